@@ -1,0 +1,37 @@
+# The two commands of the README:
+#   make run   builds a release build, lays out build/demo/ and starts tav there
+#   make test  builds and runs every test, then again under ASan and UBSan
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_GEN = -G Ninja
+
+.PHONY: run demo test test-plain test-sanitize bench deps clean
+
+deps:
+	@sh tools/deps.sh
+
+demo: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=OFF
+	cmake --build build/release --target demo -j $(JOBS)
+
+run: demo
+	cd build/demo && ./tav
+
+test: deps test-plain test-sanitize
+
+test-plain:
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARDERON_WERROR=ON
+	cmake --build build/test -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DLARDERON_SANITIZE=ON -DLARDERON_WERROR=ON -DLARDERON_BENCH=OFF
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=ON
+	cmake --build build/release -j $(JOBS)
+	for b in build/release/bench/*_bench; do $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,100 @@
+// Files, directories and DOS names.
+//
+// Every operation leaves a DOS result code (0 = done) that the caller reads
+// with TakeIoResult right after it (CheckIO does).  Codes are made from errno
+// in one place: file not found 2, path not found 3, too many open files 4,
+// access denied or read-only 5, bad handle 6, out of memory 8, read past end
+// 100, disk full 101, file not open 103.
+//
+// Names are DOS names: '\' and '/' both separate directories; opening looks
+// for the name exactly and then for a case-blind match of each part; a name
+// NAME.EXE or NAME.COM without such a file stands for the program `name`
+// (lower case, no extension) in the same directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The last I/O result.  Take reads and resets it; Peek only reads it.
+int TakeIoResult();
+int PeekIoResult();
+void SetIoResult(int code);
+int DosErrorFromErrno(int error);
+
+// The host path for an existing file or directory (case-blind, separators
+// converted, the program-name rule); when nothing matches, the name with its
+// separators converted.
+std::string HostPath(std::string_view dosName);
+bool FileExists(std::string_view dosName);       // a file, not a directory
+bool DirectoryExists(std::string_view dosName);
+
+// Binary files of bytes or fixed records.
+enum class OpenMode { Read, ReadWrite, Create /* create or truncate, read-write */ };
+struct FileHandle {
+  int Descriptor = -1;
+  std::string Path;  // host path
+  bool IsOpen() const { return Descriptor >= 0; }
+};
+bool OpenFile(FileHandle& file, std::string_view dosName, OpenMode mode);
+bool CloseFile(FileHandle& file);
+bool SeekFile(FileHandle& file, std::int64_t offset);
+std::int64_t FilePosition(FileHandle& file);
+// Reads exactly count bytes; fewer gives result 100 (read past end).
+bool ReadFile(FileHandle& file, void* buffer, std::size_t count);
+// Reads up to count bytes, returning how many (0 at the end); no error at end.
+std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count);
+bool WriteFile(FileHandle& file, const void* buffer, std::size_t count);
+std::int64_t FileSize(FileHandle& file);
+bool TruncateFile(FileHandle& file, std::int64_t size);
+bool EraseFile(std::string_view dosName);
+bool RenameFile(std::string_view from, std::string_view to);
+
+// Text files, line by line (lines end in CR LF or LF; read lines have no end).
+enum class TextMode { Read, Rewrite, Append };
+struct TextFile {
+  void* Stream = nullptr;  // FILE*
+  std::string Path;
+  bool IsOpen() const { return Stream != nullptr; }
+};
+bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
+bool ReadLine(TextFile& file, std::string& line);  // false at the end
+bool AtEnd(TextFile& file);
+bool WriteText(TextFile& file, std::string_view text);
+bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF
+bool CloseText(TextFile& file);
+
+// Directories.  Paths the program builds use '/'.
+bool ChangeDir(std::string_view dosName);
+std::string CurrentDir();
+bool MakeDir(std::string_view dosName);
+bool RemoveDir(std::string_view dosName);
+constexpr char PathSeparator = '/';
+bool IsSeparator(char c);  // '\' or '/'
+
+// Directory search with DOS wildcards ('*', '?'; "*.*" matches every name),
+// case-blind.  Attributes as DOS: ReadOnly 1, Hidden 2, System 4, Directory
+// 16, Archive 32; AnyFile 63.
+namespace attr {
+constexpr int ReadOnly = 1, Hidden = 2, SysFile = 4, Directory = 16,
+              Archive = 32, AnyFile = 63;
+}
+struct SearchRec {
+  std::string Name;   // name only
+  int Attributes = 0;
+  std::int64_t Size = 0;
+  // internal
+  std::vector<std::string> Pending;
+  std::string Directory;
+  int WantAttributes = 0;
+};
+// True when an entry was found (DOS 18 "no more files" otherwise).
+bool FindFirst(std::string_view pattern, int attributes, SearchRec& rec);
+bool FindNext(SearchRec& rec);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The globals of the main loop that every screen reads or changes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/short_string.h"
+
+namespace shell {
+
+// What the main loop does next: ' ' opening screen, 'X' leave, 'D' change
+// directory, food letters for the file set, reminder letters, ...
+extern char StateLetter;
+
+// The key or command code that ended the last field, prompt or menu.  30 is
+// the unwind code: the state letter was changed and every routine that sees it
+// returns, level by level, to the main loop.
+extern std::uint8_t LastExitKey;
+constexpr std::uint8_t UnwindCode = 30;
+
+// Text shown on line 25 at the next screen draw, then cleared.
+extern platform::ShortString<70> PendingMessage;
+
+// The command parameter as typed (a single space when there was none).
+extern platform::ShortString<30> CommandText;
+
+// The current directory as the status line shows it; also receives the
+// directory accepted by Change Directory before the main loop changes to it.
+extern platform::ShortString<30> DirectoryDisplay;
+
+// Which kind of screen is active (set by the editors and the viewer; read by
+// the screen frame and the pull-down menu).
+extern bool InRecordEditor;
+extern bool InPlanEditor;
+extern bool InViewer;
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Checks the Debian packages the build and the tests need; installs the
+# missing ones when run as root, otherwise names them.
+PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq $missing
+else
+  echo "Please install these Debian packages first:"
+  echo "  sudo apt-get install$missing"
+  exit 1
+fi

@@ -1,0 +1,95 @@
+// The screen toolkit: colours with the monochrome mapping, box characters,
+// cursor and mouse, the key reader with its hot keys, messages on line 25,
+// boxed questions, screen save and restore and a few small writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Colour numbers 0-15.
+enum Colour : int {
+  Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+  LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+  LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15
+};
+
+extern bool ColourDisplay;      // 0 = map colours to monochrome
+extern bool MonochromeAdapter;
+extern char CursorState;        // 'N' shown, 'F' hidden
+extern bool MousePresent;
+extern bool PointerHidden;
+extern int MouseColumn, MouseRow;  // pointer position at the last click
+extern std::uint8_t LastScanCode;
+extern bool MenuOpen;              // a pull-down menu or waiting message is up
+extern bool MenuOpenedByMouse;
+
+// Box characters (graphic or ASCII set).
+struct BoxCharacters {
+  char DoubleTopLeft, DoubleTopRight, DoubleBottomLeft, DoubleBottomRight;
+  char DoubleVertical, DoubleHorizontal;
+  char SingleCross, SingleVertical, SingleHorizontal;
+  char LeftTee, RightTee, TopTee, BottomTee;
+  char SingleTopLeft, SingleTopRight, SingleBottomLeft, SingleBottomRight;
+  char Shade;
+};
+extern BoxCharacters Box;
+
+void InitScreenToolkit(bool blackAndWhiteParameter);
+
+void SetColours(int foreground, int background, char kind);
+void GetColours(int& foreground, int& background);
+void SelectBoxCharacters(bool forScreen);
+void ShowCursor();
+void HideCursor();
+
+void ShowMouse();
+void HideMouse();
+void SetupMouse();
+void MouseMoveTo(int column, int row);
+void ReadMousePosition();
+
+// The pull-down menu that F10 and a click on line 1 open; installed by the
+// menu module (returns 140 when nothing was chosen).
+using PullDownHook = std::uint8_t (*)(const std::string& fieldKeyword);
+extern PullDownHook PullDownMenuHook;
+// Help for a keyword (F1, right button); installed by the help module.
+using HelpHook = void (*)(const std::string& keyword);
+extern HelpHook ShowHelpHook;
+
+std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword);
+std::uint8_t WaitKey(const std::string& helpKeyword);
+char PollKey(const std::string& helpKeyword);
+extern std::uint8_t LastPolledKey;
+
+void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs);
+char AskChoice(std::string prompt, char kind, const std::string& helpKeyword);
+void ErrorBeep();
+
+struct SavedScreen {
+  std::uint8_t Cells[3840];
+  int CursorColumn, CursorRow;
+  std::uint8_t Attribute;
+};
+void SaveScreen(SavedScreen& saved);
+void RestoreScreen(const SavedScreen& saved);
+
+struct SavedPromptLine {
+  std::uint8_t Cells[160];
+};
+void SavePromptLine(SavedPromptLine& saved);
+void RestorePromptLine(const SavedPromptLine& saved);
+void ClearPromptLine();
+
+void ShowProgress(const std::string& label, long done, long total);
+void WriteSpaces(int count);
+void WriteRepeated(int count, char c);
+void DrawSeparator(int line);
+void DrawRecordFrame(const std::string& title, int colour);
+std::string Trim(std::string_view text);
+std::string UpperCase(std::string_view text);
+void CopyToVideo(const std::uint8_t* source, int destinationOffset, int byteCount);
+
+}  // namespace ui
