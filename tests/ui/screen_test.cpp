@@ -265,8 +265,12 @@ TEST(GetKey, HotKeysHelpMenuAndMouse) {
     EXPECT_EQ(shell::StateLetter, c.State) << c.Script;
     EXPECT_EQ(MenuCalls, c.MenuCalls) << c.Script;
     EXPECT_EQ(HelpCalls, c.HelpCalls) << c.Script;
-    if (c.HelpCalls > 0) EXPECT_EQ(HelpKeyword, "KW") << c.Script;
-    if (std::strncmp(c.Script, "click 1 ", 8) == 0) EXPECT_TRUE(MenuByMouse) << c.Script;
+    if (c.HelpCalls > 0) {
+      EXPECT_EQ(HelpKeyword, "KW") << c.Script;
+    }
+    if (std::strncmp(c.Script, "click 1 ", 8) == 0) {
+      EXPECT_TRUE(MenuByMouse) << c.Script;
+    }
   }
 }
 
@@ -290,7 +294,7 @@ TEST(GetKey, F5ShowsTheHelpKeywordAndKeepsTheCursor) {
   StartScreen("F5 \"q\"");
   platform::GotoXY(10, 7);
   EXPECT_EQ(ui::GetKey(246, "MY TOPIC"), 'q');
-  EXPECT_EQ(ScreenText(25, 1, 29), "INTERNAL Help flag=MY TOPIC.");
+  EXPECT_EQ(ScreenText(25, 1, 29), "INTERNAL Help flag=MY TOPIC. ");
   EXPECT_EQ(platform::WhereX(), 10);
   EXPECT_EQ(platform::WhereY(), 7);
 }
@@ -354,7 +358,7 @@ TEST(ScreenSave, ScreenAndPromptLineComeBack) {
 TEST(Writers, ProgressSeparatorAndRecordFrame) {
   StartScreen("");
   ui::ShowProgress("Records", 1, 3);
-  EXPECT_EQ(ScreenText(14, 27, 23), "Records: 33%          ");
+  EXPECT_EQ(ScreenText(14, 27, 22), "Records: 33%          ");
   ui::ShowProgress("Records", 5, 0);
   EXPECT_EQ(ScreenText(14, 27, 13), "Records:500% ");
 
