@@ -41,8 +41,8 @@ std::string ChooseCommandText(const std::vector<std::string>& parameters) {
   } else if (!parameters.empty()) {
     text = parameters[0];
   }
-  text = text.substr(0, CommandText.Capacity);
-  if (text.empty()) text = " ";
+  if (text.size() > CommandText.Capacity) text.resize(CommandText.Capacity);
+  if (text.empty()) text.assign(1, ' ');
   return text;
 }
 
