@@ -18,6 +18,7 @@
 #include "store/check.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
+#include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -39,55 +40,6 @@ void NotingEditor(char letter, store::KeyFile& key, store::DataFile& data) {
   NoteOpenFlags();
   shell::StateLetter = ' ';
   shell::LastExitKey = 30;
-}
-
-std::string KeyOfFile(food::FileId id, const std::uint8_t* r) { return food::RecordKey(id, r); }
-std::string IngredientNameOf(const std::uint8_t* r) { return KeyOfFile(food::IngredientKeyFile, r); }
-std::string ComboOf(const std::uint8_t* r) { return KeyOfFile(food::SupplierSectionKeyFile, r); }
-std::string RecipeNameOf(const std::uint8_t* r) { return KeyOfFile(food::RecipeKeyFile, r); }
-std::string MealNameOf(const std::uint8_t* r) { return KeyOfFile(food::MealKeyFile, r); }
-std::string PlanNameOf(const std::uint8_t* r) { return KeyOfFile(food::PlanKeyFile, r); }
-std::string ReminderKeyOf(const std::uint8_t* r) { return KeyOfFile(food::ReminderKeyFile, r); }
-
-store::KeyOfRecord KeyFunction(food::FileId id) {
-  switch (id) {
-    case food::IngredientKeyFile: return IngredientNameOf;
-    case food::SupplierSectionKeyFile: return ComboOf;
-    case food::RecipeKeyFile: return RecipeNameOf;
-    case food::MealKeyFile: return MealNameOf;
-    case food::PlanKeyFile: return PlanNameOf;
-    case food::ReminderKeyFile: return ReminderKeyOf;
-    default: return nullptr;
-  }
-}
-
-std::string Host(food::FileId id) { return platform::HostPath(food::FilePath(id)); }
-bool Exists(food::FileId id) { return platform::FileExists(food::FilePath(id)); }
-
-// Runs the checker on every file of the table that exists.
-void CheckEveryFile() {
-  std::vector<store::CheckProblem> problems;
-  for (int i = 0; i < food::FileCount; ++i) {
-    const auto id = static_cast<food::FileId>(i);
-    if (!Exists(id)) continue;
-    const food::FileDescription& d = food::FileTable[id];
-    if (!d.IsKeyFile) {
-      store::CheckDataFile(Host(id), d.RecordSize, problems);
-      continue;
-    }
-    store::KeyFileCheck check;
-    check.KeyPath = Host(id);
-    check.KeyLength = d.KeyLength;
-    check.AllowDuplicates = d.AllowDuplicates;
-    if (Exists(d.DataFile)) {
-      check.DataPath = Host(d.DataFile);
-      check.DataRecordSize = food::FileTable[d.DataFile].RecordSize;
-      check.KeyOf = KeyFunction(id);
-      check.EveryRecordKeyed = true;
-    }
-    store::CheckKeyFile(check, problems);
-  }
-  for (const auto& p : problems) ADD_FAILURE() << store::DescribeProblem(p);
 }
 
 // The entries of a key file in key order, as "key=record".
@@ -203,7 +155,7 @@ class FileSet : public ::testing::Test {
 
   void TearDown() override {
     for (bool open : food::FileOpen) EXPECT_FALSE(open) << "a food file was left open";
-    CheckEveryFile();
+    CheckEveryFoodFile();
     unsetenv("TAV_DUMP");
   }
 
@@ -287,8 +239,8 @@ TEST_F(FileSet, DecliningToCreateADataFileCreatesNothingAndEndsTheJob) {
     auto screens = Screens();
     ASSERT_FALSE(screens.empty());
     EXPECT_TRUE(Shows(screens.back(), "Recipe Data file missing. Create new file"));
-    EXPECT_FALSE(Exists(food::RecipeDataFile)) << answer;
-    EXPECT_FALSE(Exists(food::RecipeKeyFile)) << answer;
+    EXPECT_FALSE(FoodFileExists(food::RecipeDataFile)) << answer;
+    EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile)) << answer;
     EXPECT_TRUE(JobLog.empty()) << "the job ran without its files";
     EXPECT_EQ(shell::StateLetter, ' ');
   }
@@ -304,7 +256,7 @@ TEST_F(FileSet, AMissingKeyFileIsRebuiltOnRequest) {
   ASSERT_EQ(Screens().size(), 1u);
   EXPECT_TRUE(Shows(Screens()[0], "Recipe name key file missing; Rebuild"));
   EXPECT_TRUE(JobLog.empty());
-  EXPECT_FALSE(Exists(food::RecipeKeyFile));
+  EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile));
   EXPECT_EQ(shell::StateLetter, ' ');
 
   // Accepted: rebuilt from the live records, then the editor opens.
@@ -331,7 +283,7 @@ TEST_F(FileSet, EveryGroupAsksForItsOwnKeyFile) {
     Erase(c.Key);
     Dispatch('I', R"(dump "Y")");
     EXPECT_TRUE(Shows(Screens().back(), c.Question)) << c.Question;
-    EXPECT_TRUE(Exists(c.Key)) << c.Question;
+    EXPECT_TRUE(FoodFileExists(c.Key)) << c.Question;
   }
   EXPECT_EQ(JobLog.size(), 4u);
 }
@@ -361,10 +313,10 @@ TEST_F(FileSet, RebuildLettersOpenOnlyTheirGroup) {
     for (int i = 0; i < food::FoodFileCount; ++i) {
       const auto id = static_cast<food::FileId>(i);
       if (id != c.Data && id != c.Key) {
-        EXPECT_FALSE(Exists(id)) << food::FileTable[i].Name << " touched by " << c.Letter;
+        EXPECT_FALSE(FoodFileExists(id)) << food::FileTable[i].Name << " touched by " << c.Letter;
       }
     }
-    CheckEveryFile();
+    CheckEveryFoodFile();
     Erase(c.Data);
     Erase(c.Key);
   }
@@ -378,7 +330,7 @@ TEST_F(FileSet, IngredientRebuildLetterRemakesBothKeys) {
   EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
             (std::vector<std::string>{"KROGER         SPICES         SALT=1",
                                       "MILL           BAKING         FLOUR=2"}));
-  EXPECT_FALSE(Exists(food::RecipeDataFile));
+  EXPECT_FALSE(FoodFileExists(food::RecipeDataFile));
 }
 
 TEST_F(FileSet, DuplicateNamesKeepTheLowestRecordAndRenameTheOthers) {
