@@ -272,6 +272,8 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
     for (int i = 1; i < data.Slots; ++i) {
       const std::uint8_t* record = data.Bytes.data() + static_cast<std::size_t>(i) * data.RecordSize;
       if (WordAt(record) != 0) continue;
+      // A record without a key (a reminder without its dates) is not filed.
+      if (check.KeyOf != nullptr && check.KeyOf(record).empty()) continue;
       auto it = entriesPerRecord.find(i);
       int entries = it == entriesPerRecord.end() ? 0 : it->second;
       if (entries == 0) dataReport(i, "live record has no entry in " + check.KeyPath);

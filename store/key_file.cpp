@@ -405,22 +405,6 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
 
 }  // namespace
 
-int CompareKeys(std::string_view a, int refA, std::string_view b, int refB, bool allowDuplicates) {
-  auto upper = [](char ch) -> unsigned {
-    auto u = static_cast<unsigned char>(ch);
-    return (u >= 'a' && u <= 'z') ? u - ('a' - 'A') : u;
-  };
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned x = upper(a[i]);
-    unsigned y = upper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  if (!allowDuplicates) return 0;
-  return refA - refB;
-}
-
 void InitPagePool() {
   for (int b = 0; b < PoolSize; ++b) {
     PagePool[b].Owner = nullptr;
