@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "ui/screen.h"
 
@@ -20,8 +21,7 @@ void InitInterface() {
   ui::SelectBoxCharacters(true);
 }
 
-void LoadConversionTable() {
-}
+void LoadConversionTable() { measures::LoadConversionTable(); }
 
 namespace {
 
