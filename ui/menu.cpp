@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "shell/custom_settings.h"
 #include "shell/settings.h"
@@ -322,7 +323,10 @@ void SetMenuEntry(int entry, const std::string& label, const std::string& keywor
 }
 
 std::string NotAvailableText(const std::string& what) {
-  return what + " is not available yet";
+  std::string name;
+  for (char c : what)
+    if (c >= 32 && c <= 126) name += c;
+  return Trim(name) + " is not available yet";
 }
 
 bool TitleExists(int title) {
