@@ -103,6 +103,7 @@ class MenuTest : public ::testing::Test {
   void Start(const std::string& script, bool mouse = true) {
     platform::UseScriptBackend(script, mouse);
     ui::InitScreenToolkit(false);
+    ui::SelectBoxCharacters(true);
     ui::InstallMenus();
   }
 

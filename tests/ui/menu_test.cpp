@@ -80,10 +80,11 @@ TEST_F(MenuTest, F10InsideAMenuOrAWaitingMessageDoesNothingMore) {
   EXPECT_EQ(BoxLabels(inMenu[0], 10, 2).size(), 5u);
   EXPECT_EQ(key, 13);
 
-  auto inMessage = Run("F10 dump Enter", [] { ui::ShowMessage("Look here", "HELP", 0); });
-  ASSERT_EQ(inMessage.size(), 1u);
-  EXPECT_FALSE(inMessage[0].Contains("Custom Settings"));
-  EXPECT_TRUE(inMessage[0].Line(25).find("Look here.") != std::string::npos);
+  // A waiting message takes F10 as its key and no menu opens.
+  Run("F10", [] { ui::ShowMessage("Look here", "HELP", 0); });
+  EXPECT_EQ(platform::ScreenText().find("Custom Settings"), std::string::npos);
+  EXPECT_NE(platform::ScreenLine(25).find("Look here."), std::string::npos);
+  EXPECT_FALSE(ui::MenuOpen);
 }
 
 TEST_F(MenuTest, ClickOnAnotherTitleSwitchesToItsPullDown) {
