@@ -7,6 +7,7 @@
 #include "measures/conversion_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "shell/modules.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/errors.h"
@@ -18,7 +19,6 @@ namespace shell {
 
 platform::ShortString<8> AllowanceSetName = platform::MakeShortString<8>("ADULT");
 bool DisplayNutrition = true;
-PickerListsStaleHook IngredientPathChangedHook = nullptr;
 
 namespace {
 
@@ -131,7 +131,8 @@ void EditIngredientPath(int line) {
     platform::TakeIoResult();
   }
   Settings.IngredientPath = WithSeparator(text);
-  if (IngredientPathChangedHook != nullptr) IngredientPathChangedHook();
+  // The record picker's cached ingredient and recipe lists came from the old path.
+  if (MarkCachedListsStale != nullptr) MarkCachedListsStale();
 }
 
 void EditUserEditor(int line) {

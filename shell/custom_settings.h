@@ -16,11 +16,6 @@ extern platform::ShortString<8> AllowanceSetName;
 // Nutrition is set to YES or NO).
 extern bool DisplayNutrition;
 
-// Called after IngredientPath changed, so that the record picker reloads its
-// cached ingredient and recipe lists (installed by the picker; null = none).
-using PickerListsStaleHook = void (*)();
-extern PickerListsStaleHook IngredientPathChangedHook;
-
 void CustomSettings();
 void SetAllowanceName();
 // Edits one value in place on a menu line, with {9, 13, 27, 30} as the exit

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/main_loop.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -18,6 +19,7 @@ void InitModules() {
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
+  ui::InstallMenus();
 }
 
 void LoadConversionTable() {

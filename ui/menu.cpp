@@ -40,14 +40,8 @@ FileJobMenuHook QueryMenuHook = nullptr;
 UpdateMenuHookType UpdateMenuHook = nullptr;
 bool MergeAvailable = false;
 bool ImportAvailable = false;
-bool RemindersAvailable = false;
 
 namespace {
-
-void WriteAt(int column, int line, std::string_view text) {
-  platform::GotoXY(column, line);
-  platform::WriteText(text);
-}
 
 std::string Repeat(int count, char c) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();

@@ -66,8 +66,6 @@ extern UpdateMenuHookType UpdateMenuHook;
 // Set by the modules that consume the pending merge and import flags.
 extern bool MergeAvailable;
 extern bool ImportAvailable;
-// Set by the reminder module once its dispatcher runs the reminder letters.
-extern bool RemindersAvailable;
 
 // Installs the menu into the key reader (F10, a click on line 1) and sets the
 // run-time values the settings dialogs keep.  Called once at start-up.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "shell/modules.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/errors.h"
@@ -203,7 +204,8 @@ void ReminderMenu() {
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
                        shell::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
-    if (!RemindersAvailable) {
+    // The reminder letters go to the reminder module's dispatcher.
+    if (shell::FindDispatcher(letters[r]) == nullptr) {
       SubMenuNotAvailable(r);
       continue;
     }

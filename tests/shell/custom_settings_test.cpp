@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "measures/conversion_table.h"
+#include "shell/modules.h"
 #include "tests/ui/menu_screen.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(CustomSettingsTest, IngredientPathMustBeADirectory) {
   std::filesystem::create_directory(dir_.path() / "food");
   static int stale = 0;
   stale = 0;
-  shell::IngredientPathChangedHook = [] { ++stale; };
+  shell::MarkCachedListsStale = [] { ++stale; };
   const std::string here = std::filesystem::current_path().string();
   RunKeys(ToEntry(3) + " \"food\" Enter" + Leave);
   EXPECT_EQ(shell::Settings.IngredientPath.str(), "food/");
@@ -86,7 +87,7 @@ TEST_F(CustomSettingsTest, IngredientPathMustBeADirectory) {
   EXPECT_EQ(stale, 1);
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].Line(25).find("Cannot find directory, path not installed."), std::string::npos);
-  shell::IngredientPathChangedHook = nullptr;
+  shell::MarkCachedListsStale = nullptr;
 }
 
 TEST_F(CustomSettingsTest, UserEditorMustNameAProgram) {

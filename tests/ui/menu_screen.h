@@ -89,7 +89,7 @@ class MenuTest : public ::testing::Test {
     ui::QueryMenuHook = nullptr;
     ui::UpdateMenuHook = nullptr;
     ui::ShowHelpHook = nullptr;
-    ui::MergeAvailable = ui::ImportAvailable = ui::RemindersAvailable = false;
+    ui::MergeAvailable = ui::ImportAvailable = false;
     // Beside the scratch directory, so that directory lists do not see it.
     dumpFile_ = dir_.path().string() + ".dump";
     ::setenv("TAV_DUMP", dumpFile_.c_str(), 1);

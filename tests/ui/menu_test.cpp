@@ -349,7 +349,7 @@ TEST_F(MenuTest, ChangeDirectoryListsSubDirectoriesAndStoresTheChoice) {
   std::uint8_t key = 0;
   // "*" lists ".." first, then alpha, then beta (plain files are not offered).
   auto screens = RunWaitKey(
-      "F10 Down Down Down Down Down Down Enter dump \"*\" Enter dump N dump N dump Y", key);
+      "F10 Down Down Down Down Down Down Enter dump \"*\" Enter dump \"N\" dump \"N\" dump \"Y\"", key);
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_NE(screens[0].Line(23).find("Drive/Dir (wildcard for list. E.g. \"*\"): "), std::string::npos);
   EXPECT_TRUE(screens[1].Contains("Change to .. (Y/N/Esc) ?"));
@@ -386,7 +386,7 @@ TEST_F(MenuTest, ChooseTextFileOffersPlainFilesOnly) {
   std::filesystem::create_directory(dir_.path() / "sub");
   std::uint8_t key = 0;
   auto screens = RunWaitKey(
-      "F10 Down Down Down Down Down Down Down Enter \"*\" Enter dump N dump Y Enter", key);
+      "F10 Down Down Down Down Down Down Down Enter \"*\" Enter dump \"N\" dump \"Y\" Enter", key);
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_TRUE(screens[0].Contains("OutPut notes.txt (Y/N/Esc) ?"));
   EXPECT_TRUE(screens[1].Contains("OutPut zz.txt (Y/N/Esc) ?"));
