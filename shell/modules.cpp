@@ -6,6 +6,7 @@
 
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -19,6 +20,7 @@ void InitModules() {
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
+  ui::InstallMenus();
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
