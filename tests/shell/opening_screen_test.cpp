@@ -89,7 +89,7 @@ TEST(OpeningScreen, LeavingWays) {
   } cases[] = {
       {"Alt-X", 0},                  // no question
       {"Esc Esc Esc \"y\"", 0},      // Esc to the question keeps the program running
-      {"\"a\" Enter F10 Esc \"y\"", 0},  // other keys only redraw; the menu is not there yet
+      {"\"a\" Enter F10 Esc Esc \"y\"", 0},  // other keys only redraw; Esc closes the menu
       {"", 255},                     // Ctrl-Break (the script running out)
   };
   for (const auto& c : cases) {
