@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -22,8 +23,7 @@ void InitInterface() {
   ui::InstallMenus();
 }
 
-void LoadConversionTable() {
-}
+void LoadConversionTable() { measures::LoadConversionTable(); }
 
 namespace {
 
