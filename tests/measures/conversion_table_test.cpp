@@ -10,6 +10,7 @@
 
 #include "measures/conversion_table.h"
 #include "platform/script.h"
+#include "shell/custom_settings.h"
 #include "shell/settings.h"
 #include "tests/measures/table_support.h"
 #include "tests/support/scratch.h"
@@ -27,6 +28,7 @@ TEST_F(TableTest, LoadsSectionsSlotsAndConversions) {
   WriteTable(TableLines({" 16   *  TBS  =  CUP", "! a comment among the conversions", "3*TSP=TBS",
                          "  4 * cup = qrt   "}));
   LoadConversionTable();
+  EXPECT_NE(platform::ScreenLine(25).find("Reading in table (TAV.TBL)."), std::string::npos);
 
   for (int slot = 1; slot <= 11; ++slot) EXPECT_FLOAT_EQ(VitaminAllowance(slot), 100.0f * slot) << slot;
   EXPECT_EQ(VitaminAllowance(12), 0.0f);
@@ -52,11 +54,13 @@ TEST_F(TableTest, EachSetReadsItsOwnColumns) {
   WriteTable(TableLines({"16*TBS=CUP"}));
   const float vitamin2[] = {2, 20, 200, 2000};
   const float mineral1[] = {51, 501, 5001, 50001};
+  const char* names[] = {"INFANT", "CHILD", "ADULT", "PREGNANT"};
   for (int set = 1; set <= 4; ++set) {
     shell::Settings.RdaSet = static_cast<std::int16_t>(set);
     LoadConversionTable();
     EXPECT_FLOAT_EQ(VitaminAllowance(2), vitamin2[set - 1]) << "set " << set;
     EXPECT_FLOAT_EQ(MineralAllowance(1), mineral1[set - 1]) << "set " << set;
+    EXPECT_EQ(shell::AllowanceSetName.str(), names[set - 1]);
     // A reload starts from a cleared table.
     EXPECT_EQ(ConversionTable.ConversionCount, 1);
     EXPECT_EQ(ConversionTable.MeasureList.str(), "*SER*TBS*CUP*");
