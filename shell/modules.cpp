@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "measures/conversion_table.h"
 #include "shell/main_loop.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -18,10 +20,10 @@ void InitModules() {
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
+  ui::InstallMenus();
 }
 
-void LoadConversionTable() {
-}
+void LoadConversionTable() { measures::LoadConversionTable(); }
 
 namespace {
 
