@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "food/file_set.h"
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "ui/menu.h"
@@ -16,6 +17,7 @@ void (*MarkCachedListsStale)() = nullptr;
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
   // exit step), in this order.
+  food::InitFileSet();
 }
 
 void InitInterface() {
@@ -35,7 +37,7 @@ struct Dispatcher {
 const Dispatcher Dispatchers[] = {
     {" ", MainScreenLoop},
     {"D", ApplyDirectoryChange},
-    // file set:  {"1234IRMPAC", food::FileSetDispatcher},
+    {"1234IRMPAC", food::FileSetDispatcher},
     // reminders: {"5ELY", reminders::ReminderDispatcher},
 };
 

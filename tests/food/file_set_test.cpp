@@ -20,6 +20,7 @@
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
 
 namespace fs = std::filesystem;
 
@@ -138,10 +139,7 @@ void Erase(food::FileId id) { ASSERT_TRUE(platform::EraseFile(food::FilePath(id)
 class FileSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::Settings = shell::DefaultSettings();
-    shell::StateLetter = ' ';
-    shell::LastExitKey = ' ';
-    shell::PendingMessage.assign("");
+    testsupport::StartScreen("");
     food::Jobs = {};
     food::Jobs.EditFileRecords = NotingEditor;
     food::IngredientChanged = false;
