@@ -7,6 +7,7 @@
 #include "food/file_set.h"
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
+#include "store/key_file.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -17,6 +18,7 @@ void (*MarkCachedListsStale)() = nullptr;
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
   // exit step), in this order.
+  store::InitRecordStore();
   food::InitFileSet();
 }
 
