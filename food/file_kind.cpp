@@ -1,0 +1,47 @@
+// The parts of the file table that read the settings block.
+#include "food/file_table.h"
+#include "shell/settings.h"
+
+namespace food {
+
+std::string FilePath(FileId file) {
+  return FilePath(file, shell::Settings.IngredientPath.view());
+}
+
+void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name) {
+  const shell::SettingsBlock& s = shell::Settings;
+  switch (letter) {
+    case 'I':
+      colour = s.IngredientColour;
+      name = (mode == 'C' || mode == 'U') ? "Ingredient" : "Ingred";
+      break;
+    case 'R':
+      colour = s.RecipeColour;
+      name = "Recipe";
+      break;
+    case 'M':
+      colour = s.MealColour;
+      name = "Meal";
+      break;
+    case 'P':
+      colour = s.PlanColour;
+      name = "Plan";
+      break;
+    default:
+      name.clear();
+      return;
+  }
+  if (mode != 'C')
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (mode == 'Q') name = "Q" + name + ".KEY";
+}
+
+std::string FileKindName(char letter, char mode) {
+  std::int16_t colour = 0;
+  std::string name;
+  FileKindName(letter, mode, colour, name);
+  return name;
+}
+
+}  // namespace food

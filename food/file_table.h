@@ -1,0 +1,102 @@
+// The files of the food databases and the reminders: names, directories,
+// record sizes and key lengths, and how each key is made from its record.
+//
+// The three ingredient files live in the ingredient directory (the
+// IngredientPath setting: empty for the current directory, or a directory
+// ending in a separator), so that one ingredient database can serve several
+// recipe directories; every other file is in the current directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace food {
+
+enum FileId : int {
+  IngredientDataFile,      // INGRED.DAT
+  IngredientKeyFile,       // INGRED.KEY
+  SupplierSectionKeyFile,  // INGOVER.KEY
+  RecipeDataFile,          // RECIPE.DAT
+  RecipeKeyFile,           // RECIPE.KEY
+  MealDataFile,            // MEAL.DAT
+  MealKeyFile,             // MEAL.KEY
+  PlanDataFile,            // PLAN.DAT
+  PlanKeyFile,             // PLAN.KEY
+  ReminderDataFile,        // REMINDER.DAT
+  ReminderKeyFile,         // REMINDER.KEY
+  FileCount
+};
+
+// The nine files the food jobs open together (the reminders are separate).
+constexpr int FoodFileCount = 9;
+
+// How a key file's key is made from a record of its data file.
+enum class KeyKind : std::uint8_t {
+  None,             // a data file
+  Name,             // the record's Name
+  SupplierSection,  // SupplierSectionKey
+  Reminder,         // ReminderKey
+};
+
+// Slot size of a key file with keys of keyLength characters.
+constexpr int KeyFileRecordSize(int keyLength) { return 16 * keyLength + 83; }
+
+struct FileDescription {
+  const char* Name;       // the DOS name, upper case
+  bool InIngredientPath;  // under IngredientPath, else the current directory
+  bool IsKeyFile;
+  int RecordSize;         // bytes per slot
+  int KeyLength;          // key files: characters per key; data files 0
+  bool AllowDuplicates;   // key files
+  KeyKind Key;            // key files: what the key is
+  FileId DataFile;        // the data file (itself for a data file)
+  char Letter;            // 'I', 'R', 'M', 'P' or 'D'
+};
+
+inline constexpr FileDescription FileTable[FileCount] = {
+    {"INGRED.DAT", true, false, 423, 0, false, KeyKind::None, IngredientDataFile, 'I'},
+    {"INGRED.KEY", true, true, KeyFileRecordSize(20), 20, false, KeyKind::Name,
+     IngredientDataFile, 'I'},
+    {"INGOVER.KEY", true, true, KeyFileRecordSize(50), 50, false, KeyKind::SupplierSection,
+     IngredientDataFile, 'I'},
+    {"RECIPE.DAT", false, false, 2187, 0, false, KeyKind::None, RecipeDataFile, 'R'},
+    {"RECIPE.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name,
+     RecipeDataFile, 'R'},
+    {"MEAL.DAT", false, false, 1032, 0, false, KeyKind::None, MealDataFile, 'M'},
+    {"MEAL.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name, MealDataFile,
+     'M'},
+    {"PLAN.DAT", false, false, 1110, 0, false, KeyKind::None, PlanDataFile, 'P'},
+    {"PLAN.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name, PlanDataFile,
+     'P'},
+    {"REMINDER.DAT", false, false, 93, 0, false, KeyKind::None, ReminderDataFile, 'D'},
+    {"REMINDER.KEY", false, true, KeyFileRecordSize(9), 9, true, KeyKind::Reminder,
+     ReminderDataFile, 'D'},
+};
+
+static_assert(KeyFileRecordSize(9) == 227 && KeyFileRecordSize(20) == 403 &&
+              KeyFileRecordSize(50) == 883);
+
+// The name to open a file by: IngredientPath + name for the ingredient files,
+// the bare name (the current directory) for the others.  The second form
+// takes the ingredient directory as an argument (tools that work on another
+// directory than the settings name).
+std::string FilePath(FileId file);
+std::string FilePath(FileId file, std::string_view ingredientPath);
+
+// The key a record (the whole record as read from the key file's data file)
+// has in the given key file; empty for data files and for a reminder without
+// complete dates.
+std::string RecordKey(FileId keyFile, const void* record);
+
+// The kind name and colour of a food file letter:
+//   'I' IngredientColour, "Ingredient" for modes 'C' and 'U', else "Ingred";
+//   'R' RecipeColour "Recipe"; 'M' MealColour "Meal"; 'P' PlanColour "Plan".
+// Unless mode is 'C' the name is upper-cased; mode 'Q' makes it the saved
+// query file ("Q" + name + ".KEY"); mode 'F' gives the base of the data and
+// key file names (INGRED, RECIPE, MEAL, PLAN).  Another letter leaves the
+// colour as it is and gives an empty name.
+void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name);
+std::string FileKindName(char letter, char mode);
+
+}  // namespace food

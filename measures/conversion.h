@@ -1,0 +1,71 @@
+// Quantity conversion: the conversion value of a recipe, meal or plan line,
+// that is how many line measurements make one measurement of its ingredient
+// (so the amount of ingredient is quantity / value).  It comes from the
+// conversion table, from the ingredient's volume and other equivalents, or
+// from the user, who may have it kept in TAV.TBL or on the ingredient.
+//
+// Conversion values are texts of up to 4 characters in any form ParseNumber
+// reads; "-1" means that no value could be had, "1" the same measurement.
+// In TableFactor and EquivalentFactor an empty text means "not known".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "food/records.h"
+#include "platform/short_string.h"
+
+namespace measures {
+
+// Set by the line editors when the user rejects a value with Ctrl-R: the next
+// interactive LineConversion asks even when a value is known.  Cleared by
+// LineConversion.
+extern bool AskConversion;
+
+// 'R' for SER (a recipe in servings), 'M' for MLS (a meal), 'C' for CMT (a
+// comment), 'I' for anything else (an ingredient); letter case is ignored.
+char LineKind(std::string_view measure);
+
+// True when the measurement is in MeasureList (letter case ignored).
+bool IsKnownMeasurement(std::string_view measure);
+
+// How many lineMeasure make one targetMeasure by the table: "1" for the same
+// name, the factor of an entry lineMeasure -> targetMeasure as it stands, or
+// the reciprocal of an entry targetMeasure -> lineMeasure (written in width
+// 5, cut to 4 characters); empty when unknown.
+std::string TableFactor(std::string_view lineMeasure, std::string_view targetMeasure);
+
+// How many lineMeasure make one measurement of the ingredient through its
+// volume equivalent, else its other equivalent; empty when unknown.
+std::string EquivalentFactor(const food::IngredientRecord& ingredient,
+                             std::string_view lineMeasure);
+
+// Sets value for a line naming the ingredient `name` in lineMeasure; "-1"
+// when none can be had.  Interactive calls ask the user on line 23 when
+// nothing is known (or AskConversion is set), offer to remember the answer
+// and show the multiplier on line 25.  Needs the ingredient files open.
+void LineConversion(const std::string& name, const std::string& lineMeasure,
+                    platform::ShortString<4>& value, bool interactive);
+
+// Keeps a value the user typed for lineMeasure -> the ingredient's
+// measurement: in TAV.TBL or as the ingredient's volume or other equivalent
+// (written back at recordNumber).  A value the table contradicts is replaced
+// by the table's.
+void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ingredient,
+                     long recordNumber, std::string& value);
+
+// Appends an entry to TAV.TBL and to the table in memory; false (with a
+// message) when the file cannot be opened or written.
+bool AppendTableEntry(const std::string& factor, const std::string& from, const std::string& to);
+
+// Re-expresses quantity q of the measurement in the next larger or smaller
+// standard measurement (TSP TBS CUP, ML LTR, GR KG) until it fits, and writes
+// the measurement and the quantity text (width 5).  Other measurements keep
+// their name and only get the new quantity text.
+void ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity,
+                          float q);
+// The same for line i (1 to 20) of the record being edited.
+void ScaleStandardMeasure(food::RecipeRecord& record, int line, float q);
+void ScaleStandardMeasure(food::MealRecord& record, int line, float q);
+
+}  // namespace measures
