@@ -7,6 +7,7 @@
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "ui/menu.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -21,6 +22,7 @@ void InitModules() {
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::InstallOutput();
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

@@ -3,7 +3,7 @@
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "shell/screen_frame.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
 #include "ui/errors.h"
 #include "ui/screen.h"

@@ -2,18 +2,19 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/screen_frame.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
+#include "ui/help.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/viewer.h"
 
 namespace ui {
 
 bool NoPageBreaks = false;
-bool PendingImport = false;
 
 namespace {
 
@@ -147,6 +148,20 @@ int WriteRepeatedToOutput(int count, char c) {
   if (count <= 0) return 1;
   WriteToOutput(std::string(static_cast<std::size_t>(count), c));
   return count;
+}
+
+void InstallOutput() {
+  ShowHelpHook = &ShowHelp;
+  OutputTextFileHook = &OutputTextFile;
+  PrintManualHook = &PrintManual;
+}
+
+void OutputTextFile(const std::string& fileName) {
+  if (!OpenTextForOutput(fileName)) {
+    ShowMessage(fileName + " not found", "", 10);
+    return;
+  }
+  OutputDestination("TF-" + fileName);
 }
 
 void OutputDestination(const std::string& sourceName) {

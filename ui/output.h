@@ -16,10 +16,6 @@ inline constexpr const char* TempOutputName = "TAV.TMP";
 // When set, the printer gets no form feeds of ours (template output).
 extern bool NoPageBreaks;
 
-// Set while an ASCII recipe import is pending: the import draws its own
-// screen, so OpenTempOutput leaves the screen alone.
-extern bool PendingImport;
-
 // Creates TAV.TMP for writing; false (after reporting) when it cannot.
 bool OpenTempOutput();
 
@@ -36,6 +32,12 @@ void WriteToOutput(std::string_view text);
 void WriteLineToOutput(std::string_view text = {});
 // Writes count copies of c; returns the number written (1 when count <= 0).
 int WriteRepeatedToOutput(int count, char c);
+
+// Plugs output, help and the manual into the key reader and the menus.
+void InstallOutput();
+
+// Serves an existing text file (the documents, Output text file).
+void OutputTextFile(const std::string& fileName);
 
 // Closes the output file and serves it.  A sourceName that begins with "TF-"
 // names an existing text file; any other name stands for TAV.TMP.

@@ -6,8 +6,9 @@
 
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/runtime.h"
 #include "platform/screen.h"
-#include "shell/screen_frame.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/errors.h"
@@ -76,7 +77,7 @@ std::size_t LineCost(std::size_t capacity) { return ViewerLineOverhead + capacit
 
 bool MemoryFor(std::size_t extraBytes, std::size_t extraLines) {
   return View.BytesUsed + extraBytes <= ViewerMemory.MaxBytes &&
-         View.LinesUsed + extraLines <= ViewerMemory.MaxLines;
+         (extraLines == 0 || View.LinesUsed + extraLines <= ViewerMemory.MaxLines);
 }
 
 Line* NewLine(std::string_view text) {

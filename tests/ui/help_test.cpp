@@ -113,7 +113,7 @@ TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
   std::string editor = dir_.file("editor");
   testsupport::WriteFileBytes(editor, "#!/bin/sh\nprintf 'edited\\r\\n' >> \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-  shell::Settings.UserEditor = editor;
+  shell::Settings.UserEditor = "./editor";  // the setting holds 30 characters
   platform::UseScriptBackend("\"S\" \"D\" \"out.txt\" Enter Esc", true);
   ASSERT_TRUE(ui::OpenTempOutput());
   ui::WriteLineToOutput("report");
@@ -122,7 +122,7 @@ TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
 }
 
 TEST_F(HelpTest, AnEditorThatCannotBeFoundFallsBackToTheViewer) {
-  shell::Settings.UserEditor = dir_.file("NOEDITOR.EXE");
+  shell::Settings.UserEditor = "NOEDITOR.EXE";
   platform::UseScriptBackend("\"S\" Enter Esc Esc", true);
   ASSERT_TRUE(ui::OpenTempOutput());
   ui::WriteLineToOutput("report");

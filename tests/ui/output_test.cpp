@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -59,7 +60,8 @@ TEST_F(OutputTest, TheQuestionComesBackAfterScreenPrinterAndDisk) {
   Report({"alpha", "beta"}, "\"S\" Esc \"P\" \"D\" \"out.txt\" Enter Esc");
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "alpha\r\nbeta\r\n");
   EXPECT_EQ(Printed(), "\balpha\r\nbeta\r\n\f");
-  EXPECT_EQ(shell::PendingMessage.str(), "Output is in file out.txt");
+  // The message is shown on the next frame, under the question.
+  EXPECT_EQ(platform::ScreenLine(25).find("Output is in file out.txt."), 0u);
 }
 
 TEST_F(OutputTest, PagesBreakAtTheFirstEmptyLineAfterTheLimit) {
@@ -96,14 +98,13 @@ TEST_F(OutputTest, AppendAddsAndOverwriteReplaces) {
 TEST_F(OutputTest, AnEmptyFileNameReturnsToTheQuestion) {
   Report({"x"}, "\"D\" Enter Esc");
   EXPECT_FALSE(platform::FileExists("out.txt"));
-  EXPECT_TRUE(shell::PendingMessage.empty());
 }
 
 TEST_F(OutputTest, ADirectoryIsRefusedWithItsMessage) {
   ASSERT_TRUE(platform::MakeDir("sub"));
   Report({"x"}, "\"D\" \"sub\" Enter Esc");
-  EXPECT_EQ(shell::PendingMessage.str().rfind("Cannot write to sub, file is", 0), 0u)
-      << shell::PendingMessage.str();
+  EXPECT_EQ(platform::ScreenLine(25).find("Cannot write to sub, file is Directory or Readonly."), 0u)
+      << platform::ScreenLine(25);
 }
 
 TEST_F(OutputTest, AltXAtTheQuestionEndsTheOutput) {

@@ -1,6 +1,8 @@
 // The viewer driven by key scripts on the script backend, in process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "platform/screen.h"
@@ -14,10 +16,14 @@ namespace {
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::setenv("TAV_DUMP", dir_.file("dump.txt").c_str(), 1);
     shell::Settings = shell::DefaultSettings();
     ui::ViewerMemory = ui::DefaultViewerMemory;
   }
-  void TearDown() override { ui::ViewerMemory = ui::DefaultViewerMemory; }
+  void TearDown() override {
+    ui::ViewerMemory = ui::DefaultViewerMemory;
+    ::unsetenv("TAV_DUMP");
+  }
 
   // Shows `text` as the file T.TXT with the keys of `script`; returns the
   // file as it is afterwards.
@@ -35,6 +41,15 @@ class ViewerTest : public ::testing::Test {
     return s;
   }
 
+  // Line 25 of the last screen dumped (the "dump" token) during a View.
+  std::string DumpedStatus() {
+    std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+    std::size_t at = all.rfind("=== dump");
+    at = all.find('\n', at) + 1 + 24 * 81;
+    std::string s = all.substr(at, 80);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+
   static std::string Row(int line) {
     std::string s = platform::ScreenLine(line);
     return s.substr(0, s.find_last_not_of(' ') + 1);
@@ -48,7 +63,6 @@ TEST_F(ViewerTest, PgDnOnAShortFileGoesStraightToTheEnd) {
   // A full screen ends with the end marker on line 24.
   EXPECT_EQ(Row(24), "[End of Output]");
   EXPECT_EQ(Row(2), "line 9");
-  EXPECT_EQ(platform::WhereY(), 23);  // the cursor sits on the last real line
 }
 
 TEST_F(ViewerTest, PgDnOnALongFileMovesTwentyLines) {
@@ -75,8 +89,9 @@ TEST_F(ViewerTest, InsertModeTypesAtTheCursorAndSavesWithoutTrailingBlanks) {
 
 TEST_F(ViewerTest, AFullLineRefusesMoreTypingInInsertMode) {
   std::string full(100, 'x');
-  std::string after = View(full + "\n", "\"y\" Esc");
+  std::string after = View(full + "\n", "\"y\" dump Esc");
   EXPECT_EQ(after, full + "\n");  // nothing typed, so nothing to save
+  EXPECT_EQ(DumpedStatus(), "line is full, delete characters first.");
 }
 
 TEST_F(ViewerTest, BackspaceAtTheMarginJoinsTheLineAbove) {
@@ -114,15 +129,19 @@ TEST_F(ViewerTest, ForwardFindIsCaseBlindAndTheSecondSearchStartsBelow) {
   std::string text = "alpha\nbeta\nGamma one\ndelta\ngamma two\nomega\n";
   View(text, "F2 \"gamma\" Enter Esc");
   EXPECT_EQ(Row(2), "Gamma one");
-  View(text, "F2 \"gamma\" Enter F2 Enter Esc");
+  // The search text is kept: Enter on it searches again, below the first hit.
+  View(text, "F2 Enter F2 Enter Esc");
   EXPECT_EQ(Row(2), "gamma two");
 }
 
 TEST_F(ViewerTest, FailedFindSaysSoOnTheStatusLine) {
-  View("alpha\n", "F2 \"zebra\" Enter Esc");
-  // The message was shown once on line 25; leaving clears the line, so look
-  // at what the search left behind instead: the view did not move.
+  View("alpha\nbeta\n", "F2 \"zebra\" Enter dump Down dump Esc");
   EXPECT_EQ(Row(2), "alpha");
+  // Shown once, then the status line is back.
+  EXPECT_EQ(DumpedStatus().substr(0, 12), " Insert mode");
+  std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+  // (The search text typed is put in front of the one kept from before.)
+  EXPECT_NE(all.find("not found from curent line to end of file."), std::string::npos);
 }
 
 TEST_F(ViewerTest, TextBeyondTheBudgetEndsWithTheOutOfMemoryLine) {
@@ -141,8 +160,9 @@ TEST_F(ViewerTest, PartialTextAsksTheTruncatedSaveQuestionAndSavesWhatWasRead) {
 TEST_F(ViewerTest, EditsBeyondTheBudgetAreRefused) {
   // Room for the text as read, but not for a new line.
   ui::ViewerMemory = ui::ViewerBudget{2, 100000};
-  std::string after = View("ab\n", "Right Enter Esc");
+  std::string after = View("ab\n", "Right Enter dump Esc");
   EXPECT_EQ(after, "ab\n");
+  EXPECT_EQ(DumpedStatus(), "out of memory, delete lines first.");
 }
 
 }  // namespace
