@@ -9,6 +9,7 @@
 #include "shell/main_loop.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -25,6 +26,7 @@ void InitModules() {
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::InstallOutput();
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
