@@ -1,7 +1,8 @@
 // Files, directories and DOS names.
 //
 // Every operation leaves a DOS result code (0 = done) that the caller reads
-// with TakeIoResult right after it (CheckIO does).  Codes are made from errno
+// with TakeIoResult right after it (CheckIO does); the next operation
+// replaces it.  Directory search keeps its own result (SearchRec::Result).  Codes are made from errno
 // in one place: file not found 2, path not found 3, too many open files 4,
 // access denied or read-only 5, bad handle 6, out of memory 8, read past end
 // 100, disk full 101, file not open 103.
@@ -25,10 +26,14 @@ int TakeIoResult();
 int PeekIoResult();
 void SetIoResult(int code);
 int DosErrorFromErrno(int error);
+// Sets the result from errno (the one place that turns errno into a code).
+void SetIoResultFromErrno();
 
-// The host path for an existing file or directory (case-blind, separators
-// converted, the program-name rule); when nothing matches, the name with its
-// separators converted.
+// The host path for a DOS name: separators converted, a drive letter ("C:")
+// dropped, each part that exists found case-blind, the program-name rule;
+// parts that do not exist are kept as given (so creating uses the name as
+// given, but a file that exists in another case is the one overwritten).
+// "NUL" is the null device.
 std::string HostPath(std::string_view dosName);
 bool FileExists(std::string_view dosName);       // a file, not a directory
 bool DirectoryExists(std::string_view dosName);
@@ -52,13 +57,24 @@ bool WriteFile(FileHandle& file, const void* buffer, std::size_t count);
 std::int64_t FileSize(FileHandle& file);
 bool TruncateFile(FileHandle& file, std::int64_t size);
 bool EraseFile(std::string_view dosName);
+// As DOS: fails with 5 when a different file named `to` exists already.
 bool RenameFile(std::string_view from, std::string_view to);
+// Puts `from` in the place of `to` in one step, replacing `to` if it exists
+// (for writing a copy beside a file and swapping it in).
+bool ReplaceFile(std::string_view from, std::string_view to);
+// The permission bits of a file (0 when it cannot be read), and setting them.
+unsigned FileMode(std::string_view dosName);
+bool SetFileMode(std::string_view dosName, unsigned mode);
 
-// Text files, line by line (lines end in CR LF or LF; read lines have no end).
+// Text files, line by line (lines end in CR LF or LF; read lines have no end;
+// a Ctrl-Z byte ends the file for reading, as on DOS).  Append needs an
+// existing file (2 otherwise).  The printer devices PRN and LPT1-LPT3 open
+// as text files for writing (see printer.h).
 enum class TextMode { Read, Rewrite, Append };
 struct TextFile {
   void* Stream = nullptr;  // FILE*
   std::string Path;
+  int Device = 0;  // internal: a printer device when not 0
   bool IsOpen() const { return Stream != nullptr; }
 };
 bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
@@ -87,14 +103,20 @@ struct SearchRec {
   std::string Name;   // name only
   int Attributes = 0;
   std::int64_t Size = 0;
+  int Result = 0;     // 0 found, 3 path not found, 18 no more files
   // internal
   std::vector<std::string> Pending;
   std::string Directory;
   int WantAttributes = 0;
 };
-// True when an entry was found (DOS 18 "no more files" otherwise).
+// True when an entry was found (Result 18 "no more files" otherwise).  As on
+// DOS, plain files always match, directories, hidden (dot) and system entries
+// only when their attribute is asked for; "." and ".." are listed with
+// directories below the root.  Entries come in case-blind name order.
 bool FindFirst(std::string_view pattern, int attributes, SearchRec& rec);
 bool FindNext(SearchRec& rec);
+// '*' any run of characters, '?' any one; a pattern ending in ".*" also
+// matches the name without an extension ("TEMPLATE.*" finds TEMPLATE).
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace platform

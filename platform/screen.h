@@ -30,7 +30,10 @@ void SetTextAttr(std::uint8_t attribute);
 void TextColor(int foreground);      // 0-15; above 15 sets the blink bit too
 void TextBackground(int background); // 0-7
 // Writes CP437 bytes at the cursor in the current attribute and moves the
-// cursor; text past column 80 wraps to the next line, past line 25 scrolls.
+// cursor; text past column 80 wraps to the next line, past line 25 scrolls
+// (writing the bottom right cell scrolls too).  As on the DOS console, four
+// control bytes act instead of showing: 7 rings the bell, 8 moves one column
+// back, 10 goes down a line (scrolling at the bottom), 13 goes to column 1.
 void WriteText(std::string_view text);
 void WriteChar(char c);
 void ClrScr();  // whole screen in the current attribute, cursor to 1,1

@@ -9,5 +9,7 @@ void Sound(int hertz);
 void NoSound();
 void Delay(int milliseconds);
 void Bell();  // one ring of the terminal bell
+// How often the bell has rung since the start (for tests).
+int BellsRung();
 
 }  // namespace platform

@@ -1,0 +1,140 @@
+// Start-up of the layer, the chain of exit steps and Halt.
+#include "platform/runtime.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "platform/script.h"
+
+namespace platform {
+
+namespace detail {
+Backend ActiveBackend = Backend::None;
+bool ValidDateSetting();
+}  // namespace detail
+
+namespace {
+
+std::vector<ExitStep> ExitSteps;
+int CurrentExitCode = 0;
+bool Halting = false;
+bool InAtExit = false;
+std::string ProgramPath;
+
+// The last line of the screen with something on it, without trailing blanks.
+std::string LastScreenLine() {
+  for (int line = ScreenLines; line >= 1; --line) {
+    std::string s = ScreenLine(line);
+    std::size_t end = s.find_last_not_of(' ');
+    if (end != std::string::npos) return s.substr(0, end + 1);
+  }
+  return "";
+}
+
+void RunExitSteps() {
+  // Each step is taken off the chain before it runs, so a Halt from inside a
+  // step goes on with the rest and no step ever runs twice.
+  while (!ExitSteps.empty()) {
+    ExitStep step = ExitSteps.back();
+    ExitSteps.pop_back();
+    step();
+  }
+}
+
+// Gives the terminal back.  After a run-time error the message the exit
+// steps left on the screen would vanish with the alternate screen, so its
+// last line is written again on the normal screen.
+void RestoreTerminal() {
+  if (detail::ActiveBackend == detail::Backend::Terminal) {
+    std::string last = CurrentExitCode != 0 ? LastScreenLine() : "";
+    detail::TerminalStop();
+    if (!last.empty()) detail::TerminalPrintAfterExit(last);
+  }
+  std::fflush(nullptr);
+}
+
+void AtExit() {
+  InAtExit = true;
+  if (!Halting) {
+    Halting = true;
+    RunExitSteps();
+  }
+  RestoreTerminal();
+}
+
+std::string FindProgramFile(const char* argv0) {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+  if (argv0 && realpath(argv0, buffer)) return buffer;
+  return argv0 ? argv0 : "";
+}
+
+bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0; }
+
+}  // namespace
+
+std::vector<std::string> StartPlatform(int argc, char** argv) {
+  ProgramPath = FindProgramFile(argc > 0 ? argv[0] : nullptr);
+  std::vector<std::string> params;
+  for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
+
+  if (!detail::ValidDateSetting()) {
+    std::fprintf(stderr, "tav: TAV_DATE must be a date written YYYY-MM-DD\n");
+    std::exit(2);
+  }
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(AtExit);
+    registered = true;
+  }
+  bool noMouse = Truthy(std::getenv("TAV_NOMOUSE"));
+  const char* script = std::getenv("TAV_SCRIPT");
+  if (script && *script) {
+    detail::StartScriptFromFile(script);
+    detail::MouseAvailable = !noMouse;
+    return params;
+  }
+  if (!::isatty(0) || !::isatty(1)) {
+    std::fprintf(stderr, "tav: Larderon needs a terminal (standard input and output must be a terminal)\n");
+    std::exit(1);
+  }
+  detail::ResetScreen();
+  detail::ResetInput();
+  if (!detail::TerminalStart()) {
+    std::fprintf(stderr, "tav: cannot set up the terminal\n");
+    std::exit(1);
+  }
+  detail::ActiveBackend = detail::Backend::Terminal;
+  detail::MouseAvailable = !noMouse;
+  return params;
+}
+
+std::string ProgramFile() {
+  if (ProgramPath.empty()) ProgramPath = FindProgramFile(nullptr);
+  return ProgramPath;
+}
+
+void ChainExitStep(ExitStep step) {
+  if (step) ExitSteps.push_back(step);
+}
+
+int ExitCode() { return CurrentExitCode; }
+
+void Halt(int code) {
+  CurrentExitCode = code;
+  Halting = true;
+  RunExitSteps();
+  RestoreTerminal();
+  if (InAtExit) std::_Exit(code);
+  std::exit(code);
+}
+
+}  // namespace platform

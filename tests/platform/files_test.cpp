@@ -1,0 +1,285 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch.h"
+
+namespace {
+
+using namespace platform;
+using testsupport::ReadFileBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteFileBytes;
+
+TEST(DosNames, FindsExistingPartsCaseBlindAndKeepsNewOnesAsGiven) {
+  ScratchDir dir;
+  std::filesystem::create_directories("Data/Sub");
+  WriteFileBytes("Data/Sub/ingred.dat", "x");
+  WriteFileBytes("tav", "program");
+
+  struct Case {
+    const char* dosName;
+    const char* host;
+  } cases[] = {
+      {"DATA\\SUB\\INGRED.DAT", "Data/Sub/ingred.dat"},
+      {"data/sub/Ingred.Dat", "Data/Sub/ingred.dat"},
+      {"C:DATA\\SUB\\INGRED.DAT", "Data/Sub/ingred.dat"},   // drive letters mean nothing
+      {"DATA\\SUB\\NEW.KEY", "Data/Sub/NEW.KEY"},      // new file: as given
+      {"DATA\\MISSING\\X.DAT", "Data/MISSING/X.DAT"},   // missing directory
+      {"DATA\\", "Data/"},                              // trailing separator kept
+      {"TAV.EXE", "tav"},                               // program-name rule
+      {"tav.com", "tav"},
+      {"OTHER.EXE", "OTHER.EXE"},                       // no such program
+      {"nul", "/dev/null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dosName), c.host) << c.dosName;
+
+  EXPECT_TRUE(FileExists("data\\SUB\\INGRED.DAT"));
+  EXPECT_FALSE(FileExists("DATA\\SUB"));
+  EXPECT_TRUE(DirectoryExists("DATA\\SUB\\"));
+  EXPECT_FALSE(DirectoryExists("TAV.EXE"));
+}
+
+TEST(DosNames, CreatingOverwritesTheFileThatExistsInAnotherCase) {
+  ScratchDir dir;
+  WriteFileBytes("tav.tmp", "old");
+  TextFile t;
+  ASSERT_TRUE(OpenText(t, "TAV.TMP", TextMode::Rewrite));
+  ASSERT_TRUE(WriteLine(t, "new"));
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadFileBytes("tav.tmp"), "new\r\n");
+  EXPECT_FALSE(std::filesystem::exists("TAV.TMP") &&
+               !std::filesystem::equivalent("TAV.TMP", "tav.tmp"));
+}
+
+TEST(IoResult, ErrnoToDosCodes) {
+  struct Case {
+    int error;
+    int code;
+  } cases[] = {{0, 0},         {ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4},
+               {EACCES, 5},    {EPERM, 5},   {EROFS, 5},   {EBADF, 6},  {ENOMEM, 8},
+               {ENOSPC, 101},  {EDQUOT, 101}};
+  for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.error), c.code) << c.error;
+}
+
+TEST(IoResult, FailedOperationsLeaveTheirCodeAndTakingResetsIt) {
+  ScratchDir dir;
+  WriteFileBytes("short.dat", "abc");
+  std::filesystem::create_directory("adir");
+  FileHandle f;
+
+  EXPECT_FALSE(OpenFile(f, "MISSING.DAT", OpenMode::Read));
+  EXPECT_EQ(TakeIoResult(), 2);
+  EXPECT_EQ(TakeIoResult(), 0);  // taking resets
+
+  EXPECT_FALSE(OpenFile(f, "NODIR\\X.DAT", OpenMode::Create));
+  EXPECT_EQ(TakeIoResult(), 3);
+
+  EXPECT_FALSE(OpenFile(f, "ADIR", OpenMode::Read));
+  EXPECT_EQ(TakeIoResult(), 5);
+
+  ASSERT_TRUE(OpenFile(f, "SHORT.DAT", OpenMode::ReadWrite));
+  char buf[8];
+  EXPECT_FALSE(ReadFile(f, buf, 4));
+  EXPECT_EQ(TakeIoResult(), 100);
+  ASSERT_TRUE(SeekFile(f, 1));
+  EXPECT_EQ(ReadSome(f, buf, 8), 2u);
+  EXPECT_EQ(PeekIoResult(), 0);  // reading up to the end is no error
+  ASSERT_TRUE(CloseFile(f));
+  EXPECT_FALSE(CloseFile(f));
+  EXPECT_EQ(TakeIoResult(), 103);
+  EXPECT_FALSE(WriteFile(f, "x", 1));
+  EXPECT_EQ(TakeIoResult(), 103);
+
+  // A later success replaces an earlier, untaken failure.
+  EXPECT_FALSE(OpenFile(f, "MISSING.DAT", OpenMode::Read));
+  ASSERT_TRUE(OpenFile(f, "short.dat", OpenMode::Read));
+  EXPECT_EQ(TakeIoResult(), 0);
+  CloseFile(f);
+}
+
+TEST(IoResult, ReadOnlyFilesAndDirectoriesGiveAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+  ScratchDir dir;
+  WriteFileBytes("ro.dat", "abc");
+  ::chmod("ro.dat", 0444);
+  std::filesystem::create_directory("locked");
+  ::chmod("locked", 0555);
+  FileHandle f;
+  EXPECT_FALSE(OpenFile(f, "RO.DAT", OpenMode::ReadWrite));
+  EXPECT_EQ(TakeIoResult(), 5);
+  EXPECT_FALSE(OpenFile(f, "LOCKED\\NEW.DAT", OpenMode::Create));
+  EXPECT_EQ(TakeIoResult(), 5);
+  EXPECT_EQ(ReadFileBytes("ro.dat"), "abc");
+}
+
+TEST(BinaryFiles, RecordsReadWriteSeekSizeTruncate) {
+  ScratchDir dir;
+  FileHandle f;
+  ASSERT_TRUE(OpenFile(f, "REC.DAT", OpenMode::Create));
+  ASSERT_TRUE(WriteFile(f, "AAAABBBBCCCC", 12));
+  EXPECT_EQ(FileSize(f), 12);
+  ASSERT_TRUE(SeekFile(f, 4));
+  ASSERT_TRUE(WriteFile(f, "bbbb", 4));
+  EXPECT_EQ(FilePosition(f), 8);
+  ASSERT_TRUE(TruncateFile(f, 8));
+  ASSERT_TRUE(CloseFile(f));
+  EXPECT_EQ(ReadFileBytes("REC.DAT"), "AAAAbbbb");
+
+  // Create truncates an existing file.
+  ASSERT_TRUE(OpenFile(f, "rec.dat", OpenMode::Create));
+  EXPECT_EQ(FileSize(f), 0);
+  CloseFile(f);
+}
+
+TEST(TextFiles, LinesEndInCrLfOrLfAndCtrlZEndsTheFile) {
+  ScratchDir dir;
+  WriteFileBytes("in.txt", "one\r\ntwo\n\r\nlast\x1Aignored\n");
+  TextFile t;
+  ASSERT_TRUE(OpenText(t, "IN.TXT", TextMode::Read));
+  std::vector<std::string> lines;
+  std::string line;
+  while (!AtEnd(t) && ReadLine(t, line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "last"}));
+  EXPECT_FALSE(ReadLine(t, line));
+  EXPECT_EQ(TakeIoResult(), 0);
+  ASSERT_TRUE(CloseText(t));
+
+  WriteFileBytes("nolf.txt", "only");
+  ASSERT_TRUE(OpenText(t, "nolf.txt", TextMode::Read));
+  ASSERT_TRUE(ReadLine(t, line));
+  EXPECT_EQ(line, "only");
+  EXPECT_TRUE(AtEnd(t));
+  CloseText(t);
+}
+
+TEST(TextFiles, AppendNeedsAnExistingFile) {
+  ScratchDir dir;
+  TextFile t;
+  EXPECT_FALSE(OpenText(t, "OUT.TXT", TextMode::Append));
+  EXPECT_EQ(TakeIoResult(), 2);
+  ASSERT_TRUE(OpenText(t, "OUT.TXT", TextMode::Rewrite));
+  ASSERT_TRUE(WriteText(t, "a"));
+  ASSERT_TRUE(CloseText(t));
+  ASSERT_TRUE(OpenText(t, "out.txt", TextMode::Append));
+  ASSERT_TRUE(WriteLine(t, "b"));
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadFileBytes("OUT.TXT"), "ab\r\n");
+}
+
+TEST(FileNames, EraseRenameAndReplace) {
+  ScratchDir dir;
+  WriteFileBytes("a.dat", "A");
+  WriteFileBytes("b.dat", "B");
+
+  EXPECT_FALSE(RenameFile("A.DAT", "B.DAT"));  // DOS never renames over a file
+  EXPECT_EQ(TakeIoResult(), 5);
+  EXPECT_EQ(ReadFileBytes("b.dat"), "B");
+  EXPECT_FALSE(RenameFile("NONE.DAT", "C.DAT"));
+  EXPECT_EQ(TakeIoResult(), 2);
+  ASSERT_TRUE(RenameFile("A.DAT", "C.DAT"));
+  EXPECT_EQ(ReadFileBytes("C.DAT"), "A");
+  ASSERT_TRUE(RenameFile("c.dat", "c.DAT"));  // a change of case of itself
+  EXPECT_EQ(ReadFileBytes("c.DAT"), "A");
+
+  ASSERT_TRUE(ReplaceFile("C.DAT", "B.DAT"));
+  EXPECT_EQ(ReadFileBytes("b.dat"), "A");
+  EXPECT_FALSE(FileExists("C.DAT"));
+
+  EXPECT_FALSE(EraseFile("C.DAT"));
+  EXPECT_EQ(TakeIoResult(), 2);
+  ASSERT_TRUE(EraseFile("B.DAT"));
+  EXPECT_FALSE(FileExists("b.dat"));
+}
+
+TEST(FileNames, ModesAreKeptAndSet) {
+  ScratchDir dir;
+  WriteFileBytes("prog", "x");
+  ASSERT_TRUE(SetFileMode("PROG", 0751));
+  EXPECT_EQ(FileMode("prog"), 0751u);
+  EXPECT_EQ(FileMode("none"), 0u);
+  EXPECT_EQ(TakeIoResult(), 2);
+}
+
+TEST(Directories, MakeChangeRemove) {
+  ScratchDir dir;
+  ASSERT_TRUE(MakeDir("Sub"));
+  EXPECT_FALSE(MakeDir("SUB"));  // exists already, in another case
+  EXPECT_EQ(TakeIoResult(), 5);
+  ASSERT_TRUE(ChangeDir("SUB"));
+  EXPECT_EQ(std::filesystem::path(CurrentDir()).filename(), "Sub");
+  EXPECT_FALSE(RemoveDir("."));
+  EXPECT_EQ(TakeIoResult(), 16);
+  ASSERT_TRUE(ChangeDir(".."));
+  EXPECT_FALSE(ChangeDir("NOWHERE"));
+  EXPECT_EQ(TakeIoResult(), 3);
+  ASSERT_TRUE(RemoveDir("sub"));
+  EXPECT_FALSE(DirectoryExists("Sub"));
+}
+
+TEST(Wildcards, DosPatternsMatchCaseBlind) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "INGRED.DAT", true},    {"*.*", "README", true},
+      {"*", "anything.at.all", true}, {"*.DAT", "ingred.dat", true},
+      {"*.DAT", "ingred.key", false}, {"TEMPLATE.*", "template.rcp", true},
+      {"TEMPLATE.*", "TEMPLATE", true}, {"TEMPLATE.*", "TEMPLATES", false},
+      {"?AV.*", "tav.tbl", true},     {"?AV.*", "av.tbl", false},
+      {"IN*RED.*", "INGOVERED.KEY", true}, {"*.v2", "recipe.V2", true},
+      {"A?C", "ABC", true},           {"A?C", "AC", false},
+      {"", "", true},                 {"", "x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+}
+
+std::vector<std::string> FindAll(const std::string& pattern, int attributes) {
+  std::vector<std::string> names;
+  SearchRec rec;
+  for (bool ok = FindFirst(pattern, attributes, rec); ok; ok = FindNext(rec)) names.push_back(rec.Name);
+  EXPECT_EQ(rec.Result, 18);
+  return names;
+}
+
+TEST(DirectorySearch, AttributesSelectEntriesAsOnDos) {
+  ScratchDir dir;
+  std::filesystem::create_directories("data/Sub");
+  WriteFileBytes("data/b.dat", "12345");
+  WriteFileBytes("data/A.DAT", "1");
+  WriteFileBytes("data/c.key", "");
+  WriteFileBytes("data/.hidden", "");
+
+  EXPECT_EQ(FindAll("DATA\\*.DAT", 0), (std::vector<std::string>{"A.DAT", "b.dat"}));
+  EXPECT_EQ(FindAll("data/*.*", 0), (std::vector<std::string>{"A.DAT", "b.dat", "c.key"}));
+  EXPECT_EQ(FindAll("data/*", attr::Directory),
+            (std::vector<std::string>{".", "..", "A.DAT", "b.dat", "c.key", "Sub"}));
+  EXPECT_EQ(FindAll("data/*.*", attr::AnyFile),
+            (std::vector<std::string>{".", "..", ".hidden", "A.DAT", "b.dat", "c.key", "Sub"}));
+
+  SearchRec rec;
+  ASSERT_TRUE(FindFirst("DATA/B.*", attr::AnyFile, rec));
+  EXPECT_EQ(rec.Name, "b.dat");
+  EXPECT_EQ(rec.Size, 5);
+  EXPECT_EQ(rec.Attributes & attr::Directory, 0);
+  ASSERT_TRUE(FindFirst("DATA/SU?", attr::Directory, rec));
+  EXPECT_EQ(rec.Attributes & attr::Directory, attr::Directory);
+
+  EXPECT_FALSE(FindFirst("DATA/*.XYZ", attr::AnyFile, rec));
+  EXPECT_EQ(rec.Result, 18);
+  EXPECT_FALSE(FindFirst("NOWHERE/*.*", attr::AnyFile, rec));
+  EXPECT_EQ(rec.Result, 3);
+}
+
+}  // namespace

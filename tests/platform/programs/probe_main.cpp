@@ -1,0 +1,118 @@
+// A small program on the platform layer alone, for tests that need a real
+// process: a terminal, the exit path, a child program.
+//
+//   platform_probe keys        draws a coloured test screen, then logs every
+//                              key byte and mouse event to $PROBE_LOG, one per
+//                              line ("key N" / "mouse B L C"), until 'q'
+//   platform_probe halt N      chains three exit steps that log, then Halt(N);
+//                              the middle step halts again with N + 1
+//   platform_probe exit        chains an exit step and returns from main
+//   platform_probe exec PROG ARGS...
+//                              runs PROG through ExecProgram, logs the result
+//   platform_probe wait        waits for one key, then ends normally
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/exec.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace {
+
+std::FILE* Log() {
+  static std::FILE* f = nullptr;
+  if (!f) {
+    const char* path = std::getenv("PROBE_LOG");
+    f = path ? std::fopen(path, "a") : stderr;
+    if (!f) f = stderr;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+  }
+  return f;
+}
+
+void StepA() { std::fprintf(Log(), "step A code %d\n", platform::ExitCode()); }
+void StepB() {
+  std::fprintf(Log(), "step B code %d\n", platform::ExitCode());
+  static bool again = false;
+  if (!again) {
+    again = true;
+    platform::Halt(platform::ExitCode() + 1);
+  }
+}
+void StepC() { std::fprintf(Log(), "step C code %d\n", platform::ExitCode()); }
+
+void DrawTestScreen() {
+  using namespace platform;
+  SetTextAttr(0x1E);  // yellow on blue
+  ClrScr();
+  GotoXY(3, 2);
+  WriteText("Probe ready");
+  SetTextAttr(0x4F);  // white on red
+  GotoXY(3, 4);
+  WriteText("RED");
+  SetTextAttr(0x0A);  // light green on black
+  GotoXY(3, 5);
+  WriteText("\xC9\xCD\xCD\xBB \xB2\xDB \x18\x19 \xF8 \xE6");  // box, shades, arrows, degree, micro
+  SetTextAttr(0x8E);  // blinking yellow on black
+  GotoXY(3, 6);
+  WriteText("BLINK");
+  SetTextAttr(0x1E);
+  GotoXY(3, 8);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> params = platform::StartPlatform(argc, argv);
+  std::string mode = params.empty() ? "keys" : params[0];
+  if (mode == "halt") {
+    platform::ChainExitStep(StepC);
+    platform::ChainExitStep(StepB);
+    platform::ChainExitStep(StepA);
+    platform::Halt(params.size() > 1 ? std::atoi(params[1].c_str()) : 0);
+  }
+  if (mode == "exit") {
+    platform::ChainExitStep(StepA);
+    return 0;
+  }
+  if (mode == "exec") {
+    std::vector<std::string> args(params.begin() + 2, params.end());
+    int status = -1;
+    int r = platform::ExecProgram(params.size() > 1 ? params[1] : "", args, status);
+    std::fprintf(Log(), "exec result %d status %d\n", r, status);
+    DrawTestScreen();
+    platform::WriteText("back");
+    platform::ReadKey();
+    platform::Halt(0);
+  }
+  if (mode == "wait") {
+    DrawTestScreen();
+    platform::ReadKey();
+    platform::Halt(0);
+  }
+  DrawTestScreen();
+  platform::MouseReset();
+  for (;;) {
+    platform::WaitForInput();
+    int column = 0, line = 0;
+    while (platform::MousePresent()) {
+      static int last = 0;
+      int b = platform::MouseButtons(column, line);
+      if (b == last) break;
+      last = b;
+      std::fprintf(Log(), "mouse %d %d %d\n", b, line, column);
+    }
+    while (platform::KeyPressed()) {
+      int k = platform::ReadKey();
+      std::fprintf(Log(), "key %d\n", k);
+      platform::GotoXY(3, 8);
+      platform::ClrEol();
+      platform::WriteText("key " + std::to_string(k));
+      if (k == 'q') platform::Halt(0);
+    }
+  }
+}
