@@ -315,7 +315,8 @@ std::string Join(const std::vector<std::string>& words) {
   return s;
 }
 
-// Phrases of the descriptions said shorter, upper case; tried in order.
+// Phrases of the descriptions said shorter (upper case, tried in order); an
+// empty replacement drops the phrase.
 const std::pair<const char*, const char*> kPhrases[] = {
     {"SEPARABLE LEAN AND FAT", "LEAN&FAT"},
     {"SEPARABLE LEAN ONLY", "LEAN"},
@@ -323,18 +324,40 @@ const std::pair<const char*, const char*> kPhrases[] = {
     {"LEAN AND FAT", "LEAN&FAT"},
     {"LEAN ONLY", "LEAN"},
     {"MEAT ONLY", "MEAT"},
+    {"MEAT AND SKIN AND GIBLETS AND NECK", "WHOLE"},
     {"MEAT AND SKIN", "W/ SKIN"},
     {"BROILERS OR FRYERS", ""},
     {"ALL GRADES", ""},
+    {"ALL CLASSES", ""},
     {"MATURE SEEDS", ""},
+    {"MIXED SPECIES", ""},
+    {"COMPOSITE OF TRIMMED RETAIL CUTS", ""},
+    {"NOT FURTHER SPECIFIED", "NFS"},
+    {"PREPARED WITH EQUAL VOLUME WATER", "W/ WATER"},
+    {"PREPARED WITH EQUAL VOLUME MILK", "W/ MILK"},
+    {"PREPARED WITH EQUAL VOLUME WHOLE MILK", "W/ MILK"},
+    {"PREPARED WITH WATER", "W/ WATER"},
+    {"PREPARED WITH WHOLE MILK", "W/ MILK"},
+    {"PREPARED FROM RECIPE", "RECIPE"},
+    {"WITH ADDED ASCORBIC ACID", "W/ VIT C"},
+    {"WITH ADDED VITAMIN C", "W/ VIT C"},
+    {"WITH ADDED CALCIUM", "W/ CALCIUM"},
+    {"NO SALT ADDED", "NO SALT"},
+    {"WITH SALT ADDED", "SALTED"},
     {"WITHOUT SALT", "NO SALT"},
     {"WITH SALT", "SALTED"},
     {"SOLIDS AND LIQUIDS", "SOL&LIQ"},
     {"READY-TO-SERVE", "RTS"},
     {"READY-TO-EAT", "RTE"},
     {"READY-TO-DRINK", "RTD"},
+    {"READY-TO-BAKE", "RTB"},
+    {"READY-TO-HEAT", "RTH"},
     {"TRIMMED TO ", ""},
     {" INCH", "\""},
+    {"BARBECUE", "BBQ"},
+    {"DRY HEAT", "DRY HT"},
+    {"MOIST HEAT", "MOIST HT"},
+    {"VITAMIN ", "VIT "},
 };
 
 // Single words said shorter, when a name is too long.
@@ -343,7 +366,7 @@ const std::map<std::string, std::string>& Abbreviations() {
       {"WITH", "W/"}, {"WITHOUT", "W/O"}, {"AND", "&"}, {"COOKED", "CKD"},
       {"CANNED", "CND"}, {"FROZEN", "FRZ"}, {"PREPARED", "PREP"}, {"UNPREPARED", "UNPREP"},
       {"ENRICHED", "ENR"}, {"UNENRICHED", "UNENR"}, {"REGULAR", "REG"}, {"ROASTED", "RSTD"},
-      {"BRAISED", "BRSD"}, {"BROILED", "BRLD"}, {"DRAINED", "DRND"}, {"BONELESS", "BNLS"},
+      {"BRAISED", "BRSD"}, {"BROILED", "BRLD"}, {"BONELESS", "BNLS"},
       {"COMMERCIAL", "COMM"}, {"COMMERCIALLY", "COMM"}, {"VEGETABLE", "VEG"},
       {"VEGETABLES", "VEG"}, {"CHOCOLATE", "CHOC"}, {"SWEETENED", "SWTND"},
       {"UNSWEETENED", "UNSWTND"}, {"CONCENTRATE", "CONC"}, {"DEHYDRATED", "DEHYD"},
@@ -352,23 +375,41 @@ const std::map<std::string, std::string>& Abbreviations() {
       {"SMALL", "SML"}, {"UNCOOKED", "UNCKD"}, {"FORTIFIED", "FORT"}, {"VITAMIN", "VIT"},
       {"HYDROGENATED", "HYDR"}, {"PARTIALLY", "PART"}, {"PACK", "PK"}, {"HEAVY", "HVY"},
       {"LIGHT", "LT"}, {"EXTRA", "XTRA"}, {"STRAINED", "STRND"}, {"INCLUDES", "INCL"},
-      {"MICROWAVED", "MICROWVD"}, {"ADDED", "ADD"}, {"ASCORBIC", "ASCORB"}, {"ACID", "ACID"},
+      {"MICROWAVED", "MICROWVD"}, {"ADDED", "ADD"}, {"ASCORBIC", "ASCORB"},
       {"NUTRIENTS", "NUTR"}, {"IMITATION", "IMIT"}, {"CHOICE", "CHOIC"}, {"SELECT", "SEL"},
       {"STEWED", "STWD"}, {"SIMMERED", "SIMMRD"}, {"STEAMED", "STMD"}, {"SMOKED", "SMKD"},
       {"POWDER", "PDR"}, {"POWDERED", "PDR"}, {"INSTANT", "INST"}, {"FLAVORED", "FLAV"},
-      {"ARTIFICIAL", "ART"}, {"SWEETENER", "SWTNR"}, {"CHICKEN", "CHICK"},
+      {"ARTIFICIAL", "ART"}, {"SWEETENER", "SWTNR"}, {"SWEETENERS", "SWTNR"},
       {"DIAMETER", "DIA"}, {"APPROXIMATELY", "APPROX"}, {"EXCLUDING", "EXCL"},
       {"MARGARINE", "MARG"}, {"MIXTURE", "MIX"}, {"BOTTLED", "BTLD"}, {"CREAMED", "CRMD"},
-      {"CUBED", "CUBED"}, {"SUBSTITUTE", "SUB"}, {"DISTILLED", "DIST"}, {"PROTEIN", "PROT"},
-      {"SALTED", "SALTED"}, {"UNSALTED", "UNSALTD"}, {"TOASTED", "TSTD"},
+      {"SUBSTITUTE", "SUB"}, {"DISTILLED", "DIST"}, {"PROTEIN", "PROT"},
+      {"UNSALTED", "UNSALTD"}, {"TOASTED", "TSTD"}, {"CREAM", "CRM"},
       {"GRILLED", "GRLD"}, {"BREADED", "BRDD"}, {"BATTERED", "BATTRD"},
       {"CULTURED", "CULT"}, {"DRESSING", "DRSNG"}, {"SANDWICH", "SNDWCH"},
       {"SPREAD", "SPRD"}, {"PRODUCT", "PROD"}, {"PRODUCTS", "PROD"}, {"BEVERAGE", "BEV"},
       {"CARBONATED", "CARB"}, {"ORIGINAL", "ORIG"}, {"TRADITIONAL", "TRAD"},
-      {"BLEACHED", "BLCHD"}, {"UNBLEACHED", "UNBLCHD"}, {"PURPOSE", "PURP"},
-      {"ALL-PURPOSE", "ALL-PURP"}, {"SHREDDED", "SHRED"}, {"CHOPPED", "CHOP"},
-      {"SLICED", "SLICED"}, {"WHOLE", "WHL"}, {"GRAIN", "GRN"},
-      {"NONFAT", "NONFAT"}, {"LOWFAT", "LOWFAT"}, {"SOLIDS", "SOL"}, {"LIQUIDS", "LIQ"},
+      {"BLEACHED", "BLCHD"}, {"UNBLEACHED", "UNBLCHD"}, {"ALL-PURPOSE", "ALL-PURP"},
+      {"SHREDDED", "SHRED"}, {"CHOPPED", "CHOP"}, {"WHOLE", "WHL"}, {"GRAIN", "GRN"},
+      {"SOLIDS", "SOL"}, {"LIQUIDS", "LIQ"}, {"SOUP", "SOUP"}, {"CHEESE", "CHS"},
+      {"CHICKEN", "CHICK"}, {"SAUCE", "SCE"}, {"FLAVOR", "FLAV"}, {"FILLING", "FILL"},
+      {"BUTTER", "BUTTR"}, {"TOMATO", "TOM"}, {"TOMATOES", "TOM"}, {"POTATO", "POTATO"},
+      {"POTATOES", "POTATO"}, {"MUSHROOM", "MUSHRM"}, {"BREAST", "BRST"},
+      {"STRAWBERRY", "STRAWB"}, {"RASPBERRY", "RASPB"}, {"BLUEBERRY", "BLUEB"},
+      {"VANILLA", "VAN"}, {"ORANGE", "ORNG"}, {"PINEAPPLE", "PNAPPL"}, {"LOWFAT", "LOWFAT"},
+      {"NONFAT", "NONFAT"}, {"FAT-FREE", "FAT-FREE"}, {"CALCIUM", "CA"}, {"SODIUM", "NA"},
+      {"LOW", "LO"}, {"MIX", "MIX"}, {"DRY", "DRY"}, {"SPICES", "SPICE"},
+      {"PORTION", "PORT"}, {"ROUND", "RND"}, {"BOTTOM", "BTM"}, {"TENDERLOIN", "TNDRLN"},
+      {"SHOULDER", "SHLDR"}, {"CENTER", "CTR"}, {"LOIN", "LOIN"}, {"STEAK", "STK"},
+      {"ROAST", "RST"}, {"TRIMMED", "TRMD"}, {"RETAIL", "RTL"}, {"CUTS", "CUTS"},
+      {"FRENCH", "FR"}, {"ITALIAN", "ITAL"}, {"AMERICAN", "AMER"}, {"SPANISH", "SPAN"},
+      {"MEXICAN", "MEX"}, {"CHINESE", "CHIN"}, {"JAPANESE", "JAP"},
+      {"ATLANTIC", "ATL"}, {"PACIFIC", "PAC"}, {"MIXED", "MXD"},
+      {"VARIETIES", "VAR"}, {"VARIETY", "VAR"}, {"RECIPE", "RECIPE"}, {"WATER", "H2O"},
+      {"FLUID", "FLUID"}, {"MILKFAT", "MILKFAT"}, {"FORMULATED", "FORMUL"},
+      {"CEREALS", "CEREAL"}, {"INFANT", "INF"}, {"YELLOW", "YEL"}, {"GREEN", "GRN"},
+      {"WHITE", "WHT"}, {"BROWN", "BRN"}, {"BLACK", "BLK"}, {"SWEET", "SWT"},
+      {"GROUND", "GRND"}, {"LONG-GRAIN", "LONG"}, {"MEDIUM-GRAIN", "MED"},
+      {"SHORT-GRAIN", "SHORT"}, {"MIXED SPECIES", "MXD"}, {"SPECIES", "SP"},
   };
   return words;
 }
@@ -382,21 +423,59 @@ bool IsStateWord(const std::string& word) {
       "IN", "OR", "AND", "INCLUDES", "MADE", "HOME-PREPARED", "COMMERCIAL", "COMMERCIALLY",
       "PLAIN", "REGULAR", "ALL", "SEPARABLE", "MEAT", "COMPOSITE", "STIR-FRIED", "STEAMED",
       "STEWED", "CURED", "SMOKED", "MICROWAVED", "MATURE", "IMMATURE", "SPROUTED", "BROILED",
-      "BRAISED", "SIMMERED", "GRILLED", "BLANCHED", "TOASTED", "READY-TO-SERVE",
-      "READY-TO-EAT", "READY-TO-DRINK", "UNCOOKED", "POACHED", "SCRAMBLED", "DRAINED",
-      "STRAINED", "BROILERS", "ENRICHED", "UNENRICHED", "SALTED", "UNSALTED", "FROM",
-      "NOT", "NO", "FLUID", "INSTANT", "SOLIDS", "BOTTLED", "PASTEURIZED"};
+      "BRAISED", "SIMMERED", "GRILLED", "BLANCHED", "TOASTED", "RTS", "RTE", "RTD", "RTB",
+      "UNCOOKED", "POACHED", "SCRAMBLED", "DRAINED", "STRAINED", "ENRICHED", "UNENRICHED",
+      "SALTED", "UNSALTED", "FROM", "NOT", "NO", "FLUID", "INSTANT", "SOLIDS", "BOTTLED",
+      "PASTEURIZED", "W/", "LEAN", "LEAN&FAT", "NFS", "SALTED", "RECIPE"};
   return words.count(word) != 0;
+}
+
+// Cooking methods: a part "COOKED" before one of them says nothing more.
+bool IsCookingMethod(const std::string& part) {
+  static const std::set<std::string> words = {
+      "BOILED", "BAKED", "ROASTED", "BRAISED", "BROILED", "STEWED", "SIMMERED", "GRILLED",
+      "FRIED", "PAN-FRIED", "STEAMED", "MICROWAVED", "POACHED", "SCRAMBLED", "PAN-BROWNED",
+      "STIR-FRIED", "DRY HEAT", "MOIST HEAT", "ROASTED OR BAKED"};
+  return words.count(part) != 0 || StartsWith(part, "PAN-") || StartsWith(part, "BRAISED") ||
+         StartsWith(part, "ROASTED") || StartsWith(part, "BROILED");
 }
 
 // Foods whose cuts or kinds follow the noun ("BEEF CHUCK", "CHICKEN BREAST").
 bool IsMeatNoun(const std::string& word) {
   static const std::set<std::string> words = {
-      "BEEF", "PORK", "LAMB", "VEAL", "CHICKEN", "TURKEY", "DUCK", "GOOSE", "GAME",
-      "FISH", "MOLLUSKS", "CRUSTACEANS", "BISON", "BEEFALO", "VENISON", "RABBIT",
-      "PHEASANT", "QUAIL", "GUINEA", "EMU", "OSTRICH", "SQUAB", "GOAT", "MUTTON"};
+      "BEEF", "PORK", "LAMB", "VEAL", "CHICKEN", "TURKEY", "DUCK", "GOOSE", "BISON",
+      "BEEFALO", "VENISON", "RABBIT", "PHEASANT", "QUAIL", "GUINEA", "EMU", "OSTRICH",
+      "SQUAB", "GOAT", "MUTTON", "MEAT"};
   return words.count(word) != 0;
 }
+
+// Nouns that name a kind of food whose second part is the food itself
+// ("NUTS, ALMONDS" is ALMONDS); with a suffix, the noun is said after it
+// ("COOKIES, OATMEAL" is OATMEAL COOKIES).
+struct Category {
+  const char* noun;
+  const char* suffix;  // nullptr: the noun is dropped
+};
+const Category kCategories[] = {
+    {"NUTS", nullptr}, {"SEEDS", nullptr}, {"CANDIES", nullptr}, {"GAME MEAT", nullptr},
+    {"FISH", nullptr}, {"CRUSTACEANS", nullptr}, {"MOLLUSKS", nullptr},
+    {"BEVERAGES", nullptr}, {"ALCOHOLIC BEVERAGE", nullptr},
+    {"ALCOHOLIC BEVERAGES", nullptr}, {"CARBONATED BEVERAGE", nullptr},
+    {"SPICES", nullptr}, {"SNACKS", nullptr}, {"CEREALS RTE", nullptr},
+    {"CEREALS", nullptr}, {"FROZEN NOVELTIES", nullptr}, {"DESSERTS", nullptr},
+    {"BABYFOOD", nullptr}, {"VEGETABLES", nullptr}, {"FRUIT", nullptr},
+    {"COOKIES", "COOKIES"}, {"SOUP", "SOUP"}, {"SAUCE", "SAUCE"}, {"CAKE", "CAKE"},
+    {"PIE", "PIE"}, {"CRACKERS", "CRACKERS"}, {"JUICE", "JUICE"},
+    {"SALAD DRESSING", "DRESSING"}, {"BREAD", "BREAD"}, {"MUFFINS", "MUFFINS"},
+    {"ROLLS", "ROLLS"}, {"PASTA", "PASTA"}, {"NOODLES", "NOODLES"}, {"GRAVY", "GRAVY"},
+    {"PUDDINGS", "PUDDING"}, {"ICE CREAMS", "ICE CREAM"}, {"SYRUPS", "SYRUP"},
+    {"PIE FILLINGS", "FILLING"}, {"BEANS", "BEANS"}, {"LENTILS", "LENTILS"},
+    {"ONIONS", "ONIONS"}, {"PEPPERS", "PEPPERS"}, {"SQUASH", "SQUASH"},
+    {"LETTUCE", "LETTUCE"}, {"CABBAGE", "CABBAGE"}, {"TEA", "TEA"}, {"OIL", "OIL"},
+    {"WHEAT FLOUR", "FLOUR"}, {"FLOUR", "FLOUR"}, {"RICE", "RICE"}, {"CHEESE", "CHEESE"},
+    {"YOGURT", "YOGURT"}, {"MILK", "MILK"}, {"CREAM", "CREAM"}, {"SAUSAGE", "SAUSAGE"},
+    {"CHEWING GUM", "GUM"}, {"PEAS", "PEAS"}, {"POTATOES", "POTATOES"},
+};
 
 std::string ApplyPhrases(std::string text) {
   for (const auto& [from, to] : kPhrases) {
@@ -438,33 +517,73 @@ std::string AbbreviateWords(const std::string& text) {
   return Join(words);
 }
 
+std::string DropSmallWords(const std::string& text) {
+  std::vector<std::string> words = Words(text);
+  std::vector<std::string> kept;
+  for (const auto& w : words)
+    if (w != "OF" && w != "THE" && w != "A" && w != "IN" && w != "OR" && w != "TO" &&
+        w != "FOR" && w != "ON")
+      kept.push_back(w);
+  return kept.empty() ? text : Join(kept);
+}
+
 // The name made of the given parts (the head first), at most `limit`
-// characters: said in full when it fits, else with parentheses dropped and
-// shorter words, and cut at a word when it still does not fit.
+// characters: in full when it fits, else step by step shorter (parentheses
+// dropped, short forms of words, small words left out, inner vowels of long
+// words left out, the longest words cut shorter), and at last cut.
 std::string Render(const std::vector<std::string>& parts, std::size_t limit) {
-  std::string name = Join(parts);
-  if (name.size() <= limit) return name;
-  std::vector<std::string> shorter = parts;
-  for (auto& p : shorter) p = DropParentheses(p);
-  name = Join(shorter);
-  if (name.size() <= limit) return name;
-  // Shorter words from the last part backwards, so that the head stays
-  // readable as long as possible.
-  for (std::size_t i = shorter.size(); i-- > 0;) {
-    shorter[i] = AbbreviateWords(shorter[i]);
-    name = Join(shorter);
-    if (name.size() <= limit) return name;
+  std::vector<std::string> p = parts;
+  auto joined = [&]() { return Join(p); };
+  if (joined().size() <= limit) return joined();
+  for (auto& s : p) s = DropParentheses(s);
+  if (joined().size() <= limit) return joined();
+  // Short forms from the last part backwards, the head last.
+  for (std::size_t i = p.size(); i-- > 0;) {
+    p[i] = AbbreviateWords(p[i]);
+    if (joined().size() <= limit) return joined();
   }
-  // Still too long: the head's own words shortened to their first letters
-  // beyond the last noun, then a cut at a word.
-  if (name.size() > limit) {
-    std::string cut = name.substr(0, limit);
-    std::size_t space = cut.rfind(' ');
-    if (name[limit] != ' ' && space != std::string::npos && space >= limit * 2 / 3)
-      cut = cut.substr(0, space);
-    name = Trim(cut);
+  for (std::size_t i = p.size(); i-- > 1;) {
+    p[i] = DropSmallWords(p[i]);
+    if (joined().size() <= limit) return joined();
   }
-  return name;
+  // Long words of the parts after the head without their inner vowels
+  // ("SPANISH" SPNSH), the last part first.
+  for (std::size_t i = p.size(); i-- > 1;) {
+    std::vector<std::string> w = Words(p[i]);
+    for (auto& word : w) {
+      if (word.size() <= 5) continue;
+      std::string shorter(1, word[0]);
+      for (std::size_t c = 1; c < word.size(); ++c)
+        if (!std::strchr("AEIOU", word[c])) shorter += word[c];
+      if (shorter.size() >= 3) word = shorter;
+    }
+    p[i] = Join(w);
+    if (joined().size() <= limit) return joined();
+  }
+  // Still too long: the longest word loses its last letter, again and
+  // again (words of the parts after the head first, down to four letters,
+  // then the head's, down to five; numbers stay whole), and at last the text
+  // is cut.
+  for (std::size_t from : {std::size_t(1), std::size_t(0)}) {
+    for (;;) {
+      if (joined().size() <= limit) return joined();
+      std::size_t bestPart = 0, bestWord = 0, bestLength = from == 0 ? 5 : 4;
+      std::vector<std::vector<std::string>> words;
+      for (const auto& part : p) words.push_back(Words(part));
+      for (std::size_t i = from; i < words.size(); ++i)
+        for (std::size_t j = 0; j < words[i].size(); ++j)
+          if (words[i][j].size() > bestLength &&
+              words[i][j].find_first_of("0123456789") == std::string::npos) {
+            bestLength = words[i][j].size();
+            bestPart = i;
+            bestWord = j;
+          }
+      if (bestLength <= (from == 0 ? 5u : 4u)) break;
+      words[bestPart][bestWord].pop_back();
+      p[bestPart] = Join(words[bestPart]);
+    }
+  }
+  return Trim(joined().substr(0, limit));
 }
 
 struct NameParts {
@@ -473,9 +592,18 @@ struct NameParts {
 };
 
 NameParts SplitName(const std::string& description) {
-  std::vector<std::string> parts = DescriptionParts(Upper(description));
-  for (auto& p : parts) p = ApplyPhrases(p);
-  parts.erase(std::remove(parts.begin(), parts.end(), std::string()), parts.end());
+  std::vector<std::string> raw = DescriptionParts(Upper(description));
+  std::vector<std::string> parts;
+  for (auto& p : raw) {
+    std::string s = ApplyPhrases(p);
+    if (s.empty() || s == "DRAINED" || StartsWith(s, "INCLUDES ") || StartsWith(s, "INCLUDE ") ||
+        StartsWith(s, "EXCLUDES ") || StartsWith(s, "USDA "))
+      continue;
+    parts.push_back(s);
+  }
+  // "COOKED, BOILED": the method says it.
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+    if (parts[i] == "COOKED" && IsCookingMethod(parts[i + 1])) parts.erase(parts.begin() + i);
   NameParts n;
   if (parts.empty()) return n;
   std::size_t used = 1;
@@ -483,11 +611,25 @@ NameParts SplitName(const std::string& description) {
   if (parts.size() > 1) {
     const std::vector<std::string> second = Words(parts[1]);
     const std::vector<std::string> first = Words(parts[0]);
-    bool qualifier = second.size() == 1 && !IsStateWord(second[0]) &&
-                     parts[1].find_first_of("0123456789%()/&\"") == std::string::npos &&
-                     first.size() <= 2;
-    if (qualifier && IsMeatNoun(first.back()) && second[0] != "GROUND") qualifier = false;
-    if (qualifier) {
+    const bool plainSecond = !IsStateWord(second[0]) &&
+                             parts[1].find_first_of("0123456789%/\"") == std::string::npos;
+    const Category* category = nullptr;
+    for (const Category& c : kCategories)
+      if (parts[0] == c.noun) category = &c;
+    if (category && plainSecond) {
+      head = parts[1];
+      if (category->suffix && Words(parts[1]).back() != category->suffix &&
+          Words(parts[1]).back() + "S" != category->suffix)
+        head += std::string(" ") + category->suffix;
+      used = 2;
+    } else if (plainSecond && first.size() == 1 && IsMeatNoun(first[0]) &&
+               second[0] != "GROUND") {
+      // A cut of meat: "BEEF SHORT LOIN".
+      head = parts[0] + " " + parts[1];
+      used = 2;
+    } else if (plainSecond && second.size() == 1 && first.size() <= 2 &&
+               parts[1].find('(') == std::string::npos &&
+               (!IsMeatNoun(first.back()) || second[0] == "GROUND")) {
       head = parts[1] + " " + parts[0];
       used = 2;
     }
@@ -497,59 +639,73 @@ NameParts SplitName(const std::string& description) {
   return n;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
-// Gives every food its name.  Each starts with its head; foods whose names
-// collide take in the parts of their descriptions that tell them apart, and
-// foods that still collide get a number.
+// Gives every food its name.  Foods whose heads agree form a group; each
+// takes from the rest of its description the fewest parts that tell it from
+// every other member (parts few others have first), said in their order.
+// A food whose parts all appear in another member's description is the plain
+// one and takes all of them.  Names that still agree get a number, in the
+// order of the food numbers.
 void MakeNames(std::vector<Food>& foods) {
   constexpr std::size_t kLimit = 20;
   std::vector<NameParts> split(foods.size());
   std::vector<std::vector<std::string>> chosen(foods.size());
+  std::map<std::string, std::vector<std::size_t>> groups;
   for (std::size_t i = 0; i < foods.size(); ++i) {
     split[i] = SplitName(foods[i].longDescription);
-    chosen[i] = split[i].head;
-    foods[i].name = Render(chosen[i], kLimit);
+    if (split[i].head.empty()) split[i].head.push_back("FOOD " + foods[i].number);
+    groups[Upper(Render(split[i].head, kLimit))].push_back(i);
   }
-  for (int round = 0; round < 4; ++round) {
-    std::map<std::string, std::vector<std::size_t>> groups;
-    for (std::size_t i = 0; i < foods.size(); ++i) groups[Upper(foods[i].name)].push_back(i);
-    bool changed = false;
-    for (auto& [key, members] : groups) {
-      if (members.size() < 2) continue;
-      for (std::size_t i : members) {
-        // The parts of this food that not every other member shares.
-        std::vector<std::string> parts = split[i].head;
-        for (const std::string& part : split[i].extras) {
-          bool everywhere = true;
-          for (std::size_t j : members) {
-            if (j == i) continue;
-            bool has = false;
-            for (const std::string& other : split[j].extras) has = has || SameText(other, part);
-            everywhere = everywhere && has;
-          }
-          // From the second round on every part counts: a member whose
-          // distinguishing parts did not fit needs all of them said short.
-          if (!everywhere || round >= 2) parts.push_back(part);
-        }
-        if (parts != chosen[i]) {
-          chosen[i] = parts;
-          std::string name = Render(parts, kLimit);
-          if (name != foods[i].name) {
-            foods[i].name = name;
-            changed = true;
-          }
-        }
-      }
-    }
-    if (!changed) break;
-  }
-  // Numbers for what is left, in the order of the food numbers.
-  std::set<std::string> taken;
-  std::map<std::string, std::vector<std::size_t>> groups;
-  for (std::size_t i = 0; i < foods.size(); ++i) groups[Upper(foods[i].name)].push_back(i);
-  for (auto& [key, members] : groups) taken.insert(key);
+  auto has = [&](std::size_t j, const std::string& part) {
+    const auto& e = split[j].extras;
+    return std::find(e.begin(), e.end(), part) != e.end();
+  };
   for (auto& [key, members] : groups) {
+    for (std::size_t i : members) {
+      const auto& extras = split[i].extras;
+      std::vector<std::size_t> order(extras.size());
+      std::vector<int> lacking(extras.size(), 0);
+      for (std::size_t k = 0; k < extras.size(); ++k) {
+        order[k] = k;
+        for (std::size_t j : members)
+          if (j != i && !has(j, extras[k])) ++lacking[k];
+      }
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return lacking[a] > lacking[b]; });
+      std::vector<bool> take(extras.size(), false);
+      // Members whose descriptions hold all of this one's parts tell
+      // themselves from it; it need not say what it lacks.
+      std::vector<bool> superset(foods.size(), false);
+      for (std::size_t j : members) {
+        bool all = j != i;
+        for (const std::string& part : extras) all = all && has(j, part);
+        superset[j] = all;
+      }
+      auto told = [&]() {
+        for (std::size_t j : members) {
+          if (j == i || superset[j]) continue;
+          bool covers = true;
+          for (std::size_t k = 0; k < extras.size() && covers; ++k)
+            if (take[k] && !has(j, extras[k])) covers = false;
+          if (covers) return false;
+        }
+        return true;
+      };
+      for (std::size_t k : order) {
+        if (told()) break;
+        take[k] = true;
+      }
+      if (!told()) std::fill(take.begin(), take.end(), true);
+      chosen[i] = split[i].head;
+      for (std::size_t k = 0; k < extras.size(); ++k)
+        if (take[k]) chosen[i].push_back(extras[k]);
+      foods[i].name = Render(chosen[i], kLimit);
+    }
+  }
+  std::set<std::string> taken;
+  std::map<std::string, std::vector<std::size_t>> same;
+  for (std::size_t i = 0; i < foods.size(); ++i) same[Upper(foods[i].name)].push_back(i);
+  for (auto& [key, members] : same) taken.insert(key);
+  for (auto& [key, members] : same) {
     for (std::size_t m = 1; m < members.size(); ++m) {
       Food& food = foods[members[m]];
       for (int n = 2;; ++n) {
@@ -637,7 +793,9 @@ Household ReadHousehold(const Food& food) {
       if (!other) other = &w;
     }
   }
-  h.piece = medium ? medium : large ? large : small ? small : stick ? stick : other;
+  const bool egg = StartsWith(Lower(food.longDescription), "egg");
+  if (egg) h.piece = large ? large : medium ? medium : small ? small : other;
+  else h.piece = medium ? medium : large ? large : small ? small : stick ? stick : other;
   if (h.cup > 0) h.density = h.cup / kMillilitresPerCup;
   else if (h.tablespoon > 0) h.density = h.tablespoon * 16 / kMillilitresPerCup;
   else if (h.fluidOunce > 0) h.density = h.fluidOunce * 8 / kMillilitresPerCup;
