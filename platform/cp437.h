@@ -13,5 +13,8 @@ const char* Cp437Glyph(std::uint8_t c);
 // A text in UTF-8; keepControls leaves bytes 0-31 and 127 as they are (for
 // printers, where line ends and form feeds must stay).
 std::string Cp437ToUtf8(std::string_view text, bool keepControls);
+// The CP437 byte showing a Unicode character (128-255 and the printable
+// ASCII range), or -1 when the page has none.
+int Cp437FromUnicode(char32_t c);
 
 }  // namespace platform

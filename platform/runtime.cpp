@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,8 @@ std::vector<std::string> StartPlatform(int argc, char** argv) {
     std::fprintf(stderr, "tav: TAV_DATE must be a date written YYYY-MM-DD\n");
     std::exit(2);
   }
+  // A printer command that dies must give a write error, not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   static bool registered = false;
   if (!registered) {
     std::atexit(AtExit);

@@ -1,16 +1,290 @@
-// The terminal backend.
+// The terminal backend: raw mode, the alternate screen, the renderer, the
+// key decoder, resizing, and giving the terminal back on every way out.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/keydecode.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/terminal_render.h"
 
 namespace platform::detail {
 
-bool TerminalStart() { return false; }
-void TerminalStop() {}
-void TerminalFlush() {}
-void TerminalInvalidate() {}
-void TerminalPoll(bool) {}
-void TerminalBell() {}
-void TerminalSuspend() {}
-void TerminalResume() {}
-void TerminalPrintAfterExit(const std::string&) {}
+namespace {
+
+constexpr int InputFd = 0;
+constexpr int OutputFd = 1;
+constexpr int EscTimeoutMs = 30;
+// A poll (no wait) sends the screen when this long has passed since the last
+// send, so that progress shown during long jobs is seen.
+constexpr long PollFlushNs = 50L * 1000 * 1000;
+
+termios SavedMode{};
+bool Active = false;      // raw mode and the alternate screen are on
+bool Suspended = false;   // handed to a child program
+RenderState Render;
+std::string InputBytes;   // bytes read but not yet decoded
+int HeldButtons = 0;
+timespec LastFlush{};
+volatile sig_atomic_t Resized = 0;
+
+// Sent on entering and leaving; the restore text is also written by the
+// signal handlers, so it lives in a fixed buffer.
+const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J\x1b[3 q";
+const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+const char LeaveText[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+void WriteAll(const char* data, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(OutputFd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{OutputFd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void WriteAll(const std::string& s) { WriteAll(s.data(), s.size()); }
+
+void ReadSize() {
+  winsize ws{};
+  if (::ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    Render.Rows = ws.ws_row;
+    Render.Columns = ws.ws_col;
+  } else {
+    Render.Rows = ScreenLines;
+    Render.Columns = ScreenColumns;
+  }
+}
+
+bool EnterRawMode() {
+  termios raw = SavedMode;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return ::tcsetattr(InputFd, TCSAFLUSH, &raw) == 0;
+}
+
+void EnterScreen() {
+  WriteAll(EnterText, sizeof EnterText - 1);
+  if (MouseAvailable) WriteAll(MouseOnText, sizeof MouseOnText - 1);
+  Render.Valid = false;
+  Render.CursorShown = -1;
+  Render.Attribute = -1;
+  Render.Line = Render.Column = 0;
+}
+
+void LeaveScreen() {
+  WriteAll(LeaveText, sizeof LeaveText - 1);
+  ::tcsetattr(InputFd, TCSAFLUSH, &SavedMode);
+}
+
+// Fatal signals: give the terminal back, then die of the signal as before.
+void FatalSignal(int sig) {
+  if (Active && !Suspended) {
+    ssize_t ignored = ::write(OutputFd, LeaveText, sizeof LeaveText - 1);
+    (void)ignored;
+    ::tcsetattr(InputFd, TCSANOW, &SavedMode);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void InterruptSignal(int) { InterruptRequested = 1; }
+void ResizeSignal(int) { Resized = 1; }
+
+void InstallHandlers() {
+  struct sigaction a {};
+  sigemptyset(&a.sa_mask);
+  a.sa_handler = FatalSignal;
+  a.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGTERM, SIGHUP, SIGQUIT, SIGILL})
+    ::sigaction(sig, &a, nullptr);
+  a.sa_flags = 0;  // no restart: a blocked read returns to see the flag
+  a.sa_handler = InterruptSignal;
+  ::sigaction(SIGINT, &a, nullptr);
+  a.sa_handler = ResizeSignal;
+  ::sigaction(SIGWINCH, &a, nullptr);
+}
+
+void HandleResize() {
+  if (!Resized) return;
+  Resized = 0;
+  ReadSize();
+  Render.Valid = false;
+  Render.Attribute = -1;
+  TerminalFlush();
+}
+
+long NsSince(const timespec& t) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - t.tv_sec) * 1000000000L + (now.tv_nsec - t.tv_nsec);
+}
+
+// Reads what is there without waiting; false at the end of the input.
+bool ReadAvailable() {
+  char buf[512];
+  for (;;) {
+    pollfd p{InputFd, POLLIN, 0};
+    int r = ::poll(&p, 1, 0);
+    if (r <= 0) return true;
+    if (!(p.revents & POLLIN)) return (p.revents & (POLLHUP | POLLERR)) == 0;
+    ssize_t n = ::read(InputFd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EAGAIN;
+    }
+    if (n == 0) return false;
+    InputBytes.append(buf, static_cast<std::size_t>(n));
+    if (n < static_cast<ssize_t>(sizeof buf)) return true;
+  }
+}
+
+void Apply(const std::vector<InputEvent>& events) {
+  for (const InputEvent& e : events) {
+    switch (e.What) {
+      case InputEvent::Key:
+        QueueKey(e.Code);
+        break;
+      case InputEvent::Extended:
+        QueueExtended(e.Code);
+        break;
+      case InputEvent::Interrupt:
+        Halt(255);
+      case InputEvent::Mouse: {
+        if (!MouseAvailable || e.Button == 1) break;
+        int bit = e.Button == 0 ? 1 : 2;
+        HeldButtons = e.Pressed ? (HeldButtons | bit) : (HeldButtons & ~bit);
+        int column = e.Column < 1 ? 1 : e.Column > ScreenColumns ? ScreenColumns : e.Column;
+        int line = e.Line < 1 ? 1 : e.Line > ScreenLines ? ScreenLines : e.Line;
+        PendingMouse.push_back({HeldButtons, column, line});
+        break;
+      }
+    }
+  }
+}
+
+// Decodes what has been read; an unfinished sequence gets the Esc timeout.
+void DecodeRead() {
+  if (InputBytes.empty()) return;
+  std::vector<InputEvent> events;
+  std::size_t used = DecodeInput(InputBytes, false, events);
+  InputBytes.erase(0, used);
+  if (!InputBytes.empty()) {
+    pollfd p{InputFd, POLLIN, 0};
+    if (::poll(&p, 1, EscTimeoutMs) > 0) ReadAvailable();
+    used = DecodeInput(InputBytes, false, events);
+    InputBytes.erase(0, used);
+    if (!InputBytes.empty()) {
+      DecodeInput(InputBytes, true, events);
+      InputBytes.clear();
+    }
+  }
+  Apply(events);
+}
+
+}  // namespace
+
+bool TerminalStart() {
+  if (::tcgetattr(InputFd, &SavedMode) != 0) return false;
+  if (!EnterRawMode()) return false;
+  Active = true;
+  Suspended = false;
+  InstallHandlers();
+  ReadSize();
+  EnterScreen();
+  clock_gettime(CLOCK_MONOTONIC, &LastFlush);
+  return true;
+}
+
+void TerminalStop() {
+  if (!Active) return;
+  if (!Suspended) LeaveScreen();
+  Active = false;
+  Suspended = false;
+}
+
+void TerminalFlush() {
+  if (!Active || Suspended) return;
+  std::string out;
+  RenderScreen(VideoMemory(), WhereY(), WhereX(), CursorVisible(), Render, out);
+  if (!out.empty()) WriteAll(out);
+  clock_gettime(CLOCK_MONOTONIC, &LastFlush);
+}
+
+void TerminalInvalidate() {
+  Render.Valid = false;
+  Render.Attribute = -1;
+}
+
+void TerminalPoll(bool wait) {
+  if (!Active || Suspended) return;
+  HandleResize();
+  if (!wait && NsSince(LastFlush) >= PollFlushNs) TerminalFlush();
+  for (;;) {
+    if (!ReadAvailable() && InputBytes.empty()) {
+      // The terminal is gone: nothing more will ever come.
+      Halt(255);
+    }
+    DecodeRead();
+    if (!wait || !PendingKeys.empty() || !PendingMouse.empty()) return;
+    TerminalFlush();
+    pollfd p{InputFd, POLLIN, 0};
+    int r = ::poll(&p, 1, -1);
+    if (r < 0 && errno == EINTR) {
+      CheckInterrupt();
+      HandleResize();
+    }
+  }
+}
+
+void TerminalBell() {
+  if (Active && !Suspended) WriteAll("\a", 1);
+}
+
+void TerminalSuspend() {
+  if (!Active || Suspended) return;
+  LeaveScreen();
+  Suspended = true;
+}
+
+void TerminalResume() {
+  if (!Active || !Suspended) return;
+  Suspended = false;
+  EnterRawMode();
+  ReadSize();
+  EnterScreen();
+  TerminalFlush();
+}
+
+void TerminalPrintAfterExit(const std::string& line) {
+  std::string s = Cp437ToUtf8(line, false) + "\n";
+  WriteAll(s);
+}
 
 }  // namespace platform::detail

@@ -1,2 +1,9 @@
-// Placeholder entry point until the program spine lands.
-int main() { return 0; }
+// TAV, the food manager.
+#include "platform/runtime.h"
+#include "shell/main_loop.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> parameters = platform::StartPlatform(argc, argv);
+  shell::RunProgram(parameters);
+  platform::Halt(0);
+}

@@ -37,6 +37,9 @@ struct BoxCharacters {
 };
 extern BoxCharacters Box;
 
+// The text attribute in force when the program started (restored at exit).
+extern std::uint8_t StartAttribute;
+
 void InitScreenToolkit(bool blackAndWhiteParameter);
 
 void SetColours(int foreground, int background, char kind);
@@ -91,5 +94,12 @@ void DrawRecordFrame(const std::string& title, int colour);
 std::string Trim(std::string_view text);
 std::string UpperCase(std::string_view text);
 void CopyToVideo(const std::uint8_t* source, int destinationOffset, int byteCount);
+
+// Writes text straight into the cells from (column, line) in the current
+// attribute, cut at column 80 (never wraps or scrolls), and leaves the cursor
+// after it (at most on column 80).
+void WriteAt(int column, int line, std::string_view text);
+// The same with n copies of one character.
+void WriteRepeatedAt(int column, int line, int count, char c);
 
 }  // namespace ui

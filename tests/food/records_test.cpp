@@ -101,7 +101,7 @@ TEST(RecordLayout, IngredientFieldsSitAtTheirStoredOffsets) {
   CheckFields<R>(
       423, f, [](Bytes& b) { PutSingle(b, 127, 2.5f); },
       [](const R& r) {
-        EXPECT_EQ(r.ShoppingQuantity, 2.5f);
+        EXPECT_EQ(+r.ShoppingQuantity, 2.5f);
         EXPECT_EQ(food::InStock(r).str(), "v12");
       });
 }
@@ -130,7 +130,7 @@ TEST(RecordLayout, RecipeLinesTotalsAndDirections) {
         for (int s = 0; s < 48; ++s) PutSingle(b, 763 + 4 * static_cast<std::size_t>(s), 0.25f * s - 1.0f);
       },
       [](const R& r) {
-        for (int s = 0; s < 48; ++s) EXPECT_EQ(r.Totals[s], 0.25f * s - 1.0f) << "slot " << s;
+        for (int s = 0; s < 48; ++s) EXPECT_EQ(+r.Totals[s], 0.25f * s - 1.0f) << "slot " << s;
       });
 }
 
@@ -179,8 +179,8 @@ TEST(RecordLayout, PlanLinesTotalsAndComment) {
   CheckFields<R>(
       1110, f, [](Bytes& b) { PutSingle(b, 887, -3.0f); PutSingle(b, 887 + 4 * 47, 47.0f); },
       [](const R& r) {
-        EXPECT_EQ(r.Totals[0], -3.0f);
-        EXPECT_EQ(r.Totals[47], 47.0f);
+        EXPECT_EQ(+r.Totals[0], -3.0f);
+        EXPECT_EQ(+r.Totals[47], 47.0f);
       });
 }
 

@@ -1,0 +1,108 @@
+#include "shell/frame.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* Version = "4.26";
+
+void DrawMenuBar(char mode) {
+  const int bar = Settings.ScreenColour;
+  ui::SetColours(ui::White, bar, 'R');
+  ui::WriteAt(1, 1, std::string(80, ' '));
+  auto title = [](int n, const char* text) { ui::WriteAt(3 + 9 * (n - 1), 1, text); };
+  title(1, "TAV");
+  title(2, "Files");
+  if (mode != 'A') {
+    if (InViewer || InRecordEditor) title(3, InViewer ? "Editor" : "Records");
+    if (InRecordEditor && !InViewer) title(4, "Fields");
+    if (!InViewer && InPlanEditor && InRecordEditor) title(5, "Planner");
+  }
+  ui::SetColours(ui::LightCyan, bar, 'R');
+  ui::WriteAt(48, 1, std::string("Menu-F10 Larderon V") + Version);
+}
+
+void DrawOpeningBox() {
+  for (int line : {2, 3, 23, 24}) ui::WriteAt(1, line, std::string(80, ' '));
+
+  ui::SetColours(ui::Yellow, ui::Blue, 'N');
+  const std::string inner(38, ' ');
+  ui::WriteAt(20, 9, ui::Box.DoubleTopLeft + std::string(38, ui::Box.DoubleHorizontal) + ui::Box.DoubleTopRight);
+  for (int line = 10; line <= 17; ++line) {
+    ui::WriteAt(20, line, ui::Box.DoubleVertical + inner + ui::Box.DoubleVertical);
+  }
+  ui::WriteAt(20, 18,
+              ui::Box.DoubleBottomLeft + std::string(38, ui::Box.DoubleHorizontal) + ui::Box.DoubleBottomRight);
+
+  // The shadow: two columns to the right and one line below, in black.
+  ui::SetColours(ui::Black, ui::Black, 'Z');
+  for (int line = 10; line <= 18; ++line) ui::WriteAt(60, line, "  ");
+  ui::WriteAt(22, 19, std::string(40, ' '));
+
+  ui::SetColours(ui::LightMagenta, ui::Blue, 'N');
+  ui::WriteAt(24, 10, std::string("Larderon - Version ") + Version);
+  ui::WriteAt(24, 17, "Press F10 for Menu - F1 for Help");
+  ui::SetColours(ui::Black, ui::LightGrey, 'R');
+}
+
+void DrawStatusLine(char mode) {
+  if (!PendingMessage.empty()) {
+    ui::ShowMessage(PendingMessage.str(), "", 0);
+  } else if (mode == 'A') {
+    ui::ShowMessage("Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit", "", 0);
+  } else {
+    ui::ShowMessage("", "", 0);  // clears line 25 in the message colours
+    std::string directory = platform::CurrentDir();
+    // A long host path shows its last part, the part that tells directories apart.
+    if (directory.size() > DirectoryDisplay.Capacity) {
+      directory = directory.substr(directory.size() - DirectoryDisplay.Capacity);
+    }
+    DirectoryDisplay = directory;
+    std::string status = "Dr/Dir> " + directory;
+    if (status.size() < 38) status.insert(0, 38 - status.size(), ' ');
+    ui::WriteAt(41, 25, status);
+  }
+}
+
+}  // namespace
+
+void DrawScreenFrame(char mode) {
+  ui::HideMouse();
+  ui::SetColours(ui::Yellow, mode == 'O' ? ui::LightGrey : ui::Black, 'L');
+  if (mode != 'H') platform::ClrScr();
+  if (mode == 'G') ui::ShowCursor();
+
+  DrawMenuBar(mode);
+
+  if (mode == 'H') {
+    ui::SetColours(ui::White, Settings.ScreenColour, 'R');
+    ui::WriteAt(1, 1, "     HELP SCREEN - press <Esc> to return." + std::string(14, ' '));
+    ui::SetColours(ui::Yellow, ui::Black, 'L');
+  } else if (mode == 'O') {
+    DrawOpeningBox();
+  } else if (mode == 'P' || mode == 'p') {
+    ui::WriteAt(15, 12, std::string("Processing. ") +
+                            (mode == 'P' ? "Press <Esc> to abort. F1 for Help." : "No interuption please."));
+    ui::HideCursor();
+  }
+
+  DrawStatusLine(mode);
+
+  PendingMessage.clear();
+  if (mode == 'A' || mode == 'F') {
+    ui::HideMouse();
+  } else {
+    ui::ShowMouse();
+  }
+  if (mode == 'P' || mode == 'p') ui::SetColours(ui::Yellow, ui::Black, 'L');
+}
+
+}  // namespace shell

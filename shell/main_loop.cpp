@@ -1,0 +1,144 @@
+#include "shell/main_loop.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/frame.h"
+#include "shell/modules.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/errors.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Moves lines 2 to 25 up by one and blanks line 25 (a line end written on
+// the last line).
+void ScrollUp() {
+  std::uint8_t* cells = platform::VideoMemory();
+  std::memmove(cells, cells + 160, platform::VideoBytes - 160);
+  std::uint8_t attribute = platform::TextAttr();
+  for (int c = 1; c <= platform::ScreenColumns; ++c) {
+    cells[platform::VideoOffset(25, c)] = ' ';
+    cells[platform::VideoOffset(25, c) + 1] = attribute;
+  }
+  platform::GotoXY(1, 25);
+}
+
+}  // namespace
+
+std::string ChooseCommandText(const std::vector<std::string>& parameters) {
+  std::string text;
+  if (parameters.size() >= 2) {
+    text = parameters[1];
+  } else if (!parameters.empty()) {
+    text = parameters[0];
+  }
+  if (text.size() > CommandText.Capacity) text.resize(CommandText.Capacity);
+  if (text.empty()) text.assign(1, ' ');
+  return text;
+}
+
+void RunProgram(const std::vector<std::string>& parameters) {
+  // The block in the program file is the program's initial data.
+  LoadSettings();
+
+  InitModules();
+  bool blackAndWhite = !parameters.empty() && !parameters[0].empty() && UpperLetter(parameters[0][0]) == 'B';
+  ui::InitScreenToolkit(blackAndWhite);
+  InitInterface();
+
+  platform::ChainExitStep(ExitHandler);
+
+  CommandText = ChooseCommandText(parameters);
+  char commandLetter = UpperLetter(CommandText.Text[0]);
+  switch (commandLetter) {
+    case 'I':
+    case 'R':
+    case 'M':
+    case 'P':
+      StateLetter = commandLetter;
+      break;
+    case 'Y': {
+      // Play the reminders due and end; nothing else runs and the settings
+      // are not saved.
+      StateLetter = 'P';
+      if (DispatchStep reminders = FindDispatcher('Y')) reminders();
+      platform::Halt(0);
+    }
+    default:
+      StateLetter = ' ';
+      break;
+  }
+
+  PendingMessage.clear();
+  LoadConversionTable();
+
+  MainLoop();
+  SaveSettings();
+}
+
+void MainLoop() {
+  do {
+    LastExitKey = ' ';
+    DispatchStep run = FindDispatcher(UpperLetter(StateLetter));
+    if (run != nullptr) {
+      run();
+    } else if (StateLetter != 'X') {
+      // A letter no module handles goes back to the opening screen.
+      StateLetter = ' ';
+    }
+  } while (StateLetter != 'X');
+}
+
+void MainScreenLoop() {
+  ui::HideCursor();
+  do {
+    DrawScreenFrame('O');
+    std::uint8_t key = ui::WaitKey("HELP");
+    if (key == 27) {
+      if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') StateLetter = 'X';
+    } else if (key == UnwindCode && StateLetter == ' ') {
+      LastExitKey = ' ';  // nothing to unwind to: stay on this screen
+    }
+  } while (StateLetter == ' ');
+  ui::ShowCursor();
+}
+
+void ApplyDirectoryChange() {
+  StateLetter = ' ';
+  const std::string typed = DirectoryDisplay.str();
+  if (!platform::ChangeDir(typed)) {
+    ui::CheckIO('N');
+    return;
+  }
+  platform::TakeIoResult();
+  PendingMessage = "Drive/Dir changed to " + typed;
+  ui::ShowMessage(PendingMessage.str(), "", 0);
+  if (Settings.IngredientPath.empty() && MarkCachedListsStale != nullptr) MarkCachedListsStale();
+}
+
+void ExitHandler() {
+  ui::HideMouse();
+  platform::SetTextAttr(ui::StartAttribute);
+  int code = platform::ExitCode();
+  std::string text = ui::ErrorText(code);
+  ui::ShowCursor();
+  if (code == 0) {
+    platform::ClrScr();
+  } else {
+    platform::GotoXY(1, 25);
+    platform::Bell();
+    ScrollUp();
+    ui::WriteAt(1, 25, "Error: " + text);
+  }
+}
+
+}  // namespace shell

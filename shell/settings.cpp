@@ -1,0 +1,145 @@
+// Loading the settings block from the program file and writing it back.
+#include "shell/settings.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "ui/errors.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+// The block lies 73 bytes after this distance from the end of the shipped
+// program; the search for the marker starts there.
+constexpr std::int64_t SearchDistance = 1326;
+
+// Reads byte by byte from the current position, counting consecutive 'Q's;
+// true when five in a row were read (the file is then just after them).
+bool FindMarker(platform::FileHandle& file) {
+  int run = 0;
+  char buffer[512];
+  for (;;) {
+    std::size_t n = platform::ReadSome(file, buffer, sizeof buffer);
+    if (n == 0) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      run = buffer[i] == 'Q' ? run + 1 : 0;
+      if (run == 5) {
+        // Step back to the byte after the marker.
+        std::int64_t after = platform::FilePosition(file) - static_cast<std::int64_t>(n - i - 1);
+        return platform::SeekFile(file, after);
+      }
+    }
+  }
+}
+
+// Writes a copy of the program file with the block at `position` beside it
+// and puts the copy in its place, keeping the file's mode.  Returns the DOS
+// result (0 = done); the original is untouched on any failure.
+int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
+  std::int64_t size = platform::FileSize(original);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!platform::SeekFile(original, 0) || !platform::ReadFile(original, bytes.data(), bytes.size())) {
+    return platform::TakeIoResult();
+  }
+  std::memcpy(bytes.data() + position, &Settings, sizeof Settings);
+
+  const std::string target = original.Path;
+  const std::string copy = target + ".$$$";
+  unsigned mode = platform::FileMode(target);
+  platform::FileHandle out;
+  if (!platform::OpenFile(out, copy, platform::OpenMode::Create)) return platform::TakeIoResult();
+  bool written = platform::WriteFile(out, bytes.data(), bytes.size());
+  int code = platform::TakeIoResult();
+  bool closed = platform::CloseFile(out);
+  if (code == 0) code = platform::TakeIoResult();
+  if (written && closed && code == 0 && mode != 0 && !platform::SetFileMode(copy, mode)) {
+    code = platform::TakeIoResult();
+  }
+  if (written && closed && code == 0 && !platform::ReplaceFile(copy, target)) code = platform::TakeIoResult();
+  if (code != 0 || !written || !closed) {
+    platform::EraseFile(copy);
+    platform::TakeIoResult();
+    return code != 0 ? code : 101;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool LoadSettings() {
+  platform::FileHandle file;
+  if (!platform::OpenFile(file, platform::ProgramFile(), platform::OpenMode::Read)) {
+    platform::TakeIoResult();
+    return false;
+  }
+  bool loaded = false;
+  std::int64_t size = platform::FileSize(file);
+  if (size >= SearchDistance && platform::SeekFile(file, size - SearchDistance) && FindMarker(file)) {
+    SettingsBlock block;
+    if (platform::ReadFile(file, &block, sizeof block)) {
+      Settings = block;
+      loaded = true;
+    }
+  }
+  platform::CloseFile(file);
+  platform::TakeIoResult();
+  return loaded;
+}
+
+void SaveSettings() {
+  ui::ShowMessage("saving settings before exiting", "", 0);
+
+  platform::FileHandle file;
+  std::string name;
+  for (;;) {
+    name = Settings.ProgramPath.str() + "TAV" + ".EXE";
+    // Read only: the running program cannot be opened for writing; the new
+    // block goes into a copy that replaces it.
+    if (platform::OpenFile(file, name, platform::OpenMode::Read)) break;
+    platform::TakeIoResult();
+    ui::ShowMessage("Cannot locate " + name, "", 100);
+    std::string path;
+    ui::PromptLine(path, "Enter Path (<Esc> to exit)", 29, ui::PrintableChars(), "", "TAV Path");
+    path = ui::Trim(path);
+    if (path.empty()) return;
+    if (!platform::IsSeparator(path.back())) path += platform::PathSeparator;
+    Settings.ProgramPath = path;
+  }
+
+  std::int64_t size = platform::FileSize(file);
+  if (size < SearchDistance || !platform::SeekFile(file, size - SearchDistance)) {
+    platform::TakeIoResult();
+    platform::CloseFile(file);
+    ui::ShowMessage("ERROR writing TAV.EXE - make a new copy", "ZEKO", 10);
+    return;
+  }
+  if (!FindMarker(file)) {
+    platform::TakeIoResult();
+    platform::CloseFile(file);
+    ui::ShowMessage("eof! of .EXE need new SEEK, zeko!", "Z", 10);
+    platform::Halt(0);
+  }
+  std::int64_t position = platform::FilePosition(file);
+  int code = 0;
+  if (position < 0 || position + static_cast<std::int64_t>(sizeof Settings) > size) {
+    code = 100;  // the block would run past the end of the file
+  } else {
+    code = WriteProgramCopy(file, position);
+  }
+  platform::CloseFile(file);
+  platform::TakeIoResult();
+  if (code != 0) {
+    // Not silently: the user would lose every change made in this run.
+    ui::ShowMessage("Settings not saved, " + ui::ErrorText(code), "ZEKO", 10);
+  }
+  ui::ShowCursor();
+}
+
+}  // namespace shell

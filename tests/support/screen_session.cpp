@@ -1,0 +1,44 @@
+#include "tests/support/screen_session.h"
+
+#include <cstring>
+
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace testsupport {
+
+void StartScreen(const std::string& script, bool mouse) {
+  platform::UseScriptBackend(script, mouse);
+  shell::Settings = shell::DefaultSettings();
+  shell::StateLetter = ' ';
+  shell::LastExitKey = ' ';
+  shell::PendingMessage.clear();
+  shell::InRecordEditor = shell::InPlanEditor = shell::InViewer = false;
+  ui::MenuOpen = ui::MenuOpenedByMouse = false;
+  ui::PullDownMenuHook = nullptr;
+  ui::ShowHelpHook = nullptr;
+  ui::ExitKeys.reset();
+  ui::RecordChanged = false;
+  ui::NutritionOutputActive = false;
+  ui::InitScreenToolkit(false);
+  ui::SelectBoxCharacters(true);
+  platform::SetTextAttr(0x07);
+}
+
+std::string ScreenText(int line, int column, int length) {
+  return platform::ScreenLine(line).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
+void FillScreen(char c, std::uint8_t attribute) {
+  std::uint8_t* cells = platform::VideoMemory();
+  for (int i = 0; i < platform::VideoBytes; i += 2) {
+    cells[i] = static_cast<std::uint8_t>(c);
+    cells[i + 1] = attribute;
+  }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,263 @@
+// The field editor and the prompt line.
+#include "ui/field.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+KeySet ExitKeys;
+bool RecordChanged = false;
+
+KeySet MakeKeySet(std::initializer_list<int> codes) {
+  KeySet set;
+  for (int c : codes) {
+    if (c >= 0 && c < static_cast<int>(set.size())) set.set(static_cast<std::size_t>(c));
+  }
+  return set;
+}
+
+const CharSet& PrintableChars() {
+  static const CharSet set = [] {
+    CharSet s;
+    for (int c = 32; c <= 126; ++c) s.set(static_cast<std::size_t>(c));
+    return s;
+  }();
+  return set;
+}
+
+const CharSet& NumberChars() {
+  static const CharSet set = [] {
+    CharSet s;
+    for (char c : std::string(" %./0123456789")) s.set(static_cast<unsigned char>(c));
+    return s;
+  }();
+  return set;
+}
+
+namespace {
+
+bool IsExitKey(int key) {
+  return key >= 0 && key < static_cast<int>(ExitKeys.size()) && ExitKeys.test(static_cast<std::size_t>(key));
+}
+
+// The internal code of an extended key that ends a field, or 0.
+int ExtendedKeyCode(std::uint8_t scanCode) {
+  switch (scanCode) {
+    case platform::scan::CtrlPgUp: return key::BeginOfFile;
+    case platform::scan::CtrlPgDn: return key::EndOfFile;
+    case platform::scan::PgUp: return key::PreviousRecord;
+    case platform::scan::PgDn: return key::NextRecord;
+    case platform::scan::Up: return key::PreviousField;
+    case platform::scan::Down: return key::NextField;
+    case platform::scan::ShiftTab: return key::PreviousField;
+    case platform::scan::Insert: return key::AddRecord;
+    case platform::scan::F2: return key::Find;
+    case platform::scan::F7: return key::GetList;
+    case platform::scan::F8: return key::Locate;
+    case platform::scan::F9: return key::Nutrition;
+    case platform::scan::AltA: return key::EditLineRecord;
+    case platform::scan::AltC: return key::CopyRecord;
+    case platform::scan::AltE: return key::ExportRecord;
+    case platform::scan::AltN: return key::FieldNutrition;
+    default: return 0;
+  }
+}
+
+std::string Padded(const std::string& text, int width) {
+  std::string s = text;
+  if (static_cast<int>(s.size()) < width) s.append(static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+// Redraws the field from position p to its end.
+void DrawFrom(const std::string& text, int column, int line, int p, int maxLength) {
+  HideMouse();
+  std::string tail = p < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(p)) : "";
+  WriteAt(column + p, line, Padded(tail, maxLength - p));
+  ShowMouse();
+}
+
+}  // namespace
+
+void EditField(std::string& text, int column, int line, int maxLength, const CharSet& allowed,
+               const std::string& helpKeyword) {
+  const bool numberField = allowed == NumberChars();
+  const bool insertMode = allowed == PrintableChars();
+  if (maxLength < 1) maxLength = 1;
+  if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
+
+  if (numberField) {
+    text = Trim(text);
+    DrawFrom(text, column, line, 0, maxLength);
+  }
+
+  int length = static_cast<int>(text.size());
+  int p = 0;
+  if (shell::LastExitKey == key::Click) p = std::min(MouseColumn - column, length);
+  p = std::clamp(p, 0, maxLength - 1);
+  bool atStart = p == 0;
+
+  int k;
+  for (;;) {
+    platform::GotoXY(column + p, line);
+    k = GetKey(220, helpKeyword);
+    length = static_cast<int>(text.size());
+    bool exits = false;
+
+    if (k >= 32 && k <= 126) {
+      if (!allowed.test(static_cast<std::size_t>(k)) || p == maxLength) {
+        ErrorBeep();
+      } else {
+        if (atStart && shell::Settings.DeleteOnFirstChar == 1) {
+          text.clear();
+          DrawFrom(text, column, line, 0, maxLength);
+        }
+        if (insertMode) {
+          if (static_cast<int>(text.size()) == maxLength) text.pop_back();
+          text.insert(static_cast<std::size_t>(std::min<int>(p, static_cast<int>(text.size()))), 1,
+                      static_cast<char>(k));
+        } else if (p < static_cast<int>(text.size())) {
+          text[static_cast<std::size_t>(p)] = static_cast<char>(k);
+        } else {
+          text.push_back(static_cast<char>(k));
+        }
+        RecordChanged = true;
+        DrawFrom(text, column, line, p, maxLength);
+        ++p;
+      }
+      exits = IsExitKey(k);
+    } else if (k == 0) {
+      switch (LastScanCode) {
+        case platform::scan::Home: p = 0; break;
+        case platform::scan::End: p = length; break;
+        case platform::scan::Left: p = std::max(p - 1, 0); break;
+        case platform::scan::Right: p = std::min(p + 1, length); break;
+        case platform::scan::Delete:
+          if (p < length) {
+            text.erase(static_cast<std::size_t>(p), 1);
+            RecordChanged = true;
+            DrawFrom(text, column, line, p, maxLength);
+          }
+          break;
+        case platform::scan::F4:
+          if (p < length) {
+            text.resize(static_cast<std::size_t>(p));
+            RecordChanged = true;
+            DrawFrom(text, column, line, p, maxLength);
+          }
+          break;
+        default:
+          k = ExtendedKeyCode(LastScanCode);
+          if (k == 0) {
+            ErrorBeep();
+          } else {
+            exits = IsExitKey(k);
+          }
+          break;
+      }
+    } else if (k < 32 || k == 127) {
+      if (k == 9) k = key::NextField;
+      if (k == 8 || k == 127) {
+        if (p > 0) {
+          text.erase(static_cast<std::size_t>(p - 1), 1);
+          --p;
+          RecordChanged = true;
+          DrawFrom(text, column, line, p, maxLength);
+        }
+      } else if (k == key::ClearRight) {
+        if (p < length) {
+          text.resize(static_cast<std::size_t>(p));
+          RecordChanged = true;
+          DrawFrom(text, column, line, p, maxLength);
+        }
+        exits = IsExitKey(k);
+      } else {
+        if (k == key::Click && IsExitKey(key::GetList) && MouseRow == 24 && MouseColumn > 60) {
+          k = key::GetList;
+        }
+        // The unwind code always ends the edit: the state letter has changed
+        // and the screen underneath must give up.
+        exits = IsExitKey(k) || k == key::Unwind;
+        if (!exits) ErrorBeep();
+      }
+    } else {
+      // Codes above 127: menu commands, or characters outside the field's set.
+      exits = IsExitKey(k);
+      if (!exits) ErrorBeep();
+    }
+
+    if (exits && numberField && k != key::Unwind) {
+      std::string check = text;
+      float value;
+      ParseNumber(check, value);
+      if (check == "err") {
+        ShowMessage("illegal real number, please re-enter", "", 10);
+        text.clear();
+        DrawFrom(text, column, line, 0, maxLength);
+        p = 0;
+        exits = false;
+      }
+    }
+    atStart = false;
+    if (exits) break;
+  }
+
+  shell::LastExitKey = static_cast<std::uint8_t>(k);
+  text = Trim(text);
+  HideMouse();
+  if (numberField) {
+    std::string shown = text;
+    if (static_cast<int>(shown.size()) < maxLength) shown.insert(0, static_cast<std::size_t>(maxLength) - shown.size(), ' ');
+    WriteAt(column, line, shown);
+  } else {
+    WriteAt(column, line, Padded(text, maxLength));
+  }
+  ShowMouse();
+}
+
+void PromptLine(std::string& answer, const std::string& prompt, int maxLength, const CharSet& allowed,
+                const std::string& defaultText, const std::string& helpKeyword) {
+  SavedPromptLine savedLine;
+  SavePromptLine(savedLine);
+  ClearPromptLine();
+  int foreground, background;
+  GetColours(foreground, background);
+
+  SetColours(White, Blue, 'N');
+  WriteAt(3, 23, prompt + ": ");
+
+  KeySet savedExitKeys = ExitKeys;
+  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, key::Unwind});
+
+  std::string text = defaultText.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
+  int column = static_cast<int>(prompt.size()) + 5;
+  SetColours(White, Brown, 'R');
+  WriteAt(column, 23, Padded(text, maxLength));
+  EditField(text, column, 23, maxLength, allowed, helpKeyword);
+
+  std::uint8_t ended = shell::LastExitKey;
+  if (ended == key::Quit || ended == key::Unwind) {
+    answer = defaultText;
+  } else {
+    answer = text;
+  }
+  if (ended == key::Quit) {
+    shell::LastExitKey = key::Nutrition;  // 14: the prompt was abandoned
+  } else if (ended != key::Unwind) {
+    shell::LastExitKey = key::NextField;
+  }
+
+  ExitKeys = savedExitKeys;
+  ClearPromptLine();
+  SetColours(foreground, background, 'Z');
+  RestorePromptLine(savedLine);
+}
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+// The key reader: keys and mouse buttons, the hot keys, help and the menu.
+#include <cstdint>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "shell/state.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+PullDownHook PullDownMenuHook = nullptr;
+HelpHook ShowHelpHook = nullptr;
+std::uint8_t LastPolledKey = 0;
+
+namespace {
+
+constexpr int NothingChosen = 140;
+
+void ShowHelp(const std::string& keyword) {
+  if (ShowHelpHook != nullptr) ShowHelpHook(keyword);
+}
+
+int RunPullDownMenu(const std::string& keyword) {
+  if (PullDownMenuHook == nullptr) return NothingChosen;
+  return PullDownMenuHook(keyword);
+}
+
+// Waits until every button is up; returns the buttons seen together at any
+// time (3 when both were down at once) and leaves the pointer position of
+// the release in MouseColumn and MouseRow.
+int WaitForRelease(int buttons) {
+  int seen = buttons;
+  int column = MouseColumn, line = MouseRow;
+  while (buttons != 0) {
+    platform::WaitForInput();
+    buttons = platform::MouseButtons(column, line);
+    seen |= buttons;
+  }
+  MouseColumn = column;
+  MouseRow = line;
+  return seen;
+}
+
+}  // namespace
+
+std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
+  for (;;) {
+    int result = mode;
+    if (MousePresent) {
+      do {
+        if (mode < 250) platform::WaitForInput();
+        int column = MouseColumn, line = MouseRow;
+        int buttons = platform::MouseButtons(column, line);
+        if (buttons != 0) {
+          MouseColumn = column;
+          MouseRow = line;
+          int seen = WaitForRelease(buttons);
+          if (seen == 3) {
+            result = 27;
+          } else if (seen & 1) {
+            result = 31;
+            if (MouseRow == 1 && !MenuOpen) {
+              MenuOpenedByMouse = true;
+              int chosen = RunPullDownMenu(helpKeyword);
+              MenuOpenedByMouse = false;
+              result = chosen == NothingChosen ? mode : chosen;
+            }
+          } else if (mode == 228) {
+            result = 'Q';
+          } else {
+            ShowHelp(helpKeyword);
+          }
+        }
+        if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
+      } while (result == mode && mode < 250);
+    } else if (mode < 250) {
+      result = platform::ReadKey();
+    } else if (platform::KeyPressed()) {
+      result = platform::ReadKey();
+    }
+
+    if (result != 0) return static_cast<std::uint8_t>(result);
+
+    LastScanCode = platform::ReadKey();
+    switch (LastScanCode) {
+      case platform::scan::AltI: shell::StateLetter = 'I'; return shell::UnwindCode;
+      case platform::scan::AltR: shell::StateLetter = 'R'; return shell::UnwindCode;
+      case platform::scan::AltM: shell::StateLetter = 'M'; return shell::UnwindCode;
+      case platform::scan::AltP: shell::StateLetter = 'P'; return shell::UnwindCode;
+      case platform::scan::AltX: shell::StateLetter = 'X'; return shell::UnwindCode;
+      case platform::scan::F1:
+        ShowHelp(helpKeyword);
+        break;
+      case platform::scan::F5: {
+        int column = platform::WhereX(), line = platform::WhereY();
+        ShowMessage("INTERNAL Help flag=" + helpKeyword, "", 5);
+        platform::GotoXY(column, line);
+        break;
+      }
+      case platform::scan::F10: {
+        if (MenuOpen) return 0;
+        int chosen = RunPullDownMenu(helpKeyword);
+        if (chosen != NothingChosen) return static_cast<std::uint8_t>(chosen);
+        break;
+      }
+      default:
+        return 0;
+    }
+  }
+}
+
+std::uint8_t WaitKey(const std::string& helpKeyword) {
+  if (shell::LastExitKey == shell::UnwindCode) return shell::UnwindCode;
+  return GetKey(246, helpKeyword);
+}
+
+char PollKey(const std::string& helpKeyword) {
+  LastPolledKey = GetKey(252, helpKeyword);
+  switch (LastPolledKey) {
+    case 27: return 'E';
+    case shell::UnwindCode:
+      shell::LastExitKey = shell::UnwindCode;
+      return 'E';
+    case 252: return 'N';
+    default: return 'Y';
+  }
+}
+
+}  // namespace ui
