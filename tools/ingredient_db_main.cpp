@@ -591,8 +591,28 @@ struct NameParts {
   std::vector<std::string> extras;  // the remaining parts, in order
 };
 
+// Descriptions whose first parts are said better together.
+const std::pair<const char*, const char*> kLeads[] = {
+    {"WHEAT FLOUR, WHITE, ALL-PURPOSE", "ALL-PURPOSE FLOUR"},
+    {"WHEAT FLOUR, WHITE, BREAD", "BREAD FLOUR"},
+    {"WHEAT FLOUR, WHITE, CAKE", "CAKE FLOUR"},
+    {"WHEAT FLOUR, WHITE (INDUSTRIAL)", "INDUSTRIAL FLOUR"},
+    {"WHEAT FLOUR, WHOLE-GRAIN", "WHOLE WHEAT FLOUR"},
+    {"RICE, WHITE, LONG-GRAIN", "LONG GRAIN RICE"},
+    {"RICE, WHITE, MEDIUM-GRAIN", "MEDIUM GRAIN RICE"},
+    {"RICE, WHITE, SHORT-GRAIN", "SHORT GRAIN RICE"},
+    {"RICE, BROWN, LONG-GRAIN", "BROWN RICE LONG"},
+    {"RICE, BROWN, MEDIUM-GRAIN", "BROWN RICE MEDIUM"},
+    {"BEEF, GROUND", "GROUND BEEF"},
+    {"PORK, GROUND", "GROUND PORK"},
+    {"OIL, OLIVE", "OLIVE OIL"},
+};
+
 NameParts SplitName(const std::string& description) {
-  std::vector<std::string> raw = DescriptionParts(Upper(description));
+  std::string upper = Upper(description);
+  for (const auto& [from, to] : kLeads)
+    if (StartsWith(upper, from)) upper = to + upper.substr(std::strlen(from));
+  std::vector<std::string> raw = DescriptionParts(upper);
   std::vector<std::string> parts;
   for (auto& p : raw) {
     std::string s = ApplyPhrases(p);
@@ -744,7 +764,7 @@ bool IsContainerWord(const std::string& word) {
       "package", "can", "jar", "container", "packet", "bottle", "box", "carton", "bag",
       "pouch", "envelope", "tub", "recipe", "batch", "serving", "servings", "nlea",
       "cubic", "loaf", "pie", "cake", "yield", "yields", "portion", "order", "individual",
-      "bowl", "scoop", "bunch", "head", "pkg", "crust", "quart", "pint", "gallon",
+      "bowl", "scoop", "bunch", "head", "pkg", "crust", "unit", "units", "quart", "pint", "gallon",
       "liter", "ml", "g", "kg", "oz", "lb", "lbs", "cup", "cups", "tbsp", "tsp",
       "tablespoon", "teaspoon", "fl", "drop", "dash", "pinch", "pat", "sprig",
       "leaf", "leaves", "stalk", "spear", "floweret", "shell", "pod", "cubes", "cube",
@@ -860,7 +880,10 @@ Choice AmericanMeasure(const Food& food, const Household& h) {
     if (Contains(d, "cottage") || Contains(d, "ricotta")) return first({volume("CUP")}, ounce);
     return ounce;
   }
-  if (Contains(d, "bacon")) return first({slice()}, pound);
+  if ((food.group == 1000 || food.group == 700) && Contains(noun, "bacon"))
+    return first({slice()}, pound);
+  if (food.group == 1000 && Contains(d, "bacon") && parts.size() > 2 && StartsWith(parts[2], "bacon"))
+    return first({slice()}, pound);
 
   switch (food.group) {
     case 200:  // spices and herbs
@@ -1005,6 +1028,7 @@ food::IngredientRecord MakeRecord(const Food& food, const Household& h, const Ch
     std::string amount = GramsText(m.from->amount);
     std::string comment = amount + " " + m.from->description;
     const std::string weight = " = " + GramsText(m.grams) + " g";
+    if (comment.size() + weight.size() > 31) comment = DropParentheses(comment);
     if (comment.size() + weight.size() > 31) comment = comment.substr(0, 31 - weight.size());
     r.Comment = Trim(comment) + weight;
   }
@@ -1203,6 +1227,12 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!WriteDatabase(records, argv[i + 1])) {
+      // No half-written database is left to look finished.
+      const std::string dir = argv[i + 1];
+      for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
+        platform::EraseFile(dir + "/" + f);
+        platform::TakeIoResult();
+      }
       std::fprintf(stderr, "ingredient_db: writing %s failed\n", argv[i + 1]);
       return 1;
     }

@@ -179,7 +179,9 @@ TEST(AddScaled, ScalesEverySlotAndKeepsTheTargetsStock) {
   nutrition::AddScaled(target, source, "", 0.5f);
   for (int k = 0; k < 12; ++k) {
     EXPECT_FLOAT_EQ(target.Basic[k], 10.5f);
-    if (k != slot::InStock) EXPECT_FLOAT_EQ(target.Vitamins[k], 1);
+    if (k != slot::InStock) {
+      EXPECT_FLOAT_EQ(target.Vitamins[k], 1);
+    }
     EXPECT_FLOAT_EQ(target.Minerals[k], 1.5f);
     EXPECT_FLOAT_EQ(target.Exchanges[k], 2);
   }
