@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/script.h"
+#include "shell/state.h"
+
 #include "store_support.h"
 
 using namespace store;
@@ -203,6 +206,23 @@ TEST_F(DataFileTest, DamagedFreeChainNeverHandsOutTheHeaderOrALiveRecord) {
     }
     platform::CloseFile(f.Handle);
   }
+}
+
+TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen) {
+  platform::UseScriptBackend("Enter");
+  std::filesystem::create_directory("RECIPE.DAT");  // the name is taken by a directory
+  shell::StateLetter = 'R';
+  DataFile f;
+  StoreOk = true;
+  CreateDataFile(f, "RECIPE.DAT", 2187);
+  EXPECT_FALSE(StoreOk);
+  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_FALSE(f.Handle.IsOpen());
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+  EXPECT_NE(platform::ScreenLine(25).find("Unable to create file, disk/dir is full. Press Key."),
+            std::string::npos)
+      << platform::ScreenLine(25);
+  EXPECT_TRUE(std::filesystem::is_directory("RECIPE.DAT")) << "what was there is not ours to erase";
 }
 
 // The fatal paths end the program through platform::Halt; they run in a child

@@ -53,6 +53,11 @@ TEST_F(MenuTest, BoxOpensUnderItsTitleAndArrowsMoveTheSelection) {
   EXPECT_EQ(s.At(5, 3, 18), "The History of TAV");
   EXPECT_EQ(s.Attr(5, 3), Highlight);
   EXPECT_EQ(s.Attr(3, 3), 0x1F);
+  // The right edge is straight down the box (labels of 21 and 22 characters).
+  for (int line = 3; line <= 12; ++line)
+    EXPECT_EQ(static_cast<unsigned char>(s.Line(line)[25]), 186) << line;
+  EXPECT_EQ(static_cast<unsigned char>(s.Line(2)[25]), 187);
+  EXPECT_EQ(static_cast<unsigned char>(s.Line(13)[25]), 188);
   // Up stops at the first entry.
   EXPECT_EQ(screens[1].Attr(3, 3), Highlight);
   EXPECT_EQ(key, 13);
