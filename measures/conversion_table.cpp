@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "shell/custom_settings.h"
 #include "shell/settings.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -87,6 +88,7 @@ void CheckOutdatedLine(TableReader& reader, std::string_view line) {
 // stops before the conversions or overfills an allowance section.
 void ReadTable(TableReader& reader) {
   const int set = shell::Settings.RdaSet;
+  shell::SetAllowanceName();
   ui::ShowMessage("Reading in table (TAV.TBL)", "", 0);
   ClearConversionTable();
   reader.Start();

@@ -1,0 +1,34 @@
+// The Custom Settings dialogs: the one place where the user changes the
+// settings block.  Every change is made in memory at once and reaches the
+// program file at the next normal end of the program.
+#pragma once
+
+#include <string>
+
+#include "platform/short_string.h"
+
+namespace shell {
+
+// "INFANT", "CHILD", "ADULT" or "PREGNANT" for RdaSet 1 to 4; shown with the
+// nutrition output.
+extern platform::ShortString<8> AllowanceSetName;
+// Display nutrition without asking (follows NutritionYes when Display
+// Nutrition is set to YES or NO).
+extern bool DisplayNutrition;
+
+void CustomSettings();
+void SetAllowanceName();
+// Edits one value in place on a menu line, with {9, 13, 27, 30} as the exit
+// keys; Esc gives the old value back.
+void EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
+                     const std::string& helpKeyword);
+void NutritionOptions();
+void PrinterSetup();
+void FileColours();
+
+// Whether a User Editor setting has the form of a program name: it holds
+// ".EXE" or ".COM" (any case), or it names an executable file that has no
+// extension at all.
+bool NamesEditorProgram(const std::string& path);
+
+}  // namespace shell

@@ -1,0 +1,262 @@
+#include "store/data_file.h"
+
+#include <cstring>
+
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/screen.h"
+
+namespace store {
+
+bool StoreOk = false;
+std::int16_t LastIoError = 0;
+std::uint8_t StoreWorkBuffer[LargestRecordSize] = {};
+bool OldIngredientFile = false;
+
+namespace {
+
+constexpr int AccessDenied = 5;
+constexpr int DiskWriteError = 101;
+constexpr int FileNotFound = 2;
+constexpr int InvalidAccessCode = 12;
+
+void TakeResult() { LastIoError = static_cast<std::int16_t>(platform::TakeIoResult()); }
+
+std::int64_t SlotOffset(const DataFile& file, int n) {
+  return static_cast<std::int64_t>(n) * file.RecordSize;
+}
+
+void CopyHeaderTo(const DataFile& file, std::uint8_t* slot) {
+  FileHeader h{file.FirstFree, file.FreeCount, file.RootPage, file.ClosedSlots,
+               file.FormatVersion};
+  std::memcpy(slot, &h, sizeof h);
+}
+
+void WriteAbortLine(const DataFile& file, int n) {
+  platform::GotoXY(1, platform::ScreenLines);
+  platform::WriteText("\r\n\r\n");
+  platform::SetTextAttr(15);
+  platform::WriteText("TAV");
+  platform::WriteText(" I/O error: Program aborted on File ");
+  platform::WriteText(file.Name);
+  platform::WriteText("  record ");
+  platform::WriteText(std::to_string(n));
+}
+
+// A record size the layer cannot hold is a fault of the caller; it must not
+// reach the file.
+void CheckRecordSize(const DataFile& file, int recordSize) {
+  if (recordSize < SmallestRecordSize || recordSize > LargestRecordSize) {
+    LastIoError = InvalidAccessCode;
+    AbortOnIoError(file, 0);
+  }
+}
+
+// The create failure path: the half-made file goes, the user is told, and
+// the program returns to its opening screen.  When the file could not even
+// be made, nothing of that name is ours to erase.
+void CreateFailed(DataFile& file) {
+  StoreOk = false;
+  if (file.Handle.IsOpen()) {
+    platform::CloseFile(file.Handle);
+    platform::EraseFile(file.Name);
+  }
+  platform::TakeIoResult();
+  LastIoError = 0;
+  ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
+  shell::StateLetter = ' ';
+}
+
+bool CreateStepFailed(DataFile& file) {
+  TakeResult();
+  if (LastIoError == AccessDenied || LastIoError == DiskWriteError) {
+    CreateFailed(file);
+    return true;
+  }
+  AbortOnIoError(file, 0);
+  return false;
+}
+
+}  // namespace
+
+std::int16_t SlotStatus(const void* slot) {
+  std::int16_t w;
+  std::memcpy(&w, slot, sizeof w);
+  return w;
+}
+
+void AbortOnIoError(const DataFile& file, int n) {
+  if (LastIoError == 0) return;
+  WriteAbortLine(file, n);
+  platform::Halt(LastIoError);
+}
+
+void AbortOnDamage(const DataFile& file, int n, int code, const std::string& reason) {
+  LastIoError = static_cast<std::int16_t>(code);
+  WriteAbortLine(file, n);
+  platform::WriteText("\r\n");
+  platform::WriteText(reason);
+  platform::Halt(code);
+}
+
+void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
+  if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
+  platform::TakeIoResult();
+  file.Name = name;
+  file.RecordSize = recordSize;
+  file.IsKeyFile = false;
+  LastIoError = 0;
+  CheckRecordSize(file, recordSize);
+
+  platform::OpenFile(file.Handle, name, platform::OpenMode::Create);
+  if (CreateStepFailed(file)) return;
+
+  file.FirstFree = NoFreeSlot;
+  file.FreeCount = 0;
+  file.RootPage = 0;
+  file.ClosedSlots = 0;
+  file.FormatVersion = CurrentFormatVersion;
+  std::memset(StoreWorkBuffer, 0, sizeof StoreWorkBuffer);
+  CopyHeaderTo(file, StoreWorkBuffer);
+  platform::SeekFile(file.Handle, 0);
+  if (CreateStepFailed(file)) return;
+  platform::WriteFile(file.Handle, StoreWorkBuffer, static_cast<std::size_t>(recordSize));
+  if (CreateStepFailed(file)) return;
+
+  file.SlotCount = 1;
+  StoreOk = true;
+}
+
+void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
+  if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
+  platform::TakeIoResult();
+  file.Name = name;
+  file.RecordSize = recordSize;
+  file.IsKeyFile = false;
+  LastIoError = 0;
+  CheckRecordSize(file, recordSize);
+
+  platform::OpenFile(file.Handle, name, platform::OpenMode::ReadWrite);
+  TakeResult();
+  if (LastIoError == FileNotFound) {
+    LastIoError = 0;
+    StoreOk = false;
+    return;
+  }
+  AbortOnIoError(file, 0);
+
+  // The slot count is needed before the first read: the header is slot 0.
+  std::int64_t size = platform::FileSize(file.Handle);
+  TakeResult();
+  AbortOnIoError(file, 0);
+  // A partial last slot (a damaged or truncated file) is not a slot; the next
+  // appended record overwrites it.  Beyond the last numberable slot nothing
+  // can be reached.
+  std::int64_t slots = size / recordSize;
+  file.SlotCount = static_cast<std::int16_t>(slots > MaxSlots ? MaxSlots : slots);
+
+  ReadRecord(file, 0, StoreWorkBuffer);
+  FileHeader h;
+  std::memcpy(&h, StoreWorkBuffer, sizeof h);
+  file.FirstFree = h.FirstFree;
+  file.FreeCount = h.FreeCount;
+  file.RootPage = h.RootPage;
+  file.ClosedSlots = h.ClosedSlots;
+  file.FormatVersion = h.FormatVersion;
+
+  const std::string ingredientFile = shell::Settings.IngredientPath.str() + "INGRED.DAT";
+  if (name == ingredientFile && file.FormatVersion != CurrentFormatVersion) {
+    platform::CloseFile(file.Handle);
+    platform::TakeIoResult();
+    OldIngredientFile = true;
+    return;
+  }
+  StoreOk = true;
+}
+
+void CloseDataFile(DataFile& file) {
+  file.ClosedSlots = file.SlotCount;
+  std::memset(StoreWorkBuffer, 0, static_cast<std::size_t>(file.RecordSize));
+  CopyHeaderTo(file, StoreWorkBuffer);
+  WriteRecord(file, 0, StoreWorkBuffer);
+  platform::CloseFile(file.Handle);
+  TakeResult();
+  AbortOnIoError(file, 0);
+}
+
+void ReadRecord(DataFile& file, int n, void* destination) {
+  platform::SeekFile(file.Handle, SlotOffset(file, n));
+  TakeResult();
+  AbortOnIoError(file, n);
+  platform::ReadFile(file.Handle, destination, static_cast<std::size_t>(file.RecordSize));
+  TakeResult();
+  AbortOnIoError(file, n);
+}
+
+void WriteRecord(DataFile& file, int n, const void* source) {
+  platform::SeekFile(file.Handle, SlotOffset(file, n));
+  TakeResult();
+  AbortOnIoError(file, n);
+  platform::WriteFile(file.Handle, source, static_cast<std::size_t>(file.RecordSize));
+  TakeResult();
+  AbortOnIoError(file, n);
+}
+
+int NewRecordNumber(DataFile& file) {
+  // A chain pointing outside the file, at the header, or (in a data file) at
+  // a live record is damaged: reusing that slot would overwrite the header or
+  // a record.  The chain is dropped and the file grows instead; the freed
+  // slots it held stay free (their first word is not 0).
+  if (file.FirstFree != NoFreeSlot &&
+      (file.FirstFree < 1 || file.FirstFree >= file.SlotCount)) {
+    file.FirstFree = NoFreeSlot;
+    file.FreeCount = 0;
+  }
+  if (file.FirstFree != NoFreeSlot) {
+    int n = file.FirstFree;
+    ReadRecord(file, n, StoreWorkBuffer);
+    std::int16_t next = SlotStatus(StoreWorkBuffer);
+    if (!file.IsKeyFile && next == 0) {
+      file.FirstFree = NoFreeSlot;
+      file.FreeCount = 0;
+    } else {
+      file.FirstFree = next;
+      file.FreeCount = static_cast<std::int16_t>(file.FreeCount - 1);
+      if (next != NoFreeSlot && (next < 1 || next >= file.SlotCount)) {
+        file.FirstFree = NoFreeSlot;
+        file.FreeCount = 0;
+      }
+      return n;
+    }
+  }
+  if (file.SlotCount >= MaxSlots) {
+    AbortOnDamage(file, file.SlotCount, DiskWriteError,
+                  "The file is full: it holds at most 32767 records.");
+  }
+  int n = file.SlotCount;
+  file.SlotCount = static_cast<std::int16_t>(file.SlotCount + 1);
+  return n;
+}
+
+void StoreNewRecord(DataFile& file, int& n, const void* source) {
+  n = NewRecordNumber(file);
+  WriteRecord(file, n, source);
+}
+
+void FreeRecord(DataFile& file, int n) {
+  std::int16_t link = file.FirstFree;
+  std::memcpy(StoreWorkBuffer, &link, sizeof link);
+  WriteRecord(file, n, StoreWorkBuffer);
+  file.FirstFree = static_cast<std::int16_t>(n);
+  file.FreeCount = static_cast<std::int16_t>(file.FreeCount + 1);
+}
+
+std::int16_t RecordSlots(const DataFile& file) { return file.SlotCount; }
+
+std::int16_t LiveRecords(const DataFile& file) {
+  return static_cast<std::int16_t>(file.SlotCount - file.FreeCount - 1);
+}
+
+}  // namespace store

@@ -1,0 +1,90 @@
+// Data files: fixed-size records numbered from 0.  Slot 0 is the header;
+// freed slots form a chain (last freed, first reused) before the file grows.
+// The layer keeps no cache: every record read and write goes straight to the
+// file, and only the header lives in memory while the file is open.
+//
+// On disk (16-bit little-endian, signed):
+//   slot 0: FirstFree, FreeCount, RootPage, ClosedSlots, FormatVersion, then
+//           nothing of meaning up to the end of the slot
+//   slot n: a live record (first word 0) or a freed slot (first word = next
+//           freed slot, -1 ends the chain)
+// Record numbers are 16-bit, so a file holds at most 32767 slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+
+namespace store {
+
+#pragma pack(push, 1)
+struct FileHeader {
+  std::int16_t FirstFree;
+  std::int16_t FreeCount;
+  std::int16_t RootPage;
+  std::int16_t ClosedSlots;
+  std::int16_t FormatVersion;
+};
+#pragma pack(pop)
+static_assert(sizeof(FileHeader) == 10);
+static_assert(offsetof(FileHeader, FirstFree) == 0);
+static_assert(offsetof(FileHeader, FreeCount) == 2);
+static_assert(offsetof(FileHeader, RootPage) == 4);
+static_assert(offsetof(FileHeader, ClosedSlots) == 6);
+static_assert(offsetof(FileHeader, FormatVersion) == 8);
+
+constexpr std::int16_t CurrentFormatVersion = 3;
+constexpr std::int16_t NoFreeSlot = -1;
+constexpr int MaxSlots = 32767;          // record numbers are 16-bit
+constexpr int LargestRecordSize = 2187;  // the recipe record
+constexpr int SmallestRecordSize = static_cast<int>(sizeof(FileHeader));
+
+// One open (or closed) data file.  Key files embed one of these.
+struct DataFile {
+  platform::FileHandle Handle;
+  std::string Name;  // the name the file was bound to, as given
+  std::int16_t FirstFree = NoFreeSlot;
+  std::int16_t FreeCount = 0;
+  std::int16_t RootPage = 0;
+  std::int16_t ClosedSlots = 0;
+  std::int16_t FormatVersion = CurrentFormatVersion;
+  std::int16_t SlotCount = 0;  // slots including the header; next appended number
+  int RecordSize = 0;
+  bool IsKeyFile = false;      // its slots are key pages, not records
+};
+
+// Result of the last create, open and key operation: true = done or found.
+extern bool StoreOk;
+// DOS or run-time result of the last file step of this layer; 0 = fine.
+extern std::int16_t LastIoError;
+// Scratch slot for the header and the free chain.
+extern std::uint8_t StoreWorkBuffer[LargestRecordSize];
+// Set by OpenDataFile when the ingredient data file is of an older format.
+extern bool OldIngredientFile;
+
+void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
+void OpenDataFile(DataFile& file, const std::string& name, int recordSize);
+void CloseDataFile(DataFile& file);
+void ReadRecord(DataFile& file, int n, void* destination);
+void WriteRecord(DataFile& file, int n, const void* source);
+int NewRecordNumber(DataFile& file);
+void StoreNewRecord(DataFile& file, int& n, const void* source);
+void FreeRecord(DataFile& file, int n);
+std::int16_t RecordSlots(const DataFile& file);
+std::int16_t LiveRecords(const DataFile& file);
+
+// Ends the program with the I/O error message when LastIoError is not 0.
+void AbortOnIoError(const DataFile& file, int n);
+
+// Ends the program on a file whose contents cannot be right (a damaged key
+// page, a full file): the I/O error message for slot n, then `reason` on the
+// next line, with `code` as exit code.
+[[noreturn]] void AbortOnDamage(const DataFile& file, int n, int code,
+                                const std::string& reason);
+
+// The status word of a slot: 0 for a live record, else the free-chain link.
+std::int16_t SlotStatus(const void* slot);
+
+}  // namespace store

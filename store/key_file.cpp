@@ -1,0 +1,595 @@
+#include "store/key_file.h"
+
+#include <cstring>
+
+#include "shell/settings.h"
+
+namespace store {
+
+PageBuffer PagePool[PoolSize] = {};
+int PoolOrder[PoolSize] = {};
+PoolCounters PoolStats;
+
+namespace {
+
+constexpr int ReadPastEnd = 100;
+
+// The disk form of one page, at most 16 x 51 + 83 bytes.
+std::uint8_t DiskPage[sizeof(KeyPage)];
+
+KeyItem& Item(KeyPage& page, int i) { return page.Items[i - 1]; }
+
+[[noreturn]] void DamagedPage(KeyFile& file, int page) {
+  AbortOnDamage(file.Data, page, ReadPastEnd,
+                "Damaged key page: rebuild the key file.");
+}
+
+std::int16_t ReadWord(const std::uint8_t* p) {
+  std::int16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+void PutWord(std::uint8_t* p, std::int16_t w) { std::memcpy(p, &w, sizeof w); }
+
+// Disk form (key length L) to the widened page.  Every one of the 16 items is
+// carried over, so that a page read and written back unchanged keeps its bytes.
+void Widen(const std::uint8_t* disk, int keyLength, KeyPage& page) {
+  std::memset(&page, 0, sizeof page);
+  page.ItemCount = disk[0];
+  page.LeftChild = ReadWord(disk + 1);
+  for (int i = 0; i < PageItems; ++i) {
+    const std::uint8_t* item = disk + 3 + i * KeyItemSize(keyLength);
+    KeyItem& it = page.Items[i];
+    it.RecordRef = ReadWord(item);
+    it.RightChild = ReadWord(item + 2);
+    it.KeyText.Length = item[4];
+    std::memcpy(it.KeyText.Text, item + 5, static_cast<std::size_t>(keyLength));
+  }
+}
+
+void Narrow(const KeyPage& page, int keyLength, std::uint8_t* disk) {
+  disk[0] = page.ItemCount;
+  PutWord(disk + 1, page.LeftChild);
+  for (int i = 0; i < PageItems; ++i) {
+    std::uint8_t* item = disk + 3 + i * KeyItemSize(keyLength);
+    const KeyItem& it = page.Items[i];
+    PutWord(item, it.RecordRef);
+    PutWord(item + 2, it.RightChild);
+    item[4] = it.KeyText.Length;
+    std::memcpy(item + 5, it.KeyText.Text, static_cast<std::size_t>(keyLength));
+  }
+}
+
+// A page read from disk must be one the tree code can work on without
+// running outside a page or the file: at most 16 items, key texts within the
+// key length, children inside the file, distinct and not the page itself, and
+// either a leaf (no children) or an inner page with every child set.
+bool PageIsSound(const KeyFile& file, int n, const KeyPage& page) {
+  int count = page.ItemCount;
+  if (count > PageItems) return false;
+  bool leaf = page.LeftChild == 0;
+  if (!leaf && count == 0) return false;
+  std::int16_t children[PageItems + 1];
+  children[0] = page.LeftChild;
+  for (int i = 1; i <= count; ++i) {
+    const KeyItem& it = page.Items[i - 1];
+    if (it.KeyText.Length > file.KeyLength) return false;
+    children[i] = it.RightChild;
+  }
+  for (int i = 0; i <= count; ++i) {
+    int c = children[i];
+    if (leaf != (c == 0)) return false;
+    if (leaf) continue;
+    if (c < 1 || c >= file.Data.SlotCount || c == n) return false;
+    for (int j = 0; j < i; ++j) {
+      if (children[j] == c) return false;
+    }
+  }
+  return true;
+}
+
+void Touch(int buffer) {
+  int at = 0;
+  while (at < PoolSize && PoolOrder[at] != buffer) ++at;
+  for (; at < PoolSize - 1; ++at) PoolOrder[at] = PoolOrder[at + 1];
+  PoolOrder[PoolSize - 1] = buffer;
+}
+
+void WriteBack(PageBuffer& buffer) {
+  KeyFile& owner = *buffer.Owner;
+  std::memset(DiskPage, 0, sizeof DiskPage);
+  Narrow(buffer.Page, owner.KeyLength, DiskPage);
+  WriteRecord(owner.Data, buffer.PageNumber, DiskPage);
+  ++PoolStats.Writes;
+  buffer.Dirty = false;
+}
+
+// The least recently used buffer, emptied for a new page.
+int TakeOldestBuffer() {
+  int b = PoolOrder[0];
+  PageBuffer& buffer = PagePool[b];
+  if (buffer.Owner != nullptr && buffer.Dirty) WriteBack(buffer);
+  buffer.Owner = nullptr;
+  buffer.Dirty = false;
+  return b;
+}
+
+int GetPage(KeyFile& file, int n) {
+  ++PoolStats.Requests;
+  if (n < 1 || n >= file.Data.SlotCount) DamagedPage(file, n);
+  for (int b = 0; b < PoolSize; ++b) {
+    if (PagePool[b].Owner == &file && PagePool[b].PageNumber == n) {
+      Touch(b);
+      return b;
+    }
+  }
+  int b = TakeOldestBuffer();
+  PageBuffer& buffer = PagePool[b];
+  ReadRecord(file.Data, n, DiskPage);
+  ++PoolStats.Reads;
+  Widen(DiskPage, file.KeyLength, buffer.Page);
+  if (!PageIsSound(file, n, buffer.Page)) DamagedPage(file, n);
+  buffer.Owner = &file;
+  buffer.PageNumber = static_cast<std::int16_t>(n);
+  buffer.Dirty = false;
+  Touch(b);
+  return b;
+}
+
+int NewPage(KeyFile& file) {
+  int b = TakeOldestBuffer();
+  PageBuffer& buffer = PagePool[b];
+  std::memset(&buffer.Page, 0, sizeof buffer.Page);
+  buffer.PageNumber = static_cast<std::int16_t>(NewRecordNumber(file.Data));
+  buffer.Owner = &file;
+  buffer.Dirty = false;
+  Touch(b);
+  return b;
+}
+
+void FreePage(int b) {
+  PageBuffer& buffer = PagePool[b];
+  FreeRecord(buffer.Owner->Data, buffer.PageNumber);
+  buffer.Owner = nullptr;
+  buffer.Dirty = false;
+}
+
+KeyPage& PageOf(int b) { return PagePool[b].Page; }
+void MarkDirty(int b) { PagePool[b].Dirty = true; }
+
+void CutKey(const KeyFile& file, std::string& key) {
+  if (key.size() > static_cast<std::size_t>(file.KeyLength)) key.resize(static_cast<std::size_t>(file.KeyLength));
+}
+
+KeyItem MakeItem(int ref, int rightChild, std::string_view key) {
+  KeyItem it;
+  it.RecordRef = static_cast<std::int16_t>(ref);
+  it.RightChild = static_cast<std::int16_t>(rightChild);
+  it.KeyText.clear();
+  it.KeyText.assign(key);
+  return it;
+}
+
+struct PageSearch {
+  bool Found;
+  int K;   // where it was found
+  int Hi;  // otherwise it belongs between items Hi and Hi + 1
+};
+
+PageSearch SearchPage(const KeyFile& file, const KeyPage& page, std::string_view key, int ref) {
+  int lo = 1;
+  int hi = page.ItemCount;
+  int k = 0;
+  while (lo <= hi) {
+    k = (lo + hi) / 2;
+    const KeyItem& it = page.Items[k - 1];
+    int c = CompareKeys(key, ref, it.KeyText.view(), it.RecordRef, file.AllowDuplicates);
+    if (c <= 0) hi = k - 1;
+    if (c >= 0) lo = k + 1;
+  }
+  return PageSearch{lo - hi > 1, k, hi};
+}
+
+// The subtree between items hi and hi + 1.
+int ChildAt(KeyPage& page, int hi) { return hi == 0 ? page.LeftChild : Item(page, hi).RightChild; }
+
+void CheckDepth(KeyFile& file, int page, int depth) {
+  if (depth > MaxTreeDepth) DamagedPage(file, page);
+}
+
+// --- insertion ---------------------------------------------------------
+
+// Puts u after item hi of page pageA; true when an item has to go up.
+bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up) {
+  int a = GetPage(file, pageA);
+  KeyPage& A = PageOf(a);
+  if (A.ItemCount < PageItems) {
+    for (int i = A.ItemCount; i >= hi + 1; --i) Item(A, i + 1) = Item(A, i);
+    Item(A, hi + 1) = u;
+    ++A.ItemCount;
+    MarkDirty(a);
+    return false;
+  }
+  // A is the most recently used buffer, so the new page never takes it.
+  int b = NewPage(file);
+  KeyPage& B = PageOf(b);
+  KeyItem goingUp;
+  if (hi <= MinPageItems) {
+    if (hi == MinPageItems) {
+      goingUp = u;
+    } else {
+      goingUp = Item(A, 8);
+      for (int i = 7; i >= hi + 1; --i) Item(A, i + 1) = Item(A, i);
+      Item(A, hi + 1) = u;
+    }
+    for (int i = 1; i <= 8; ++i) Item(B, i) = Item(A, i + 8);
+  } else {
+    int h = hi - 8;
+    goingUp = Item(A, 9);
+    for (int i = 1; i <= h - 1; ++i) Item(B, i) = Item(A, i + 9);
+    Item(B, h) = u;
+    for (int i = h + 1; i <= 8; ++i) Item(B, i) = Item(A, i + 8);
+  }
+  A.ItemCount = MinPageItems;
+  B.ItemCount = MinPageItems;
+  B.LeftChild = goingUp.RightChild;
+  goingUp.RightChild = PagePool[b].PageNumber;
+  MarkDirty(a);
+  MarkDirty(b);
+  up = goingUp;
+  return true;
+}
+
+bool Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int depth) {
+  if (r == 0) {
+    up = MakeItem(ref, 0, key);
+    return true;
+  }
+  CheckDepth(file, r, depth);
+  int b = GetPage(file, r);
+  PageSearch s = SearchPage(file, PageOf(b), key, ref);
+  if (s.Found) {
+    StoreOk = false;
+    return false;
+  }
+  int child = ChildAt(PageOf(b), s.Hi);
+  KeyItem u;
+  if (!Place(file, child, key, ref, u, depth + 1)) return false;
+  return InsertItem(file, r, s.Hi, u, up);
+}
+
+// --- removal -----------------------------------------------------------
+
+void DropItem(KeyPage& page, int k) {
+  for (int i = k; i < page.ItemCount; ++i) Item(page, i) = Item(page, i + 1);
+  --page.ItemCount;
+}
+
+// Page a, the child of page c to the right of c's item s (s = 0: its left
+// child), has fallen below eight items: borrow from a sibling or merge with
+// it.  True when c has fallen below eight items in turn.
+bool Rebalance(KeyFile& file, int c, int a, int s) {
+  int cb = GetPage(file, c);
+  int cc = PageOf(cb).ItemCount;
+  if (cc == 0) DamagedPage(file, c);
+  if (s < cc) {
+    ++s;
+    int bn = Item(PageOf(cb), s).RightChild;
+    int ab = GetPage(file, a);
+    int bb = GetPage(file, bn);
+    KeyPage& C = PageOf(cb);
+    KeyPage& A = PageOf(ab);
+    KeyPage& B = PageOf(bb);
+    int na = A.ItemCount;
+    int nb = B.ItemCount;
+    int m = (nb - 7) / 2;
+    KeyItem separator = Item(C, s);
+    separator.RightChild = B.LeftChild;
+    Item(A, na + 1) = separator;
+    MarkDirty(cb);
+    MarkDirty(ab);
+    MarkDirty(bb);
+    if (m > 0) {
+      for (int i = 1; i <= m - 1; ++i) Item(A, na + 1 + i) = Item(B, i);
+      KeyItem raised = Item(B, m);
+      B.LeftChild = raised.RightChild;
+      raised.RightChild = static_cast<std::int16_t>(bn);
+      Item(C, s) = raised;
+      for (int i = 1; i <= nb - m; ++i) Item(B, i) = Item(B, i + m);
+      B.ItemCount = static_cast<std::uint8_t>(nb - m);
+      A.ItemCount = static_cast<std::uint8_t>(na + m);
+      return false;
+    }
+    for (int i = 1; i <= nb; ++i) Item(A, na + 1 + i) = Item(B, i);
+    A.ItemCount = static_cast<std::uint8_t>(na + 1 + nb);
+    DropItem(C, s);
+    FreePage(bb);
+    return C.ItemCount < MinPageItems;
+  }
+  // a is c's last child: work with its left sibling.
+  int bn = s == 1 ? PageOf(cb).LeftChild : Item(PageOf(cb), s - 1).RightChild;
+  int ab = GetPage(file, a);
+  int bb = GetPage(file, bn);
+  KeyPage& C = PageOf(cb);
+  KeyPage& A = PageOf(ab);
+  KeyPage& B = PageOf(bb);
+  int na = A.ItemCount;
+  int n = B.ItemCount + 1;
+  int m = (n - 8) / 2;
+  MarkDirty(cb);
+  MarkDirty(ab);
+  MarkDirty(bb);
+  if (m > 0) {
+    for (int i = na; i >= 1; --i) Item(A, i + m) = Item(A, i);
+    KeyItem separator = Item(C, s);
+    separator.RightChild = A.LeftChild;
+    Item(A, m) = separator;
+    n -= m;
+    for (int i = 1; i <= m - 1; ++i) Item(A, i) = Item(B, n + i);
+    A.LeftChild = Item(B, n).RightChild;
+    KeyItem raised = Item(B, n);
+    raised.RightChild = static_cast<std::int16_t>(a);
+    Item(C, s) = raised;
+    B.ItemCount = static_cast<std::uint8_t>(n - 1);
+    A.ItemCount = static_cast<std::uint8_t>(na + m);
+    return false;
+  }
+  KeyItem separator = Item(C, s);
+  separator.RightChild = A.LeftChild;
+  Item(B, n) = separator;
+  for (int i = 1; i <= na; ++i) Item(B, n + i) = Item(A, i);
+  B.ItemCount = static_cast<std::uint8_t>(n + na);
+  DropItem(C, s);
+  FreePage(ab);
+  return C.ItemCount < MinPageItems;
+}
+
+// Moves the last key of the rightmost leaf under page p into item k of page
+// r (which keeps its own right child).  True when p underflows.
+bool TakePredecessor(KeyFile& file, int p, int r, int k, int depth) {
+  CheckDepth(file, p, depth);
+  int pb = GetPage(file, p);
+  int count = PageOf(pb).ItemCount;
+  if (count == 0) DamagedPage(file, p);
+  int p2 = Item(PageOf(pb), count).RightChild;
+  if (p2 != 0) {
+    if (!TakePredecessor(file, p2, r, k, depth + 1)) return false;
+    return Rebalance(file, p, p2, count);
+  }
+  KeyItem last = Item(PageOf(pb), count);
+  --PageOf(pb).ItemCount;
+  MarkDirty(pb);
+  bool underflow = PageOf(pb).ItemCount < MinPageItems;
+  int rb = GetPage(file, r);
+  last.RightChild = Item(PageOf(rb), k).RightChild;
+  Item(PageOf(rb), k) = last;
+  MarkDirty(rb);
+  return underflow;
+}
+
+bool Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
+  if (r == 0) {
+    StoreOk = false;
+    return false;
+  }
+  CheckDepth(file, r, depth);
+  int b = GetPage(file, r);
+  PageSearch s = SearchPage(file, PageOf(b), key, ref);
+  int q = ChildAt(PageOf(b), s.Hi);
+  if (s.Found) {
+    if (q == 0) {
+      DropItem(PageOf(b), s.K);
+      MarkDirty(b);
+      return PageOf(b).ItemCount < MinPageItems;
+    }
+    if (!TakePredecessor(file, q, r, s.K, depth + 1)) return false;
+    return Rebalance(file, r, q, s.Hi);
+  }
+  if (!Remove(file, q, key, ref, depth + 1)) return false;
+  return Rebalance(file, r, q, s.Hi);
+}
+
+PathEntry& Top(KeyFile& file) { return file.Path[file.PathDepth]; }
+
+void Push(KeyFile& file, int page, int index) {
+  if (file.PathDepth >= MaxTreeDepth) DamagedPage(file, page);
+  ++file.PathDepth;
+  Top(file) = PathEntry{static_cast<std::int16_t>(page), static_cast<std::int16_t>(index)};
+}
+
+void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
+  const KeyItem& it = Item(PageOf(b), Top(file).Index);
+  ref = it.RecordRef;
+  key = it.KeyText.str();
+}
+
+}  // namespace
+
+void InitPagePool() {
+  for (int b = 0; b < PoolSize; ++b) {
+    PagePool[b].Owner = nullptr;
+    PagePool[b].PageNumber = 0;
+    PagePool[b].Dirty = false;
+    PoolOrder[b] = b;
+  }
+}
+
+void InitRecordStore() {
+  StoreOk = false;
+  LastIoError = 0;
+  OldIngredientFile = false;
+  InitPagePool();
+}
+
+namespace {
+bool KeyLengthValid(int keyLength) { return keyLength >= 1 && keyLength <= MaxKeyLength; }
+
+void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
+  file.AllowDuplicates = allowDuplicates;
+  file.KeyLength = static_cast<std::int16_t>(keyLength);
+  file.PathDepth = 0;
+}
+}  // namespace
+
+void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+  // A key length out of range gives a slot size the data file refuses.
+  CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  file.Data.IsKeyFile = true;
+  SetUpKeyFile(file, keyLength, allowDuplicates);
+  file.Root = 0;
+}
+
+void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+  OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  file.Data.IsKeyFile = true;
+  SetUpKeyFile(file, keyLength, allowDuplicates);
+  file.Root = file.Data.RootPage;
+}
+
+void CloseKeyFile(KeyFile& file) {
+  for (int b = 0; b < PoolSize; ++b) {
+    PageBuffer& buffer = PagePool[b];
+    if (buffer.Owner != &file) continue;
+    if (buffer.Dirty) WriteBack(buffer);
+    buffer.Owner = nullptr;
+    buffer.Dirty = false;
+  }
+  file.Data.RootPage = file.Root;
+  file.PathDepth = 0;
+  CloseDataFile(file.Data);
+}
+
+void InsertKey(KeyFile& file, int recordRef, std::string& key) {
+  CutKey(file, key);
+  StoreOk = true;
+  KeyItem up;
+  if (Place(file, file.Root, key, recordRef, up, 1)) {
+    int b = NewPage(file);
+    KeyPage& page = PageOf(b);
+    page.ItemCount = 1;
+    page.LeftChild = file.Root;
+    Item(page, 1) = up;
+    MarkDirty(b);
+    file.Root = PagePool[b].PageNumber;
+  }
+  file.PathDepth = 0;
+}
+
+void RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+  CutKey(file, key);
+  StoreOk = true;
+  if (Remove(file, file.Root, key, recordRef, 1)) {
+    int b = GetPage(file, file.Root);
+    if (PageOf(b).ItemCount == 0) {
+      file.Root = PageOf(b).LeftChild;
+      FreePage(b);
+    }
+  }
+  file.PathDepth = 0;
+}
+
+void ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
+  CutKey(file, key);
+  StoreOk = false;
+  file.PathDepth = 0;
+  int r = file.Root;
+  while (r != 0 && !StoreOk) {
+    Push(file, r, 0);
+    int b = GetPage(file, r);
+    PageSearch s = SearchPage(file, PageOf(b), key, 0);
+    if (s.Found) {
+      recordRef = Item(PageOf(b), s.K).RecordRef;
+      s.Hi = s.K;
+      StoreOk = true;
+    }
+    r = ChildAt(PageOf(b), s.Hi);
+    Top(file).Index = static_cast<std::int16_t>(s.Hi);
+  }
+  if (!StoreOk) {
+    while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
+    if (file.PathDepth > 0 && Top(file).Index == 0) file.PathDepth = 0;
+  }
+}
+
+void LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
+  const auto& comment = shell::Settings.CommentChar;
+  if (comment.size() == 1 && comment.Text[0] != ' ') {
+    std::size_t at = key.find(comment.Text[0]);
+    if (at != std::string::npos) key.resize(at);
+  }
+  ExactSearch(file, recordRef, key);
+  if (!StoreOk && file.AllowDuplicates) {
+    std::string wanted = key;
+    NextEntry(file, recordRef, key);
+    StoreOk = StoreOk && key == wanted;
+  }
+}
+
+void SeekKey(KeyFile& file, int& recordRef, std::string& key) {
+  ExactSearch(file, recordRef, key);
+  if (!StoreOk) NextEntry(file, recordRef, key);
+}
+
+void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
+  int r;
+  if (file.PathDepth == 0) {
+    r = file.Root;
+  } else {
+    int b = GetPage(file, Top(file).Page);
+    int index = Top(file).Index;
+    if (index > PageOf(b).ItemCount) index = PageOf(b).ItemCount;
+    r = ChildAt(PageOf(b), index < 0 ? 0 : index);
+  }
+  while (r != 0) {
+    Push(file, r, 0);
+    r = PageOf(GetPage(file, r)).LeftChild;
+  }
+  if (file.PathDepth == 0) {
+    StoreOk = false;
+    return;
+  }
+  int b = GetPage(file, Top(file).Page);
+  while (file.PathDepth > 1 && Top(file).Index >= PageOf(b).ItemCount) {
+    --file.PathDepth;
+    b = GetPage(file, Top(file).Page);
+  }
+  if (Top(file).Index < PageOf(b).ItemCount) {
+    ++Top(file).Index;
+    ReturnEntry(file, b, recordRef, key);
+  } else {
+    file.PathDepth = 0;
+  }
+  StoreOk = file.PathDepth != 0;
+}
+
+void PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
+  int r;
+  if (file.PathDepth == 0) {
+    r = file.Root;
+  } else {
+    int b = GetPage(file, Top(file).Page);
+    PathEntry& top = Top(file);
+    if (top.Index > PageOf(b).ItemCount) top.Index = PageOf(b).ItemCount;
+    if (top.Index > 0) --top.Index;
+    r = ChildAt(PageOf(b), top.Index);
+  }
+  while (r != 0) {
+    int b = GetPage(file, r);
+    int count = PageOf(b).ItemCount;
+    Push(file, r, count);
+    r = count == 0 ? 0 : Item(PageOf(b), count).RightChild;
+  }
+  if (file.PathDepth != 0) {
+    while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
+    if (Top(file).Index < 1) {
+      file.PathDepth = 0;
+    } else {
+      ReturnEntry(file, GetPage(file, Top(file).Page), recordRef, key);
+    }
+  }
+  StoreOk = file.PathDepth != 0;
+}
+
+void ResetKeyPosition(KeyFile& file) { file.PathDepth = 0; }
+
+}  // namespace store

@@ -1,0 +1,102 @@
+// tavcheck [DIR]: checks every data file and key file of the program found in
+// DIR (default: the current directory): the ingredient files, the recipe,
+// meal, plan and reminder files, and the shopping list SHOPLIST.KEY against
+// INGRED.DAT.  Prints one line per problem naming the file and the slot, and
+// a one-line summary last.  Exit code 0 when everything is sound, 1 otherwise.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "food/file_table.h"
+#include "platform/files.h"
+#include "store/check.h"
+
+namespace {
+
+template <food::FileId KeyFile>
+std::string KeyOf(const std::uint8_t* record) {
+  return food::RecordKey(KeyFile, record);
+}
+
+store::KeyOfRecord KeyBuilder(food::FileId file) {
+  switch (file) {
+    case food::IngredientKeyFile: return KeyOf<food::IngredientKeyFile>;
+    case food::SupplierSectionKeyFile: return KeyOf<food::SupplierSectionKeyFile>;
+    case food::RecipeKeyFile: return KeyOf<food::RecipeKeyFile>;
+    case food::MealKeyFile: return KeyOf<food::MealKeyFile>;
+    case food::PlanKeyFile: return KeyOf<food::PlanKeyFile>;
+    case food::ReminderKeyFile: return KeyOf<food::ReminderKeyFile>;
+    default: return nullptr;
+  }
+}
+
+std::string InDirectory(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  std::string path = dir;
+  if (!platform::IsSeparator(path.back())) path += platform::PathSeparator;
+  return path + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fputs("usage: tavcheck [DIR]\n", stderr);
+    return 2;
+  }
+  std::string dir = argc == 2 ? argv[1] : ".";
+  if (!platform::DirectoryExists(dir)) {
+    std::printf("tavcheck: %s is not a directory\n", dir.c_str());
+    return 1;
+  }
+
+  std::vector<store::CheckProblem> problems;
+  int checked = 0;
+  auto checkKeyFile = [&](const std::string& keyPath, int keyLength, bool duplicates,
+                          const food::FileDescription* data, store::KeyOfRecord keyOf, bool everyRecord) {
+    store::KeyFileCheck check;
+    check.KeyPath = keyPath;
+    check.KeyLength = keyLength;
+    check.AllowDuplicates = duplicates;
+    if (data != nullptr) {
+      std::string dataPath = InDirectory(dir, data->Name);
+      if (platform::FileExists(dataPath)) {
+        check.DataPath = dataPath;
+        check.DataRecordSize = data->RecordSize;
+        check.KeyOf = keyOf;
+        check.EveryRecordKeyed = everyRecord;
+      } else {
+        problems.push_back({keyPath, 0, std::string("its data file ") + data->Name + " is missing"});
+      }
+    }
+    store::CheckKeyFile(check, problems);
+    ++checked;
+  };
+
+  for (int i = 0; i < food::FileCount; ++i) {
+    const food::FileDescription& d = food::FileTable[i];
+    std::string path = InDirectory(dir, d.Name);
+    if (!platform::FileExists(path)) continue;
+    if (!d.IsKeyFile) {
+      store::CheckDataFile(path, d.RecordSize, problems);
+      ++checked;
+      continue;
+    }
+    checkKeyFile(path, d.KeyLength, d.AllowDuplicates, &food::FileTable[d.DataFile],
+                 KeyBuilder(static_cast<food::FileId>(i)), true);
+  }
+  // The shopping list: ingredients by supplier, section and name; only the
+  // ingredients posted from a plan are in it.
+  std::string shoppingList = InDirectory(dir, "SHOPLIST.KEY");
+  if (platform::FileExists(shoppingList)) {
+    checkKeyFile(shoppingList, 50, false, &food::FileTable[food::IngredientDataFile],
+                 KeyBuilder(food::SupplierSectionKeyFile), false);
+  }
+
+  for (const store::CheckProblem& p : problems) {
+    std::printf("%s\n", store::DescribeProblem(p).c_str());
+  }
+  std::printf("tavcheck: %d file%s checked, %zu problem%s\n", checked, checked == 1 ? "" : "s",
+              problems.size(), problems.size() == 1 ? "" : "s");
+  return problems.empty() ? 0 : 1;
+}

@@ -1,0 +1,260 @@
+// Conversion values from the table and from an ingredient's equivalents,
+// line kinds, the known-measurement rule, rescaling of a multiplied line and
+// the table that ships with the program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "food/records.h"
+#include "store/data_file.h"
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
+#include "tests/measures/table_support.h"
+#include "tests/support/scratch.h"
+#include "ui/field.h"
+
+namespace {
+
+using measures::ConversionTable;
+using measures::EquivalentFactor;
+using measures::LoadConversionTable;
+using measures::TableFactor;
+using measurestest::TableTest;
+
+float Value(std::string text) {
+  float v = 0;
+  ui::ParseNumber(text, v);
+  EXPECT_NE(text, "err");
+  return v;
+}
+
+void SetEntries(const std::vector<std::vector<std::string>>& entries) {
+  measures::ClearConversionTable();
+  for (const auto& e : entries) {
+    auto& entry = ConversionTable.ConversionEntries[ConversionTable.ConversionCount++];
+    entry.Factor.assign(e[0]);
+    entry.FromMeasure.assign(e[1]);
+    entry.ToMeasure.assign(e[2]);
+    measures::AddToMeasureList(e[1]);
+    measures::AddToMeasureList(e[2]);
+  }
+}
+
+food::IngredientRecord Ingredient(const std::string& measurement, const std::string& volumeQuantity,
+                                  const std::string& volumeMeasure, const std::string& otherQuantity,
+                                  const std::string& otherMeasure) {
+  food::IngredientRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.Name.assign("FLOUR");
+  r.Measurement.assign(measurement);
+  r.VolumeQuantity.assign(volumeQuantity);
+  r.VolumeMeasure.assign(volumeMeasure);
+  r.OtherQuantity.assign(otherQuantity);
+  r.OtherMeasure.assign(otherMeasure);
+  return r;
+}
+
+TEST(LineKind, FollowsTheMeasurementInAnyCase) {
+  const std::map<std::string, char> cases = {{"SER", 'R'}, {"ser", 'R'}, {"MLS", 'M'}, {"Mls", 'M'},
+                                             {"CMT", 'C'}, {"cmt", 'C'}, {"CUP", 'I'}, {"SE", 'I'},
+                                             {"", 'I'}};
+  for (const auto& [measure, kind] : cases) EXPECT_EQ(measures::LineKind(measure), kind) << measure;
+}
+
+TEST(KnownMeasurement, LooksForTheWholeNameInMeasureList) {
+  SetEntries({{"16", "TBS", "CUP"}});
+  EXPECT_TRUE(measures::IsKnownMeasurement("tbs"));
+  EXPECT_TRUE(measures::IsKnownMeasurement("CUP"));
+  EXPECT_TRUE(measures::IsKnownMeasurement("SER"));
+  EXPECT_FALSE(measures::IsKnownMeasurement("TB"));  // part of a name
+  EXPECT_FALSE(measures::IsKnownMeasurement("QRT"));
+}
+
+TEST(TableFactor, SameNameDirectAndReversedEntries) {
+  measures::ClearConversionTable();
+  EXPECT_EQ(TableFactor("cup", "CUP"), "1");  // without any entry
+
+  SetEntries({{"16", "TBS", "CUP"}, {"4", "CUP", "QRT"}, {"2.2", "LB", "KG"}, {"1/2", "PNT", "EA"}});
+  EXPECT_EQ(TableFactor("TBS", "CUP"), "16");
+  EXPECT_EQ(TableFactor("tbs", "cup"), "16");
+  // Reversed: 1/16 written in width 5 and cut to 4 characters.
+  EXPECT_EQ(TableFactor("CUP", "TBS"), ui::FormatNumber(1.0f / 16, 5).substr(0, 4));
+  EXPECT_NEAR(Value(TableFactor("CUP", "TBS")), 0.0625f, 0.001f);
+  EXPECT_FLOAT_EQ(Value(TableFactor("QRT", "CUP")), 0.25f);
+  EXPECT_EQ(TableFactor("LB", "KG"), "2.2");
+  EXPECT_NEAR(Value(TableFactor("KG", "LB")), 1 / 2.2f, 0.001f);
+  // A fraction factor reversed.
+  EXPECT_FLOAT_EQ(Value(TableFactor("EA", "PNT")), 2.0f);
+  // Not chained: TBS to QRT needs an entry of its own.
+  EXPECT_EQ(TableFactor("TBS", "QRT"), "");
+  EXPECT_EQ(TableFactor("GAL", "CUP"), "");
+}
+
+TEST(TableFactor, ReversedFactorNeverCutsAFraction) {
+  // 1 / 0.4 = 2.5 is "2 1/2" in width 5; cutting that to 4 characters would
+  // give "2 1/", which is not 2.5.
+  SetEntries({{"0.4", "QRT", "JAR"}, {"0", "CUP", "BAG"}});
+  EXPECT_FLOAT_EQ(Value(TableFactor("JAR", "QRT")), 2.5f);
+  EXPECT_LE(TableFactor("JAR", "QRT").size(), 4u);
+  EXPECT_EQ(TableFactor("BAG", "CUP"), "");  // a zero factor gives nothing
+}
+
+TEST(EquivalentFactor, ThroughVolumeThenOtherEquivalent) {
+  SetEntries({{"16", "TBS", "CUP"}, {"16", "OZ", "LB"}});
+  // LB ingredient, other equivalent 2 CUP: a TBS line takes 32 TBS per LB.
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "", "", "2", "CUP"), "TBS"), "32");
+  // Volume equivalent first: 4 CUP per LB gives 4 for a CUP line.
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "4", "CUP", "3", "EA"), "cup"), "4");
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "4", "CUP", "3", "EA"), "EA"), "3");
+  // Fractions in the quantity; the table's reverse direction.
+  EXPECT_FLOAT_EQ(Value(EquivalentFactor(Ingredient("LB", "1 1/2", "CUP", "", ""), "TBS")), 24.0f);
+  EXPECT_FLOAT_EQ(Value(EquivalentFactor(Ingredient("EA", "8", "OZ", "", ""), "LB")), 0.5f);
+  // Unknown: no equivalent reaches the line's measurement, or a zero quantity.
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "4", "CUP", "", ""), "ML"), "");
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "0", "CUP", "", ""), "CUP"), "");
+  EXPECT_EQ(EquivalentFactor(Ingredient("LB", "", "", "", ""), "CUP"), "");
+}
+
+TEST(ScaleStandardMeasure, MovesToTheNextStandardMeasure) {
+  struct Case {
+    const char* measure;
+    float q;
+    const char* newMeasure;
+    float newQ;
+  } cases[] = {
+      {"TSP", 6, "TBS", 2},      {"TBS", 8, "CUP", 0.5f},   {"CUP", 0.1f, "TBS", 1.6f},
+      {"ML", 2500, "LTR", 2.5f}, {"KG", 0.5f, "GR", 500},   {"LTR", 2, "LTR", 2},
+      {"tsp", 48, "CUP", 1},     {"CUP", 0.03125f, "TSP", 1.5f}, {"TBS", 0.5f, "TSP", 1.5f},
+      {"GR", 1500, "KG", 1.5f},  {"LB", 3, "LB", 3},        {"ML", 0.5f, "ML", 0.5f},
+  };
+  for (const Case& c : cases) {
+    platform::ShortString<3> measure = platform::MakeShortString<3>(c.measure);
+    platform::ShortString<5> quantity = platform::MakeShortString<5>("1");
+    measures::ScaleStandardMeasure(measure, quantity, c.q);
+    EXPECT_EQ(measure.str(), c.newMeasure) << c.measure << " " << c.q;
+    EXPECT_EQ(quantity.str(), ui::FormatNumber(c.newQ, 5)) << c.measure << " " << c.q;
+  }
+
+  // On a record: only the named line changes.
+  food::RecipeRecord recipe;
+  std::memset(&recipe, 0, sizeof recipe);
+  recipe.Measures[0].assign("CUP");
+  recipe.Measures[2].assign("TSP");
+  recipe.Quantities[2].assign("1");
+  measures::ScaleStandardMeasure(recipe, 3, 9);
+  EXPECT_EQ(recipe.Measures[2].str(), "TBS");
+  EXPECT_EQ(recipe.Quantities[2].str(), "3");
+  EXPECT_EQ(recipe.Measures[0].str(), "CUP");
+}
+
+// The shipped TAV.TBL, loaded from a copy in the scratch directory.
+class ShippedTable : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    testsupport::WriteFileBytes(scratch_.file("TAV.TBL"),
+                                testsupport::ReadFileBytes(LARDERON_SOURCE_DIR "/data/TAV.TBL"));
+  }
+};
+
+TEST_F(ShippedTable, LoadsForEverySetWithoutAQuestion) {
+  for (int set = 1; set <= 4; ++set) {
+    shell::Settings.RdaSet = static_cast<std::int16_t>(set);
+    LoadConversionTable();  // an unexpected question or wait ends the test program
+    for (int slot = 1; slot <= 11; ++slot) {
+      EXPECT_GT(measures::VitaminAllowance(slot), 0.0f) << "set " << set << " vitamin " << slot;
+    }
+    for (int slot : {1, 2, 3, 6, 7, 8}) {
+      EXPECT_GT(measures::MineralAllowance(slot), 0.0f) << "set " << set << " mineral " << slot;
+    }
+    for (int slot : {4, 5, 9, 10, 11, 12}) EXPECT_EQ(measures::MineralAllowance(slot), 0.0f);
+  }
+  // Adults: vitamin A 5000 IU, C 60 mg, D 200 IU, calcium 800 mg, iron 10 mg.
+  shell::Settings.RdaSet = 3;
+  LoadConversionTable();
+  EXPECT_FLOAT_EQ(measures::VitaminAllowance(1), 5000.0f);
+  EXPECT_FLOAT_EQ(measures::VitaminAllowance(6), 60.0f);
+  EXPECT_FLOAT_EQ(measures::VitaminAllowance(7), 200.0f);
+  EXPECT_FLOAT_EQ(measures::MineralAllowance(1), 800.0f);
+  EXPECT_FLOAT_EQ(measures::MineralAllowance(7), 10.0f);
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+}
+
+TEST_F(ShippedTable, KnowsEveryMeasurementOfTheIngredientDatabase) {
+  LoadConversionTable();
+  for (const char* name : {"TSP", "TBS", "CUP", "PNT", "QRT", "GAL", "OZ", "FOZ", "LB", "ML", "LTR",
+                           "GR", "KG", "EA", "SLC", "SER"}) {
+    EXPECT_TRUE(measures::IsKnownMeasurement(name)) << name;
+  }
+  EXPECT_LT(ConversionTable.ConversionCount, measures::MaxConversions);  // room for the user's own
+}
+
+// Every measurement the built ingredient databases use is known.
+TEST_F(ShippedTable, CoversTheShippedIngredientDatabases) {
+  LoadConversionTable();
+  for (const char* variant : {"american", "metric"}) {
+    const std::string built = std::string(LARDERON_BINARY_DIR) + "/ingredients/" + variant + "/INGRED.DAT";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built << " (built by the ingredient_database target)";
+    const std::string copy = scratch_.file(std::string(variant) + ".DAT");
+    testsupport::WriteFileBytes(copy, testsupport::ReadFileBytes(built));
+    store::DataFile file;
+    store::OpenDataFile(file, copy, sizeof(food::IngredientRecord));
+    ASSERT_TRUE(store::StoreOk) << variant;
+    int ingredients = 0;
+    for (int n = 1; n < store::RecordSlots(file); ++n) {
+      food::IngredientRecord r;
+      store::ReadRecord(file, n, &r);
+      if (r.Status != 0) continue;
+      ++ingredients;
+      const std::string name = r.Name.str() + " (" + variant + ")";
+      EXPECT_TRUE(measures::IsKnownMeasurement(r.Measurement.view())) << name << " " << r.Measurement.str();
+      if (!r.VolumeQuantity.empty()) {
+        EXPECT_TRUE(measures::IsKnownMeasurement(r.VolumeMeasure.view())) << name << " " << r.VolumeMeasure.str();
+      }
+      if (!r.OtherQuantity.empty()) {
+        EXPECT_TRUE(measures::IsKnownMeasurement(r.OtherMeasure.view())) << name << " " << r.OtherMeasure.str();
+      }
+    }
+    store::CloseDataFile(file);
+    EXPECT_GT(ingredients, 100) << variant;
+  }
+}
+
+TEST_F(ShippedTable, ConvertsBetweenEveryPairOfVolumesAndOfWeights) {
+  LoadConversionTable();
+  // Sizes in millilitres and in grams.
+  const std::map<std::string, double> volumes = {
+      {"ML", 1},          {"TSP", 4.92892},   {"TBS", 14.7868},  {"FOZ", 29.5735}, {"CUP", 236.588},
+      {"PNT", 473.176},   {"QRT", 946.353},   {"LTR", 1000},     {"GAL", 3785.41}};
+  const std::map<std::string, double> weights = {
+      {"GR", 1}, {"OZ", 28.3495}, {"LB", 453.592}, {"KG", 1000}};
+  for (const auto* group : {&volumes, &weights}) {
+    for (const auto& [a, sizeA] : *group) {
+      for (const auto& [b, sizeB] : *group) {
+        if (a == b) continue;
+        const double exact = sizeB / sizeA;  // how many a make one b
+        const std::string factor = TableFactor(a, b);
+        if (exact >= 1) {
+          ASSERT_FALSE(factor.empty()) << a << " -> " << b;
+          EXPECT_NEAR(Value(factor), exact, exact * 0.005) << a << " -> " << b;
+        } else if (exact >= 0.01) {
+          // The reverse of an entry, held in 4 characters.
+          ASSERT_FALSE(factor.empty()) << a << " -> " << b;
+          EXPECT_NEAR(Value(factor), exact, exact * 0.05) << a << " -> " << b;
+        }
+      }
+    }
+  }
+  // Volume and weight never convert by the table alone; pieces only to
+  // themselves.
+  EXPECT_EQ(TableFactor("CUP", "LB"), "");
+  EXPECT_EQ(TableFactor("EA", "SLC"), "");
+  EXPECT_EQ(TableFactor("SLC", "slc"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The checker against a data file, and the tavcheck tool on a directory.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "food/records.h"
+#include "store_support.h"
+
+using namespace store;
+
+namespace {
+
+class CheckTest : public storetest::StoreTest {
+ protected:
+  // RECIPE.DAT with the recipes in slots 1.., and RECIPE.KEY on their names.
+  void MakeRecipes(const std::vector<std::string>& names) {
+    DataFile data;
+    KeyFile key;
+    CreateDataFile(data, "RECIPE.DAT", 2187);
+    CreateKeyFile(key, "RECIPE.KEY", 20, false);
+    for (const std::string& name : names) {
+      food::RecipeRecord r;
+      std::memset(&r, 0, sizeof r);
+      r.Name.assign(name);
+      int n = 0;
+      StoreNewRecord(data, n, &r);
+      std::string k = name;
+      InsertKey(key, n, k);
+    }
+    CloseDataFile(data);
+    CloseKeyFile(key);
+  }
+
+  struct Run {
+    int Code;
+    std::vector<std::string> Lines;
+  };
+  Run Tavcheck(const std::string& args) {
+    std::string command = std::string(LARDERON_BINARY_DIR) + "/tavcheck " + args;
+    Run run{-1, {}};
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return run;
+    std::array<char, 512> line;
+    while (std::fgets(line.data(), line.size(), out) != nullptr) {
+      std::string s = line.data();
+      if (!s.empty() && s.back() == '\n') s.pop_back();
+      run.Lines.push_back(s);
+    }
+    int status = ::pclose(out);
+    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+};
+
+std::string RecipeKeyOf(const std::uint8_t* record) {
+  return reinterpret_cast<const food::RecipeRecord*>(record)->Name.str();
+}
+
+TEST_F(CheckTest, KeysAreCheckedAgainstTheirRecords) {
+  struct Case {
+    const char* What;
+    std::function<void()> Damage;
+    std::vector<std::string> Problems;
+  };
+  auto rename = [](int slot, const char* name) {
+    DataFile data;
+    OpenDataFile(data, "RECIPE.DAT", 2187);
+    food::RecipeRecord r;
+    ReadRecord(data, slot, &r);
+    r.Name.assign(name);
+    WriteRecord(data, slot, &r);
+    CloseDataFile(data);
+  };
+  const Case cases[] = {
+      {"sound", [] {}, {}},
+      {"record renamed without its key", [&] { rename(2, "Stew"); },
+       {"RECIPE.KEY  slot 1: key \"Soup\" does not match record 2, whose key is \"Stew\""}},
+      {"record freed, key left behind",
+       [] {
+         DataFile data;
+         OpenDataFile(data, "RECIPE.DAT", 2187);
+         FreeRecord(data, 3);
+         CloseDataFile(data);
+       },
+       {"RECIPE.KEY  slot 1: key \"Toast\" points at freed record 3"}},
+      {"record without a key",
+       [] {
+         KeyFile key;
+         OpenKeyFile(key, "RECIPE.KEY", 20, false);
+         std::string k = "Bread";
+         RemoveKey(key, 1, k);
+         CloseKeyFile(key);
+       },
+       {"RECIPE.DAT  slot 1: live record has no entry in RECIPE.KEY"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    MakeRecipes({"Bread", "Soup", "Toast"});
+    c.Damage();
+    std::vector<CheckProblem> problems;
+    KeyFileCheck check;
+    check.KeyPath = "RECIPE.KEY";
+    check.DataPath = "RECIPE.DAT";
+    check.DataRecordSize = 2187;
+    check.KeyOf = RecipeKeyOf;
+    check.EveryRecordKeyed = true;
+    EXPECT_EQ(CheckKeyFile(check, problems), c.Problems.empty());
+    EXPECT_EQ(storetest::ProblemLines(problems), c.Problems);
+  }
+}
+
+TEST_F(CheckTest, TavcheckReportsEachProblemAndASummary) {
+  MakeRecipes({"Bread", "Soup"});
+  Run sound = Tavcheck(dir.path().string());
+  EXPECT_EQ(sound.Code, 0);
+  EXPECT_EQ(sound.Lines, std::vector<std::string>{"tavcheck: 2 files checked, 0 problems"});
+
+  // A stale header (the file was not closed after slot 2 was freed) and a
+  // torn last slot.
+  std::string bytes = testsupport::ReadFileBytes("RECIPE.DAT");
+  bytes.replace(2 * 2187, 2, storetest::Word(-1));
+  bytes += "xx";
+  testsupport::WriteFileBytes("RECIPE.DAT", bytes);
+  Run damaged = Tavcheck(dir.path().string());
+  EXPECT_EQ(damaged.Code, 1);
+  std::string prefix = dir.path().string() + "/";
+  EXPECT_EQ(damaged.Lines,
+            (std::vector<std::string>{
+                prefix + "RECIPE.DAT  slot 3: size is not a whole number of slots (6563 bytes, slot size 2187)",
+                prefix + "RECIPE.DAT  slot 2: freed slot is not on the free chain",
+                prefix + "RECIPE.KEY  slot 1: key \"Soup\" points at freed record 2",
+                "tavcheck: 2 files checked, 3 problems"}));
+
+  Run missing = Tavcheck(dir.file("nowhere"));
+  EXPECT_EQ(missing.Code, 1);
+}
+
+}  // namespace

@@ -1,0 +1,544 @@
+// The menu box, the pull-down loop over the bar titles and the command tree
+// of the bar menus.
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "shell/custom_settings.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+std::string MenuLabels[MaxMenuEntries + 2];
+std::string MenuKeywords[MaxMenuEntries + 2];
+std::uint8_t MenuCodes[MaxMenuEntries + 2];
+int MenuCount = 0;
+int MenuTitle = 1;
+int MenuEntry = 1;
+std::uint8_t MenuResultKey = MenuNothing;
+bool MenuQuit = false;
+bool PullDownShown = false;
+int RequestedTitle = 0;
+std::string FieldKeyword;
+const char* const MenuHint =
+    "Press F1 for HELP on HIGHLIGHT;   <Ret> or Left Button to select;   <Esc>=Quit";
+
+bool PendingMerge = false;
+bool PendingImport = false;
+
+TextFileOutputHook OutputTextFileHook = nullptr;
+PrintManualHookType PrintManualHook = nullptr;
+FileJobMenuHook ListingMenuHook = nullptr;
+FileJobMenuHook QueryMenuHook = nullptr;
+UpdateMenuHookType UpdateMenuHook = nullptr;
+bool MergeAvailable = false;
+bool ImportAvailable = false;
+
+namespace {
+
+std::string Repeat(int count, char c) {
+  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
+int FileColour(int file) {
+  switch (file) {
+    case 1: return shell::Settings.IngredientColour;
+    case 2: return shell::Settings.RecipeColour;
+    case 3: return shell::Settings.MealColour;
+    case 4: return shell::Settings.PlanColour;
+    default: return shell::Settings.ReminderColour;
+  }
+}
+
+void DrawEntry(int x, int y, int entry, bool selected) {
+  if (selected)
+    SetColours(Black, Cyan, 'R');
+  else
+    SetColours(White, shell::Settings.ScreenColour, 'N');
+  WriteAt(x + 2, y + entry, MenuLabels[entry]);
+}
+
+bool ShowsCharacter(std::string_view text, char c) {
+  return text.find(c) != std::string_view::npos;
+}
+
+// Bar title texts (strings of 7); the third reads "Editor" in the viewer.
+std::string TitleText(int title) {
+  switch (title) {
+    case 1: return "TAV";
+    case 2: return "Files";
+    case 3: return shell::InViewer ? "Editor" : "Records";
+    case 4: return "Fields";
+    default: return "Planner";
+  }
+}
+
+const char* const FilesLabels[] = {"", "Ingredient file   ", "Recipe file       ",
+                                   "Meal file         ", "Plan file         ",
+                                   "Update Information "};
+
+void BuildTavMenu() {
+  SetMenuEntry(1, "Custom Settings      ", "CUSTOM SETTINGS");
+  SetMenuEntry(2, "About  (Abstract)     ", "ABSTRACT");
+  SetMenuEntry(3, "The History of TAV    ", "ZEV-TAV");
+  SetMenuEntry(4, "The Shareware Concept ", "ZEV-TAV");
+  SetMenuEntry(5, "Print Manual (26 p)   ", "ZEV-TAV");
+  SetMenuEntry(6, "Tutorial              ", "TUTORIAL");
+  SetMenuEntry(7, "Change Dr/Dir         ", "CHANGE DIRECTORY");
+  SetMenuEntry(8, "Output text file      ", "OUTPUT TEXT FILE");
+  SetMenuEntry(9, "Reminder File        ", "REMINDER FILE");
+  SetMenuEntry(10, "EXIT to DOS (Alt X)   ", "ZEV-TAV");
+  MenuCount = 10;
+}
+
+void BuildFilesMenu() {
+  SetMenuEntry(1, FilesLabels[1], "INGREDIENT FILE");
+  SetMenuEntry(2, FilesLabels[2], "RECIPE FILE");
+  SetMenuEntry(3, FilesLabels[3], "MEAL FILE");
+  SetMenuEntry(4, FilesLabels[4], "PLAN FILE");
+  SetMenuEntry(5, FilesLabels[5], "UPDATE NUTRITION");
+  MenuCount = 5;
+}
+
+struct CodedEntry {
+  const char* Label;
+  const char* Keyword;
+  std::uint8_t Code;
+};
+
+// The record options in the order they are offered.
+const CodedEntry RecordEntries[] = {
+    {"Exit editing             (Esc)", "ZEV-RECORD OPTIONS", key::Quit},
+    {"Find                  (^F, F2)", "FIND RECORD", key::Find},
+    {"Begin of file       (^B,^PgUp)", "ZEV-RECORD OPTIONS", key::BeginOfFile},
+    {"End of file         (^E,^PgDn)", "ZEV-RECORD OPTIONS", key::EndOfFile},
+    {"Add New Record        (^A,Ins)", "ZEV-RECORD OPTIONS", key::AddRecord},
+    {"Copy Other Record      (Alt C)", "COPY RECORD", key::CopyRecord},
+    {"Print [Multiply & Output] (^P)", "PRINT RECORD", key::Print},
+    {"Next Record           (PageDn)", "ZEV-RECORD OPTIONS", key::NextRecord},
+    {"Previous Record       (PageUp)", "ZEV-RECORD OPTIONS", key::PreviousRecord},
+    {"Delete This Record    (Cntl D)", "DELETE RECORD", key::DeleteRecord},
+    {"Multiply Record Quantities    ", "MULTIPLY INFORMATION", key::Multiply},
+    {"Export Record          (Alt E)", "MERGING DATA FILES", key::ExportRecord},
+    {"Nutrition Display (Cntl N, F9)", "DISPLAY NUTRITION", key::Nutrition},
+    {"Output with Conversion Value  ", "CONVERSION VALUE", key::OutputWithConversion},
+};
+
+const CodedEntry EditorEntries[] = {
+    {"Exit editing             (Esc)", "SCREEN OUTPUT", 27},
+    {"Find                  (^F, F2)", "SCREEN OUTPUT", 6},
+    {"Begin of file          (^PgUp)", "SCREEN OUTPUT", 2},
+    {"End of file            (^PgDn)", "SCREEN OUTPUT", 5},
+    {"Insrt/OvrStk          (Insert)", "SCREEN OUTPUT", 133},
+    {"Delete line               (F3)", "SCREEN OUTPUT", 136},
+    {"Restore line        (Shift F3)", "SCREEN OUTPUT", 16},
+    {"End of line              (End)", "SCREEN OUTPUT", 131},
+    {"Begin of line           (Home)", "SCREEN OUTPUT", 132},
+};
+
+void AddCoded(const CodedEntry& e) {
+  ++MenuCount;
+  SetMenuEntry(MenuCount, e.Label, e.Keyword, e.Code);
+}
+
+void BuildRecordsMenu() {
+  MenuCount = 0;
+  const KeySet& e = ExitKeys;
+  for (int i = 0; i < 7; ++i) AddCoded(RecordEntries[i]);
+  if (e.test(key::DeleteRecord))
+    for (int i = 7; i < 10; ++i) AddCoded(RecordEntries[i]);
+  if (e.test(key::ExportRecord))
+    for (int i = 10; i < 12; ++i) AddCoded(RecordEntries[i]);
+  if (e.test(key::Nutrition))
+    for (int i = 12; i < 14; ++i) AddCoded(RecordEntries[i]);
+}
+
+void BuildEditorMenu() {
+  MenuCount = 0;
+  for (const auto& e : EditorEntries) AddCoded(e);
+}
+
+// The HELP entry returns nothing (code 0): it shows help itself.
+void BuildFieldsMenu() {
+  MenuCount = 0;
+  const KeySet& e = ExitKeys;
+  AddCoded({"HELP                  (F1)", "", 0});
+  MenuKeywords[1] = FieldKeyword;
+  AddCoded({"Clear right   (Cntl U, F4)", "ZEV-FIELD OPTIONS", key::ClearRight});
+  if (e.test(key::Nutrition) || e.test(key::GetList) || e.test(key::RejectConversion))
+    AddCoded({"Field Nutrition    (Alt N)", "ZEV-FIELD OPTIONS", key::FieldNutrition});
+  if (e.test(key::GetList)) AddCoded({"Get Ing/Rcp/Meal/C (^G,F7)", "GET", key::GetList});
+  if (e.test(key::GetList) && e.test(key::Locate))
+    AddCoded({"Locate specific ing(^L,F8)", "LOCATE", key::Locate});
+  if (e.test(key::RejectConversion) && !e.test(key::GetList))
+    AddCoded({"Reject conv value (Cntl R)", "TAV.TBL", key::RejectConversion});
+}
+
+// Planner entries 2..7 set these state letters.
+const char PlannerLetters[] = {0, 0, '6', '7', '8', '9', '@', '$'};
+
+void BuildPlannerMenu() {
+  SetMenuEntry(1, "Pick Start Day             ", "START DAY");
+  SetMenuEntry(2, "OutPut Current Plan         ", "SHOPPING LIST");
+  SetMenuEntry(3, "Output Recipes in Plan      ", "SHOPPING LIST");
+  SetMenuEntry(4, "Output Shopping List of Plan", "SHOPPING LIST");
+  SetMenuEntry(5, "Output Plan, Recipes, + List", "SHOPPING LIST");
+  SetMenuEntry(6, "Delete Ingredients from List", "SHOPPING LIST");
+  SetMenuEntry(7, "Refigure List after deletion", "SHOPPING LIST");
+  MenuCount = 7;
+}
+
+// An entry of the pull-down itself whose function is missing: the text is
+// shown by the next pass of the pull-down, which stays open.
+void PullDownNotAvailable() {
+  shell::PendingMessage = NotAvailableText(Trim(MenuLabels[MenuEntry]));
+  MenuQuit = false;
+}
+
+// README.TAV, HISTORY.DOC, SHARWARE.DOC in the program directory.
+void ShowDocument(const std::string& document) {
+  if (OutputTextFileHook == nullptr) {
+    PullDownNotAvailable();
+    return;
+  }
+  std::string name = shell::Settings.ProgramPath.str() + document;
+  char cursor = CursorState;
+  ShowCursor();
+  platform::TextFile file;
+  if (!platform::OpenText(file, name, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    ShowMessage(name + " not found", "", 10);
+  } else {
+    platform::CloseText(file);
+    platform::TakeIoResult();
+    OutputTextFileHook(name);
+  }
+  if (cursor != 'N') HideCursor();
+}
+
+void RunTavCommand() {
+  switch (MenuEntry) {
+    case 1:
+      shell::CustomSettings();
+      break;
+    case 2: ShowDocument("README.TAV"); break;
+    case 3: ShowDocument("HISTORY.DOC"); break;
+    case 4: ShowDocument("SHARWARE.DOC"); break;
+    case 5:
+      MenuQuit = false;
+      if (PrintManualHook == nullptr)
+        PullDownNotAvailable();
+      else
+        PrintManualHook();
+      break;
+    case 6:
+      if (ShowHelpHook == nullptr)
+        PullDownNotAvailable();
+      else
+        ShowHelpHook("TUTORIAL");
+      break;
+    case 7:
+      if (ChangeDirectory("Change Directory"))
+        shell::StateLetter = 'D';
+      else
+        MenuQuit = shell::LastExitKey == shell::UnwindCode;
+      break;
+    case 8:
+      if (!ChooseTextFile("")) MenuQuit = shell::LastExitKey == shell::UnwindCode;
+      break;
+    case 9: ReminderMenu(); break;
+    case 10: shell::StateLetter = 'X'; break;
+  }
+}
+
+void RunFilesCommand() {
+  if (MenuEntry >= 1 && MenuEntry <= 4) {
+    FileMenu(MenuEntry);
+  } else if (MenuEntry == 5) {
+    if (UpdateMenuHook == nullptr)
+      PullDownNotAvailable();
+    else
+      UpdateMenuHook();
+  }
+}
+
+// Records, Editor and Fields entries hand their key code to the screen below.
+void RunCodedCommand() {
+  if (MenuTitle == 4 && MenuEntry == 1) {
+    if (ShowHelpHook == nullptr)
+      PullDownNotAvailable();
+    else
+      ShowHelpHook(FieldKeyword);
+    return;
+  }
+  MenuResultKey = MenuCodes[MenuEntry];
+}
+
+void RunPlannerCommand() {
+  if (MenuEntry == 1)
+    StartDayMenu();
+  else if (MenuEntry >= 2 && MenuEntry <= 7)
+    shell::StateLetter = PlannerLetters[MenuEntry];
+}
+
+// Keeps the title within what the current screen offers.
+void ClampTitle() {
+  if (MenuTitle < 1) MenuTitle = 1;
+  if (MenuTitle > 4) MenuTitle = shell::InPlanEditor ? 5 : 4;
+  if (MenuTitle > 2 && !(shell::InRecordEditor || shell::InViewer)) MenuTitle = 2;
+  if (MenuTitle > 3 && shell::InViewer) MenuTitle = 3;
+}
+
+// Line 25 as the hint leaves it (the text, ".", blanks to the end).
+bool LineShowsHint() {
+  std::string hint = std::string(MenuHint) + ".";
+  const std::uint8_t* cells = platform::VideoMemory() + platform::VideoOffset(25, 1);
+  for (int c = 0; c < platform::ScreenColumns; ++c) {
+    char want = c < static_cast<int>(hint.size()) ? hint[static_cast<std::size_t>(c)] : ' ';
+    if (static_cast<char>(cells[c * 2]) != want) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetMenuEntry(int entry, const std::string& label, const std::string& keyword,
+                  std::uint8_t code) {
+  MenuLabels[entry] = label;
+  MenuKeywords[entry] = keyword;
+  MenuCodes[entry] = code;
+}
+
+std::string NotAvailableText(const std::string& what) {
+  std::string name;
+  for (char c : what)
+    if (c >= 32 && c <= 126) name += c;
+  return Trim(name) + " is not available yet";
+}
+
+bool TitleExists(int title) {
+  switch (title) {
+    case 1:
+    case 2: return true;
+    case 3: return shell::InRecordEditor || shell::InViewer;
+    case 4: return shell::InRecordEditor && !shell::InViewer;
+    case 5: return shell::InRecordEditor && shell::InPlanEditor && !shell::InViewer;
+    default: return false;
+  }
+}
+
+void BuildMenu(int title) {
+  switch (title) {
+    case 1: BuildTavMenu(); break;
+    case 2: BuildFilesMenu(); break;
+    case 3:
+      if (shell::InViewer)
+        BuildEditorMenu();
+      else
+        BuildRecordsMenu();
+      break;
+    case 4: BuildFieldsMenu(); break;
+    default: BuildPlannerMenu(); break;
+  }
+  MenuLabels[MenuCount + 1] = TitleText(title);
+}
+
+int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
+  HideMouse();
+  // The box is as wide as its labels.  Callers pad them to one length; where
+  // a label came out a character longer or shorter, all are padded to the
+  // longest so that the right edge stays straight.
+  std::size_t widest = 0;
+  for (int i = 1; i <= count; ++i) widest = std::max(widest, MenuLabels[i].size());
+  for (int i = 1; i <= count; ++i) MenuLabels[i].resize(widest, ' ');
+  const int l1 = static_cast<int>(widest);
+  // The top edge opens under the title text; a title wider than the box is
+  // opened up to the box's right corner.
+  const int t = std::clamp(static_cast<int>(MenuLabels[count + 1].size()), 2, l1 + 1);
+  const BoxCharacters& b = Box;
+
+  SetColours(White, shell::Settings.ScreenColour, 'N');
+  std::string top;
+  top += b.DoubleTopLeft;
+  top += b.DoubleHorizontal;
+  top += b.DoubleBottomRight;
+  top += Repeat(t - 2, ' ');
+  top += b.DoubleBottomLeft;
+  top += Repeat(l1 - t + 1, b.DoubleHorizontal);
+  top += b.DoubleTopRight;
+  WriteAt(x, y, top);
+  for (int i = 1; i <= count; ++i) {
+    std::string line;
+    line += b.DoubleVertical;
+    line += ' ';
+    line += MenuLabels[i];
+    line += ' ';
+    line += b.DoubleVertical;
+    WriteAt(x, y + i, line);
+  }
+  std::string bottom;
+  bottom += b.DoubleBottomLeft;
+  bottom += Repeat(l1 + 2, b.DoubleHorizontal);
+  bottom += b.DoubleBottomRight;
+  WriteAt(x, y + count + 1, bottom);
+
+  // The colour menu: a swatch of each file's colour over the end of its label.
+  if (ShowsCharacter(MenuLabels[1], '\xDB')) {
+    for (int i = 1; i < count; ++i) {
+      SetColours(White, FileColour(i), 'Z');
+      WriteAt(x + 18, y + i, "    ");
+      if (MenuLabels[i].size() > 16) MenuLabels[i].erase(16, 4);
+    }
+  }
+
+  int s = defaultEntry >= 1 && defaultEntry <= count ? defaultEntry : 1;
+  int previous = s;
+  for (;;) {
+    HideMouse();
+    DrawEntry(x, y, previous, false);
+    DrawEntry(x, y, s, true);
+    previous = s;
+    const std::string keyword = MenuKeywords[s].empty() ? Trim(MenuLabels[s]) : MenuKeywords[s];
+    ShowMouse();
+    std::uint8_t k = WaitKey(keyword);
+    HideMouse();
+
+    if (k == key::Click) {
+      if (MouseRow == 1) {
+        RequestedTitle = (MouseColumn - 3) / 9 + 1;
+        return MenuBarClicked;
+      }
+      if (MouseRow > y && MouseRow <= y + count && MouseColumn >= x && MouseColumn <= x + l1 + 3) {
+        s = MouseRow - y;
+        DrawEntry(x, y, previous, false);
+        DrawEntry(x, y, s, true);
+        return s;
+      }
+      return MenuEscape;
+    }
+    if (k == 0) {
+      switch (LastScanCode) {
+        case platform::scan::Up:
+          if (s > 1) --s;
+          continue;
+        case platform::scan::Down:
+          if (s < count) ++s;
+          continue;
+        case platform::scan::Left:
+          if (arrowsSwitchMenus) return MenuLeft;
+          continue;
+        case platform::scan::Right:
+          if (arrowsSwitchMenus) return MenuRight;
+          continue;
+        default:
+          ErrorBeep();
+          continue;
+      }
+    }
+    if (k == 13 || k == 9) return s;
+    if (k == 27) return MenuEscape;
+    if (k == shell::UnwindCode) return MenuUnwind;
+    ErrorBeep();
+  }
+}
+
+std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
+  FieldKeyword = fieldKeyword;
+  const char cursor = CursorState;
+  HideCursor();
+  MenuOpen = true;
+  shell::StateLetter = ' ';
+  MenuResultKey = MenuNothing;
+  PullDownShown = true;
+  if (MenuOpenedByMouse) MenuTitle = (MouseColumn - 3) / 9 + 1;
+  MenuQuit = false;
+  SavedScreen saved;
+  SaveScreen(saved);
+  std::uint8_t messageLine[160];
+  std::memcpy(messageLine, platform::VideoMemory() + platform::VideoOffset(25, 1), 160);
+
+  do {
+    if (!shell::PendingMessage.empty())
+      ShowMessage(shell::PendingMessage.str(), "", 0);
+    else
+      ShowMessage(MenuHint, "", 0);
+    shell::PendingMessage.clear();
+    RequestedTitle = 0;
+
+    ClampTitle();
+    HideMouse();
+    SetColours(Black, Cyan, 'R');
+    WriteAt(3 + 9 * (MenuTitle - 1), 1, TitleText(MenuTitle));
+
+    if (PullDownShown) {
+      BuildMenu(MenuTitle);
+      if (MenuEntry < 1 || MenuEntry > MenuCount) MenuEntry = 1;
+      int r = MenuBox(9 * (MenuTitle - 1) + 1, 2, MenuCount, MenuEntry, true);
+      MenuEntry = r;
+      if (r == MenuLeft) {
+        if (MenuTitle == 5 && !shell::InRecordEditor)
+          MenuTitle = 2;
+        else if (MenuTitle > 1)
+          --MenuTitle;
+      } else if (r == MenuRight) {
+        ++MenuTitle;
+      } else if (r == MenuBarClicked) {
+        // stays open on the title clicked
+      } else if (r <= 0) {
+        MenuQuit = true;
+      } else {
+        RunMenuCommand();
+      }
+      if (RequestedTitle != 0) MenuTitle = RequestedTitle;
+    } else {
+      std::uint8_t k = WaitKey("Pull Down Menu");
+      if (k == 13 || (k == 0 && LastScanCode == platform::scan::Down)) {
+        PullDownShown = true;
+      } else if (k == 0 && LastScanCode == platform::scan::Left) {
+        if (MenuTitle > 1) --MenuTitle;
+      } else if (k == 0 && LastScanCode == platform::scan::Right) {
+        if (TitleExists(MenuTitle + 1)) ++MenuTitle;
+      } else if (k == 27 || k == shell::UnwindCode) {
+        MenuQuit = true;
+      }
+    }
+    RestoreScreen(saved);
+  } while (!MenuQuit);
+
+  if (shell::StateLetter != ' ') {
+    MenuResultKey = shell::UnwindCode;
+    shell::LastExitKey = shell::UnwindCode;
+  }
+  // Leave the message line as it was unless a command wrote to it.
+  if (LineShowsHint())
+    std::memcpy(platform::VideoMemory() + platform::VideoOffset(25, 1), messageLine, 160);
+  MenuOpen = false;
+  if (cursor == 'N') ShowCursor();
+  return MenuResultKey;
+}
+
+void RunMenuCommand() {
+  MenuQuit = true;
+  switch (MenuTitle) {
+    case 1: RunTavCommand(); break;
+    case 2: RunFilesCommand(); break;
+    case 3:
+    case 4: RunCodedCommand(); break;
+    case 5: RunPlannerCommand(); break;
+  }
+}
+
+void InstallMenus() {
+  PullDownMenuHook = &PullDownMenu;
+  shell::SetAllowanceName();
+  shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
+}
+
+}  // namespace ui

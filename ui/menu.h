@@ -1,0 +1,107 @@
+// The menu bar on line 1, its pull-down menus and the whole command tree.
+//
+// PullDownMenu runs from any screen that waits for a key (F10 or a click on
+// line 1, through ui::PullDownMenuHook).  An entry either runs a command at
+// once, changes shell::StateLetter so that the main loop runs a job (the menu
+// then returns the unwind code 30), or returns an internal key code that the
+// screen underneath handles as if the user had typed it.  The Records and
+// Fields menus are built from the exit-key set of the field being edited.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+constexpr int MaxMenuEntries = 18;
+constexpr std::uint8_t MenuNothing = 140;  // PullDownMenu: nothing chosen
+
+// MenuBox results besides the entry number 1..count.
+constexpr int MenuEscape = 0;        // Esc, or a click outside the box
+constexpr int MenuUnwind = -1;       // the unwind code 30 was read
+constexpr int MenuLeft = -100;       // Left arrow (arrowsSwitchMenus only)
+constexpr int MenuRight = 100;       // Right arrow (arrowsSwitchMenus only)
+constexpr int MenuBarClicked = 99;   // a click on line 1 (RequestedTitle set)
+
+// The menu being shown: labels 1..count, and the title text after the last
+// entry (MenuLabels[count + 1]) that shapes the box's top edge.  Index 0 is
+// unused so that entry numbers index directly.
+extern std::string MenuLabels[MaxMenuEntries + 2];
+extern std::string MenuKeywords[MaxMenuEntries + 2];
+// Key code each entry of the Records, Editor and Fields menus returns.
+extern std::uint8_t MenuCodes[MaxMenuEntries + 2];
+extern int MenuCount;
+extern int MenuTitle;        // 1 TAV, 2 Files, 3 Records/Editor, 4 Fields, 5 Planner
+extern int MenuEntry;        // entry last chosen, shared by the bar menus
+extern std::uint8_t MenuResultKey;
+extern bool MenuQuit;        // the pull-down must close
+extern bool PullDownShown;
+extern int RequestedTitle;   // bar title clicked while a box was open (0 none)
+extern std::string FieldKeyword;
+extern const char* const MenuHint;
+
+// Jobs run later against a chosen file: set here, consumed by the record loop.
+extern bool PendingMerge;
+extern bool PendingImport;
+
+// Entries whose targets live in other modules.  Each module plugs itself in
+// at start-up; while a hook is unset the entry says that the function is not
+// available yet and the menu stays open.
+//
+// Sends an existing text file (it opens) to the output destination under the
+// source name "TF-" + fileName: the documents README.TAV, HISTORY.DOC and
+// SHARWARE.DOC and "Output text file".  The Tutorial entry and the Fields
+// menu's HELP entry use ui::ShowHelpHook.
+using TextFileOutputHook = void (*)(const std::string& fileName);
+extern TextFileOutputHook OutputTextFileHook;
+// Prints the manual (keeps the pull-down open).
+using PrintManualHookType = void (*)();
+extern PrintManualHookType PrintManualHook;
+// The listing menu and the query menu of food file n (1 ingredients, 2
+// recipes, 3 meals, 4 plans).  They return true when the menus may close.
+using FileJobMenuHook = bool (*)(int fileNumber);
+extern FileJobMenuHook ListingMenuHook;
+extern FileJobMenuHook QueryMenuHook;
+// The update menu of "Update Information " (may clear MenuQuit itself).
+using UpdateMenuHookType = void (*)();
+extern UpdateMenuHookType UpdateMenuHook;
+// Set by the modules that consume the pending merge and import flags.
+extern bool MergeAvailable;
+extern bool ImportAvailable;
+
+// Installs the menu into the key reader (F10, a click on line 1) and sets the
+// run-time values the settings dialogs keep.  Called once at start-up.
+void InstallMenus();
+
+int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus);
+std::uint8_t PullDownMenu(const std::string& fieldKeyword);
+void RunMenuCommand();
+
+// Builds the entries of a bar title into the menu globals.
+void BuildMenu(int title);
+// Whether bar title n can be reached from the current screen.
+bool TitleExists(int title);
+
+void FileMenu(int fileNumber);
+void ReminderMenu();
+void StartDayMenu();
+bool ChangeDirectory(const std::string& title);
+bool ChooseTextFile(const std::string& defaultName);
+
+// A sub-menu box at (column, line) with the given title text and remembered
+// entry: a choice is stored in rememberedEntry; Esc or a click on the bar
+// (0, 99) leaves the pull-down open; the unwind code (-1) closes everything.
+// Returns what MenuBox returned.
+int SubMenuBox(int column, int line, const std::string& titleText, int count,
+               std::int16_t& rememberedEntry);
+// Column and line of a sub-menu of the current bar entry.
+int SubMenuColumn();
+int SubMenuLine();
+
+// Puts a label into the menu globals (helper of the menu builders).
+void SetMenuEntry(int entry, const std::string& label, const std::string& keyword,
+                  std::uint8_t code = 0);
+// Text shown while an entry's function is missing; "NAME is not available yet".
+std::string NotAvailableText(const std::string& what);
+
+}  // namespace ui

@@ -1,0 +1,317 @@
+// The sub-menus of the bar menus (a file's menu, reminders, start day) and
+// the two questions they share: a directory to change to, a text file to show
+// or import, both with a wildcard list to choose from.
+#include <string>
+
+#include "platform/files.h"
+#include "shell/modules.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/errors.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+namespace {
+
+const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
+
+const char* const EditLabels[] = {"", "Edit Ingredient  (Alt I)", "Edit Recipe file (Alt R)",
+                                  "Edit Meal file   (Alt M)", "Edit Plan file   (Alt P)"};
+
+const char* const WeekdayNames[] = {"",          "Sunday   ", "Monday   ", "Tuesday  ",
+                                    "Wednesday", "Thursday ", "Friday   ", "Saturday "};
+
+// An entry of a sub-menu whose function is missing: said on the message
+// line, and the sub-menu stays up.
+void SubMenuNotAvailable(int entry) {
+  ShowMessage(NotAvailableText(Trim(MenuLabels[entry])), "", 10);
+}
+
+bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
+
+// The directory part of a search pattern ("" or up to its last separator),
+// so that a name found by the search can be used from here.
+std::string DirectoryPart(const std::string& pattern) {
+  for (std::size_t i = pattern.size(); i > 0; --i)
+    if (platform::IsSeparator(pattern[i - 1])) return pattern.substr(0, i);
+  return "";
+}
+
+bool HasWildcard(const std::string& text) { return text.find('*') != std::string::npos; }
+
+// Offers each directory matching the pattern.  Returns 'Y' with the name
+// chosen, 'N' when the list ran out, 27 for Esc (or an unwind).
+char PickDirectory(const std::string& pattern, std::string& answer) {
+  const std::string where = DirectoryPart(pattern);
+  platform::SearchRec rec;
+  bool found = platform::FindFirst(pattern, platform::attr::Directory, rec);
+  char choice = 'N';
+  while (found) {
+    if ((rec.Attributes & platform::attr::Directory) != 0 && rec.Name != ".") {
+      choice = AskChoice("Change to " + rec.Name, 'Y', "Change Directory");
+      if (choice == 'Y') {
+        answer = where + rec.Name;
+        break;
+      }
+      if (choice == 27) break;
+    }
+    found = platform::FindNext(rec);
+  }
+  platform::TakeIoResult();
+  return choice == 'Y' || choice == 27 ? choice : 'N';
+}
+
+bool HasSkippedExtension(const std::string& name) {
+  const std::string upper = UpperCase(name);
+  for (const char* ext : {".EXE", ".DAT", ".KEY"})
+    if (upper.find(ext) != std::string::npos) return true;
+  return false;
+}
+
+// Offers each plain file matching the pattern (not programs, data or key
+// files).  Returns as PickDirectory.
+char PickTextFile(const std::string& pattern, std::string& answer) {
+  const std::string where = DirectoryPart(pattern);
+  platform::SearchRec rec;
+  bool found = platform::FindFirst(pattern, platform::attr::AnyFile, rec);
+  char choice = 'N';
+  while (found) {
+    if ((rec.Attributes & platform::attr::Directory) == 0 && !HasSkippedExtension(rec.Name)) {
+      if (PendingImport)
+        choice = AskChoice("Import " + rec.Name, 'Y', "IMPORT ASCII RECIPES");
+      else
+        choice = AskChoice("OutPut " + rec.Name, 'Y', "OUTPUT TEXT FILE");
+      if (choice == 'Y') {
+        answer = where + rec.Name;
+        break;
+      }
+      if (choice == 27) break;
+    }
+    found = platform::FindNext(rec);
+  }
+  platform::TakeIoResult();
+  return choice == 'Y' || choice == 27 ? choice : 'N';
+}
+
+}  // namespace
+
+int SubMenuColumn() { return 9 * (MenuTitle - 1) + 1; }
+int SubMenuLine() { return MenuEntry + 3; }
+
+int SubMenuBox(int column, int line, const std::string& titleText, int count,
+               std::int16_t& rememberedEntry) {
+  MenuLabels[count + 1] = titleText;
+  int r = MenuBox(column, line, count, rememberedEntry, false);
+  if (r >= 1 && r <= count) {
+    rememberedEntry = static_cast<std::int16_t>(r);
+  } else if (r == MenuUnwind) {
+    // Recorded so that every menu level below sees the unwind at once.
+    shell::LastExitKey = shell::UnwindCode;
+    MenuQuit = true;
+  } else {
+    MenuQuit = false;
+  }
+  return r;
+}
+
+void FileMenu(int n) {
+  const std::string opener = MenuLabels[MenuEntry];
+  const char letter = FileLetters[n];
+  const int count = n == 2 ? 6 : 5;
+  SavedScreen saved;
+  SaveScreen(saved);
+  for (;;) {
+    RestoreScreen(saved);
+    SetMenuEntry(1, std::string("List records in file   ") + '\x19', "OUTPUT");
+    SetMenuEntry(2, std::string("Query records in file  ") + '\x19', "QUERY");
+    SetMenuEntry(3, EditLabels[n], "RECORD EDITING");
+    SetMenuEntry(4, "Rebuild Key file(s)     ", "I/O ERRORS");
+    SetMenuEntry(5, "Merge TAV Data Files    ", "MERGING DATA FILES");
+    SetMenuEntry(6, "Import ASCII Recipe File", "IMPORT ASCII RECIPES");
+    MenuCount = count;
+    int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, count,
+                       shell::Settings.FileMenuEntry);
+    if (r < 1 || r > count) return;
+    MenuQuit = true;
+    switch (r) {
+      case 1:
+        if (ListingMenuHook == nullptr) {
+          SubMenuNotAvailable(r);
+          continue;
+        }
+        if (ListingMenuHook(n) || Unwinding()) return;
+        continue;
+      case 2:
+        if (QueryMenuHook == nullptr) {
+          SubMenuNotAvailable(r);
+          continue;
+        }
+        shell::StateLetter = letter;
+        if (QueryMenuHook(n) || Unwinding()) return;
+        shell::StateLetter = ' ';
+        continue;
+      case 3:
+        shell::StateLetter = letter;
+        return;
+      case 4:
+        shell::StateLetter = static_cast<char>('0' + n);
+        return;
+      case 5:
+        if (!MergeAvailable) {
+          SubMenuNotAvailable(r);
+          continue;
+        }
+        shell::StateLetter = letter;
+        if (ChangeDirectory("MERGING DATA FILES")) {
+          PendingMerge = true;
+          return;
+        }
+        if (Unwinding()) return;
+        shell::StateLetter = ' ';
+        continue;
+      case 6:
+        if (!ImportAvailable) {
+          SubMenuNotAvailable(r);
+          continue;
+        }
+        PendingImport = true;
+        if (ChooseTextFile(shell::Settings.ImportFileName.str())) {
+          shell::StateLetter = 'R';
+          return;
+        }
+        PendingImport = false;
+        if (Unwinding()) return;
+        continue;
+    }
+  }
+}
+
+void ReminderMenu() {
+  const std::string opener = MenuLabels[MenuEntry];
+  static const char letters[] = {0, 'E', 'L', 'Y', '5'};
+  SavedScreen saved;
+  SaveScreen(saved);
+  for (;;) {
+    RestoreScreen(saved);
+    SetMenuEntry(1, "Edit Reminder file   ", "Reminder File");
+    SetMenuEntry(2, "List Reminders       ", "OUTPUT");
+    SetMenuEntry(3, "Play Reminders       ", "");
+    SetMenuEntry(4, "Rebuild Reminder key ", "I/O ERRORS");
+    MenuCount = 4;
+    int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
+                       shell::Settings.ReminderMenuEntry);
+    if (r < 1 || r > 4) return;
+    // The reminder letters go to the reminder module's dispatcher.
+    if (shell::FindDispatcher(letters[r]) == nullptr) {
+      SubMenuNotAvailable(r);
+      continue;
+    }
+    MenuQuit = true;
+    shell::StateLetter = letters[r];
+    return;
+  }
+}
+
+void StartDayMenu() {
+  const std::string opener = MenuLabels[MenuEntry];
+  for (int d = 1; d <= 7; ++d) SetMenuEntry(d, WeekdayNames[d], "START DAY");
+  MenuCount = 7;
+  std::int16_t day = shell::Settings.StartDay;
+  int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, day);
+  if (r < 1 || r > 7) return;
+  MenuQuit = true;
+  shell::Settings.StartDay = day;
+  shell::StateLetter = 'P';
+}
+
+bool ChangeDirectory(const std::string& title) {
+  const bool merging = title == "MERGING DATA FILES";
+  std::string prompt = "Drive/Dir ";
+  if (merging) prompt += "of target file ";
+  prompt += "(wildcard for list. E.g. \"*\")";
+  const std::string defaultAnswer = merging ? shell::Settings.LastDirectory.str() : "";
+
+  for (;;) {
+    const char cursor = CursorState;
+    ShowCursor();
+    std::string answer;
+    PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
+    if (cursor != 'N') HideCursor();
+    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    answer = Trim(answer);
+    if (answer.empty()) return false;
+
+    if (HasWildcard(answer)) {
+      const std::string pattern = answer;
+      char choice = PickDirectory(pattern, answer);
+      if (Unwinding()) return false;
+      if (choice != 'Y') continue;
+    }
+
+    // Try the directory and come straight back: the change itself is made
+    // later (by the main loop, or by the merge in the target directory).
+    const std::string here = platform::CurrentDir();
+    if (!platform::ChangeDir(answer)) {
+      CheckIO('N');
+      continue;
+    }
+    platform::ChangeDir(here);
+    platform::TakeIoResult();
+    if (merging)
+      shell::Settings.LastDirectory = answer;
+    else
+      shell::DirectoryDisplay = answer;
+    return true;
+  }
+}
+
+bool ChooseTextFile(const std::string& defaultName) {
+  if (shell::InViewer) {
+    // Also kept pending: the pull-down's next pass would overwrite it.
+    shell::PendingMessage = "already editing a file, leave screen output first";
+    ShowMessage(shell::PendingMessage.str(), "", 10);
+    return false;
+  }
+  if (!PendingImport && OutputTextFileHook == nullptr) {
+    shell::PendingMessage = NotAvailableText("Output text file");
+    return false;
+  }
+  for (;;) {
+    std::string name;
+    PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
+               defaultName, "Output Text File");
+    // Esc keeps the default as the answer; it still abandons the question.
+    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    name = Trim(name);
+    if (name.empty()) return false;
+
+    if (HasWildcard(name)) {
+      const std::string pattern = name;
+      char choice = PickTextFile(pattern, name);
+      if (Unwinding()) return false;
+      if (choice != 'Y') continue;
+    }
+
+    platform::TextFile file;
+    if (!platform::OpenText(file, name, platform::TextMode::Read)) {
+      platform::TakeIoResult();
+      ShowMessage("file not found", "", 30);
+      continue;
+    }
+    platform::CloseText(file);
+    platform::TakeIoResult();
+    if (PendingImport) {
+      shell::Settings.ImportFileName = name;
+      return true;
+    }
+    MenuOpen = false;
+    OutputTextFileHook(name);
+    MenuOpen = true;
+    return true;
+  }
+}
+
+}  // namespace ui
