@@ -129,7 +129,10 @@ void AddScaled(NutrientTotals& target, const NutrientTotals& source,
 }
 
 void FigureCalories(NutrientTotals& totals) {
-  float* b = totals.Basic;
+  // The block may lie unaligned inside a record: the basic group is worked
+  // on in an aligned copy.
+  float b[12];
+  std::memcpy(b, totals.Basic, sizeof b);
   b[slot::Calories] =
       4 * (b[slot::Protein] + b[slot::Carbohydrate]) + 9 * b[slot::Fat];
   const float c = b[slot::Calories] == 0 ? 1 : b[slot::Calories];
@@ -140,13 +143,15 @@ void FigureCalories(NutrientTotals& totals) {
   b[slot::PercentFat] = share(900, b[slot::Fat]);
   b[slot::PercentProtein] = share(400, b[slot::Protein]);
   b[slot::PercentCarbohydrate] = share(400, b[slot::Carbohydrate]);
+  std::memcpy(totals.Basic, b, sizeof b);
 }
 
 void FillExchanges(food::IngredientRecord& ingredient) {
   for (auto& text : ingredient.Exchanges) text.clear();
   ConvertedIngredient converted;
   IngredientToTotals(ingredient, converted);
-  const float* b = converted.Totals.Basic;
+  float b[12];
+  std::memcpy(b, converted.Totals.Basic, sizeof b);
   const float p = b[slot::Protein], c = b[slot::Carbohydrate];
   const float percentProtein = b[slot::PercentProtein];
   const float percentFat = b[slot::PercentFat];
