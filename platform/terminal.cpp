@@ -45,7 +45,7 @@ volatile sig_atomic_t Resized = 0;
 const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J\x1b[3 q";
 const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char LeaveText[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[?25h";
 
 void WriteAll(const char* data, std::size_t n) {
   while (n > 0) {
