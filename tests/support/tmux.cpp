@@ -127,12 +127,22 @@ bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {
 
 bool TmuxSession::WaitForExit(int& code, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::chrono::steady_clock::time_point deadSince{};
   for (;;) {
     std::string s = Run({"display-message", "-p", "-t", "main", "#{pane_dead} #{pane_dead_status}"});
-    // The status is there once tmux has reaped the program.
-    if (s.rfind("1 ", 0) == 0 && s.size() > 2 && s[2] >= '0' && s[2] <= '9') {
-      code = std::atoi(s.c_str() + 2);
-      return true;
+    if (s.rfind("1 ", 0) == 0) {
+      if (s.size() > 2 && s[2] >= '0' && s[2] <= '9') {
+        code = std::atoi(s.c_str() + 2);
+        return true;
+      }
+      // tmux does not always learn the status of a program that ended
+      // (tests that need it run the program from a shell that prints it).
+      auto now = std::chrono::steady_clock::now();
+      if (deadSince == std::chrono::steady_clock::time_point{}) deadSince = now;
+      if (now - deadSince > std::chrono::milliseconds(500)) {
+        code = -1;
+        return true;
+      }
     }
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

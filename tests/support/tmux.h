@@ -32,7 +32,9 @@ class TmuxSession {
   std::string Capture(bool withEscapes = false);
   // Waits until the screen shows `text`; false when the deadline passed.
   bool WaitForText(const std::string& text, int timeoutMs = 5000);
-  // Waits until the program has ended; its exit status in `code`.
+  // Waits until the program has ended; its exit status in `code`, or -1 when
+  // tmux did not learn it (it sometimes does not: to test an exit status, run
+  // the program from `sh -c '...; echo rc=$?; sleep 30'` and wait for the text).
   bool WaitForExit(int& code, int timeoutMs = 5000);
   void Resize(int columns, int lines);
   // A tmux format of the pane, e.g. "#{alternate_on} #{mouse_sgr_flag}".
