@@ -355,6 +355,16 @@ const std::pair<const char*, const char*> kPhrases[] = {
     {"TRIMMED TO ", ""},
     {" INCH", "\""},
     {"BARBECUE", "BBQ"},
+    {"EYE OF ROUND", "EYE ROUND"},
+    {"BOTTOM ROUND", "BTM ROUND"},
+    {"CENTER RIB", "CTR RIB"},
+    {"CENTER LOIN", "CTR LOIN"},
+    {"WITH NATURAL JUICES", "NAT JUICE"},
+    {"HAM -- WATER ADDED", "HAM W/ WATER"},
+    {"HAM AND WATER PRODUCT", "HAM&WATER"},
+    {"(CHOPS OR ROASTS)", ""},
+    {"(CHOPS)", ""},
+    {"(ROASTS)", ""},
     {"DRY HEAT", "DRY HT"},
     {"MOIST HEAT", "MOIST HT"},
     {"VITAMIN ", "VIT "},
@@ -606,6 +616,17 @@ const std::pair<const char*, const char*> kLeads[] = {
     {"BEEF, GROUND", "GROUND BEEF"},
     {"PORK, GROUND", "GROUND PORK"},
     {"OIL, OLIVE", "OLIVE OIL"},
+    {"PORK, FRESH, ", "PORK, "},
+    {"PORK, CURED, HAM", "HAM"},
+    {"LAMB, AUSTRALIAN, IMPORTED, FRESH", "AUSSIE LAMB"},
+    {"LAMB, NEW ZEALAND, IMPORTED, FROZEN", "NZ LAMB"},
+    {"LAMB, DOMESTIC, ", "LAMB, "},
+    {"BEEF, VARIETY MEATS AND BY-PRODUCTS, ", "BEEF "},
+    {"PORK, VARIETY MEATS AND BY-PRODUCTS, ", "PORK "},
+    {"VEAL, VARIETY MEATS AND BY-PRODUCTS, ", "VEAL "},
+    {"LAMB, VARIETY MEATS AND BY-PRODUCTS, ", "LAMB "},
+    {"CHICKEN, BROILERS OR FRYERS, ", "CHICKEN, "},
+    {"TURKEY, ALL CLASSES, ", "TURKEY, "},
 };
 
 NameParts SplitName(const std::string& description) {
@@ -644,9 +665,20 @@ NameParts SplitName(const std::string& description) {
       used = 2;
     } else if (plainSecond && first.size() == 1 && IsMeatNoun(first[0]) &&
                second[0] != "GROUND") {
-      // A cut of meat: "BEEF SHORT LOIN".
+      // A cut of meat: "BEEF SHORT LOIN"; where the next part names the cut
+      // more closely ("ROUND, EYE RND") that part stands for both.
       head = parts[0] + " " + parts[1];
       used = 2;
+      if (parts.size() > 2) {
+        for (const std::string& w : Words(parts[2])) {
+          const std::string& general = parts[1];
+          if (w.size() >= 3 && (general == w || StartsWith(general, w) || StartsWith(w, general))) {
+            head = parts[0] + " " + parts[2];
+            used = 3;
+            break;
+          }
+        }
+      }
     } else if (plainSecond && second.size() == 1 && first.size() <= 2 &&
                parts[1].find('(') == std::string::npos &&
                (!IsMeatNoun(first.back()) || second[0] == "GROUND")) {
