@@ -4,9 +4,12 @@
 
 #include <cstring>
 
+#include "food/file_set.h"
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
+#include "store/key_file.h"
 #include "ui/menu.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -16,11 +19,14 @@ void (*MarkCachedListsStale)() = nullptr;
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
   // exit step), in this order.
+  store::InitRecordStore();
+  food::InitFileSet();
 }
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::InstallOutput();
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
@@ -35,7 +41,7 @@ struct Dispatcher {
 const Dispatcher Dispatchers[] = {
     {" ", MainScreenLoop},
     {"D", ApplyDirectoryChange},
-    // file set:  {"1234IRMPAC", food::FileSetDispatcher},
+    {"1234IRMPAC", food::FileSetDispatcher},
     // reminders: {"5ELY", reminders::ReminderDispatcher},
 };
 

@@ -55,13 +55,14 @@ void CheckRecordSize(const DataFile& file, int recordSize) {
 }
 
 // The create failure path: the half-made file goes, the user is told, and
-// the program returns to its opening screen.
+// the program returns to its opening screen.  When the file could not even
+// be made, nothing of that name is ours to erase.
 void CreateFailed(DataFile& file) {
   StoreOk = false;
   if (file.Handle.IsOpen()) {
     platform::CloseFile(file.Handle);
+    platform::EraseFile(file.Name);
   }
-  platform::EraseFile(file.Name);
   platform::TakeIoResult();
   LastIoError = 0;
   ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);

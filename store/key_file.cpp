@@ -414,6 +414,13 @@ void InitPagePool() {
   }
 }
 
+void InitRecordStore() {
+  StoreOk = false;
+  LastIoError = 0;
+  OldIngredientFile = false;
+  InitPagePool();
+}
+
 namespace {
 bool KeyLengthValid(int keyLength) { return keyLength >= 1 && keyLength <= MaxKeyLength; }
 

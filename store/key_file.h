@@ -91,6 +91,8 @@ struct PoolCounters {
 extern PoolCounters PoolStats;
 
 void InitPagePool();
+// The store's start-up step: no result yet, no error, an empty page pool.
+void InitRecordStore();
 void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
 void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
 void CloseKeyFile(KeyFile& file);

@@ -352,7 +352,13 @@ void BuildMenu(int title) {
 
 int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   HideMouse();
-  const int l1 = static_cast<int>(MenuLabels[1].size());
+  // The box is as wide as its labels.  Callers pad them to one length; where
+  // a label came out a character longer or shorter, all are padded to the
+  // longest so that the right edge stays straight.
+  std::size_t widest = 0;
+  for (int i = 1; i <= count; ++i) widest = std::max(widest, MenuLabels[i].size());
+  for (int i = 1; i <= count; ++i) MenuLabels[i].resize(widest, ' ');
+  const int l1 = static_cast<int>(widest);
   // The top edge opens under the title text; a title wider than the box is
   // opened up to the box's right corner.
   const int t = std::clamp(static_cast<int>(MenuLabels[count + 1].size()), 2, l1 + 1);
@@ -373,7 +379,6 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
     line += b.DoubleVertical;
     line += ' ';
     line += MenuLabels[i];
-    line += Repeat(l1 - static_cast<int>(MenuLabels[i].size()), ' ');
     line += ' ';
     line += b.DoubleVertical;
     WriteAt(x, y + i, line);

@@ -49,7 +49,9 @@ extern bool PendingImport;
 // available yet and the menu stays open.
 //
 // Sends an existing text file (it opens) to the output destination under the
-// source name "TF-" + fileName.
+// source name "TF-" + fileName: the documents README.TAV, HISTORY.DOC and
+// SHARWARE.DOC and "Output text file".  The Tutorial entry and the Fields
+// menu's HELP entry use ui::ShowHelpHook.
 using TextFileOutputHook = void (*)(const std::string& fileName);
 extern TextFileOutputHook OutputTextFileHook;
 // Prints the manual (keeps the pull-down open).

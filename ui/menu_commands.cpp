@@ -270,7 +270,9 @@ bool ChangeDirectory(const std::string& title) {
 
 bool ChooseTextFile(const std::string& defaultName) {
   if (shell::InViewer) {
-    ShowMessage("already editing a file, leave screen output first", "", 10);
+    // Also kept pending: the pull-down's next pass would overwrite it.
+    shell::PendingMessage = "already editing a file, leave screen output first";
+    ShowMessage(shell::PendingMessage.str(), "", 10);
     return false;
   }
   if (!PendingImport && OutputTextFileHook == nullptr) {

@@ -424,6 +424,29 @@ TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
   for (const PageBuffer& buffer : PagePool) EXPECT_EQ(buffer.Owner, nullptr);
 }
 
+TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
+  KeyFile f;
+  CreateKeyFile(f, "RECIPE.KEY", 20, false);
+  for (int i = 1; i <= 10; ++i) Insert(f, i, K(i));
+  CloseKeyFile(f);
+  OpenKeyFile(f, "RECIPE.KEY", 20, false);
+  for (int i = 11; i <= 40; ++i) Insert(f, i, K(i));  // the root splits, in memory only
+  EXPECT_NE(f.Root, 1);
+  // Simulated crash: the descriptor goes, the pool is forgotten.
+  platform::CloseFile(f.Data.Handle);
+  platform::TakeIoResult();
+  InitPagePool();
+
+  KeyFile again;
+  OpenKeyFile(again, "RECIPE.KEY", 20, false);
+  ASSERT_TRUE(StoreOk);
+  EXPECT_EQ(again.Root, 1) << "the root of the last close";
+  EXPECT_EQ(RecordSlots(again.Data), 2) << "pages never written back are not there";
+  EXPECT_EQ(Forward(again).size(), 10u);
+  CloseKeyFile(again);
+  EXPECT_TRUE(storetest::CheckKeys("RECIPE.KEY", 20, false).empty());
+}
+
 // Damaged key files end the program through the I/O error path instead of
 // running outside a page or looping; the checker names the same page.
 struct Damage {

@@ -67,8 +67,19 @@ std::string TavCopy(const ScratchDir& dir) {
   return copy;
 }
 
+void CopyShippedFiles(const ScratchDir& dir) {
+  const std::filesystem::path data = std::filesystem::path(LARDERON_SOURCE_DIR) / "data";
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    if (name == "CMakeLists.txt" || name == "README.md") continue;
+    if (!std::filesystem::exists(dir.path() / name)) std::filesystem::copy_file(entry.path(), dir.path() / name);
+  }
+}
+
 TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions& options) {
   const std::string program = TavCopy(dir);
+  if (options.ShippedFiles) CopyShippedFiles(dir);
   const std::string scriptFile = dir.file(".script");
   const std::string dumpFile = dir.file(".dump");
   const std::string outputFile = dir.file(".output");

@@ -8,7 +8,8 @@
 //
 // The program is copied into the directory as `tav` first (unless a `tav` is
 // there already, so a second run sees the settings the first one saved), and
-// runs there with TAV_SCRIPT, TAV_DUMP and a fixed TAV_DATE.
+// runs there with TAV_SCRIPT, TAV_DUMP and a fixed TAV_DATE, beside the
+// plain shipped files of data/ (unless the options say otherwise).
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,14 @@ struct TavOptions {
   std::string Date = "2026-03-15";
   std::vector<std::pair<std::string, std::string>> Environment;  // extra settings
   int TimeoutSeconds = 30;
+  // Copy the plain shipped files of data/ (TAV.TBL, ...) into the directory
+  // first, where no file of that name is yet.
+  bool ShippedFiles = true;
 };
+
+// Copies the plain shipped files of data/ into the directory (keeping files
+// that are there already).
+void CopyShippedFiles(const ScratchDir& dir);
 
 TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions& options = {});
 

@@ -53,6 +53,11 @@ TEST_F(MenuTest, BoxOpensUnderItsTitleAndArrowsMoveTheSelection) {
   EXPECT_EQ(s.At(5, 3, 18), "The History of TAV");
   EXPECT_EQ(s.Attr(5, 3), Highlight);
   EXPECT_EQ(s.Attr(3, 3), 0x1F);
+  // The right edge is straight down the box (labels of 21 and 22 characters).
+  for (int line = 3; line <= 12; ++line)
+    EXPECT_EQ(static_cast<unsigned char>(s.Line(line)[25]), 186) << line;
+  EXPECT_EQ(static_cast<unsigned char>(s.Line(2)[25]), 187);
+  EXPECT_EQ(static_cast<unsigned char>(s.Line(13)[25]), 188);
   // Up stops at the first entry.
   EXPECT_EQ(screens[1].Attr(3, 3), Highlight);
   EXPECT_EQ(key, 13);
@@ -404,6 +409,57 @@ TEST_F(MenuTest, ChooseTextFileOffersPlainFilesOnly) {
   EXPECT_NE(screens[0].Line(23).find("File name (Use wildcard for List."), std::string::npos);
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(key, 13);
+}
+
+TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
+  ui::MergeAvailable = true;
+  std::filesystem::create_directory(dir_.path() / "target");
+  shell::Settings.LastDirectory = "target";
+  std::uint8_t key = 0;
+  auto screens = Run("Right Enter Down Down Down Down Enter dump Enter",
+                     [&] { key = ui::PullDownMenu("HELP"); });
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].Line(23).find("Drive/Dir of target file (wildcard for list. E.g. \"*\"): target"),
+            std::string::npos)
+      << screens[0].Line(23);
+  EXPECT_EQ(key, shell::UnwindCode);
+  EXPECT_TRUE(ui::PendingMerge);
+  EXPECT_EQ(shell::StateLetter, 'I');
+  EXPECT_EQ(shell::Settings.LastDirectory.str(), "target");
+
+  // Refused: the file menu stays up and no job is left behind.
+  SetUp();
+  ui::MergeAvailable = true;
+  screens = Run("Right Enter Down Down Down Down Enter Esc dump Esc Esc",
+                [&] { key = ui::PullDownMenu("HELP"); });
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(BoxLabels(screens[0], 10, 4).size(), 5u);
+  EXPECT_EQ(key, ui::MenuNothing);
+  EXPECT_FALSE(ui::PendingMerge);
+  EXPECT_EQ(shell::StateLetter, ' ');
+}
+
+TEST_F(MenuTest, ImportChoosesTheTextFileOfRecipes) {
+  ui::ImportAvailable = true;
+  shell::Settings.ImportFileName = "old.txt";
+  testsupport::WriteFileBytes(dir_.file("recipes.txt"), "START\n");
+  std::uint8_t key = 0;
+  Run("Right Down Enter Down Down Down Down Down Enter F4 \"recipes.txt\" Enter",
+      [&] { key = ui::PullDownMenu("HELP"); });
+  EXPECT_EQ(key, shell::UnwindCode);
+  EXPECT_TRUE(ui::PendingImport);
+  EXPECT_EQ(shell::StateLetter, 'R');
+  EXPECT_EQ(shell::Settings.ImportFileName.str(), "recipes.txt");
+
+  // Esc at the prompt abandons it even with a default name there.
+  SetUp();
+  ui::ImportAvailable = true;
+  shell::Settings.ImportFileName = "recipes.txt";
+  Run("Right Down Enter Down Down Down Down Down Enter Esc Esc Esc",
+      [&] { key = ui::PullDownMenu("HELP"); });
+  EXPECT_EQ(key, ui::MenuNothing);
+  EXPECT_FALSE(ui::PendingImport);
+  EXPECT_EQ(shell::StateLetter, ' ');
 }
 
 }  // namespace

@@ -1,0 +1,320 @@
+#include "food/file_set.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "food/records.h"
+#include "platform/runtime.h"
+#include "shell/custom_settings.h"
+#include "shell/frame.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/screen.h"
+
+namespace food {
+
+store::DataFile IngredientData;
+store::KeyFile IngredientNameKey;
+store::KeyFile IngredientComboKey;
+store::DataFile RecipeData;
+store::KeyFile RecipeNameKey;
+store::DataFile MealData;
+store::KeyFile MealNameKey;
+store::DataFile PlanData;
+store::KeyFile PlanNameKey;
+store::DataFile ReminderData;
+store::KeyFile ReminderDateKey;
+bool ReminderDataOpen = false;
+bool ReminderKeyOpen = false;
+
+bool FileOpen[FoodFileCount] = {};
+platform::ShortString<20> HandedOverName{};
+char HandedOverKind = ' ';
+bool IngredientChanged = false;
+FoodJobs Jobs = {};
+
+namespace {
+
+// The global of a data file, or null for a key file.
+store::DataFile* DataOf(FileId id) {
+  switch (id) {
+    case IngredientDataFile: return &IngredientData;
+    case RecipeDataFile: return &RecipeData;
+    case MealDataFile: return &MealData;
+    case PlanDataFile: return &PlanData;
+    case ReminderDataFile: return &ReminderData;
+    default: return nullptr;
+  }
+}
+
+store::KeyFile* KeyOf(FileId id) {
+  switch (id) {
+    case IngredientKeyFile: return &IngredientNameKey;
+    case SupplierSectionKeyFile: return &IngredientComboKey;
+    case RecipeKeyFile: return &RecipeNameKey;
+    case MealKeyFile: return &MealNameKey;
+    case PlanKeyFile: return &PlanNameKey;
+    case ReminderKeyFile: return &ReminderDateKey;
+    default: return nullptr;
+  }
+}
+
+bool& OpenFlag(FileId id) {
+  if (id == ReminderDataFile) return ReminderDataOpen;
+  if (id == ReminderKeyFile) return ReminderKeyOpen;
+  return FileOpen[id];
+}
+
+bool IsOpen(FileId id) {
+  if (store::DataFile* d = DataOf(id)) return d->Handle.IsOpen();
+  return KeyOf(id)->Data.Handle.IsOpen();
+}
+
+void CloseOne(FileId id) {
+  if (store::DataFile* d = DataOf(id))
+    store::CloseDataFile(*d);
+  else
+    store::CloseKeyFile(*KeyOf(id));
+}
+
+// Opens a file by the name given; StoreOk tells whether it was there.
+void OpenOne(FileId id, const std::string& name) {
+  const FileDescription& f = FileTable[id];
+  if (store::DataFile* d = DataOf(id))
+    store::OpenDataFile(*d, name, f.RecordSize);
+  else
+    store::OpenKeyFile(*KeyOf(id), name, f.KeyLength, f.AllowDuplicates);
+}
+
+void CreateOne(FileId id) {
+  const FileDescription& f = FileTable[id];
+  if (store::DataFile* d = DataOf(id))
+    store::CreateDataFile(*d, FilePath(id), f.RecordSize);
+  else
+    store::CreateKeyFile(*KeyOf(id), FilePath(id), f.KeyLength, f.AllowDuplicates);
+}
+
+// A key file of an opened group: opened, or when missing rebuilt on request.
+bool OpenOrRebuildKey(FileId id, const char* question, void (*rebuild)()) {
+  OpenOne(id, FilePath(id));
+  if (!store::StoreOk) {
+    if (ui::AskChoice(question, 'Y', "Key Files") != 'Y') return false;
+    rebuild();
+    if (!store::StoreOk) return false;
+  }
+  FileOpen[id] = true;
+  return true;
+}
+
+// A missing data file: on request an empty data file and its key files.
+bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
+  if (ui::AskChoice(question, 'Y', "Data Files") != 'Y') return false;
+  for (FileId id : files) {
+    CreateOne(id);
+    if (!store::StoreOk) return false;
+    FileOpen[id] = true;
+  }
+  return true;
+}
+
+// The recipe, meal and plan groups: one data file and its name key.
+bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, void (*rebuild)(),
+                   const char* dataQuestion, const char* keyQuestion) {
+  OpenOne(data, FilePath(data));
+  if (!store::StoreOk) return CreateGroup(dataQuestion, {data, key});
+  FileOpen[data] = true;
+  if (shell::StateLetter == rebuildLetter) {
+    rebuild();
+    return false;
+  }
+  return OpenOrRebuildKey(key, keyQuestion, rebuild);
+}
+
+// Unless the user is asked each time, nutrition is shown as the settings say.
+void SetDisplayNutrition() {
+  if (!shell::Settings.NutritionAsk) shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
+}
+
+}  // namespace
+
+bool OpenIngredientFiles() {
+  const std::string base = FileKindName('I', 'F');
+  for (;;) {
+    store::OldIngredientFile = false;
+    store::OpenDataFile(IngredientData, shell::Settings.IngredientPath.str() + base + ".DAT",
+                        FileTable[IngredientDataFile].RecordSize);
+    if (!store::OldIngredientFile) break;
+    if (Jobs.ConvertVersion2 == nullptr || !Jobs.ConvertVersion2()) return false;
+  }
+  if (!store::StoreOk)
+    return CreateGroup("Ingredient Data file missing. Create new file",
+                       {IngredientDataFile, IngredientKeyFile, SupplierSectionKeyFile});
+  FileOpen[IngredientDataFile] = true;
+  if (shell::StateLetter == '1') {
+    RebuildIngredientKey();
+    RebuildSupplierSectionKey();
+    return false;
+  }
+  RecordsRenamed = 0;
+  if (!OpenOrRebuildKey(IngredientKeyFile, "Ingredient name key file missing; Rebuild",
+                        RebuildIngredientKey))
+    return false;
+  if (RecordsRenamed > 0) {
+    // The renamed records' supplier-section keys still hold the old names.
+    RebuildSupplierSectionKey();
+    return store::StoreOk;
+  }
+  return OpenOrRebuildKey(SupplierSectionKeyFile,
+                          "Combination Ingredient key file missing; Rebuild",
+                          RebuildSupplierSectionKey);
+}
+
+bool OpenRecipeFiles() {
+  return OpenNameGroup(RecipeDataFile, RecipeKeyFile, '2', RebuildRecipeKey,
+                       "Recipe Data file missing. Create new file",
+                       "Recipe name key file missing; Rebuild");
+}
+
+bool OpenMealFiles() {
+  return OpenNameGroup(MealDataFile, MealKeyFile, '3', RebuildMealKey,
+                       "Meal Data file missing. Create new file",
+                       "Meal name key file missing; Rebuild");
+}
+
+bool OpenPlanFiles() {
+  return OpenNameGroup(PlanDataFile, PlanKeyFile, '4', RebuildPlanKey,
+                       "Plan Data file missing. Create new file",
+                       "Plan name key file missing; Rebuild");
+}
+
+bool OpenFileSet() {
+  store::InitPagePool();
+  const char s = shell::StateLetter;
+  const bool rebuild = s >= '1' && s <= '4';
+  if ((!rebuild || s == '1') && !OpenIngredientFiles()) return false;
+  if ((!rebuild || s == '2') && !OpenRecipeFiles()) return false;
+  if ((!rebuild || s == '3') && !OpenMealFiles()) return false;
+  if ((!rebuild || s == '4') && !OpenPlanFiles()) return false;
+  SetDisplayNutrition();
+  ui::ShowCursor();
+  return true;
+}
+
+void CloseFileSet() {
+  for (int i = 0; i < FoodFileCount; ++i) {
+    const FileId id = static_cast<FileId>(i);
+    if (!FileOpen[i]) continue;
+    // Cleared first: a failure while closing ends the program, and the exit
+    // step must not try this file again.
+    FileOpen[i] = false;
+    if (IsOpen(id)) CloseOne(id);
+  }
+}
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsFoodJobLetter(char c) {
+  switch (Upper(c)) {
+    case 'A': case 'C': case 'I': case 'M': case 'P': case 'R': return true;
+    default: return false;
+  }
+}
+
+// A job that is not there leaves for the opening screen.
+void NoJob() { shell::StateLetter = ' '; }
+
+void EditFile(char letter) {
+  if (Jobs.EditFileRecords == nullptr) return NoJob();
+  switch (letter) {
+    case 'I': Jobs.EditFileRecords('I', IngredientNameKey, IngredientData); break;
+    case 'R': Jobs.EditFileRecords('R', RecipeNameKey, RecipeData); break;
+    case 'M': Jobs.EditFileRecords('M', MealNameKey, MealData); break;
+    default: NoJob(); break;
+  }
+}
+
+}  // namespace
+
+void FileSetDispatcher() {
+  if (!OpenFileSet()) shell::StateLetter = ' ';
+  do {
+    shell::LastExitKey = ' ';
+    shell::PendingMessage.assign("");
+    switch (shell::StateLetter) {
+      case 'a':
+        EditFile(HandedOverKind);
+        break;
+      case 'R':
+      case 'M':
+        EditFile(shell::StateLetter);
+        break;
+      case 'I':
+        EditFile('I');
+        if (IngredientChanged)
+          shell::PendingMessage.assign(
+              "Update costs for all recipes, meals, and plans to reflect changes");
+        break;
+      case 'C':
+        if (Jobs.BulkUpdate) Jobs.BulkUpdate(); else NoJob();
+        break;
+      case 'P':
+        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else NoJob();
+        break;
+      case 'i':
+      case 'r':
+      case 'm':
+      case 'p':
+        if (Jobs.SortedListing) Jobs.SortedListing(); else NoJob();
+        break;
+      case ' ':
+        break;
+      default:
+        // 'A' and 'c' are no jobs of their own.
+        NoJob();
+        break;
+    }
+  } while (IsFoodJobLetter(shell::StateLetter));
+  CloseFileSet();
+}
+
+void ReopenFiles(char letter) {
+  FileId group[3];
+  int count = 0;
+  auto add = [&](FileId id) { group[count++] = id; };
+  switch (letter) {
+    case 'D': add(ReminderDataFile); add(ReminderKeyFile); break;
+    case 'I': add(IngredientDataFile); add(IngredientKeyFile); add(SupplierSectionKeyFile); break;
+    case 'M': add(MealDataFile); add(MealKeyFile); break;
+    case 'P': add(PlanDataFile); add(PlanKeyFile); break;
+    case 'R': add(RecipeDataFile); add(RecipeKeyFile); break;
+    default: return;
+  }
+  // Each file is opened again by the name it was opened under, so that a
+  // change of the ingredient directory in the middle of a job cannot put
+  // another database under it.
+  std::string names[3];
+  bool reopen[3] = {};
+  for (int i = 0; i < count; ++i) {
+    const FileId id = group[i];
+    if (!IsOpen(id)) continue;
+    reopen[i] = true;
+    names[i] = DataOf(id) ? DataOf(id)->Name : KeyOf(id)->Data.Name;
+    CloseOne(id);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!reopen[i]) continue;
+    OpenOne(group[i], names[i]);
+    if (!store::StoreOk) OpenFlag(group[i]) = false;
+  }
+}
+
+void InitFileSet() {
+  shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
+  platform::ChainExitStep(ExitFileSet);
+}
+
+void ExitFileSet() { CloseFileSet(); }
+
+}  // namespace food

@@ -1,0 +1,111 @@
+// The food file set: the nine files of ingredients, recipes, meals and plans,
+// opened together for a food job and closed together after it, with the
+// questions for missing files, the key rebuilds, the reopening after every
+// stored change and the exit step that closes whatever is still open.
+//
+// The jobs that run on the open set (the record loop, the plan dispatcher,
+// the sorted listings, the bulk update, the old-format conversion) belong to
+// later modules; they plug themselves into `Jobs`.  A job left empty does
+// nothing: its letter opens the files, closes them again and returns to the
+// opening screen.
+#pragma once
+
+#include <string>
+
+#include "food/file_table.h"
+#include "platform/short_string.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+
+namespace food {
+
+// The files, one global each.
+extern store::DataFile IngredientData;     // INGRED.DAT
+extern store::KeyFile IngredientNameKey;   // INGRED.KEY
+extern store::KeyFile IngredientComboKey;  // INGOVER.KEY (supplier, section, name)
+extern store::DataFile RecipeData;         // RECIPE.DAT
+extern store::KeyFile RecipeNameKey;       // RECIPE.KEY
+extern store::DataFile MealData;           // MEAL.DAT
+extern store::KeyFile MealNameKey;         // MEAL.KEY
+extern store::DataFile PlanData;           // PLAN.DAT
+extern store::KeyFile PlanNameKey;         // PLAN.KEY
+// The reminder files are opened and closed by the reminder module, with its
+// own two flags; they live here because ReopenFiles('D') reopens them.
+extern store::DataFile ReminderData;       // REMINDER.DAT
+extern store::KeyFile ReminderDateKey;     // REMINDER.KEY
+extern bool ReminderDataOpen;
+extern bool ReminderKeyOpen;
+
+// One flag per food file (indexed by FileId, INGRED.DAT to PLAN.KEY): set
+// when the file is opened or created, cleared when the set is closed.
+extern bool FileOpen[FoodFileCount];
+
+// Handed over by a recipe, meal or plan line when the user asks (Alt-A) for
+// the record the line names: the name and the letter of its file ('I', 'R'
+// or 'M').  The dispatcher's 'a' state opens the editor of that file.
+extern platform::ShortString<20> HandedOverName;
+extern char HandedOverKind;
+
+// Set by the ingredient editor when a cost or nutrient changed; after an
+// ingredient visit the dispatcher then reminds the user to update the costs.
+extern bool IngredientChanged;
+
+// The jobs run on the open file set, plugged in by their modules.
+struct FoodJobs {
+  // The record loop for 'I', 'R', 'M' (and 'a').
+  void (*EditFileRecords)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  // 'P': plans and the shopping list.
+  void (*PlanDispatcher)();
+  // 'i', 'r', 'm', 'p': the sorted listing of that file (reads StateLetter).
+  void (*SortedListing)();
+  // 'C': refigure exchanges, costs and nutrition.
+  void (*BulkUpdate)();
+  // The ingredient data file is of the previous format: convert it (and the
+  // recipes); true when the ingredients were converted.
+  bool (*ConvertVersion2)();
+};
+extern FoodJobs Jobs;
+
+// Called by the main loop for 'I', 'R', 'M', 'P', 'a', 'C', '1' to '4' and
+// 'i', 'r', 'm', 'p'.
+void FileSetDispatcher();
+
+// Opens the groups the state letter needs ('1' to '4' one group for its key
+// rebuild, anything else all four); false when a group could not be opened
+// (or a rebuild letter finished its work).
+bool OpenFileSet();
+bool OpenIngredientFiles();
+bool OpenRecipeFiles();
+bool OpenMealFiles();
+bool OpenPlanFiles();
+
+// Closes every food file whose flag is set, in table order, and clears the
+// flags.
+void CloseFileSet();
+
+// Key rebuilds: the key file is made anew from its data file (which must be
+// open).  StoreOk is false only when the key file could not be created.
+// When two live records have the same name the lowest record number keeps
+// it and each of the others is given a new unique name (the name with a
+// suffix "~2", "~3", ... cut to fit), which is written into its record; the
+// number renamed is reported to the user and left in RecordsRenamed.
+void RebuildIngredientKey();
+void RebuildSupplierSectionKey();
+void RebuildRecipeKey();
+void RebuildMealKey();
+void RebuildPlanKey();
+// Reminders: a reminder without complete dates has no key and is removed.
+void RebuildReminderKey();
+extern int RecordsRenamed;
+
+// Closes and opens again the files of one group, so that the data, the key
+// pages and both headers reach the disk: 'D' reminders, 'I' ingredients,
+// 'M' meals, 'P' plans, 'R' recipes.  Only files that are open are reopened;
+// the open flags are not changed unless a file cannot be opened again.
+void ReopenFiles(char letter);
+
+// The module's start-up step (chains the exit step) and the exit step.
+void InitFileSet();
+void ExitFileSet();
+
+}  // namespace food

@@ -1,0 +1,635 @@
+// The food file set on real files in a scratch directory, with the
+// questions answered through a key script.  After every test the store's
+// integrity checker must find nothing wrong with any file left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/records.h"
+#include "platform/files.h"
+#include "platform/script.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/check.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the jobs saw, for the tests to look at.
+std::vector<std::string> JobLog;
+bool OpenDuringJob[food::FoodFileCount];
+
+void NoteOpenFlags() {
+  for (int i = 0; i < food::FoodFileCount; ++i) OpenDuringJob[i] = food::FileOpen[i];
+}
+
+// A record loop that only notes what it was given and leaves for the
+// opening screen, as Esc in an editor does.
+void NotingEditor(char letter, store::KeyFile& key, store::DataFile& data) {
+  JobLog.push_back(std::string(1, letter) + " " + data.Name + " " + key.Data.Name);
+  NoteOpenFlags();
+  shell::StateLetter = ' ';
+  shell::LastExitKey = 30;
+}
+
+// The entries of a key file in key order, as "key=record".
+std::vector<std::string> KeyEntries(food::FileId id) {
+  const food::FileDescription& d = food::FileTable[id];
+  store::KeyFile key;
+  store::OpenKeyFile(key, food::FilePath(id), d.KeyLength, d.AllowDuplicates);
+  EXPECT_TRUE(store::StoreOk) << d.Name;
+  std::vector<std::string> out;
+  if (!store::StoreOk) return out;
+  store::ResetKeyPosition(key);
+  for (;;) {
+    int ref = 0;
+    std::string text;
+    store::NextEntry(key, ref, text);
+    if (!store::StoreOk) break;
+    out.push_back(text + "=" + std::to_string(ref));
+  }
+  store::CloseKeyFile(key);
+  return out;
+}
+
+// A data file of records named as given, in slots 1, 2, ...; an empty name
+// leaves a freed slot.
+template <typename Record>
+void WriteNamedRecords(food::FileId id, const std::vector<std::string>& names) {
+  store::DataFile f;
+  store::CreateDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize);
+  ASSERT_TRUE(store::StoreOk);
+  std::vector<int> freed;
+  for (const std::string& name : names) {
+    Record r;
+    food::ZeroRecord(r);
+    r.Name = name;
+    int n = 0;
+    store::StoreNewRecord(f, n, &r);
+    if (name.empty()) freed.push_back(n);
+  }
+  for (int n : freed) store::FreeRecord(f, n);
+  store::CloseDataFile(f);
+}
+
+food::IngredientRecord Ingredient(const std::string& name, const std::string& supplier,
+                                  const std::string& section) {
+  food::IngredientRecord r;
+  food::ZeroRecord(r);
+  r.Name = name;
+  r.Supplier = supplier;
+  r.Section = section;
+  return r;
+}
+
+void WriteIngredients(const std::vector<food::IngredientRecord>& records) {
+  store::DataFile f;
+  store::CreateDataFile(f, food::FilePath(food::IngredientDataFile), 423);
+  ASSERT_TRUE(store::StoreOk);
+  for (const auto& r : records) {
+    int n = 0;
+    store::StoreNewRecord(f, n, &r);
+  }
+  store::CloseDataFile(f);
+}
+
+template <typename Record>
+Record ReadSlot(food::FileId id, int slot) {
+  store::DataFile f;
+  store::OpenDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize);
+  EXPECT_TRUE(store::StoreOk);
+  Record r;
+  food::ZeroRecord(r);
+  if (!store::StoreOk) return r;
+  store::ReadRecord(f, slot, &r);
+  store::CloseDataFile(f);
+  return r;
+}
+
+// Every food file present and empty, made the way the program makes them.
+void CreateEmptyFoodFiles() {
+  for (int i = 0; i < food::FoodFileCount; ++i) {
+    const auto id = static_cast<food::FileId>(i);
+    const food::FileDescription& d = food::FileTable[id];
+    if (d.IsKeyFile) {
+      store::KeyFile k;
+      store::CreateKeyFile(k, food::FilePath(id), d.KeyLength, d.AllowDuplicates);
+      store::CloseKeyFile(k);
+    } else {
+      store::DataFile f;
+      store::CreateDataFile(f, food::FilePath(id), d.RecordSize);
+      store::CloseDataFile(f);
+    }
+  }
+}
+
+void Erase(food::FileId id) { ASSERT_TRUE(platform::EraseFile(food::FilePath(id))); }
+
+class FileSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::StartScreen("");
+    food::Jobs = {};
+    food::Jobs.EditFileRecords = NotingEditor;
+    food::IngredientChanged = false;
+    food::HandedOverKind = ' ';
+    JobLog.clear();
+    for (bool& b : OpenDuringJob) b = false;
+    dumpPath_ = scratch_.file("screens.txt");
+    setenv("TAV_DUMP", dumpPath_.c_str(), 1);
+    store::InitPagePool();
+  }
+
+  void TearDown() override {
+    for (bool open : food::FileOpen) EXPECT_FALSE(open) << "a food file was left open";
+    CheckEveryFoodFile();
+    unsetenv("TAV_DUMP");
+  }
+
+  // Runs the dispatcher for a state letter with the keys of the script.
+  void Dispatch(char letter, const std::string& script = "") {
+    platform::UseScriptBackend(script, false);
+    shell::StateLetter = letter;
+    food::FileSetDispatcher();
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "keys left over: a question was not asked";
+  }
+
+  // The screens dumped so far, one text of 25 lines each.
+  std::vector<std::string> Screens() const {
+    std::vector<std::string> out;
+    std::string all = platform::FileExists(dumpPath_) ? testsupport::ReadFileBytes(dumpPath_) : "";
+    std::size_t at = 0;
+    while ((at = all.find("=== dump", at)) != std::string::npos) {
+      std::size_t text = all.find('\n', at) + 1;
+      out.push_back(all.substr(text, 25 * 81));
+      at = text;
+    }
+    return out;
+  }
+
+  testsupport::ScratchDir scratch_;
+  std::string dumpPath_;
+};
+
+bool Shows(const std::string& screen, const std::string& text) {
+  return screen.find(text) != std::string::npos;
+}
+
+TEST_F(FileSet, MissingFilesAreCreatedOnRequestInTheCurrentDirectory) {
+  Dispatch('R', R"(dump "Y" dump "Y" dump "Y" dump "Y")");
+  auto screens = Screens();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_TRUE(Shows(screens[0], "Ingredient Data file missing. Create new file"));
+  EXPECT_TRUE(Shows(screens[1], "Recipe Data file missing. Create new file"));
+  EXPECT_TRUE(Shows(screens[2], "Meal Data file missing. Create new file"));
+  EXPECT_TRUE(Shows(screens[3], "Plan Data file missing. Create new file"));
+
+  for (int i = 0; i < food::FoodFileCount; ++i) {
+    const char* name = food::FileTable[i].Name;
+    EXPECT_TRUE(fs::exists(scratch_.path() / name)) << name;
+    EXPECT_TRUE(OpenDuringJob[i]) << name << " was not open for the job";
+  }
+  EXPECT_FALSE(fs::exists(scratch_.path() / "REMINDER.DAT"));
+  ASSERT_EQ(JobLog.size(), 1u);
+  EXPECT_EQ(JobLog[0], "R RECIPE.DAT RECIPE.KEY");
+  EXPECT_EQ(shell::StateLetter, ' ');
+
+  // Made empty: a header slot and an empty tree.
+  EXPECT_EQ(fs::file_size(scratch_.path() / "RECIPE.DAT"), 2187u);
+  EXPECT_EQ(fs::file_size(scratch_.path() / "INGOVER.KEY"), 883u);
+  EXPECT_TRUE(KeyEntries(food::RecipeKeyFile).empty());
+}
+
+TEST_F(FileSet, IngredientPathHoldsOnlyTheThreeIngredientFiles) {
+  fs::create_directory(scratch_.path() / "FOOD");
+  // As a DOS user types it, with a backslash.
+  shell::Settings.IngredientPath = "FOOD\\";
+  Dispatch('M', R"("Y" "Y" "Y" "Y")");
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
+    EXPECT_TRUE(fs::exists(scratch_.path() / "FOOD" / name)) << name;
+    EXPECT_FALSE(fs::exists(scratch_.path() / name)) << name;
+  }
+  for (const char* name : {"RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
+    EXPECT_TRUE(fs::exists(scratch_.path() / name)) << name;
+    EXPECT_FALSE(fs::exists(scratch_.path() / "FOOD" / name)) << name;
+  }
+  ASSERT_EQ(JobLog.size(), 1u);
+  EXPECT_EQ(JobLog[0], "M MEAL.DAT MEAL.KEY");
+}
+
+TEST_F(FileSet, DecliningToCreateADataFileCreatesNothingAndEndsTheJob) {
+  CreateEmptyFoodFiles();
+  Erase(food::RecipeDataFile);
+  Erase(food::RecipeKeyFile);
+  for (const char* answer : {"\"N\"", "Esc"}) {
+    Dispatch('R', std::string("dump ") + answer);
+    auto screens = Screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_TRUE(Shows(screens.back(), "Recipe Data file missing. Create new file"));
+    EXPECT_FALSE(FoodFileExists(food::RecipeDataFile)) << answer;
+    EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile)) << answer;
+    EXPECT_TRUE(JobLog.empty()) << "the job ran without its files";
+    EXPECT_EQ(shell::StateLetter, ' ');
+  }
+}
+
+TEST_F(FileSet, AMissingKeyFileIsRebuiltOnRequest) {
+  CreateEmptyFoodFiles();
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Stew", "", "Bread", "apple pie"});
+  Erase(food::RecipeKeyFile);
+
+  // Declined: the editor does not open.
+  Dispatch('R', R"(dump "N")");
+  ASSERT_EQ(Screens().size(), 1u);
+  EXPECT_TRUE(Shows(Screens()[0], "Recipe name key file missing; Rebuild"));
+  EXPECT_TRUE(JobLog.empty());
+  EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile));
+  EXPECT_EQ(shell::StateLetter, ' ');
+
+  // Accepted: rebuilt from the live records, then the editor opens.
+  Dispatch('R', R"("Y")");
+  ASSERT_EQ(JobLog.size(), 1u);
+  EXPECT_EQ(JobLog[0], "R RECIPE.DAT RECIPE.KEY");
+  EXPECT_EQ(KeyEntries(food::RecipeKeyFile),
+            (std::vector<std::string>{"apple pie=4", "Bread=3", "Stew=1"}));
+}
+
+TEST_F(FileSet, EveryGroupAsksForItsOwnKeyFile) {
+  struct Case {
+    food::FileId Key;
+    const char* Question;
+  };
+  const Case cases[] = {
+      {food::IngredientKeyFile, "Ingredient name key file missing; Rebuild"},
+      {food::SupplierSectionKeyFile, "Combination Ingredient key file missing; Rebuild"},
+      {food::MealKeyFile, "Meal name key file missing; Rebuild"},
+      {food::PlanKeyFile, "Plan name key file missing; Rebuild"},
+  };
+  CreateEmptyFoodFiles();
+  for (const Case& c : cases) {
+    Erase(c.Key);
+    Dispatch('I', R"(dump "Y")");
+    EXPECT_TRUE(Shows(Screens().back(), c.Question)) << c.Question;
+    EXPECT_TRUE(FoodFileExists(c.Key)) << c.Question;
+  }
+  EXPECT_EQ(JobLog.size(), 4u);
+}
+
+TEST_F(FileSet, RebuildLettersOpenOnlyTheirGroup) {
+  struct Case {
+    char Letter;
+    food::FileId Data, Key;
+  };
+  const Case cases[] = {
+      {'2', food::RecipeDataFile, food::RecipeKeyFile},
+      {'3', food::MealDataFile, food::MealKeyFile},
+      {'4', food::PlanDataFile, food::PlanKeyFile},
+  };
+  for (const Case& c : cases) {
+    // Only this group's data file is there: no other file is asked for.
+    if (c.Data == food::PlanDataFile)
+      WriteNamedRecords<food::PlanRecord>(c.Data, {"Week", "", "Lent"});
+    else if (c.Data == food::MealDataFile)
+      WriteNamedRecords<food::MealRecord>(c.Data, {"Week", "", "Lent"});
+    else
+      WriteNamedRecords<food::RecipeRecord>(c.Data, {"Week", "", "Lent"});
+    Dispatch(c.Letter);
+    EXPECT_EQ(shell::StateLetter, ' ') << c.Letter;
+    EXPECT_TRUE(JobLog.empty()) << c.Letter;
+    EXPECT_EQ(KeyEntries(c.Key), (std::vector<std::string>{"Lent=3", "Week=1"})) << c.Letter;
+    for (int i = 0; i < food::FoodFileCount; ++i) {
+      const auto id = static_cast<food::FileId>(i);
+      if (id != c.Data && id != c.Key) {
+        EXPECT_FALSE(FoodFileExists(id)) << food::FileTable[i].Name << " touched by " << c.Letter;
+      }
+    }
+    CheckEveryFoodFile();
+    Erase(c.Data);
+    Erase(c.Key);
+  }
+}
+
+TEST_F(FileSet, IngredientRebuildLetterRemakesBothKeys) {
+  WriteIngredients({Ingredient("Salt", "Kroger", "Spices"), Ingredient("Flour", "Mill", "Baking")});
+  Dispatch('1');
+  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(KeyEntries(food::IngredientKeyFile), (std::vector<std::string>{"Flour=2", "Salt=1"}));
+  EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
+            (std::vector<std::string>{"KROGER         SPICES         SALT=1",
+                                      "MILL           BAKING         FLOUR=2"}));
+  EXPECT_FALSE(FoodFileExists(food::RecipeDataFile));
+}
+
+TEST_F(FileSet, DuplicateNamesKeepTheLowestRecordAndRenameTheOthers) {
+  // Soup in slots 4 and 9 (and "soup" in 11, the same name to the key file);
+  // "Soup~2" is already taken by slot 6; a full-length name twice.
+  WriteNamedRecords<food::RecipeRecord>(
+      food::RecipeDataFile,
+      {"Bread", "Stew", "", "Soup", "Twenty character nam", "Soup~2", "Salad", "Twenty character nam",
+       "Soup", "Pie", "soup"});
+  Dispatch('2', R"(dump Enter)");
+  ASSERT_EQ(Screens().size(), 1u);
+  EXPECT_TRUE(Shows(Screens()[0], "Renamed 3 Recipe records with duplicate names"));
+  EXPECT_TRUE(Shows(Screens()[0], "Rebuilding Recipe Key"));
+
+  EXPECT_EQ(KeyEntries(food::RecipeKeyFile),
+            (std::vector<std::string>{"Bread=1", "Pie=10", "Salad=7", "Soup=4", "Soup~2=6", "Soup~3=9",
+                                      "soup~4=11", "Stew=2", "Twenty character nam=5",
+                                      "Twenty character n~2=8"}));
+  // The renamed records are still there, under their new names, with the
+  // rest of their bytes untouched.
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 9).Name.str(), "Soup~3");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 9).Status, 0);
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "Soup");
+}
+
+TEST_F(FileSet, RenamedIngredientsKeepBothKeyFilesInStep) {
+  CreateEmptyFoodFiles();
+  WriteIngredients({Ingredient("Salt", "A", "S"), Ingredient("Flour", "B", "T"), Ingredient("SALT", "C", "U")});
+  // Only the name key is missing: rebuilding it renames slot 3, whose
+  // supplier-section entry held the old name.
+  Erase(food::IngredientKeyFile);
+  {
+    store::KeyFile combo;
+    store::CreateKeyFile(combo, food::FilePath(food::SupplierSectionKeyFile), 50, false);
+    for (int slot = 1; slot <= 3; ++slot) {
+      auto r = ReadSlot<food::IngredientRecord>(food::IngredientDataFile, slot);
+      std::string k = food::SupplierSectionKey(r);
+      store::InsertKey(combo, slot, k);
+    }
+    store::CloseKeyFile(combo);
+  }
+  Dispatch('I', R"("Y" Enter)");
+  ASSERT_EQ(JobLog.size(), 1u);
+  EXPECT_EQ(KeyEntries(food::IngredientKeyFile),
+            (std::vector<std::string>{"Flour=2", "Salt=1", "SALT~2=3"}));
+  EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
+            (std::vector<std::string>{"A              S              SALT=1",
+                                      "B              T              FLOUR=2",
+                                      "C              U              SALT~2=3"}));
+}
+
+TEST_F(FileSet, DuplicateSupplierSectionKeysRenameThroughTheNameKey) {
+  CreateEmptyFoodFiles();
+  // Two records with the same name and place; the name key (left from
+  // before) knows only the first.
+  WriteIngredients({Ingredient("Rice", "A", "Grain"), Ingredient("Rice", "A", "Grain")});
+  {
+    store::KeyFile names;
+    store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile), 20, false);
+    std::string k = "Rice";
+    store::InsertKey(names, 1, k);
+    store::CloseKeyFile(names);
+  }
+  Erase(food::SupplierSectionKeyFile);
+  Dispatch('I', R"("Y" Enter)");
+  EXPECT_EQ(KeyEntries(food::IngredientKeyFile), (std::vector<std::string>{"Rice=1", "Rice~2=2"}));
+  EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
+            (std::vector<std::string>{"A              GRAIN          RICE=1",
+                                      "A              GRAIN          RICE~2=2"}));
+}
+
+TEST_F(FileSet, ReminderRebuildDropsRemindersWithoutCompleteDates) {
+  store::DataFile f;
+  store::CreateDataFile(f, "REMINDER.DAT", 93);
+  struct R {
+    const char *From, *FromDay, *Until, *UntilDay, *Flag;
+  };
+  for (const R& x : {R{"12", "20", "01", "05", "D"}, R{"1", "20", "01", "05", "D"},
+                     R{"03", "01", "03", "02", "A"}, R{"12", "20", "01", "05", "D"}}) {
+    food::ReminderRecord r;
+    food::ZeroRecord(r);
+    r.FromMonth = x.From;
+    r.FromDay = x.FromDay;
+    r.UntilMonth = x.Until;
+    r.UntilDay = x.UntilDay;
+    r.RepeatFlag = x.Flag;
+    int n = 0;
+    store::StoreNewRecord(f, n, &r);
+  }
+  food::ReminderData = f;
+  food::ReminderDataOpen = true;
+  platform::UseScriptBackend("", false);
+  food::RebuildReminderKey();
+  EXPECT_TRUE(store::StoreOk);
+  EXPECT_TRUE(food::ReminderKeyOpen);
+  EXPECT_EQ(store::LiveRecords(food::ReminderData), 3);
+  store::CloseKeyFile(food::ReminderDateKey);
+  store::CloseDataFile(food::ReminderData);
+  food::ReminderKeyOpen = food::ReminderDataOpen = false;
+  // Equal keys are kept, ordered by record number.
+  EXPECT_EQ(KeyEntries(food::ReminderKeyFile),
+            (std::vector<std::string>{"03010302A=3", "12200105D=1", "12200105D=4"}));
+}
+
+// A job that stores a recipe the way an add step does and then reopens the
+// group; the test reads the files from disk while they are still open.
+std::string HeaderAfterReopen;
+std::string KeyAfterReopen;
+
+void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
+  food::RecipeRecord r;
+  food::ZeroRecord(r);
+  r.Name = "Gumbo";
+  int n = 0;
+  store::StoreNewRecord(data, n, &r);
+  std::string k = "Gumbo";
+  store::InsertKey(key, n, k);
+  food::ReopenFiles('R');
+  HeaderAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeDataFile));
+  KeyAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
+  NoteOpenFlags();
+  // Still usable after the reopen.
+  int ref = 0;
+  std::string found = "GUMBO";
+  store::LookUpKey(key, ref, found);
+  JobLog.push_back(store::StoreOk ? "found " + std::to_string(ref) : "lost");
+  shell::StateLetter = ' ';
+}
+
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes.at(at)) |
+                                   static_cast<std::uint8_t>(bytes.at(at + 1)) << 8);
+}
+
+TEST_F(FileSet, ReopenFilesPutsHeadersAndKeyPagesOnDisk) {
+  CreateEmptyFoodFiles();
+  food::Jobs.EditFileRecords = AddingEditor;
+  Dispatch('R');
+  ASSERT_EQ(JobLog, (std::vector<std::string>{"found 1"}));
+  for (int i = 0; i < food::FoodFileCount; ++i) EXPECT_TRUE(OpenDuringJob[i]) << food::FileTable[i].Name;
+
+  // RECIPE.DAT: two slots, and the header of the close (ClosedSlots 2).
+  ASSERT_EQ(HeaderAfterReopen.size(), 2u * 2187u);
+  EXPECT_EQ(Word(HeaderAfterReopen, 0), -1);  // FirstFree
+  EXPECT_EQ(Word(HeaderAfterReopen, 6), 2);   // ClosedSlots
+  // RECIPE.KEY: the root page is in the header and holds Gumbo for record 1.
+  ASSERT_EQ(KeyAfterReopen.size(), 2u * 403u);
+  const int root = Word(KeyAfterReopen, 4);
+  ASSERT_EQ(root, 1);
+  const std::string page = KeyAfterReopen.substr(403, 403);
+  EXPECT_EQ(page[0], 1);                       // one item
+  EXPECT_EQ(Word(page, 3), 1);                 // its record
+  EXPECT_EQ(page.substr(7, 6), "\x05Gumbo");   // its key text
+}
+
+TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
+  fs::create_directory(scratch_.path() / "ing");
+  shell::Settings.IngredientPath = "ing/";
+  CreateEmptyFoodFiles();
+  food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
+    auto r = Ingredient("Milk", "Dairy", "Cold");
+    int n = 0;
+    store::StoreNewRecord(food::IngredientData, n, &r);
+    std::string k = "Milk";
+    store::InsertKey(food::IngredientNameKey, n, k);
+    k = food::SupplierSectionKey(r);
+    store::InsertKey(food::IngredientComboKey, n, k);
+    food::ReopenFiles('I');
+    NoteOpenFlags();
+    JobLog.push_back(std::to_string(
+        testsupport::ReadFileBytes((fs::path("ing") / "INGRED.KEY").string()).size()));
+    shell::StateLetter = ' ';
+  };
+  Dispatch('I');
+  EXPECT_EQ(JobLog, (std::vector<std::string>{"806"}));  // header and one page
+  for (int i = 0; i < food::FoodFileCount; ++i) EXPECT_TRUE(OpenDuringJob[i]);
+  EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
+            (std::vector<std::string>{"DAIRY          COLD           MILK=1"}));
+}
+
+TEST_F(FileSet, JobsFollowTheirLettersWithoutReopening) {
+  CreateEmptyFoodFiles();
+  // Each job hands over to the next letter; the files stay open throughout.
+  food::Jobs.EditFileRecords = [](char letter, store::KeyFile&, store::DataFile& data) {
+    JobLog.push_back(std::string(1, letter) + " " + data.Name);
+    shell::StateLetter = letter == 'R' ? 'M' : letter == 'M' ? 'P' : ' ';
+  };
+  food::Jobs.PlanDispatcher = [] {
+    JobLog.push_back("plans");
+    shell::StateLetter = 'i';
+  };
+  food::Jobs.SortedListing = [] {
+    JobLog.push_back(std::string("listing ") + shell::StateLetter);
+    shell::StateLetter = 'C';
+  };
+  food::Jobs.BulkUpdate = [] {
+    JobLog.push_back("update");
+    NoteOpenFlags();
+    food::HandedOverKind = 'I';
+    shell::StateLetter = 'a';
+  };
+  Dispatch('R');
+  EXPECT_EQ(JobLog, (std::vector<std::string>{"R RECIPE.DAT", "M MEAL.DAT", "plans", "listing i",
+                                              "update", "I INGRED.DAT"}));
+  for (int i = 0; i < food::FoodFileCount; ++i) EXPECT_TRUE(OpenDuringJob[i]);
+}
+
+TEST_F(FileSet, ALetterWhoseJobIsNotThereReturnsToTheOpeningScreen) {
+  CreateEmptyFoodFiles();
+  food::Jobs = {};
+  for (char letter : {'I', 'R', 'M', 'P', 'C', 'i', 'r', 'm', 'p', 'a'}) {
+    Dispatch(letter);
+    EXPECT_EQ(shell::StateLetter, ' ') << letter;
+  }
+}
+
+TEST_F(FileSet, ChangedIngredientsLeaveAReminderToUpdateCosts) {
+  CreateEmptyFoodFiles();
+  food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
+    food::IngredientChanged = true;
+    shell::StateLetter = ' ';
+  };
+  Dispatch('I');
+  EXPECT_EQ(shell::PendingMessage.str(),
+            "Update costs for all recipes, meals, and plans to reflect changes");
+}
+
+TEST_F(FileSet, TheExitStepClosesWhatAFatalErrorLeftOpen) {
+  CreateEmptyFoodFiles();
+  food::Jobs.EditFileRecords = [](char, store::KeyFile& key, store::DataFile& data) {
+    food::RecipeRecord r;
+    food::ZeroRecord(r);
+    r.Name = "Chili";
+    int n = 0;
+    store::StoreNewRecord(data, n, &r);
+    std::string k = "Chili";
+    store::InsertKey(key, n, k);
+    // The end of the program runs the exit step with the files open.
+    food::ExitFileSet();
+    NoteOpenFlags();
+    shell::StateLetter = ' ';
+  };
+  Dispatch('R');
+  for (bool open : OpenDuringJob) EXPECT_FALSE(open);
+  EXPECT_FALSE(food::RecipeData.Handle.IsOpen());
+  EXPECT_EQ(KeyEntries(food::RecipeKeyFile), (std::vector<std::string>{"Chili=1"}));
+}
+
+TEST_F(FileSet, AnOldIngredientFileIsHandedToTheConversion) {
+  CreateEmptyFoodFiles();
+  // Format version 2 in the header.
+  std::string bytes = testsupport::ReadFileBytes("INGRED.DAT");
+  bytes[8] = 2;
+  testsupport::WriteFileBytes("INGRED.DAT", bytes);
+
+  // No conversion: nothing opens.
+  Dispatch('R');
+  EXPECT_TRUE(JobLog.empty());
+
+  // A conversion that brings the file up to date: the open starts again.
+  food::Jobs.ConvertVersion2 = [] {
+    std::string b = testsupport::ReadFileBytes("INGRED.DAT");
+    b[8] = 3;
+    testsupport::WriteFileBytes("INGRED.DAT", b);
+    JobLog.push_back("converted");
+    return true;
+  };
+  Dispatch('R');
+  EXPECT_EQ(JobLog, (std::vector<std::string>{"converted", "R RECIPE.DAT RECIPE.KEY"}));
+}
+
+TEST(FileKindName, NamesAndColoursOfEachLetter) {
+  shell::Settings = shell::DefaultSettings();
+  shell::Settings.IngredientColour = 2;
+  shell::Settings.RecipeColour = 5;
+  shell::Settings.MealColour = 7;
+  shell::Settings.PlanColour = 3;
+  struct Case {
+    char Letter, Mode;
+    const char* Name;
+    int Colour;
+  };
+  const Case cases[] = {
+      {'I', 'C', "Ingredient", 2}, {'I', 'U', "INGREDIENT", 2}, {'I', 'F', "INGRED", 2},
+      {'I', 'Q', "QINGRED.KEY", 2}, {'I', ' ', "INGRED", 2},    {'R', 'C', "Recipe", 5},
+      {'R', 'F', "RECIPE", 5},      {'R', 'Q', "QRECIPE.KEY", 5}, {'M', 'C', "Meal", 7},
+      {'M', 'Q', "QMEAL.KEY", 7},   {'P', 'C', "Plan", 3},       {'P', 'F', "PLAN", 3},
+      {'P', 'Q', "QPLAN.KEY", 3},
+  };
+  for (const Case& c : cases) {
+    std::int16_t colour = -1;
+    std::string name;
+    food::FileKindName(c.Letter, c.Mode, colour, name);
+    EXPECT_EQ(name, c.Name) << c.Letter << c.Mode;
+    EXPECT_EQ(colour, c.Colour) << c.Letter << c.Mode;
+  }
+  std::int16_t colour = 9;
+  std::string name = "x";
+  food::FileKindName('Z', 'C', colour, name);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(colour, 9);
+}
+
+}  // namespace

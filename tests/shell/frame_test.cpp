@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/modules.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "ui/screen.h"
+
+namespace {
+
+using testsupport::ScreenText;
+using testsupport::StartScreen;
+
+TEST(DrawScreenFrame, MenuTitlesFollowTheActiveScreen) {
+  const struct {
+    char Mode;
+    bool Record, Plan, Viewer;
+    const char* Titles;  // columns 21 to 46
+  } cases[] = {
+      {'G', false, false, false, ""},
+      {'F', true, false, false, "Records  Fields"},
+      {'F', true, true, false, "Records  Fields   Planner"},
+      {'x', true, false, true, "Editor"},
+      {'x', false, false, true, "Editor"},
+      {'x', false, true, false, ""},
+      {'A', true, true, false, ""},  // the record picker shows only TAV and Files
+  };
+  for (const auto& c : cases) {
+    StartScreen("");
+    shell::InRecordEditor = c.Record;
+    shell::InPlanEditor = c.Plan;
+    shell::InViewer = c.Viewer;
+    shell::DrawScreenFrame(c.Mode);
+    std::string titles = c.Titles;
+    titles.resize(27, ' ');
+    EXPECT_EQ(ScreenText(1, 1, 20), "  TAV      Files    ") << c.Mode;
+    EXPECT_EQ(ScreenText(1, 21, 27), titles) << c.Mode << c.Record << c.Plan << c.Viewer;
+    EXPECT_EQ(ScreenText(1, 48, 23), "Menu-F10 Larderon V4.26");
+    EXPECT_EQ(platform::ScreenAttribute(1, 1), 0x1F);
+    EXPECT_EQ(platform::ScreenAttribute(1, 50), 0x1B);
+  }
+}
+
+TEST(DrawScreenFrame, ModeLetters) {
+  StartScreen("");
+  testsupport::FillScreen('x', 0x07);
+  shell::DrawScreenFrame('H');
+  EXPECT_EQ(ScreenText(1, 1, 57), "     HELP SCREEN - press <Esc> to return." + std::string(14, ' ') + " L");
+  EXPECT_EQ(platform::ScreenLine(5), std::string(80, 'x')) << "the help frame keeps the screen";
+
+  StartScreen("");
+  shell::DrawScreenFrame('P');
+  EXPECT_EQ(ScreenText(12, 15, 46), "Processing. Press <Esc> to abort. F1 for Help.");
+  EXPECT_FALSE(platform::CursorVisible());
+  EXPECT_EQ(platform::TextAttr(), 0x0E) << "left yellow on black";
+
+  StartScreen("");
+  shell::DrawScreenFrame('p');
+  EXPECT_EQ(ScreenText(12, 15, 34), "Processing. No interuption please.");
+
+  StartScreen("");
+  ui::HideCursor();
+  shell::DrawScreenFrame('G');
+  EXPECT_TRUE(platform::CursorVisible());
+  EXPECT_EQ(platform::ScreenAttribute(10, 10), 0x0E) << "cleared yellow on black";
+
+  StartScreen("");
+  shell::DrawScreenFrame('A');
+  EXPECT_EQ(ScreenText(25, 1, 80),
+            "Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit. ");
+}
+
+TEST(DrawScreenFrame, PendingMessageIsShownOnceThenTheDirectory) {
+  testsupport::ScratchDir dir;
+  std::filesystem::create_directories(dir.path() / "a-rather-long-directory-name" / "kitchen");
+  platform::ChangeDir((dir.path() / "a-rather-long-directory-name" / "kitchen").string());
+  StartScreen("");
+  shell::PendingMessage = "Update costs";
+  shell::DrawScreenFrame('A');
+  EXPECT_EQ(ScreenText(25, 1, 14), "Update costs. ");
+  EXPECT_TRUE(shell::PendingMessage.empty());
+
+  shell::DrawScreenFrame('F');
+  std::string cwd = platform::CurrentDir();
+  std::string shown = cwd.substr(cwd.size() - 30);
+  EXPECT_EQ(ScreenText(25, 41, 40), "Dr/Dir> " + shown + "  ");
+  EXPECT_EQ(shell::DirectoryDisplay.str(), shown);
+  EXPECT_EQ(platform::ScreenAttribute(25, 41), 0x1B);
+}
+
+int StaleCalls = 0;
+void CountStale() { ++StaleCalls; }
+
+TEST(ApplyDirectoryChange, ChangesAndSaysSoOrReportsTheError) {
+  testsupport::ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "Pantry");
+  StartScreen("");
+  shell::MarkCachedListsStale = CountStale;
+  StaleCalls = 0;
+  shell::StateLetter = 'D';
+  shell::DirectoryDisplay = "pantry";  // names are case-blind
+  shell::ApplyDirectoryChange();
+  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(std::filesystem::current_path(), dir.path() / "Pantry");
+  EXPECT_EQ(shell::PendingMessage.str(), "Drive/Dir changed to pantry");
+  EXPECT_EQ(ScreenText(25, 1, 29), "Drive/Dir changed to pantry. ");
+  EXPECT_EQ(StaleCalls, 1);
+
+  shell::Settings.IngredientPath = "/elsewhere/";
+  shell::DirectoryDisplay = "..";
+  shell::ApplyDirectoryChange();
+  EXPECT_EQ(StaleCalls, 1) << "ingredients in their own directory stay valid";
+
+  shell::PendingMessage.clear();
+  shell::DirectoryDisplay = "no-such-place";
+  shell::ApplyDirectoryChange();
+  EXPECT_EQ(std::filesystem::current_path(), dir.path());
+  EXPECT_TRUE(shell::PendingMessage.empty());
+  EXPECT_NE(ScreenText(25, 1, 14), "Drive/Dir chan");
+  EXPECT_NE(ScreenText(25, 1, 10), std::string(10, ' '));
+  EXPECT_EQ(platform::TakeIoResult(), 0) << "the error was taken by the report";
+  shell::MarkCachedListsStale = nullptr;
+}
+
+TEST(MainLoop, CommandParameterAndLetters) {
+  const struct {
+    std::vector<std::string> Parameters;
+    const char* Text;
+  } cases[] = {
+      {{}, " "},
+      {{""}, " "},
+      {{"r"}, "r"},
+      {{"B", "R"}, "R"},
+      {{"P", "B", "M"}, "B"},
+      {{std::string(40, 'i')}, "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell::ChooseCommandText(c.Parameters), c.Text);
+}
+
+TEST(MainLoop, ALetterNoModuleRunsGoesBackToTheOpeningScreen) {
+  StartScreen("Alt-X");
+  shell::StateLetter = '9';
+  shell::MainLoop();
+  EXPECT_EQ(shell::StateLetter, 'X');
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(ScreenText(10, 24, 23), "Larderon - Version 4.26");
+}
+
+TEST(MainLoop, LowerCaseLettersAreDispatchedLikeUpperCase) {
+  testsupport::ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  StartScreen("Alt-X");
+  shell::StateLetter = 'd';
+  shell::DirectoryDisplay = "sub";
+  shell::MainLoop();
+  EXPECT_EQ(std::filesystem::current_path(), dir.path() / "sub");
+}
+
+}  // namespace

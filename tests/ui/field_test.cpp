@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "tests/support/screen_session.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace {
+
+using testsupport::ScreenText;
+using testsupport::StartScreen;
+
+const ui::CharSet& Letters() {
+  static const ui::CharSet set = [] {
+    ui::CharSet s;
+    for (int c = 'A'; c <= 'Z'; ++c) s.set(static_cast<std::size_t>(c));
+    for (int c = 'a'; c <= 'z'; ++c) s.set(static_cast<std::size_t>(c));
+    return s;
+  }();
+  return set;
+}
+
+enum class Chars { Printable, Letters, Number };
+const ui::CharSet& SetOf(Chars c) {
+  switch (c) {
+    case Chars::Printable: return ui::PrintableChars();
+    case Chars::Letters: return Letters();
+    default: return ui::NumberChars();
+  }
+}
+
+void StartField(const std::string& script, bool mouse = false) {
+  StartScreen(script, mouse);
+  ui::ExitKeys = ui::MakeKeySet({9, 13, 27, 30});
+}
+
+TEST(EditField, TypingMovingAndDeleting) {
+  const struct {
+    const char* Initial;
+    Chars Allowed;
+    int MaxLength;
+    const char* Script;
+    const char* Result;
+    int ExitKey;
+    const char* Shown;  // the field on screen after the edit
+  } cases[] = {
+      {"abc", Chars::Printable, 6, "\"X\" Enter", "Xabc", 13, "Xabc  "},  // text fields insert
+      {"abc", Chars::Letters, 6, "\"X\" Enter", "Xbc", 13, "Xbc   "},     // narrower sets overtype
+      {"abc", Chars::Letters, 6, "End \"XY\" Enter", "abcXY", 13, "abcXY "},
+      {"abcdef", Chars::Printable, 6, "\"X\" Enter", "Xabcde", 13, "Xabcde"},  // full: last one drops
+      {"abcdef", Chars::Printable, 6, "End \"Y\" Enter", "abcdef", 13, "abcdef"},  // no room: beep
+      {"abc", Chars::Printable, 6, "Del Enter", "bc", 13, "bc    "},
+      {"abc", Chars::Printable, 6, "Right Del Enter", "ac", 13, "ac    "},
+      {"abc", Chars::Printable, 6, "End Del Enter", "abc", 13, "abc   "},
+      {"abc", Chars::Printable, 6, "Right F4 Enter", "a", 13, "a     "},
+      {"abc", Chars::Printable, 6, "Right Ctrl-U Enter", "a", 13, "a     "},
+      {"abc", Chars::Printable, 6, "End Backspace Enter", "ab", 13, "ab    "},
+      {"abc", Chars::Printable, 6, "Backspace Enter", "abc", 13, "abc   "},
+      {"abc", Chars::Printable, 6, "End Left \"X\" Enter", "abXc", 13, "abXc  "},
+      {"abc", Chars::Printable, 6, "Right Right Right Right Right \"X\" Enter", "abcX", 13, "abcX  "},
+      {"abc", Chars::Printable, 6, "Right Home \"X\" Enter", "Xabc", 13, "Xabc  "},
+      {" ab ", Chars::Printable, 6, "Enter", "ab", 13, "ab    "},  // trimmed on the way out
+      {"abc", Chars::Printable, 6, "Tab", "abc", 13, "abc   "},
+      {"abc", Chars::Printable, 6, "Esc", "abc", 27, "abc   "},
+      {"abc", Chars::Printable, 6, "Up", "abc", 9, "abc   "},
+      {"abc", Chars::Printable, 6, "Ctrl-A F3 Enter", "abc", 13, "abc   "},  // not exit keys: beep
+      {"abc", Chars::Printable, 6, "Alt-I", "abc", 30, "abc   "},
+      {"12", Chars::Number, 5, "\"x\" Enter", "12", 13, "   12"},  // numbers refuse letters
+      {"12", Chars::Number, 5, "\"3\" Enter", "32", 13, "   32"},  // and overtype
+      {" 1 1/2", Chars::Number, 6, "Enter", "1 1/2", 13, " 1 1/2"},
+  };
+  for (const auto& c : cases) {
+    StartField(c.Script);
+    std::string text = c.Initial;
+    ui::EditField(text, 10, 5, c.MaxLength, SetOf(c.Allowed), "FIELD");
+    EXPECT_EQ(text, c.Result) << c.Initial << " / " << c.Script;
+    EXPECT_EQ(shell::LastExitKey, c.ExitKey) << c.Script;
+    EXPECT_EQ(ScreenText(5, 10, c.MaxLength), c.Shown) << c.Script;
+    EXPECT_EQ(ScreenText(5, 10 + c.MaxLength, 1), " ") << "nothing written past the field: " << c.Script;
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
+  }
+}
+
+TEST(EditField, RecordChangedOnlyWhenTheTextChanges) {
+  const struct {
+    const char* Script;
+    bool Changed;
+  } cases[] = {
+      {"Right Left End Home Enter", false},
+      {"Backspace Enter", false},
+      {"\"a\" Enter", true},
+      {"Del Enter", true},
+      {"F4 Enter", true},
+  };
+  for (const auto& c : cases) {
+    StartField(c.Script);
+    std::string text = "xyz";
+    ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
+    EXPECT_EQ(ui::RecordChanged, c.Changed) << c.Script;
+  }
+}
+
+TEST(EditField, ExtendedKeysBecomeCommandCodes) {
+  const struct {
+    const char* Script;
+    int Code;
+  } cases[] = {
+      {"Ins", 1},        {"Ctrl-PgUp", 2}, {"Ctrl-PgDn", 5}, {"F2", 6},     {"F7", 7},
+      {"Shift-Tab", 9},  {"Up", 9},        {"F8", 12},       {"Down", 13},  {"Tab", 13},
+      {"F9", 14},        {"Alt-N", 130},   {"PgDn", 131},    {"PgUp", 132}, {"Alt-C", 136},
+      {"Alt-A", 137},    {"Alt-E", 138},   {"Ctrl-D", 4},    {"Ctrl-P", 16}, {"Ctrl-R", 18},
+  };
+  for (const auto& c : cases) {
+    StartScreen(c.Script);
+    ui::ExitKeys = ui::MakeKeySet({1, 2, 4, 5, 6, 7, 9, 12, 13, 14, 16, 18, 27, 30, 130, 131, 132, 136, 137, 138});
+    std::string text = "abc";
+    ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
+    EXPECT_EQ(shell::LastExitKey, c.Code) << c.Script;
+    EXPECT_EQ(text, "abc") << c.Script;
+  }
+}
+
+TEST(EditField, UnwindEndsTheFieldEvenWhenTheScreenDidNotListIt) {
+  StartScreen("Alt-R");
+  ui::ExitKeys = ui::MakeKeySet({13});
+  std::string text = "abc";
+  ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
+  EXPECT_EQ(shell::StateLetter, 'R');
+}
+
+TEST(EditField, IllegalNumberIsClearedAndEditingGoesOn) {
+  StartField("\"1..5\" Enter \"7\" Enter");
+  std::string text;
+  ui::EditField(text, 20, 8, 6, ui::NumberChars(), "QTY");
+  EXPECT_EQ(text, "7");
+  EXPECT_EQ(ScreenText(25, 1, 38), "illegal real number, please re-enter. ");
+  EXPECT_EQ(ScreenText(8, 20, 6), "     7");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+}
+
+TEST(EditField, DeleteOnFirstCharReplacesTheOldText) {
+  StartField("\"X\" Enter");
+  shell::Settings.DeleteOnFirstChar = 1;
+  std::string text = "abcdef";
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(text, "X");
+  EXPECT_EQ(ScreenText(5, 10, 8), "X       ");
+
+  StartField("Right \"X\" Enter");
+  shell::Settings.DeleteOnFirstChar = 1;
+  text = "abc";
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(text, "aXbc") << "only the very first key clears";
+}
+
+TEST(EditField, MouseEntryStartsAtTheClickedColumn) {
+  const struct {
+    int MouseColumn;
+    const char* Result;
+  } cases[] = {{12, "abXc"}, {30, "abcX"}, {5, "Xabc"}};
+  for (const auto& c : cases) {
+    StartField("\"X\" Enter");
+    shell::LastExitKey = 31;
+    ui::MouseColumn = c.MouseColumn;
+    std::string text = "abc";
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+    EXPECT_EQ(text, c.Result) << c.MouseColumn;
+  }
+}
+
+TEST(EditField, ClicksEndTheFieldWhenTheScreenTakesThem) {
+  StartScreen("click 24 70", true);
+  ui::ExitKeys = ui::MakeKeySet({7, 13});
+  std::string text = "abc";
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(shell::LastExitKey, 7) << "a click right of column 60 on line 24 asks for the list";
+
+  StartScreen("click 10 10", true);
+  ui::ExitKeys = ui::MakeKeySet({13, 31});
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(shell::LastExitKey, 31);
+
+  StartScreen("click 10 10 Enter", true);
+  ui::ExitKeys = ui::MakeKeySet({13});
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(shell::LastExitKey, 13) << "a click the screen does not take only beeps";
+}
+
+// Help shown while the prompt waits: the screen at that moment.
+std::string PromptScreen;
+std::uint8_t PromptAttribute = 0, AnswerAttribute = 0;
+void CapturePrompt(const std::string&) {
+  PromptScreen = platform::ScreenLine(23);
+  PromptAttribute = platform::ScreenAttribute(23, 3);
+  AnswerAttribute = platform::ScreenAttribute(23, 11);
+}
+
+TEST(PromptLine, AnswersAndTheCodesCallersTest) {
+  const struct {
+    const char* Script;
+    const char* Default;
+    const char* Answer;
+    int ExitKey;
+  } cases[] = {
+      {"Enter", "old", "old", 13},
+      {"F4 \"new\" Enter", "old", "new", 13},
+      {"\"x\" Esc", "old", "old", 14},
+      {"\"x\" Alt-X", "old", "old", 30},
+      {"\"x\" Up", "", "x", 13},
+  };
+  for (const auto& c : cases) {
+    StartScreen(c.Script);
+    testsupport::FillScreen('.', 0x07);
+    std::string before = platform::ScreenText();
+    ui::ExitKeys = ui::MakeKeySet({131});
+    std::string answer = "unset";
+    ui::PromptLine(answer, "Name", 10, ui::PrintableChars(), c.Default, "NAME");
+    EXPECT_EQ(answer, c.Answer) << c.Script;
+    EXPECT_EQ(shell::LastExitKey, c.ExitKey) << c.Script;
+    EXPECT_EQ(ui::ExitKeys, ui::MakeKeySet({131})) << "the caller's exit keys come back";
+    EXPECT_EQ(platform::ScreenText(), before) << "line 23 comes back: " << c.Script;
+  }
+}
+
+TEST(PromptLine, PromptAndAnswerColours) {
+  StartScreen("F1 Enter");
+  ui::ShowHelpHook = CapturePrompt;
+  std::string answer;
+  ui::PromptLine(answer, "Name", 10, ui::PrintableChars(), "abc", "NAME");
+  EXPECT_EQ(PromptScreen.substr(0, 22), "  Name: abc           ");
+  EXPECT_EQ(PromptAttribute, 0x1F);
+  EXPECT_EQ(AnswerAttribute, 0x60) << "white on brown is shown black on brown";
+}
+
+}  // namespace

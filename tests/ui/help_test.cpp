@@ -1,0 +1,133 @@
+// Help out of the manual, and the user's editor standing in for the viewer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "shell/settings.h"
+#include "tests/support/scratch.h"
+#include "ui/help.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace {
+
+const char* const Manual =
+    "LARDERON\n"
+    "title page, printed but never shown\n"
+    "        TABLE OF CONTENTS\n"
+    "        1. The opening screen\n"
+    "        << HELP >>\n"
+    "XXXXXXXXThe opening screen waits for a key.\n"
+    "        Press F10 for the menu.\n"
+    "        << CUSTOM SETTINGS >>\n"
+    "        Custom settings change the program.\n";
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::Settings = shell::DefaultSettings();
+    testsupport::WriteFileBytes(dir_.file("TAV.DOC"), Manual);
+    ui::ShowHelpHook = ui::ShowHelp;
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+// The text lines of every screen dumped while help was up.
+std::vector<std::vector<std::string>> Dumps(const std::string& path) {
+  std::vector<std::vector<std::string>> dumps;
+  std::string all = testsupport::ReadFileBytes(path);
+  std::size_t at = 0;
+  while ((at = all.find("=== dump", at)) != std::string::npos) {
+    at = all.find('\n', at) + 1;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 25; ++i) {
+      lines.push_back(all.substr(at, 80));
+      at += 81;
+    }
+    dumps.push_back(lines);
+  }
+  return dumps;
+}
+
+std::string ShownText(const std::string& row) {
+  std::string s = row.substr(8, 70);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
+  struct Case {
+    const char* keyword;
+    const char* firstShown;
+  } cases[] = {
+      {"help", "The opening screen waits for a key."},  // upper-cased
+      {"CUSTOM SETTINGS", "Custom settings change the program."},
+      {"NO SUCH TOPIC", "TABLE OF CONTENTS"},
+  };
+  std::string dumpFile = dir_.file("dump.txt");
+  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
+  for (const Case& c : cases) {
+    std::filesystem::remove(dumpFile);
+    // F1 inside help does nothing (no second help, no key eaten).
+    platform::UseScriptBackend("F1 dump Esc", true);
+    ui::ShowHelp(c.keyword);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.keyword;
+    auto dumps = Dumps(dumpFile);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(ShownText(dumps[0][1]), c.firstShown) << c.keyword;
+    EXPECT_EQ(dumps[0][0].substr(0, 41), "     HELP SCREEN - press <Esc> to return.");
+  }
+  ::unsetenv("TAV_DUMP");
+}
+
+TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
+  platform::UseScriptBackend("Esc", true);
+  platform::GotoXY(5, 10);
+  platform::WriteText("underneath");
+  std::string before = platform::ScreenText();
+  ui::ShowHelp("CUSTOM SETTINGS");
+  EXPECT_EQ(platform::ScreenText().substr(0, 24 * 81), before.substr(0, 24 * 81));
+}
+
+TEST_F(HelpTest, NoKeywordMeansNoHelp) {
+  platform::UseScriptBackend("", true);
+  ui::ShowHelp("");
+  ui::ShowHelp("Z");
+  SUCCEED();  // had help opened, it would have waited for a key
+}
+
+TEST_F(HelpTest, AMissingManualIsReported) {
+  std::filesystem::remove(dir_.file("TAV.DOC"));
+  platform::UseScriptBackend("", true);
+  ui::ShowHelp("HELP");
+  EXPECT_NE(platform::ScreenLine(25).find("Error reading TAV.DOC; help not available."),
+            std::string::npos);
+}
+
+TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
+  std::string editor = dir_.file("editor");
+  testsupport::WriteFileBytes(editor, "#!/bin/sh\nprintf 'edited\\r\\n' >> \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  shell::Settings.UserEditor = "./editor";  // the setting holds 30 characters
+  platform::UseScriptBackend("\"S\" \"D\" \"out.txt\" Enter Esc", true);
+  ASSERT_TRUE(ui::OpenTempOutput());
+  ui::WriteLineToOutput("report");
+  ui::OutputDestination("");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "report\r\nedited\r\n");
+}
+
+TEST_F(HelpTest, AnEditorThatCannotBeFoundFallsBackToTheViewer) {
+  shell::Settings.UserEditor = "NOEDITOR.EXE";
+  platform::UseScriptBackend("\"S\" Enter Esc Esc", true);
+  ASSERT_TRUE(ui::OpenTempOutput());
+  ui::WriteLineToOutput("report");
+  ui::OutputDestination("");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "ui/help.h"
+
+#include "platform/exec.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "shell/frame.h"
+#include "shell/settings.h"
+#include "ui/errors.h"
+#include "ui/screen.h"
+#include "ui/viewer.h"
+
+namespace ui {
+
+void ShowHelp(const std::string& keyword) {
+  if (keyword.empty() || keyword == "Z") return;
+  const bool menuWasOpen = MenuOpen;
+  MenuOpen = true;
+  const char cursor = CursorState;
+  static SavedScreen saved;  // help does not nest: F1 inside help does nothing
+  SaveScreen(saved);
+  ShowText(keyword);
+  if (cursor == 'N') {
+    ShowCursor();
+  } else {
+    HideCursor();
+  }
+  RestoreScreen(saved);
+  MenuOpen = menuWasOpen;
+}
+
+void PrintManual() {
+  const std::string manual = shell::Settings.ProgramPath.str() + "TAV.DOC";
+  platform::TextFile doc;
+  if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    ShowMessage("Error - " + manual + " not found", "ZEV-TAV", 10);
+    return;
+  }
+  platform::TextFile printer;
+  const std::string port = std::string("LPT") + shell::Settings.PrinterPort;
+  platform::OpenText(printer, port, platform::TextMode::Rewrite);
+  if (platform::PeekIoResult() == 0) platform::WriteText(printer, "\b");
+  if (CheckIO('Y') != 0) {
+    if (printer.IsOpen()) platform::CloseText(printer);
+    platform::CloseText(doc);
+    platform::TakeIoResult();
+    return;
+  }
+  shell::DrawScreenFrame('P');
+  int count = 0;
+  std::string line;
+  for (;;) {
+    ++count;
+    ShowProgress("Printing Documentation", count, ManualLines);
+    if (PollKey("ZEV-TAV") == 'E') break;
+    if (!platform::ReadLine(doc, line)) break;
+    if (line.size() > 80) line.resize(80);
+    if (!platform::WriteLine(printer, line)) break;
+  }
+  platform::TakeIoResult();
+  platform::CloseText(printer);
+  CheckIO('N');
+  platform::CloseText(doc);
+  CheckIO('N');
+}
+
+bool RunUserEditor(const std::string& fileName) {
+  int status = 0;
+  int result = platform::ExecProgram(shell::Settings.UserEditor.str(), {fileName}, status);
+  if (result == 0) {
+    platform::MouseReset();
+    SetupMouse();
+    return true;
+  }
+  const char* text = result == 2 || result == 3 ? "Editor not found. Specify full path and extension"
+                     : result == 8              ? "Not enough memory to run editor"
+                                                : "Unspecified editor error. Press Help";
+  ShowMessage(text, "User Editor", 10);
+  return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,210 @@
+#include "ui/output.h"
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "shell/frame.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/errors.h"
+#include "ui/field.h"
+#include "ui/help.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+#include "ui/viewer.h"
+
+namespace ui {
+
+bool NoPageBreaks = false;
+
+namespace {
+
+// The one output file producers write to, and the name it was opened under.
+platform::TextFile OutputFile;
+std::string OutputName = TempOutputName;
+bool OutputOnScreen = false;
+
+enum class Destination { Printer, Disk };
+
+// Copies the output file to an open printer or disk file.  Returns whether
+// the copy ran to its end and how many lines it copied.
+bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
+                long& copied) {
+  platform::TextFile source;
+  platform::OpenText(source, OutputName, platform::TextMode::Read);
+  if (CheckIO('N') != 0) return false;
+  shell::DrawScreenFrame('P');
+  long count = 0;  // lines on the current page
+  copied = 0;
+  bool aborted = false;
+  std::string line;
+  while (!aborted && !platform::AtEnd(source)) {
+    if (PollKey("Disk Output") == 'E') aborted = true;
+    if (!platform::ReadLine(source, line)) break;
+    ++count;
+    if (line.size() > 255) line.resize(255);
+    if (!platform::WriteLine(target, line)) break;
+    ++copied;
+    if (kind == Destination::Printer) {
+      if (line == "\f") {
+        count = 0;
+      } else if (linesPerPage > 0 && count > linesPerPage && line.empty()) {
+        platform::WriteText(target, "\f");
+        count = 0;
+      }
+    }
+  }
+  platform::CloseText(source);
+  if (CheckIO('N') != 0) return false;
+  return !aborted;
+}
+
+// The Disk answer: asks for the name and opens it; false to ask S/P/D again.
+bool OpenDiskFile(platform::TextFile& target, std::string& name) {
+  PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
+  name = Trim(name);
+  if (name.empty() || shell::LastExitKey == 30) return false;
+  platform::TextFile probe;
+  platform::OpenText(probe, name, platform::TextMode::Read);
+  int result = platform::TakeIoResult();
+  if (probe.IsOpen()) platform::CloseText(probe);
+  platform::TakeIoResult();
+  if (result == 0 && platform::DirectoryExists(name)) result = 5;
+  platform::TextMode mode = platform::TextMode::Rewrite;
+  if (result == 0) {
+    char answer = AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT");
+    if (answer == 27) return false;
+    if (answer == 'A') mode = platform::TextMode::Append;
+  } else if (result != 2) {
+    shell::PendingMessage = "Cannot write to " + name +
+                            (result == 5 ? ", file is Directory or Readonly"
+                                         : ", file open or disk error");
+    return false;
+  }
+  platform::OpenText(target, name, mode);
+  if (CheckIO('Y') != 0) return false;
+  return true;
+}
+
+bool OpenPrinter(platform::TextFile& target) {
+  platform::OpenText(target, "PRN", platform::TextMode::Rewrite);
+  if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
+  if (CheckIO('Y') != 0) {
+    if (target.IsOpen()) platform::CloseText(target);
+    platform::TakeIoResult();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OpenTempOutput() {
+  shell::LastExitKey = 'Z';
+  OutputOnScreen = false;
+  OutputName = TempOutputName;
+  platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
+  if (CheckIO('Y') != 0) return false;
+  if (!PendingImport) shell::DrawScreenFrame('P');
+  SelectBoxCharacters(false);
+  return true;
+}
+
+bool OpenTextForOutput(const std::string& name) {
+  OutputOnScreen = false;
+  if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
+  platform::TakeIoResult();
+  OutputName = name;
+  if (!platform::OpenText(OutputFile, name, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    return false;
+  }
+  return true;
+}
+
+void OutputToScreen() {
+  if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
+  platform::TakeIoResult();
+  OutputOnScreen = true;
+}
+
+void WriteToOutput(std::string_view text) {
+  if (OutputOnScreen) {
+    platform::WriteText(text);
+    return;
+  }
+  if (OutputFile.IsOpen()) platform::WriteText(OutputFile, text);
+}
+
+void WriteLineToOutput(std::string_view text) {
+  if (OutputOnScreen) {
+    platform::WriteText(text);
+    platform::WriteText("\r\n");
+    return;
+  }
+  if (OutputFile.IsOpen()) platform::WriteLine(OutputFile, text);
+}
+
+int WriteRepeatedToOutput(int count, char c) {
+  if (count <= 0) return 1;
+  WriteToOutput(std::string(static_cast<std::size_t>(count), c));
+  return count;
+}
+
+void InstallOutput() {
+  ShowHelpHook = &ShowHelp;
+  OutputTextFileHook = &OutputTextFile;
+  PrintManualHook = &PrintManual;
+}
+
+void OutputTextFile(const std::string& fileName) {
+  if (!OpenTextForOutput(fileName)) {
+    ShowMessage(fileName + " not found", "", 10);
+    return;
+  }
+  OutputDestination("TF-" + fileName);
+}
+
+void OutputDestination(const std::string& sourceName) {
+  if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
+  if (CheckIO('Y') != 0 || shell::LastExitKey == 30) return;
+  SelectBoxCharacters(true);
+  const std::string source = sourceName.rfind("TF-", 0) == 0 ? sourceName : "TF-" + std::string(TempOutputName);
+  if (sourceName.rfind("TF-", 0) != 0) OutputName = TempOutputName;
+
+  for (;;) {
+    shell::DrawScreenFrame('G');
+    char answer = shell::LastExitKey == 30
+                      ? static_cast<char>(27)
+                      : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");
+    if (answer == 27) return;
+    if (answer == 'S') {
+      shell::InViewer = true;
+      ShowText(source);
+      shell::InViewer = false;
+      continue;
+    }
+    platform::TextFile target;
+    std::string diskName;
+    Destination kind = answer == 'P' ? Destination::Printer : Destination::Disk;
+    int linesPerPage = 0;
+    if (kind == Destination::Printer) {
+      if (!OpenPrinter(target)) continue;
+      linesPerPage = NoPageBreaks ? 0 : shell::Settings.PrinterLinesPerPage;
+    } else if (!OpenDiskFile(target, diskName)) {
+      continue;
+    }
+    long copied = 0;
+    bool complete = CopyOutput(target, kind, linesPerPage, copied);
+    if (complete && copied > 0) {
+      if (kind == Destination::Printer) {
+        platform::WriteText(target, "\f");
+      } else {
+        shell::PendingMessage = "Output is in file " + diskName;
+      }
+    }
+    platform::CloseText(target);
+    CheckIO('N');
+  }
+}
+
+}  // namespace ui

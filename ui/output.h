@@ -1,0 +1,46 @@
+// Output of reports: every listing is written to the temporary file TAV.TMP
+// and then served, again and again until Esc, to the screen (the built-in
+// viewer or the user's own editor), the printer or a disk file.  Existing
+// text files (the documents, a file chosen with Output text file) take the
+// same road under the name "TF-" + file name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// The name of the temporary report file and its source name.
+inline constexpr const char* TempOutputName = "TAV.TMP";
+
+// When set, the printer gets no form feeds of ours (template output).
+extern bool NoPageBreaks;
+
+// Creates TAV.TMP for writing; false (after reporting) when it cannot.
+bool OpenTempOutput();
+
+// Points the output at an existing text file, for OutputDestination("TF-" +
+// name); false when it cannot be opened (nothing reported).
+bool OpenTextForOutput(const std::string& name);
+
+// Points the output straight at the screen (at the cursor, in the current
+// colours) until the next OpenTempOutput.
+void OutputToScreen();
+
+// Writers for producers.
+void WriteToOutput(std::string_view text);
+void WriteLineToOutput(std::string_view text = {});
+// Writes count copies of c; returns the number written (1 when count <= 0).
+int WriteRepeatedToOutput(int count, char c);
+
+// Plugs output, help and the manual into the key reader and the menus.
+void InstallOutput();
+
+// Serves an existing text file (the documents, Output text file).
+void OutputTextFile(const std::string& fileName);
+
+// Closes the output file and serves it.  A sourceName that begins with "TF-"
+// names an existing text file; any other name stands for TAV.TMP.
+void OutputDestination(const std::string& sourceName);
+
+}  // namespace ui

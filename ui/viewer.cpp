@@ -1,0 +1,748 @@
+#include "ui/viewer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "shell/frame.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/errors.h"
+#include "ui/field.h"
+#include "ui/help.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+ViewerBudget ViewerMemory = DefaultViewerMemory;
+
+namespace {
+
+constexpr int FirstRow = 2;
+constexpr int LastRow = 24;
+constexpr int MaxColumn = 80;
+constexpr std::size_t MaxReadLength = 255;
+constexpr const char* EndMarker = "[End of Output]";
+constexpr const char* OutOfMemoryMarker =
+    "[More output...], but out of memory to display.";
+constexpr const char* OutOfMemoryText = "out of memory, delete lines first";
+
+// One line of the text: its characters fill the whole capacity; positions
+// beyond the text are blanks.
+struct Line {
+  Line* Next;
+  Line* Prev;
+  std::string Chars;  // size() is the capacity
+};
+
+struct Profile {
+  bool Help;
+  char FrameMode;
+  int Margin;       // first text column
+  int RightColumn;  // last column compared on refresh
+  int Longest;      // longest line
+  std::uint8_t TextAttribute;
+};
+
+// The state of the one viewer that can be open.
+struct ViewState {
+  Profile Kind;
+  std::string FileName;  // host-neutral name of the text file
+  Line* First = nullptr;
+  Line* Marker = nullptr;  // the final "[End of Output]" line
+  Line* Top = nullptr;
+  Line* Current = nullptr;
+  int Row = FirstRow;
+  int Column = 1;
+  bool Modified = false;
+  bool Truncated = false;
+  std::string Status;
+  bool HighlightTop = false;
+  std::size_t LinesUsed = 0;
+  std::size_t BytesUsed = 0;
+  std::uint8_t Shadow[(LastRow - FirstRow + 1) * MaxColumn * 2];
+};
+
+ViewState View;
+std::string DeletedLine;  // the text of the last deleted line
+std::string SearchText;   // kept for the next search
+
+// --- memory -------------------------------------------------------------
+
+std::size_t LineCost(std::size_t capacity) { return ViewerLineOverhead + capacity; }
+
+bool MemoryFor(std::size_t extraBytes, std::size_t extraLines) {
+  return View.BytesUsed + extraBytes <= ViewerMemory.MaxBytes &&
+         (extraLines == 0 || View.LinesUsed + extraLines <= ViewerMemory.MaxLines);
+}
+
+Line* NewLine(std::string_view text) {
+  Line* line = new Line{nullptr, nullptr, std::string(text)};
+  View.BytesUsed += LineCost(line->Chars.size());
+  View.LinesUsed += 1;
+  return line;
+}
+
+void FreeLine(Line* line) {
+  View.BytesUsed -= LineCost(line->Chars.size());
+  View.LinesUsed -= 1;
+  delete line;
+}
+
+// Gives a line a new capacity (the text is kept, cut or blank-padded).
+bool ResizeLine(Line* line, std::size_t capacity) {
+  std::size_t old = line->Chars.size();
+  if (capacity > old && !MemoryFor(capacity - old, 0)) return false;
+  line->Chars.resize(capacity, ' ');
+  View.BytesUsed = View.BytesUsed - old + capacity;
+  return true;
+}
+
+void InsertAfter(Line* where, Line* line) {
+  line->Prev = where;
+  line->Next = where->Next;
+  if (where->Next) where->Next->Prev = line;
+  where->Next = line;
+}
+
+void InsertBefore(Line* where, Line* line) {
+  line->Next = where;
+  line->Prev = where->Prev;
+  if (where->Prev) {
+    where->Prev->Next = line;
+  } else {
+    View.First = line;
+  }
+  where->Prev = line;
+}
+
+void Unlink(Line* line) {
+  if (line->Prev) {
+    line->Prev->Next = line->Next;
+  } else {
+    View.First = line->Next;
+  }
+  if (line->Next) line->Next->Prev = line->Prev;
+}
+
+void FreeText() {
+  Line* line = View.First;
+  while (line) {
+    Line* next = line->Next;
+    FreeLine(line);
+    line = next;
+  }
+  View.First = View.Marker = View.Top = View.Current = nullptr;
+  View.LinesUsed = View.BytesUsed = 0;
+}
+
+// --- line helpers ---------------------------------------------------------
+
+// 1-based position of the last non-blank character; 0 for a blank line.
+int LastNonBlank(const Line* line) {
+  std::size_t end = line->Chars.find_last_not_of(' ');
+  return end == std::string::npos ? 0 : static_cast<int>(end) + 1;
+}
+
+std::string TextOf(const Line* line) {
+  return line->Chars.substr(0, static_cast<std::size_t>(LastNonBlank(line)));
+}
+
+Line* LastReal() { return View.Marker->Prev; }
+
+bool IsRealLine(const Line* line) { return line && line != View.Marker; }
+
+int Index() { return View.Column - View.Kind.Margin; }
+
+// Keeps the cursor row in step with the top line after the text changed.
+void SettleRow() {
+  int row = FirstRow;
+  for (Line* line = View.Top; line && line != View.Current; line = line->Next) {
+    ++row;
+    if (row > LastRow) break;
+  }
+  if (row > LastRow) {
+    View.Top = View.Current;
+    row = FirstRow;
+  }
+  View.Row = row;
+}
+
+// --- loading --------------------------------------------------------------
+
+bool ContainsMarker(const std::string& line, const std::string& marker) {
+  return line.find(marker) != std::string::npos;
+}
+
+std::string HelpColumns(const std::string& line) {
+  // Columns 9 to 78 of a manual line are what help shows.
+  if (line.size() <= 8) return std::string();
+  return line.substr(8, 70);
+}
+
+// Reads the file into the list of lines.  For help, the text starts at the
+// table of contents and topic is the first line after the keyword's marker.
+void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic) {
+  topic = nullptr;
+  std::string marker = "<< " + keyword + " >>";
+  bool markerFound = false;
+  std::string raw;
+  bool started = !View.Kind.Help;
+  bool stop = false;
+  while (!stop && platform::ReadLine(file, raw)) {
+    if (raw.size() > MaxReadLength) raw.resize(MaxReadLength);
+    if (!started) {
+      if (raw.find("TABLE OF CONTENTS") == std::string::npos) continue;
+      started = true;
+    }
+    std::string text = View.Kind.Help ? HelpColumns(raw) : raw;
+    // The line is still taken when memory runs low (no room left for one
+    // more line besides the end marker); reading stops after it.
+    if (!MemoryFor(LineCost(text.size()) + 512, 2)) {
+      stop = true;
+      View.Truncated = true;
+    }
+    Line* line = NewLine(text);
+    if (!View.First) {
+      View.First = line;
+    } else {
+      InsertAfter(View.Marker, line);  // Marker holds the last line so far
+    }
+    View.Marker = line;
+    if (View.Kind.Help && !markerFound && ContainsMarker(raw, marker)) {
+      markerFound = true;
+      topic = line;  // the topic starts on the next line
+    }
+  }
+  platform::CloseText(file);
+  if (CheckIO('Y') != 0) platform::Halt(100);
+
+  Line* end = NewLine(View.Truncated ? OutOfMemoryMarker : EndMarker);
+  if (!View.First) {
+    View.First = end;
+  } else {
+    InsertAfter(View.Marker, end);
+  }
+  View.Marker = end;
+
+  View.Top = View.Current = View.First;
+  if (topic && topic->Next) View.Top = View.Current = topic->Next;
+  View.Column = View.Kind.Margin;
+  View.Row = FirstRow;
+}
+
+// --- drawing --------------------------------------------------------------
+
+void DrawFrame() {
+  shell::DrawScreenFrame(View.Kind.FrameMode);
+  std::uint8_t* video = platform::VideoMemory();
+  if (View.Kind.Help) {
+    std::uint8_t border = ColourDisplay ? 0x10 : 0x70;
+    for (int row = FirstRow; row <= LastRow; ++row) {
+      for (int column = 1; column < View.Kind.Margin; ++column) {
+        video[platform::VideoOffset(row, column)] = ' ';
+        video[platform::VideoOffset(row, column) + 1] = column == 1 ? border : 0x07;
+      }
+      video[platform::VideoOffset(row, MaxColumn)] = ' ';
+      video[platform::VideoOffset(row, MaxColumn) + 1] = border;
+    }
+  }
+  std::fill(std::begin(View.Shadow), std::end(View.Shadow), std::uint8_t{0xFF});
+}
+
+std::string DefaultStatus() {
+  if (View.Kind.Help) {
+    return " Scroll Up/Dn=arrow  PageUp/Dn  ^Find  ^PageUP=Top  ^PageDn=Bottom  <Esc>=Quit";
+  }
+  return std::string(shell::Settings.ViewerOverstrike ? " Overstrike> " : " Insert mode>") +
+         " Use arrows, PageUp/Dn  ^PgUp=Top  ^PgDn=Bot  ^Find   <Esc>=Exit";
+}
+
+void Refresh() {
+  HideMouse();
+  const int margin = View.Kind.Margin;
+  Line* line = View.Top;
+  for (int row = FirstRow; row <= LastRow; ++row) {
+    std::uint8_t attribute = View.Kind.TextAttribute;
+    if (row == FirstRow && View.HighlightTop) attribute = 0x07;
+    for (int column = margin; column <= View.Kind.RightColumn; ++column) {
+      char c = ' ';
+      if (line) {
+        std::size_t i = static_cast<std::size_t>(column - margin);
+        if (i < line->Chars.size()) c = line->Chars[i];
+      }
+      std::uint8_t cell[2] = {static_cast<std::uint8_t>(c), attribute};
+      std::uint8_t* shadow = &View.Shadow[((row - FirstRow) * MaxColumn + (column - 1)) * 2];
+      if (shadow[0] != cell[0] || shadow[1] != cell[1]) {
+        CopyToVideo(cell, platform::VideoOffset(row, column), 2);
+        shadow[0] = cell[0];
+        shadow[1] = cell[1];
+      }
+    }
+    if (line) line = line->Next;
+  }
+  View.HighlightTop = false;
+
+  if (View.Status.empty()) View.Status = DefaultStatus();
+  ShowMessage(View.Status, "", 0);
+  if (!View.Status.empty() && View.Status[0] != ' ') View.Status.clear();
+  platform::GotoXY(View.Column, View.Row);
+  ShowMouse();
+}
+
+// --- movement -------------------------------------------------------------
+
+void MoveUp() {
+  if (View.Kind.Help) {
+    View.Current = View.Top;
+    View.Row = FirstRow;
+    if (View.Top->Prev) View.Top = View.Current = View.Top->Prev;
+    return;
+  }
+  if (!View.Current->Prev) return;
+  View.Current = View.Current->Prev;
+  if (View.Row == FirstRow) {
+    View.Top = View.Current;
+  } else {
+    --View.Row;
+  }
+}
+
+void MoveDown() {
+  if (View.Kind.Help) {
+    // The cursor goes to the last row first; then the page scrolls one line.
+    Line* bottom = View.Top;
+    int row = FirstRow;
+    while (row < LastRow && IsRealLine(bottom->Next)) {
+      bottom = bottom->Next;
+      ++row;
+    }
+    View.Current = bottom;
+    View.Row = row;
+    if (row == LastRow && IsRealLine(View.Current->Next)) {
+      View.Current = View.Current->Next;
+      View.Top = View.Top->Next;
+    }
+    return;
+  }
+  if (!IsRealLine(View.Current->Next)) return;
+  View.Current = View.Current->Next;
+  if (View.Row == LastRow) {
+    View.Top = View.Top->Next;
+  } else {
+    ++View.Row;
+  }
+}
+
+void BeginOfFile() {
+  View.Top = View.Current = View.First;
+  View.Row = FirstRow;
+  View.Column = View.Kind.Margin;
+}
+
+void EndOfFile() {
+  View.Current = IsRealLine(LastReal()) ? LastReal() : View.Marker;
+  View.Top = View.Marker;
+  for (int i = 0; i < 22 && View.Top->Prev; ++i) View.Top = View.Top->Prev;
+  SettleRow();
+}
+
+void PageUp() {
+  int moved = 0;
+  while (moved < 20 && View.Top->Prev) {
+    View.Top = View.Top->Prev;
+    View.Current = View.Current->Prev;
+    ++moved;
+  }
+  for (int left = 20 - moved; left > 0 && View.Row > FirstRow; --left) {
+    View.Current = View.Current->Prev;
+    --View.Row;
+  }
+  if (View.Current == View.First) View.Column = View.Kind.Margin;
+}
+
+void PageDown() {
+  int following = 0;
+  for (Line* line = View.Top->Next; line && following < 44; line = line->Next) ++following;
+  if (following < 44) {
+    EndOfFile();
+    return;
+  }
+  for (int i = 0; i < 20; ++i) {
+    View.Top = View.Top->Next;
+    View.Current = View.Current->Next;
+  }
+  if (!IsRealLine(View.Current)) {
+    View.Current = LastReal();
+    SettleRow();
+  }
+}
+
+void EndOfLine() {
+  View.Column = std::min(View.Kind.Margin + LastNonBlank(View.Current), MaxColumn);
+}
+
+void Click() {
+  if (MouseRow < FirstRow || MouseRow > LastRow) return;
+  View.Column = std::max(MouseColumn, View.Kind.Margin);
+  Line* line = View.Top;
+  int row = FirstRow;
+  while (row < MouseRow && IsRealLine(line->Next)) {
+    line = line->Next;
+    ++row;
+  }
+  if (!IsRealLine(line)) {
+    if (line->Prev) {
+      line = line->Prev;
+      --row;
+    }
+  }
+  View.Current = line;
+  View.Row = row;
+}
+
+// --- editing --------------------------------------------------------------
+
+// Types one character at the cursor; false when it was refused.
+bool TypeChar(char c) {
+  Line* line = View.Current;
+  const std::size_t longest = static_cast<std::size_t>(View.Kind.Longest);
+  const bool insert = shell::Settings.ViewerOverstrike == 0;
+  std::size_t i = static_cast<std::size_t>(Index());
+  if (insert && static_cast<std::size_t>(LastNonBlank(line)) >= longest) {
+    View.Status = "line is full, delete characters first";
+    return false;
+  }
+  std::size_t capacity = line->Chars.size();
+  bool pastEnd = i >= capacity;
+  if (pastEnd && c == ' ' && !insert) {
+    View.Column = std::min(View.Column + 1, MaxColumn);
+    return true;
+  }
+  if (pastEnd || (insert && capacity > 0 && line->Chars[capacity - 1] != ' ') ||
+      (insert && capacity == 0)) {
+    std::size_t grown = std::min(std::max(capacity, static_cast<std::size_t>(View.Column)) + 8, longest);
+    if (grown <= i) {
+      View.Status = "line is full, delete characters first";
+      return false;
+    }
+    if (!ResizeLine(line, grown)) {
+      View.Status = OutOfMemoryText;
+      return false;
+    }
+  }
+  if (insert) {
+    line->Chars.insert(i, 1, c);
+    line->Chars.pop_back();
+  } else {
+    line->Chars[i] = c;
+  }
+  View.Column = std::min(View.Column + 1, MaxColumn);
+  View.Modified = true;
+  return true;
+}
+
+void TabToStop() {
+  int stop = std::min(((View.Column - 1) / 8) * 8 + 9, MaxColumn);
+  while (View.Column < stop) {
+    int before = View.Column;
+    if (!TypeChar(' ') || View.Column == before) break;
+  }
+}
+
+// Appends the next line's text at the cursor column and frees that line.
+bool JoinNext() {
+  Line* line = View.Current;
+  Line* next = line->Next;
+  if (!IsRealLine(next)) return false;
+  std::string head = line->Chars.substr(0, std::min(line->Chars.size(), static_cast<std::size_t>(Index())));
+  head.resize(static_cast<std::size_t>(Index()), ' ');
+  std::string joined = head + TextOf(next);
+  if (joined.size() > static_cast<std::size_t>(View.Kind.Longest)) {
+    View.Status = "lines are too long to join";
+    return false;
+  }
+  if (joined.size() > line->Chars.size() &&
+      !MemoryFor(joined.size() - line->Chars.size(), 0)) {
+    View.Status = OutOfMemoryText;
+    return false;
+  }
+  ResizeLine(line, joined.size());
+  line->Chars = joined;
+  Unlink(next);
+  FreeLine(next);
+  View.Modified = true;
+  return true;
+}
+
+void DeleteChar() {
+  Line* line = View.Current;
+  std::size_t i = static_cast<std::size_t>(Index());
+  if (static_cast<std::size_t>(LastNonBlank(line)) > i) {
+    line->Chars.erase(i, 1);
+    line->Chars.push_back(' ');
+    View.Modified = true;
+    return;
+  }
+  JoinNext();
+}
+
+void Backspace() {
+  Line* line = View.Current;
+  if (View.Column > View.Kind.Margin) {
+    std::size_t i = static_cast<std::size_t>(Index());
+    if (i <= line->Chars.size()) {
+      line->Chars.erase(i - 1, 1);
+      line->Chars.push_back(' ');
+    }
+    --View.Column;
+    View.Modified = true;
+    return;
+  }
+  if (!line->Prev) return;
+  MoveUp();
+  View.Column = std::min(View.Kind.Margin + LastNonBlank(View.Current), MaxColumn);
+  if (!JoinNext()) {
+    MoveDown();
+    View.Column = 1;
+  }
+}
+
+void SplitLine() {
+  if (shell::Settings.ViewerOverstrike == 0) {
+    Line* line = View.Current;
+    std::size_t i = std::min(static_cast<std::size_t>(Index()), line->Chars.size());
+    std::size_t end = static_cast<std::size_t>(LastNonBlank(line));
+    std::string tail = end > i ? line->Chars.substr(i, end - i) : std::string();
+    if (!MemoryFor(LineCost(tail.size()), 1)) {
+      View.Status = OutOfMemoryText;
+      return;
+    }
+    for (std::size_t k = i; k < end; ++k) line->Chars[k] = ' ';
+    InsertAfter(line, NewLine(tail));
+    View.Modified = true;
+  }
+  MoveDown();
+  View.Column = View.Kind.Margin;
+}
+
+void DeleteLine() {
+  Line* line = View.Current;
+  std::string text = TextOf(line);
+  if (!text.empty()) DeletedLine = text;
+  View.Modified = true;
+  if (line == View.First && line->Next == View.Marker) {
+    std::fill(line->Chars.begin(), line->Chars.end(), ' ');
+    return;
+  }
+  Line* next = IsRealLine(line->Next) ? line->Next : line->Prev;
+  if (View.Top == line) View.Top = IsRealLine(line->Next) ? line->Next : line->Prev;
+  Unlink(line);
+  FreeLine(line);
+  View.Current = next;
+  SettleRow();
+}
+
+void RestoreLine() {
+  if (DeletedLine.empty()) return;
+  if (!MemoryFor(LineCost(DeletedLine.size()), 1)) {
+    View.Status = OutOfMemoryText;
+    return;
+  }
+  Line* line = NewLine(DeletedLine);
+  InsertBefore(View.Current, line);
+  if (View.Top == View.Current) View.Top = line;
+  View.Current = line;
+  View.Column = View.Kind.Margin;
+  View.Modified = true;
+}
+
+// --- find -----------------------------------------------------------------
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+void ForwardFind() {
+  std::string answer;
+  PromptLine(answer, "Forward Find", 20, PrintableChars(), SearchText, "SCREEN OUTPUT");
+  if (shell::LastExitKey != 13 || answer.empty()) return;
+  SearchText = answer;
+  std::string wanted = Upper(answer);
+  for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {
+    std::size_t at = Upper(line->Chars).find(wanted);
+    if (at != std::string::npos) {
+      View.Top = View.Current = line;
+      View.Row = FirstRow;
+      View.Column = std::min(View.Kind.Margin + static_cast<int>(at), MaxColumn);
+      View.HighlightTop = true;
+      return;
+    }
+  }
+  View.Status = answer + " not found from curent line to end of file";
+}
+
+// --- leaving --------------------------------------------------------------
+
+void SaveText() {
+  platform::TextFile out;
+  platform::OpenText(out, View.FileName, platform::TextMode::Rewrite);
+  if (CheckIO('Y') != 0) return;
+  for (Line* line = View.First; IsRealLine(line); line = line->Next) {
+    platform::WriteLine(out, TextOf(line));
+  }
+  platform::CloseText(out);
+  CheckIO('Y');
+}
+
+// True when the viewer may close.
+bool ConfirmLeave() {
+  if (View.Kind.Help || !View.Modified) return true;
+  char answer = AskChoice(View.Truncated
+                              ? "Output too large for memory, can only save partial file, Save"
+                              : "Save modifications",
+                          'Y', "Screen Output");
+  if (answer == 27) return false;
+  if (answer == 'Y') SaveText();
+  return true;
+}
+
+// Handles one key; true when the viewer closes.
+bool HandleKey(std::uint8_t key) {
+  const bool edit = !View.Kind.Help;
+  switch (key) {
+    case 0:
+      switch (LastScanCode) {
+        case platform::scan::Up: MoveUp(); return false;
+        case platform::scan::Down: MoveDown(); return false;
+        case platform::scan::PgUp: PageUp(); return false;
+        case platform::scan::PgDn: PageDown(); return false;
+        case platform::scan::CtrlPgUp: BeginOfFile(); return false;
+        case platform::scan::CtrlPgDn: EndOfFile(); return false;
+        case platform::scan::Home: View.Column = View.Kind.Margin; return false;
+        case platform::scan::End: EndOfLine(); return false;
+        case platform::scan::Left: View.Column = std::max(View.Column - 1, View.Kind.Margin); return false;
+        case platform::scan::Right: View.Column = std::min(View.Column + 1, MaxColumn); return false;
+        case platform::scan::F2: ForwardFind(); return false;
+        case platform::scan::Insert:
+          if (!edit) break;
+          shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
+          View.Status.clear();
+          return false;
+        case platform::scan::Delete:
+          if (!edit) break;
+          DeleteChar();
+          return false;
+        case platform::scan::F3:
+          if (!edit) break;
+          DeleteLine();
+          return false;
+        case platform::scan::ShiftF3:
+          if (!edit) break;
+          RestoreLine();
+          return false;
+        default: break;
+      }
+      ErrorBeep();
+      return false;
+    case 2: BeginOfFile(); return false;
+    case 5: EndOfFile(); return false;
+    case 6: ForwardFind(); return false;
+    case 132: View.Column = View.Kind.Margin; return false;
+    case 131: EndOfLine(); return false;
+    case key::Click: Click(); return false;
+    case 27:
+    case key::Unwind: return ConfirmLeave();
+    default: break;
+  }
+  if (edit) {
+    switch (key) {
+      case 133:
+        shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
+        View.Status.clear();
+        return false;
+      case 136: DeleteLine(); return false;
+      case 16: RestoreLine(); return false;
+      case 8:
+      case 127: Backspace(); return false;
+      case 9: TabToStop(); return false;
+      case 13: SplitLine(); return false;
+      default: break;
+    }
+    if (key >= 32 && key <= 126) {
+      TypeChar(static_cast<char>(key));
+      return false;
+    }
+  }
+  ErrorBeep();
+  return false;
+}
+
+}  // namespace
+
+void ShowText(const std::string& name) {
+  const bool textFile = name.rfind("TF-", 0) == 0;
+  if (textFile && !shell::Settings.UserEditor.empty()) {
+    if (RunUserEditor(name.substr(3))) return;
+  }
+  if (textFile) {
+    View.Kind = Profile{false, 'B', 1, 80, 100, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
+    View.FileName = name.substr(3);
+  } else {
+    View.Kind = Profile{true, 'H', 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
+    View.FileName = shell::Settings.ProgramPath.str() + "TAV.DOC";
+    ShowMessage("Loading TAV.DOC", "", 0);
+    HideCursor();
+  }
+  platform::TextFile file;
+  if (!platform::OpenText(file, View.FileName, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    ShowMessage(textFile ? "Error reading TAV.TMP - Disk full?"
+                         : "Error reading TAV.DOC; help not available",
+                "", 10);
+    return;
+  }
+  View.Modified = false;
+  View.Truncated = false;
+  View.Status.clear();
+  View.HighlightTop = false;
+  Line* topic = nullptr;
+  LoadText(file, UpperCase(name), topic);
+  if (View.Kind.Help && topic) View.HighlightTop = true;
+
+  DrawFrame();
+  if (View.Kind.Help) {
+    HideCursor();
+  } else {
+    ShowCursor();
+  }
+  const std::string keyword = View.Kind.Help ? "" : "SCREEN OUTPUT";
+  bool redraw = true;
+  for (;;) {
+    char polled = PollKey(keyword);
+    if (polled == 'N') {
+      if (redraw) {
+        Refresh();
+        redraw = false;
+      } else {
+        platform::WaitForInput();
+      }
+      continue;
+    }
+    std::uint8_t key = LastPolledKey;
+    if (polled == 'E' && key != key::Unwind) key = 27;
+    if (HandleKey(key)) break;
+    redraw = true;
+  }
+  FreeText();
+  ShowCursor();
+  ShowMessage("", "", 0);
+}
+
+}  // namespace ui
