@@ -130,10 +130,6 @@ bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, void (*rebuild)(
   return OpenOrRebuildKey(key, keyQuestion, rebuild);
 }
 
-}  // namespace
-
-namespace {
-
 // Unless the user is asked each time, nutrition is shown as the settings say.
 void SetDisplayNutrition() {
   if (!shell::Settings.NutritionAsk) shell::DisplayNutrition = shell::Settings.NutritionYes != 0;

@@ -12,6 +12,8 @@
 
 #include "food/file_table.h"
 #include "food/records.h"
+#include "store/data_file.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -365,6 +367,35 @@ TEST(FileTable, RecordKeyFollowsEachKeyFile) {
   rem.UntilDay = "04";
   rem.RepeatFlag = "A";
   EXPECT_EQ(food::RecordKey(food::ReminderKeyFile, &rem), "01020304A");
+}
+
+}  // namespace
+
+namespace {
+
+// The way the editors handle a meal: read from MEAL.DAT into a recipe
+// buffer, written back as a meal.  The stored bytes must not change.
+TEST(RecordLayout, MealThroughTheRecipeFormKeepsItsStoredBytes) {
+  testsupport::ScratchDir dir;
+  Bytes image = Image(food::MealRecordSize);
+  PutString(image, 18, "Sunday brunch");
+  PutString(image, 955, "with friends");
+  store::DataFile meals;
+  store::CreateDataFile(meals, "MEAL.DAT", static_cast<int>(food::MealRecordSize));
+  ASSERT_TRUE(store::StoreOk);
+  int n = 0;
+  store::StoreNewRecord(meals, n, image.data());
+
+  food::RecipeRecord recipe;
+  food::ZeroRecord(recipe);
+  store::ReadRecord(meals, n, &recipe);
+  EXPECT_EQ(food::MealComment(recipe).str(), "with friends");
+  store::WriteRecord(meals, n, &recipe);
+  store::CloseDataFile(meals);
+
+  const std::string file = testsupport::ReadFileBytes("MEAL.DAT");
+  ASSERT_EQ(file.size(), 2 * food::MealRecordSize);
+  EXPECT_EQ(file.substr(food::MealRecordSize), std::string(image.begin(), image.end()));
 }
 
 }  // namespace

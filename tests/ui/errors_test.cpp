@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "shell/settings.h"
+#include "tests/support/screen_session.h"
 #include "ui/errors.h"
 
 namespace {
@@ -25,6 +30,30 @@ TEST(ErrorText, KnownCodesAndTheFallback) {
       {1000, "DOS Error #1000"},
   };
   for (const auto& c : cases) EXPECT_EQ(ui::ErrorText(c.Code), c.Text) << c.Code;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckIO, ReportsTakesAndResetsTheResult) {
+  testsupport::StartScreen("Enter");
+  shell::Settings.UserName = "ZEV, ";
+  platform::SetIoResult(2);
+  EXPECT_EQ(ui::CheckIO('Y'), 2);
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "style Y waits for a key";
+  EXPECT_EQ(testsupport::ScreenText(25, 1, 32), "ZEV, File not found. Press Key. ");
+  EXPECT_EQ(ui::CheckIO('Y'), 0) << "the first call took the result";
+
+  testsupport::StartScreen("");
+  platform::SetIoResult(7);
+  EXPECT_EQ(ui::CheckIO('N'), 7);
+  EXPECT_EQ(testsupport::ScreenText(25, 1, 14), "DOS Error #7. ");
+
+  platform::SetIoResult(0);
+  testsupport::FillScreen('x', 0x07);
+  EXPECT_EQ(ui::CheckIO('N'), 0);
+  EXPECT_EQ(platform::ScreenLine(25), std::string(80, 'x')) << "nothing to report, nothing shown";
 }
 
 }  // namespace
