@@ -52,7 +52,7 @@ void LineConversion(const std::string& name, const std::string& lineMeasure,
 // (written back at recordNumber).  A value the table contradicts is replaced
 // by the table's.
 void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ingredient,
-                     long recordNumber, std::string& value);
+                     int recordNumber, std::string& value);
 
 // Appends an entry to TAV.TBL and to the table in memory; false (with a
 // message) when the file cannot be opened or written.

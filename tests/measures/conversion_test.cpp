@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "food/records.h"
+#include "store/data_file.h"
 #include "measures/conversion.h"
 #include "measures/conversion_table.h"
 #include "tests/measures/table_support.h"
@@ -190,6 +192,37 @@ TEST_F(ShippedTable, KnowsEveryMeasurementOfTheIngredientDatabase) {
     EXPECT_TRUE(measures::IsKnownMeasurement(name)) << name;
   }
   EXPECT_LT(ConversionTable.ConversionCount, measures::MaxConversions);  // room for the user's own
+}
+
+// Every measurement the built ingredient databases use is known.
+TEST_F(ShippedTable, CoversTheShippedIngredientDatabases) {
+  LoadConversionTable();
+  for (const char* variant : {"american", "metric"}) {
+    const std::string built = std::string(LARDERON_BINARY_DIR) + "/ingredients/" + variant + "/INGRED.DAT";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built << " (built by the ingredient_database target)";
+    const std::string copy = scratch_.file(std::string(variant) + ".DAT");
+    testsupport::WriteFileBytes(copy, testsupport::ReadFileBytes(built));
+    store::DataFile file;
+    store::OpenDataFile(file, copy, sizeof(food::IngredientRecord));
+    ASSERT_TRUE(store::StoreOk) << variant;
+    int ingredients = 0;
+    for (int n = 1; n < store::RecordSlots(file); ++n) {
+      food::IngredientRecord r;
+      store::ReadRecord(file, n, &r);
+      if (r.Status != 0) continue;
+      ++ingredients;
+      const std::string name = r.Name.str() + " (" + variant + ")";
+      EXPECT_TRUE(measures::IsKnownMeasurement(r.Measurement.view())) << name << " " << r.Measurement.str();
+      if (!r.VolumeQuantity.empty()) {
+        EXPECT_TRUE(measures::IsKnownMeasurement(r.VolumeMeasure.view())) << name << " " << r.VolumeMeasure.str();
+      }
+      if (!r.OtherQuantity.empty()) {
+        EXPECT_TRUE(measures::IsKnownMeasurement(r.OtherMeasure.view())) << name << " " << r.OtherMeasure.str();
+      }
+    }
+    store::CloseDataFile(file);
+    EXPECT_GT(ingredients, 100) << variant;
+  }
 }
 
 TEST_F(ShippedTable, ConvertsBetweenEveryPairOfVolumesAndOfWeights) {

@@ -1,0 +1,367 @@
+// The shipped ingredient database, as the build wrote it into
+// ingredients/american and ingredients/metric, checked against the USDA
+// source lines themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "food/file_table.h"
+#include "food/records.h"
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
+#include "nutrition/nutrient_block.h"
+#include "platform/exec.h"
+#include "shell/settings.h"
+#include "store/check.h"
+#include "store/data_file.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+
+namespace {
+
+using food::IngredientRecord;
+namespace slot = nutrition::slot;
+
+const std::string kSource = std::string(LARDERON_SOURCE_DIR) + "/data/usda/";
+const std::string kBuilt = std::string(LARDERON_BINARY_DIR) + "/ingredients/";
+
+// ---------------------------------------------------------------------------
+// The source tables, read here on their own.
+
+std::vector<std::string> Fields(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> out(1);
+  for (char c : line) {
+    if (c == '^') out.emplace_back();
+    else if (c != '~') out.back() += c;
+  }
+  return out;
+}
+
+// Lines of one source file by food number.
+std::multimap<std::string, std::vector<std::string>> ReadTable(const std::string& file) {
+  std::multimap<std::string, std::vector<std::string>> rows;
+  std::ifstream in(kSource + file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto f = Fields(line);
+    rows.emplace(f[0], f);
+  }
+  return rows;
+}
+
+struct Source {
+  std::multimap<std::string, std::vector<std::string>> abbrev = ReadTable("ABBREV.txt");
+  std::multimap<std::string, std::vector<std::string>> foods = ReadTable("FOOD_DES.txt");
+  std::multimap<std::string, std::vector<std::string>> weights = ReadTable("WEIGHT.txt");
+
+  // Field n (1-based) of the ABBREV line, per 100 g; 0 when empty.
+  double Per100g(const std::string& number, int field) const {
+    const std::string& text = abbrev.find(number)->second.at(field - 1);
+    return text.empty() ? 0 : std::atof(text.c_str());
+  }
+  std::string Description(const std::string& number) const {
+    return foods.find(number)->second.at(2);
+  }
+  // Grams of one of the first household measure whose description starts so.
+  double Grams(const std::string& number, const std::string& measure) const {
+    auto [from, to] = weights.equal_range(number);
+    std::vector<std::vector<std::string>> lines;
+    for (auto it = from; it != to; ++it) lines.push_back(it->second);
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return std::atoi(a[1].c_str()) < std::atoi(b[1].c_str()); });
+    for (const auto& w : lines)
+      if (w[3].compare(0, measure.size(), measure) == 0)
+        return std::atof(w[4].c_str()) / std::atof(w[2].c_str());
+    ADD_FAILURE() << number << " has no household measure " << measure;
+    return 0;
+  }
+};
+
+const Source& Usda() {
+  static const Source source;
+  return source;
+}
+
+// ---------------------------------------------------------------------------
+// The built files.
+
+std::vector<IngredientRecord> ReadIngredients(const std::string& dir) {
+  std::vector<IngredientRecord> records;
+  store::DataFile file;
+  store::OpenDataFile(file, dir + "/INGRED.DAT", sizeof(IngredientRecord));
+  EXPECT_TRUE(store::StoreOk) << dir;
+  if (!store::StoreOk) return records;
+  for (int n = 1; n < store::RecordSlots(file); ++n) {
+    IngredientRecord r;
+    store::ReadRecord(file, n, &r);
+    if (r.Status == 0) records.push_back(r);
+  }
+  store::CloseDataFile(file);
+  return records;
+}
+
+const std::vector<IngredientRecord>& Variant(const std::string& variant) {
+  static std::map<std::string, std::vector<IngredientRecord>> cache;
+  auto it = cache.find(variant);
+  if (it == cache.end()) it = cache.emplace(variant, ReadIngredients(kBuilt + variant)).first;
+  return it->second;
+}
+
+const IngredientRecord* ByDescription(const std::string& variant, const std::string& description) {
+  for (const IngredientRecord& r : Variant(variant))
+    if (r.Description.str() == description.substr(0, 71)) return &r;
+  return nullptr;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A figure text against the value it should stand for: the editor's number
+// forms round to what the field holds (two-digit mantissas of wide values,
+// kitchen fractions, two decimals in four characters).
+void ExpectFigure(const std::string& text, double expected, const std::string& what) {
+  const double value = nutrition::NumberValue(text);
+  const bool mantissa = text.find_first_of("eE") != std::string::npos;
+  const double tolerance = std::max(0.011, std::abs(expected) * (mantissa ? 0.05 : 0.012));
+  EXPECT_NEAR(value, expected, tolerance) << what << ": text \"" << text << "\"";
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(IngredientDatabase, NamesAreUniqueReadableAndBothVariantsAgree) {
+  for (const std::string variant : {"american", "metric"}) {
+    const auto& records = Variant(variant);
+    ASSERT_GT(records.size(), 5000u) << variant;
+    EXPECT_LE(records.size(), 6000u) << variant;  // the record picker's limit
+    std::set<std::string> seen;
+    for (const IngredientRecord& r : records) {
+      const std::string name = r.Name.str();
+      EXPECT_FALSE(name.empty());
+      EXPECT_LE(r.Name.Length, 20) << name;
+      EXPECT_EQ(name.front() != ' ' && name.back() != ' ', true) << "\"" << name << "\"";
+      for (char c : name) EXPECT_TRUE(c >= 32 && c <= 126) << name;
+      EXPECT_TRUE(seen.insert(Upper(name)).second) << variant << ": " << name << " twice";
+      EXPECT_FALSE(r.Section.empty()) << name;
+      EXPECT_TRUE(r.Supplier.empty()) << name;
+      EXPECT_TRUE(r.Cost.empty()) << name;
+      EXPECT_TRUE(food::InStock(r).empty()) << name;
+      EXPECT_FALSE(r.Measurement.empty()) << name;
+    }
+  }
+  // The same foods under the same names in both.
+  const auto& american = Variant("american");
+  const auto& metric = Variant("metric");
+  ASSERT_EQ(american.size(), metric.size());
+  for (std::size_t i = 0; i < american.size(); ++i) {
+    EXPECT_EQ(american[i].Name.str(), metric[i].Name.str());
+    EXPECT_EQ(american[i].Description.str(), metric[i].Description.str());
+  }
+}
+
+TEST(IngredientDatabase, LeavesOutBabyFastAndBrandedFoods) {
+  std::set<std::string> descriptions;
+  for (const IngredientRecord& r : Variant("american")) descriptions.insert(r.Description.str());
+  struct Case {
+    const char* number;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"03002", false},  // a baby food
+      {"21002", false},  // fast food
+      {"06427", false},  // a branded soup
+      {"01001", true},   // butter
+      {"11090", true},   // broccoli
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(Usda().foods.find(c.number), Usda().foods.end()) << c.number;
+    const std::string d = Usda().Description(c.number).substr(0, 71);
+    EXPECT_EQ(descriptions.count(d) == 1, c.kept) << c.number << " " << d;
+  }
+}
+
+TEST(IngredientDatabase, BuildsTheSameFilesEveryTime) {
+  testsupport::ScratchDir scratch;
+  int status = -1;
+  const std::string builder = std::string(LARDERON_BINARY_DIR) + "/ingredient_db";
+  ASSERT_EQ(platform::ExecProgram(builder, {kSource, "american", scratch.file("a")}, status), 0);
+  ASSERT_EQ(status, 0);
+  for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
+    EXPECT_TRUE(testsupport::ReadFileBytes(scratch.file(std::string("a/") + f)) ==
+                testsupport::ReadFileBytes(kBuilt + "american/" + f))
+        << f << " differs from run to run";
+  }
+}
+
+TEST(IngredientDatabase, StoreFilesPassTheIntegrityCheck) {
+  for (const std::string variant : {"american", "metric"}) {
+    const std::string dir = kBuilt + variant + "/";
+    std::vector<store::CheckProblem> problems;
+    EXPECT_TRUE(store::CheckDataFile(dir + "INGRED.DAT", sizeof(IngredientRecord), problems));
+    for (food::FileId key : {food::IngredientKeyFile, food::SupplierSectionKeyFile}) {
+      const food::FileDescription& d = food::FileTable[key];
+      store::KeyFileCheck check;
+      check.KeyPath = dir + d.Name;
+      check.KeyLength = d.KeyLength;
+      check.AllowDuplicates = d.AllowDuplicates;
+      check.DataPath = dir + "INGRED.DAT";
+      check.DataRecordSize = sizeof(IngredientRecord);
+      check.KeyOf = key == food::IngredientKeyFile
+                        ? +[](const std::uint8_t* r) { return food::RecordKey(food::IngredientKeyFile, r); }
+                        : +[](const std::uint8_t* r) {
+                            return food::RecordKey(food::SupplierSectionKeyFile, r);
+                          };
+      check.EveryRecordKeyed = true;
+      EXPECT_TRUE(store::CheckKeyFile(check, problems)) << d.Name;
+    }
+    for (const auto& p : problems) ADD_FAILURE() << variant << ": " << store::DescribeProblem(p);
+  }
+}
+
+// Fields of ABBREV.txt (SR21) used by the spot checks.
+constexpr int kProtein = 5, kFat = 6, kCarbohydrate = 8, kSodium = 16, kVitaminC = 21,
+              kThiamin = 22, kFolate = 27, kVitaminB12 = 32, kVitaminA = 33, kVitaminE = 41;
+
+struct Vitamin {
+  int field;         // in ABBREV.txt
+  int slot;          // in the record's vitamins
+  double factor;     // to the record's unit
+};
+
+constexpr double kIuPerMgE = 1 / 0.67;
+constexpr double kMlPerCup = 236.5882365;
+
+struct SpotCheck {
+  const char* number;
+  const char* food;
+  Vitamin vitamin;
+  const char* americanMeasure;
+  const char* household;  // the USDA household measure it stands for ("" = a weight)
+  double americanGrams;   // for weights
+  const char* metricMeasure;
+  // Metric: grams of one measurement, from the household measure above (a
+  // litre from the cup or spoon weight), or this fixed weight.
+  const char* metricFrom;
+  double metricGrams;
+};
+
+const SpotCheck kSpotChecks[] = {
+    {"01001", "butter", {kVitaminA, slot::VitaminA, 1}, "TBS", "tbsp", 0, "KG", "", 1000},
+    {"01077", "whole milk", {kVitaminA, slot::VitaminA, 1}, "CUP", "cup", 0, "LTR", "cup", 0},
+    {"20081", "all-purpose flour", {kFolate, slot::FolicAcid, 1}, "CUP", "cup", 0, "KG", "", 1000},
+    {"01123", "raw egg", {kVitaminB12, slot::VitaminB12, 1}, "EA", "large", 0, "EA", "large", 0},
+    {"09003", "apple", {kVitaminC, slot::VitaminC, 1}, "EA", "medium", 0, "EA", "medium", 0},
+    {"20045", "cooked rice", {kThiamin, slot::VitaminB1, 1}, "CUP", "cup", 0, "KG", "", 1000},
+    {"04053", "olive oil", {kVitaminE, slot::VitaminE, kIuPerMgE}, "TBS", "tablespoon", 0, "LTR", "cup", 0},
+    {"23572", "ground beef", {kVitaminB12, slot::VitaminB12, 1}, "LB", "", 453.59237, "KG", "", 1000},
+};
+
+double GramsOfOne(const SpotCheck& c, bool metric) {
+  if (!metric) return c.household[0] ? Usda().Grams(c.number, c.household) : c.americanGrams;
+  if (!c.metricFrom[0]) return c.metricGrams;
+  const double grams = Usda().Grams(c.number, c.metricFrom);
+  if (std::string(c.metricMeasure) != "LTR") return grams;
+  const double millilitres = std::string(c.metricFrom) == "cup" ? kMlPerCup : kMlPerCup / 16;
+  return grams / millilitres * 1000;
+}
+
+TEST(IngredientDatabase, SpotChecksAgainstTheSourceLines) {
+  for (const SpotCheck& c : kSpotChecks) {
+    for (const bool metric : {false, true}) {
+      const std::string variant = metric ? "metric" : "american";
+      const std::string what = std::string(c.food) + " (" + variant + ")";
+      const IngredientRecord* r = ByDescription(variant, Usda().Description(c.number));
+      ASSERT_NE(r, nullptr) << what << " is missing";
+      EXPECT_EQ(r->Measurement.str(), metric ? c.metricMeasure : c.americanMeasure) << what;
+      const double scale = GramsOfOne(c, metric) / 100;
+      const auto& u = Usda();
+      const double fat = u.Per100g(c.number, kFat) * scale;
+      const double protein = u.Per100g(c.number, kProtein) * scale;
+      const double carbohydrate = u.Per100g(c.number, kCarbohydrate) * scale;
+      ExpectFigure(r->Fat.str(), fat, what + " fat");
+      ExpectFigure(r->Protein.str(), protein, what + " protein");
+      ExpectFigure(r->Carbohydrate.str(), carbohydrate, what + " carbohydrate");
+      ExpectFigure(r->Sodium.str(), u.Per100g(c.number, kSodium) * scale, what + " sodium");
+      ExpectFigure(r->Vitamins[c.vitamin.slot].str(),
+                   u.Per100g(c.number, c.vitamin.field) * c.vitamin.factor * scale,
+                   what + " vitamin");
+      // Calories are worked out from the three texts as the program does.
+      nutrition::ConvertedIngredient converted;
+      nutrition::IngredientToTotals(*r, converted);
+      const double calories = 4 * (protein + carbohydrate) + 9 * fat;
+      EXPECT_NEAR(converted.Totals.Basic[slot::Calories], calories, std::max(1.0, calories * 0.015))
+          << what << " calories";
+      EXPECT_FALSE(r->Exchanges[slot::FatExchange].empty() && fat > 1) << what << " exchanges";
+    }
+  }
+}
+
+// Recipe lines through the conversion table and the ingredient's own
+// equivalents: quantity, measurement, and the grams they stand for.
+struct LineCase {
+  const char* number;
+  const char* food;
+  double quantity;
+  const char* measure;
+  const char* household;  // the source measure the line is in ("" = grams below)
+  double grams;           // grams of one line measurement when no household
+};
+
+const LineCase kLines[] = {
+    {"20081", "all-purpose flour", 2, "CUP", "cup", 0},
+    {"01001", "butter", 2, "TBS", "tbsp", 0},
+    {"01077", "whole milk", 1, "CUP", "cup", 0},
+    {"01123", "raw egg", 2, "EA", "large", 0},
+    {"23572", "ground beef", 1, "LB", "", 453.59237},
+    {"20081", "all-purpose flour", 250, "GR", "", 1},
+};
+
+// How many line measurements make one of the ingredient's, as a recipe line
+// gets it (the table first, then the ingredient's equivalents).
+double Factor(const IngredientRecord& r, const std::string& line) {
+  std::string f = measures::TableFactor(line, r.Measurement.str());
+  if (f.empty()) f = measures::EquivalentFactor(r, line);
+  return f.empty() ? 0 : nutrition::NumberValue(f);
+}
+
+TEST(IngredientDatabase, RecipeLinesConvertToTheRightGrams) {
+  testsupport::StartScreen("");
+  testsupport::ScratchDir scratch;
+  testsupport::WriteFileBytes(scratch.file("TAV.TBL"),
+                              testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL"));
+  shell::Settings.ProgramPath.clear();
+  shell::Settings.RdaSet = 3;
+  measures::LoadConversionTable();
+  ASSERT_GT(measures::ConversionTable.ConversionCount, 0);
+
+  for (const LineCase& c : kLines) {
+    for (const std::string variant : {"american", "metric"}) {
+      const std::string what = std::string(c.food) + " (" + variant + ")";
+      const IngredientRecord* r = ByDescription(variant, Usda().Description(c.number));
+      ASSERT_NE(r, nullptr) << what;
+      const double lineFactor = Factor(*r, c.measure);
+      ASSERT_GT(lineFactor, 0) << what << ": " << c.measure << " does not convert to "
+                               << r->Measurement.str();
+      const double amount = c.quantity / lineFactor;  // in the ingredient's measurement
+      // Grams of one ingredient measurement, through the same conversions.
+      const double gramsFactor = Factor(*r, "GR");
+      ASSERT_GT(gramsFactor, 0) << what << ": no grams for " << r->Measurement.str();
+      const double grams = amount * gramsFactor;
+      const double expected =
+          c.quantity * (c.household[0] ? Usda().Grams(c.number, c.household) : c.grams);
+      EXPECT_NEAR(grams, expected, expected * 0.03)
+          << what << ": " << c.quantity << " " << c.measure << " per " << r->Measurement.str();
+    }
+  }
+}
+
+}  // namespace
