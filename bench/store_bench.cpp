@@ -268,6 +268,7 @@ void SqliteLookUp(benchmark::State& state, bool onFile) {
   sqlite3_stmt* find = Prepare(db, "SELECT ref FROM names WHERE name = ?");
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> pick(0, n - 1);
+  Exec(db, "BEGIN");  // one read transaction for the whole run
   for (auto _ : state) {
     const std::string& s = names[static_cast<std::size_t>(pick(rng))];
     sqlite3_bind_text(find, 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -275,6 +276,7 @@ void SqliteLookUp(benchmark::State& state, bool onFile) {
     benchmark::DoNotOptimize(sqlite3_column_int(find, 0));
     sqlite3_reset(find);
   }
+  Exec(db, "COMMIT");
   sqlite3_finalize(find);
   sqlite3_close(db);
   state.counters["ops"] = 1;
@@ -287,12 +289,14 @@ void SqliteSeek(benchmark::State& state, bool onFile) {
   sqlite3_stmt* seek = Prepare(db, "SELECT name, ref FROM names WHERE name >= ? ORDER BY name LIMIT 1");
   std::mt19937 rng(8);
   std::uniform_int_distribution<int> pick(0, n - 1);
+  Exec(db, "BEGIN");  // one read transaction for the whole run
   for (auto _ : state) {
     std::string s = names[static_cast<std::size_t>(pick(rng))].substr(0, 3);
     sqlite3_bind_text(seek, 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(seek) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(seek, 1));
     sqlite3_reset(seek);
   }
+  Exec(db, "COMMIT");
   sqlite3_finalize(seek);
   sqlite3_close(db);
   state.counters["ops"] = 1;
@@ -302,6 +306,7 @@ void SqliteScan(benchmark::State& state, bool onFile) {
   int n = static_cast<int>(state.range(0));
   sqlite3* db = SqliteNames(onFile, n, "scan.db");
   sqlite3_stmt* scan = Prepare(db, "SELECT name, ref FROM names ORDER BY name");
+  Exec(db, "BEGIN");  // one read transaction for the whole run
   for (auto _ : state) {
     int count = 0;
     while (sqlite3_step(scan) == SQLITE_ROW) {
@@ -311,6 +316,7 @@ void SqliteScan(benchmark::State& state, bool onFile) {
     sqlite3_reset(scan);
     if (count != n) state.SkipWithError("the scan missed names");
   }
+  Exec(db, "COMMIT");
   sqlite3_finalize(scan);
   sqlite3_close(db);
   state.counters["ops"] = n;
@@ -344,6 +350,7 @@ void SqliteRead(benchmark::State& state, bool onFile) {
   sqlite3* db = SqliteRecords(onFile, n, "read.db");
   sqlite3_stmt* read = Prepare(db, "SELECT data FROM records ORDER BY id");
   std::vector<std::uint8_t> record(RecordBytes);
+  Exec(db, "BEGIN");  // one read transaction for the whole run
   for (auto _ : state) {
     while (sqlite3_step(read) == SQLITE_ROW) {
       std::memcpy(record.data(), sqlite3_column_blob(read, 0), RecordBytes);
@@ -351,6 +358,7 @@ void SqliteRead(benchmark::State& state, bool onFile) {
     }
     sqlite3_reset(read);
   }
+  Exec(db, "COMMIT");
   sqlite3_finalize(read);
   sqlite3_close(db);
   state.counters["ops"] = n;

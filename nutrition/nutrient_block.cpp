@@ -1,5 +1,6 @@
 #include "nutrition/nutrient_block.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,7 +18,7 @@ float TextValue(const platform::ShortString<N>& text) {
 
 template <std::size_t N>
 void PutFigure(platform::ShortString<N>& text, float value, int width) {
-  if (value != 0) text = ui::FormatNumber(value, width);
+  if (value != 0) text = FigureText(value, width);
 }
 
 // The cost as a fixed number with 2 decimals; fewer decimals when it would
@@ -30,10 +31,30 @@ std::string CostText(float cost) {
                   static_cast<double>(cost));
     if (std::strlen(buffer) <= 6) return buffer;
   }
-  return ui::FormatNumber(cost, 6);
+  return FigureText(cost, 6);
 }
 
 }  // namespace
+
+std::string FigureText(float value, int width) {
+  std::string text = ui::FormatNumber(value, width);
+  if (static_cast<int>(text.size()) <= width) return text;
+  const double v = std::fabs(static_cast<double>(value));
+  const std::string sign = value < 0 ? "-" : "";
+  for (int digits = width - 2 - static_cast<int>(sign.size()); digits >= 1; --digits) {
+    int e = static_cast<int>(std::floor(std::log10(v))) - (digits - 1);
+    double m = std::round(v / std::pow(10.0, e));
+    if (m >= std::pow(10.0, digits)) {
+      m = std::round(m / 10);
+      ++e;
+    }
+    if (e < 0 || e > 9) continue;  // ParseNumber reads one exponent digit
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%.0fe%d", sign.c_str(), m, e);
+    if (static_cast<int>(std::strlen(buffer)) <= width) return buffer;
+  }
+  return text.substr(0, static_cast<std::size_t>(width));
+}
 
 float NumberValue(std::string_view text) {
   std::string work(text.substr(0, 10));
@@ -84,9 +105,9 @@ void TotalsToIngredient(const ConvertedIngredient& converted,
   PutFigure(ingredient.UserValue1, t.Basic[slot::UserValue1], 6);
   PutFigure(ingredient.UserValue2, t.Basic[slot::UserValue2], 6);
   if (converted.VolumeAmount != 0)
-    ingredient.VolumeQuantity = ui::FormatNumber(converted.VolumeAmount, 5);
+    ingredient.VolumeQuantity = FigureText(converted.VolumeAmount, 5);
   if (converted.OtherAmount != 0)
-    ingredient.OtherQuantity = ui::FormatNumber(converted.OtherAmount, 5);
+    ingredient.OtherQuantity = FigureText(converted.OtherAmount, 5);
   for (int k = 0; k < 12; ++k) {
     PutFigure(ingredient.Vitamins[k], t.Vitamins[k], 4);
     PutFigure(ingredient.Minerals[k], t.Minerals[k], 4);
@@ -108,7 +129,10 @@ void AddScaled(NutrientTotals& target, const NutrientTotals& source,
 }
 
 void FigureCalories(NutrientTotals& totals) {
-  float* b = totals.Basic;
+  // The block may lie unaligned inside a record: the basic group is worked
+  // on in an aligned copy.
+  float b[12];
+  std::memcpy(b, totals.Basic, sizeof b);
   b[slot::Calories] =
       4 * (b[slot::Protein] + b[slot::Carbohydrate]) + 9 * b[slot::Fat];
   const float c = b[slot::Calories] == 0 ? 1 : b[slot::Calories];
@@ -119,13 +143,15 @@ void FigureCalories(NutrientTotals& totals) {
   b[slot::PercentFat] = share(900, b[slot::Fat]);
   b[slot::PercentProtein] = share(400, b[slot::Protein]);
   b[slot::PercentCarbohydrate] = share(400, b[slot::Carbohydrate]);
+  std::memcpy(totals.Basic, b, sizeof b);
 }
 
 void FillExchanges(food::IngredientRecord& ingredient) {
   for (auto& text : ingredient.Exchanges) text.clear();
   ConvertedIngredient converted;
   IngredientToTotals(ingredient, converted);
-  const float* b = converted.Totals.Basic;
+  float b[12];
+  std::memcpy(b, converted.Totals.Basic, sizeof b);
   const float p = b[slot::Protein], c = b[slot::Carbohydrate];
   const float percentProtein = b[slot::PercentProtein];
   const float percentFat = b[slot::PercentFat];
@@ -170,7 +196,7 @@ void FillExchanges(food::IngredientRecord& ingredient) {
   if (f > 0) x[slot::FatExchange] = f / 5;
 
   for (int k = 0; k < 12; ++k)
-    if (x[k] > 0) ingredient.Exchanges[k] = ui::FormatNumber(x[k], 4);
+    if (x[k] > 0) ingredient.Exchanges[k] = FigureText(x[k], 4);
   ui::RecordChanged = true;
 }
 

@@ -53,7 +53,9 @@ void RunExitSteps() {
 // steps left on the screen would vanish with the alternate screen, so its
 // last line is written again on the normal screen.
 void RestoreTerminal() {
-  if (detail::ActiveBackend == detail::Backend::Terminal) {
+  static bool restored = false;
+  if (detail::ActiveBackend == detail::Backend::Terminal && !restored) {
+    restored = true;
     std::string last = CurrentExitCode != 0 ? LastScreenLine() : "";
     detail::TerminalStop();
     if (!last.empty()) detail::TerminalPrintAfterExit(last);
@@ -111,12 +113,12 @@ std::vector<std::string> StartPlatform(int argc, char** argv) {
   }
   detail::ResetScreen();
   detail::ResetInput();
+  detail::MouseAvailable = !noMouse;
   if (!detail::TerminalStart()) {
     std::fprintf(stderr, "tav: cannot set up the terminal\n");
     std::exit(1);
   }
   detail::ActiveBackend = detail::Backend::Terminal;
-  detail::MouseAvailable = !noMouse;
   return params;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -42,10 +43,15 @@ volatile sig_atomic_t Resized = 0;
 
 // Sent on entering and leaving; the restore text is also written by the
 // signal handlers, so it lives in a fixed buffer.
-const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J\x1b[3 q";
+const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J";
 const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char LeaveText[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[?25h";
+// The PC's underline cursor (DECSCUSR), and back to the terminal's own; not
+// for the Linux console, which would print the sequence's last letter.
+const char UnderlineCursorText[] = "\x1b[3 q";
+const char DefaultCursorText[] = "\x1b[0 q";
+bool CursorShapes = true;
 
 void WriteAll(const char* data, std::size_t n) {
   while (n > 0) {
@@ -91,6 +97,7 @@ bool EnterRawMode() {
 
 void EnterScreen() {
   WriteAll(EnterText, sizeof EnterText - 1);
+  if (CursorShapes) WriteAll(UnderlineCursorText, sizeof UnderlineCursorText - 1);
   if (MouseAvailable) WriteAll(MouseOnText, sizeof MouseOnText - 1);
   Render.Valid = false;
   Render.CursorShown = -1;
@@ -99,6 +106,7 @@ void EnterScreen() {
 }
 
 void LeaveScreen() {
+  if (CursorShapes) WriteAll(DefaultCursorText, sizeof DefaultCursorText - 1);
   WriteAll(LeaveText, sizeof LeaveText - 1);
   ::tcsetattr(InputFd, TCSAFLUSH, &SavedMode);
 }
@@ -212,6 +220,8 @@ void DecodeRead() {
 
 bool TerminalStart() {
   if (::tcgetattr(InputFd, &SavedMode) != 0) return false;
+  const char* term = std::getenv("TERM");
+  CursorShapes = !(term && std::strncmp(term, "linux", 5) == 0);
   if (!EnterRawMode()) return false;
   Active = true;
   Suspended = false;

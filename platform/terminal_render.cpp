@@ -92,8 +92,17 @@ void RenderScreen(const std::uint8_t* cells, int line, int column, bool cursorSh
     state.Attribute = -1;
     state.Line = state.Column = 0;
   }
-  // The cursor is hidden while cells are drawn, so that it does not flicker
-  // along the changes.
+  // The cursor is hidden while many cells are drawn, so that it does not
+  // flicker along the changes; for a few (a typed character) it is not worth
+  // the bytes.
+  int changed = 0;
+  for (int l = 0; !full && l < ScreenLines && changed <= 8; ++l) {
+    const int row = l * ScreenColumns * 2;
+    if (std::memcmp(cells + row, state.Shadow + row, ScreenColumns * 2) == 0) continue;
+    for (int i = row; i < row + ScreenColumns * 2; i += 2)
+      if (cells[i] != state.Shadow[i] || cells[i + 1] != state.Shadow[i + 1]) ++changed;
+  }
+  bool hideWhileDrawing = full || changed > 8;
   auto hideCursor = [&]() {
     if (state.CursorShown != 0) {
       out += "\x1b[?25l";
@@ -111,7 +120,7 @@ void RenderScreen(const std::uint8_t* cells, int line, int column, bool cursorSh
         ++c;
         continue;
       }
-      hideCursor();
+      if (hideWhileDrawing) hideCursor();
       // A short run of unchanged cells in the colours in force is cheaper to
       // write again than to jump over.
       if (state.Line == l && state.Column > 0 && state.Column < c && c - state.Column <= 3) {

@@ -259,3 +259,41 @@ TEST(FillExchanges, WritesTheSpokenForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigureText, NeverLongerThanItsFieldNorADifferentNumber) {
+  struct Case {
+    float value;
+    int width;
+  };
+  const Case cases[] = {
+      {9999.6f, 4}, {9999.4f, 4}, {99999.7f, 5}, {999999.6f, 6}, {12345, 4},
+      {0.75f, 4},   {1.5f, 6},    {1.2345e8f, 4}, {2.25f, 5},
+  };
+  for (const Case& c : cases) {
+    const std::string text = nutrition::FigureText(c.value, c.width);
+    EXPECT_LE(static_cast<int>(text.size()), c.width) << c.value << " -> " << text;
+    EXPECT_NEAR(nutrition::NumberValue(text), c.value, c.value * 0.05)
+        << c.value << " -> " << text;
+    // Where the editor's own form fits, it is the one written.
+    const std::string usual = ui::FormatNumber(c.value, c.width);
+    if (static_cast<int>(usual.size()) <= c.width) {
+      EXPECT_EQ(text, usual);
+    }
+  }
+}
+
+TEST(TotalsToIngredient, RoundingIntoAnotherDigitStaysInTheField) {
+  IngredientRecord r = Ingredient("X", "", "", "");
+  ConvertedIngredient c;
+  nutrition::IngredientToTotals(r, c);
+  c.Totals.Vitamins[slot::VitaminA] = 9999.7f;
+  c.Totals.Basic[slot::Sodium] = 999999.7f;
+  IngredientRecord back;
+  nutrition::TotalsToIngredient(c, back);
+  EXPECT_NEAR(Figures(back).Vitamins[slot::VitaminA], 10000, 1);
+  EXPECT_NEAR(Figures(back).Basic[slot::Sodium], 1000000, 1);
+}
+
+}  // namespace

@@ -65,14 +65,18 @@ TEST(TerminalRender, OnlyChangedCellsAreSentAfterTheFirstDraw) {
 
   s.Put(5, 10, 'x', 0x1E);  // one character typed into a field
   std::string one = Render(s, state, 5, 11);
-  EXPECT_EQ(one, "\x1b[?25l\x1b[5;10Hx\x1b[?25h");
-  EXPECT_LT(one.size(), 30u);
+  EXPECT_EQ(one, "\x1b[5;10Hx");  // the cursor ends up just after it
+  EXPECT_EQ(Render(s, state, 5, 11), "");
 
   // Further along the same line the cursor steps forward; two changes close
   // together: the cell between is written again rather than jumped over.
   s.Put(5, 20, 'a', 0x1E);
   s.Put(5, 22, 'b', 0x1E);
-  EXPECT_EQ(Render(s, state, 5, 23), "\x1b[?25l\x1b[9Ca b\x1b[?25h");
+  EXPECT_EQ(Render(s, state, 5, 23), "\x1b[9Ca b");
+
+  // Many changes are drawn with the cursor hidden.
+  for (int c = 1; c <= 20; ++c) s.Put(7, c, '-', 0x1E);
+  EXPECT_EQ(Render(s, state, 5, 23), "\x1b[?25l\x1b[7H--------------------\x1b[5;23H\x1b[?25h");
 
   // The cursor alone moves.
   EXPECT_EQ(Render(s, state, 6, 1), "\x1b[6H");
@@ -85,7 +89,7 @@ TEST(TerminalRender, TheLastColumnLeavesTheCursorPlacedAgain) {
   Render(s, state);
   s.Put(3, 80, 'E', 0x1E);
   s.Put(4, 1, 'S', 0x1E);
-  EXPECT_EQ(Render(s, state, 1, 1), "\x1b[?25l\x1b[3;80HE\x1b[4HS\x1b[H\x1b[?25h");
+  EXPECT_EQ(Render(s, state, 1, 1), "\x1b[3;80HE\x1b[4HS\x1b[H");
 }
 
 TEST(TerminalRender, ASmallTerminalGetsANoticeUntilItGrows) {

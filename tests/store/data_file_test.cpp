@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/script.h"
@@ -223,6 +227,27 @@ TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen
             std::string::npos)
       << platform::ScreenLine(25);
   EXPECT_TRUE(std::filesystem::is_directory("RECIPE.DAT")) << "what was there is not ours to erase";
+}
+
+// A disk that fills up while the header is written: the file size limit of
+// the child process stands in for the full disk.
+void CreateOnAFullDisk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{100, 100};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  platform::UseScriptBackend("Enter");
+  shell::StateLetter = 'R';
+  DataFile f;
+  CreateDataFile(f, "RECIPE.DAT", 2187);
+  std::fprintf(stderr, "StoreOk %d state '%c' exists %d line 25: %s\n", StoreOk, shell::StateLetter,
+               std::filesystem::exists("RECIPE.DAT") ? 1 : 0, platform::ScreenLine(25).c_str());
+  std::exit(0);
+}
+
+TEST_F(DataFileTest, DiskFullWhileCreatingErasesTheHalfMadeFile) {
+  EXPECT_EXIT(CreateOnAFullDisk(), ::testing::ExitedWithCode(0),
+              "StoreOk 0 state ' ' exists 0 line 25: Unable to create file, disk/dir is full\\. Press Key\\.");
+  EXPECT_FALSE(std::filesystem::exists("RECIPE.DAT"));
 }
 
 // The fatal paths end the program through platform::Halt; they run in a child

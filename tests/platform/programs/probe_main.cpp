@@ -10,6 +10,9 @@
 //   platform_probe exec PROG ARGS...
 //                              runs PROG through ExecProgram, logs the result
 //   platform_probe wait        waits for one key, then ends normally
+// With PROBE_PID set, the probe writes its process id into that file.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +71,12 @@ void DrawTestScreen() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> params = platform::StartPlatform(argc, argv);
+  if (const char* pidFile = std::getenv("PROBE_PID")) {
+    if (std::FILE* f = std::fopen(pidFile, "w")) {
+      std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
+      std::fclose(f);
+    }
+  }
   std::string mode = params.empty() ? "keys" : params[0];
   if (mode == "halt") {
     platform::ChainExitStep(StepC);

@@ -1,0 +1,157 @@
+// The terminal backend in a real terminal (tmux): keys, mouse, colours,
+// resizing, child programs, and the terminal given back on every way out.
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::ScratchDir;
+using testsupport::TmuxSession;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::vector<std::string> ProbeEnv(const ScratchDir& dir) {
+  return {"PROBE_LOG=" + dir.file("probe.log"), "TAV_SCRIPT=", "TERM=screen"};
+}
+
+// The probe run by a shell that then reports its exit status, writes the
+// terminal settings to stty.txt and stays, so that the terminal's state after
+// the probe can be read from tmux.
+std::vector<std::string> ProbeThenShell(const std::string& args) {
+  return {"sh", "-c",
+          std::string("'") + LARDERON_PROBE + "' " + args +
+              "; rc=$?; stty -a > stty.txt; echo rc=$rc; sleep 30"};
+}
+
+// Back on the normal screen, mouse reporting off, cursor shown, cooked mode.
+void ExpectTerminalGivenBack(TmuxSession& tmux, const ScratchDir& dir) {
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag}"),
+            "0 0 0 1");
+  std::string stty = ReadFileBytes(dir.file("stty.txt"));
+  for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) {
+    EXPECT_NE(stty.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(stty.find(std::string("-") + flag + " "), std::string::npos) << stty;
+  }
+}
+
+std::string ReadLog(const ScratchDir& dir) {
+  try {
+    return ReadFileBytes(dir.file("probe.log"));
+  } catch (...) {
+    return "";
+  }
+}
+
+class TerminalEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(TerminalEndToEnd, KeysArriveAsDosCodesAndTheTerminalIsGivenBack) {
+  ScratchDir dir;
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), ProbeEnv(dir), 90, 30);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag}"), "1 1 1");
+
+  // Colours, box characters and the PC's symbols, at the top left.
+  std::string screen = tmux.Capture();
+  EXPECT_EQ(screen.find("  Probe ready"), screen.find('\n') + 1) << screen;
+  EXPECT_NE(screen.find("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97 \xE2\x96\x93\xE2\x96\x88 "
+                        "\xE2\x86\x91\xE2\x86\x93 \xC2\xB0 \xC2\xB5"),
+            std::string::npos)
+      << screen;
+  std::string colours = tmux.Capture(true);
+  EXPECT_NE(colours.find("\x1b[93m\x1b[44m"), std::string::npos);  // yellow on blue
+  EXPECT_NE(colours.find("\x1b[97m\x1b[41mRED"), std::string::npos);
+  EXPECT_NE(colours.find("\x1b[5m"), std::string::npos);           // blink
+
+  tmux.SendKeys({"Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown", "IC", "DC",
+                 "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "S-F3", "C-PageUp",
+                 "C-PageDown", "BTab", "M-a", "M-x", "M-I", "BSpace", "Enter", "Tab", "C-]"});
+  tmux.SendText("a\xC3\xA9");
+  Pause(150);
+  tmux.SendKeys({"Escape"});
+  Pause(150);
+  tmux.SendBytes("\x1b[<0;10;5M\x1b[<0;10;5m");
+  Pause(150);
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("rc=0")) << tmux.Capture();
+
+  std::string expected;
+  for (int k : {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83, 0, 59, 0, 60,
+                0, 61, 0, 62, 0, 63, 0, 64, 0, 65, 0, 66, 0, 67, 0, 68, 0, 86, 0, 132, 0, 118, 0, 15,
+                0, 30, 0, 45, 0, 23, 8, 13, 9, 29, 97, 0x82, 27})
+    expected += "key " + std::to_string(k) + "\n";
+  expected += "mouse 1 5 10\nmouse 0 5 10\nkey 113\n";
+  EXPECT_EQ(ReadLog(dir), expected);
+
+  ExpectTerminalGivenBack(tmux, dir);
+  EXPECT_EQ(tmux.Capture().find("Probe ready"), std::string::npos);
+}
+
+TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramWithCode255) {
+  ScratchDir dir;
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), ProbeEnv(dir));
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, dir);
+  EXPECT_EQ(ReadLog(dir), "");  // Ctrl-C never reaches the program as a key
+  // The last line of the program's screen is shown again on the normal one.
+  EXPECT_NE(tmux.Capture().find("BLINK\nrc=255"), std::string::npos) << tmux.Capture();
+}
+
+TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
+  ScratchDir dir;
+  std::vector<std::string> env = ProbeEnv(dir);
+  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(tmux.WaitForText("rc=143")) << tmux.Capture();  // died of the signal
+  ExpectTerminalGivenBack(tmux, dir);
+}
+
+TEST_F(TerminalEndToEnd, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  ScratchDir dir;
+  TmuxSession tmux({LARDERON_PROBE, "keys"}, dir.path().string(), ProbeEnv(dir), 70, 20);
+  ASSERT_TRUE(tmux.WaitForText("80 x 25")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("Probe ready"), std::string::npos);
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("80 x 25"), std::string::npos);
+  tmux.SendKeys({"q"});
+  int code = -1;
+  EXPECT_TRUE(tmux.WaitForExit(code));
+}
+
+TEST_F(TerminalEndToEnd, AChildProgramGetsACookedTerminalAndTheScreenComesBack) {
+  ScratchDir dir;
+  TmuxSession tmux({LARDERON_PROBE, "exec", "/bin/sh", "-c", "stty -a > child.txt; exit 3"},
+                   dir.path().string(), ProbeEnv(dir));
+  ASSERT_TRUE(tmux.WaitForText("back")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("Probe ready"), std::string::npos);
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag}"), "1 1");
+  tmux.SendKeys({"x"});
+  int code = -1;
+  ASSERT_TRUE(tmux.WaitForExit(code)) << tmux.Capture();
+  EXPECT_EQ(ReadLog(dir), "exec result 0 status 3\n");
+  std::string stty = ReadFileBytes(dir.file("child.txt"));
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-echo "), std::string::npos) << stty;
+}
+
+}  // namespace
