@@ -965,17 +965,22 @@ Choice AmericanMeasure(const Food& food, const Household& h) {
 
 bool IsLiquid(const Food& food, const Household& h) {
   const std::string d = Lower(food.longDescription);
-  for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
-                          "solid", "frozen"})
-    if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
+  // A dry mix or powder made up with water or milk is drunk or served as a
+  // liquid.
+  const bool madeUp = Contains(d, "prepared with") || Contains(d, "diluted") ||
+                      Contains(d, "ready-to-serve") || Contains(d, "ready-to-drink");
+  if (!madeUp)
+    for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
+                            "solid", "frozen"})
+      if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
   if (h.hasFluidOunce) return true;
   if (food.group == 1400) return true;
   const std::vector<std::string> parts = DescriptionParts(d);
   const std::string noun = parts.empty() ? std::string() : parts[0];
   for (const char* wet : {"milk", "oil", "juice", "soup", "broth", "vinegar", "syrup", "cream",
                           "water", "beverage", "drink", "nectar", "wine", "beer"})
-    if (StartsWith(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
-        !Contains(d, "sour cream") && !Contains(d, "whipped"))
+    if (Contains(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
+        !Contains(d, "sour cream") && !Contains(d, "whipped") && !Contains(noun, "coconut"))
       return true;
   return false;
 }
