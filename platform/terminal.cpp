@@ -122,6 +122,63 @@ void FatalSignal(int sig) {
   ::raise(sig);
 }
 
+// Written from signal handlers: write() only.
+void SignalSafeWrite(const char* text, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(OutputFd, text, n);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return;
+    }
+    text += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Takes the terminal again after the program was stopped and continued; the
+// next poll redraws the screen.
+void RetakeAfterStop() {
+  if (!Active || Suspended) return;
+  EnterRawMode();
+  SignalSafeWrite(EnterText, sizeof EnterText - 1);
+  if (CursorShapes) SignalSafeWrite(UnderlineCursorText, sizeof UnderlineCursorText - 1);
+  if (MouseAvailable) SignalSafeWrite(MouseOnText, sizeof MouseOnText - 1);
+  Resized = 1;
+}
+
+// A stop from outside (kill -TSTP): give the terminal back while stopped.
+void StopSignal(int) {
+  int saved = errno;
+  if (Active && !Suspended) {
+    if (CursorShapes) SignalSafeWrite(DefaultCursorText, sizeof DefaultCursorText - 1);
+    SignalSafeWrite(LeaveText, sizeof LeaveText - 1);
+    ::tcsetattr(InputFd, TCSANOW, &SavedMode);
+  }
+  // Stop for real: the default action, with the signal let through at once
+  // (it is blocked while its handler runs; left pending it would come back to
+  // this handler).  A group with no shell to continue it ignores the stop.
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  // Continued.
+  struct sigaction a {};
+  sigemptyset(&a.sa_mask);
+  a.sa_handler = StopSignal;
+  ::sigaction(SIGTSTP, &a, nullptr);
+  RetakeAfterStop();
+  errno = saved;
+}
+
+void ContinueSignal(int) {
+  int saved = errno;
+  RetakeAfterStop();
+  errno = saved;
+}
+
 void InterruptSignal(int) { InterruptRequested = 1; }
 void ResizeSignal(int) { Resized = 1; }
 
@@ -137,6 +194,10 @@ void InstallHandlers() {
   ::sigaction(SIGINT, &a, nullptr);
   a.sa_handler = ResizeSignal;
   ::sigaction(SIGWINCH, &a, nullptr);
+  a.sa_handler = StopSignal;
+  ::sigaction(SIGTSTP, &a, nullptr);
+  a.sa_handler = ContinueSignal;
+  ::sigaction(SIGCONT, &a, nullptr);
 }
 
 void HandleResize() {
@@ -145,6 +206,8 @@ void HandleResize() {
   ReadSize();
   Render.Valid = false;
   Render.Attribute = -1;
+  Render.CursorShown = -1;
+  Render.Line = Render.Column = 0;
   TerminalFlush();
 }
 

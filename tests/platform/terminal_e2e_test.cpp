@@ -125,6 +125,31 @@ TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
   ExpectTerminalGivenBack(tmux, dir);
 }
 
+// A stop from outside gives the terminal back and takes it again when the
+// program goes on.  Here no shell does job control, so the system drops the
+// stop itself: the program must take the terminal straight back and go on
+// reading keys (not spin on the stop).
+TEST_F(TerminalEndToEnd, AStopFromOutsideLeavesTheProgramWorking) {
+  ScratchDir dir;
+  std::vector<std::string> env = ProbeEnv(dir);
+  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  tmux.SendKeys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("key 97")) << tmux.Capture();
+  // A continue (as after a stop) redraws the screen.
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  tmux.SendKeys({"b"});
+  ASSERT_TRUE(tmux.WaitForText("key 98")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("Probe ready"), std::string::npos);
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag}"), "1 1");
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("rc=0")) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, dir);
+}
+
 TEST_F(TerminalEndToEnd, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ScratchDir dir;
   TmuxSession tmux({LARDERON_PROBE, "keys"}, dir.path().string(), ProbeEnv(dir), 70, 20);
