@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -182,7 +183,6 @@ struct Food {
   std::string number;  // NDB number
   int group = 0;       // food group, 100 .. 3500
   std::string longDescription;
-  std::string shortDescription;
   double per100g[kNutrientCount] = {};
   bool present[kNutrientCount] = {};
   std::vector<Weight> weights;
@@ -196,7 +196,7 @@ const char* const kExclusionNames[kExclusionCount] = {
     "kept", "baby foods", "fast foods", "branded products", "USDA Commodity foods",
     "restaurant items", "without nutrient data"};
 
-// A word of three or more capitals (with ' & . -) marks a brand name: the
+// A word of two or more capitals (with ' and &) marks a brand name: the
 // descriptions give brands and product names in capitals, generic foods in
 // lower case.
 bool HasBrandWord(const std::string& text) {
@@ -1221,7 +1221,6 @@ int main(int argc, char** argv) {
     f.number = d[0];
     f.group = std::atoi(d[1].c_str());
     f.longDescription = d[2];
-    f.shortDescription = d[3];
     byNumber[f.number] = all.size();
     all.push_back(std::move(f));
   }
