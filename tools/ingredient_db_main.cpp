@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -182,7 +183,6 @@ struct Food {
   std::string number;  // NDB number
   int group = 0;       // food group, 100 .. 3500
   std::string longDescription;
-  std::string shortDescription;
   double per100g[kNutrientCount] = {};
   bool present[kNutrientCount] = {};
   std::vector<Weight> weights;
@@ -196,7 +196,7 @@ const char* const kExclusionNames[kExclusionCount] = {
     "kept", "baby foods", "fast foods", "branded products", "USDA Commodity foods",
     "restaurant items", "without nutrient data"};
 
-// A word of three or more capitals (with ' & . -) marks a brand name: the
+// A word of two or more capitals (with ' and &) marks a brand name: the
 // descriptions give brands and product names in capitals, generic foods in
 // lower case.
 bool HasBrandWord(const std::string& text) {
@@ -965,17 +965,22 @@ Choice AmericanMeasure(const Food& food, const Household& h) {
 
 bool IsLiquid(const Food& food, const Household& h) {
   const std::string d = Lower(food.longDescription);
-  for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
-                          "solid", "frozen"})
-    if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
+  // A dry mix or powder made up with water or milk is drunk or served as a
+  // liquid.
+  const bool madeUp = Contains(d, "prepared with") || Contains(d, "diluted") ||
+                      Contains(d, "ready-to-serve") || Contains(d, "ready-to-drink");
+  if (!madeUp)
+    for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
+                            "solid", "frozen"})
+      if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
   if (h.hasFluidOunce) return true;
   if (food.group == 1400) return true;
   const std::vector<std::string> parts = DescriptionParts(d);
   const std::string noun = parts.empty() ? std::string() : parts[0];
   for (const char* wet : {"milk", "oil", "juice", "soup", "broth", "vinegar", "syrup", "cream",
                           "water", "beverage", "drink", "nectar", "wine", "beer"})
-    if (StartsWith(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
-        !Contains(d, "sour cream") && !Contains(d, "whipped"))
+    if (Contains(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
+        !Contains(d, "sour cream") && !Contains(d, "whipped") && !Contains(noun, "coconut"))
       return true;
   return false;
 }
@@ -1216,7 +1221,6 @@ int main(int argc, char** argv) {
     f.number = d[0];
     f.group = std::atoi(d[1].c_str());
     f.longDescription = d[2];
-    f.shortDescription = d[3];
     byNumber[f.number] = all.size();
     all.push_back(std::move(f));
   }

@@ -99,6 +99,8 @@ std::vector<IngredientRecord> ReadIngredients(const std::string& dir) {
   store::OpenDataFile(file, dir + "/INGRED.DAT", sizeof(IngredientRecord));
   EXPECT_TRUE(store::StoreOk) << dir;
   if (!store::StoreOk) return records;
+  // The program would take it for a file of the old format and convert it.
+  EXPECT_FALSE(store::OldIngredientFile) << dir;
   for (int n = 1; n < store::RecordSlots(file); ++n) {
     IngredientRecord r;
     store::ReadRecord(file, n, &r);
