@@ -43,10 +43,11 @@ volatile sig_atomic_t Resized = 0;
 
 // Sent on entering and leaving; the restore text is also written by the
 // signal handlers, so it lives in a fixed buffer.
-const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J";
+// Autowrap goes off, so that the bottom-right cell never scrolls the screen.
+const char EnterText[] = "\x1b[?1049h\x1b[?7l\x1b[H\x1b[2J";
 const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char LeaveText[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[?25h";
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?25h";
 // The PC's underline cursor (DECSCUSR), and back to the terminal's own; not
 // for the Linux console, which would print the sequence's last letter.
 const char UnderlineCursorText[] = "\x1b[3 q";

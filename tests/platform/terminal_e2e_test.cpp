@@ -33,10 +33,12 @@ std::vector<std::string> ProbeThenShell(const std::string& args) {
               "; rc=$?; stty -a > stty.txt; echo rc=$rc; sleep 30"};
 }
 
-// Back on the normal screen, mouse reporting off, cursor shown, cooked mode.
+// Back on the normal screen, mouse reporting off, cursor shown, line wrap on,
+// cooked mode.
 void ExpectTerminalGivenBack(TmuxSession& tmux, const ScratchDir& dir) {
-  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag}"),
-            "0 0 0 1");
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag} "
+                        "#{wrap_flag}"),
+            "0 0 0 1 1");
   std::string stty = ReadFileBytes(dir.file("stty.txt"));
   for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) {
     EXPECT_NE(stty.find(flag), std::string::npos) << flag;
