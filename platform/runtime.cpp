@@ -29,14 +29,22 @@ bool Halting = false;
 bool InAtExit = false;
 std::string ProgramPath;
 
-// The last line of the screen with something on it, without trailing blanks.
-std::string LastScreenLine() {
-  for (int line = ScreenLines; line >= 1; --line) {
+// The last lines of the screen with something on them (at most three, up to
+// a blank line), without trailing blanks: where a run-time error's report is.
+std::string LastScreenLines() {
+  std::string text;
+  int taken = 0;
+  for (int line = ScreenLines; line >= 1 && taken < 3; --line) {
     std::string s = ScreenLine(line);
     std::size_t end = s.find_last_not_of(' ');
-    if (end != std::string::npos) return s.substr(0, end + 1);
+    if (end == std::string::npos) {
+      if (taken > 0) break;
+      continue;
+    }
+    text = s.substr(0, end + 1) + (taken > 0 ? "\n" : "") + text;
+    ++taken;
   }
-  return "";
+  return text;
 }
 
 void RunExitSteps() {
@@ -49,14 +57,14 @@ void RunExitSteps() {
   }
 }
 
-// Gives the terminal back.  After a run-time error the message the exit
-// steps left on the screen would vanish with the alternate screen, so its
-// last line is written again on the normal screen.
+// Gives the terminal back.  After a run-time error the report the exit steps
+// left at the bottom of the screen would vanish with the alternate screen, so
+// it is written again on the normal screen.
 void RestoreTerminal() {
   static bool restored = false;
   if (detail::ActiveBackend == detail::Backend::Terminal && !restored) {
     restored = true;
-    std::string last = CurrentExitCode != 0 ? LastScreenLine() : "";
+    std::string last = CurrentExitCode != 0 ? LastScreenLines() : "";
     detail::TerminalStop();
     if (!last.empty()) detail::TerminalPrintAfterExit(last);
   }

@@ -356,8 +356,15 @@ void TerminalResume() {
   TerminalFlush();
 }
 
-void TerminalPrintAfterExit(const std::string& line) {
-  std::string s = Cp437ToUtf8(line, false) + "\n";
+void TerminalPrintAfterExit(const std::string& lines) {
+  std::string s;
+  std::size_t start = 0;
+  while (start <= lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    s += Cp437ToUtf8(lines.substr(start, end - start), false) + "\n";
+    start = end + 1;
+  }
   WriteAll(s);
 }
 

@@ -111,8 +111,12 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramWithCode255) {
   ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
   ExpectTerminalGivenBack(tmux, dir);
   EXPECT_EQ(ReadLog(dir), "");  // Ctrl-C never reaches the program as a key
-  // The last line of the program's screen is shown again on the normal one.
-  EXPECT_NE(tmux.Capture().find("BLINK\nrc=255"), std::string::npos) << tmux.Capture();
+  // The last lines of the program's screen (up to three, up to a blank line)
+  // are shown again on the normal one.
+  std::string after = tmux.Capture();
+  EXPECT_EQ(after.find("  RED\n  \xE2\x95\x94"), 0u) << after;
+  EXPECT_NE(after.find("  BLINK\nrc=255"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Probe ready"), std::string::npos) << after;
 }
 
 TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
