@@ -339,6 +339,7 @@ const std::pair<const char*, const char*> kPhrases[] = {
     {"PREPARED WITH WATER", "W/ WATER"},
     {"PREPARED WITH WHOLE MILK", "W/ MILK"},
     {"PREPARED FROM RECIPE", "RECIPE"},
+    {"PREPARED-FROM-RECIPE", "RECIPE"},
     {"WITH ADDED ASCORBIC ACID", "W/ VIT C"},
     {"WITH ADDED VITAMIN C", "W/ VIT C"},
     {"WITH ADDED CALCIUM", "W/ CALCIUM"},
@@ -448,6 +449,18 @@ bool IsCookingMethod(const std::string& part) {
       "STIR-FRIED", "DRY HEAT", "MOIST HEAT", "ROASTED OR BAKED"};
   return words.count(part) != 0 || StartsWith(part, "PAN-") || StartsWith(part, "BRAISED") ||
          StartsWith(part, "ROASTED") || StartsWith(part, "BROILED");
+}
+
+// Parts of a plant or food that follow its name ("BROCCOLI LEAVES").
+bool IsPartNoun(const std::string& word) {
+  static const std::set<std::string> words = {
+      "LEAVES", "LEAF", "SEEDS", "SEED", "STEMS", "STALKS", "ROOTS", "ROOT", "PEEL", "JUICE",
+      "OIL", "FLOUR", "MEAL", "BRAN", "GERM", "SPROUTS", "TIPS", "SHOOTS", "PODS", "FLOWERS",
+      "HEARTS", "TOPS", "GREENS", "BUDS", "KERNELS", "NECTAR", "SAUCE", "PASTE", "PUREE",
+      "POWDER", "FLAKES", "CHIPS", "STICKS", "FAT", "SKIN", "BULBS", "TUBERS", "FRUIT",
+      "BERRIES", "CHOPS", "LIVER", "HEART", "KIDNEYS", "TONGUE", "GIBLETS", "BACK", "NECK",
+      "WING", "WINGS", "LEG", "LEGS", "THIGH", "BREAST", "DRUMSTICK", "SPREAD", "SYRUP"};
+  return words.count(word) != 0;
 }
 
 // Foods whose cuts or kinds follow the noun ("BEEF CHUCK", "CHICKEN BREAST").
@@ -679,6 +692,9 @@ NameParts SplitName(const std::string& description) {
           }
         }
       }
+    } else if (plainSecond && second.size() == 1 && IsPartNoun(second[0])) {
+      head = parts[0] + " " + parts[1];
+      used = 2;
     } else if (plainSecond && second.size() == 1 && first.size() <= 2 &&
                parts[1].find('(') == std::string::npos &&
                (!IsMeatNoun(first.back()) || second[0] == "GROUND")) {
