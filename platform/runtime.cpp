@@ -18,7 +18,13 @@ namespace platform {
 
 namespace detail {
 Backend ActiveBackend = Backend::None;
+std::string StartDirectory;
 bool ValidDateSetting();
+
+std::string FromStartDirectory(const std::string& path) {
+  if (path.empty() || path[0] == '/' || StartDirectory.empty()) return path;
+  return StartDirectory + "/" + path;
+}
 }  // namespace detail
 
 namespace {
@@ -94,6 +100,8 @@ bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0; }
 
 std::vector<std::string> StartPlatform(int argc, char** argv) {
   ProgramPath = FindProgramFile(argc > 0 ? argv[0] : nullptr);
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here)) detail::StartDirectory = here;
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
 

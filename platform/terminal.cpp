@@ -48,11 +48,13 @@ const char EnterText[] = "\x1b[?1049h\x1b[?7l\x1b[H\x1b[2J";
 const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char LeaveText[] =
     "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?25h";
-// The PC's underline cursor (DECSCUSR), and back to the terminal's own; not
-// for the Linux console, which would print the sequence's last letter.
-const char UnderlineCursorText[] = "\x1b[3 q";
-const char DefaultCursorText[] = "\x1b[0 q";
-bool CursorShapes = true;
+// Not for the Linux console, which misreads them: the PC's underline cursor
+// (DECSCUSR) and back to the terminal's own; and xterm's "Meta and Alt send
+// ESC" (modes 1036 and 1039, saved and restored), so that Alt-letters come
+// as ESC + letter rather than as accented characters.
+const char XtermEnterText[] = "\x1b[3 q\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+const char XtermLeaveText[] = "\x1b[0 q\x1b[?1036r\x1b[?1039r";
+bool XtermModes = true;
 
 void WriteAll(const char* data, std::size_t n) {
   while (n > 0) {
@@ -98,7 +100,7 @@ bool EnterRawMode() {
 
 void EnterScreen() {
   WriteAll(EnterText, sizeof EnterText - 1);
-  if (CursorShapes) WriteAll(UnderlineCursorText, sizeof UnderlineCursorText - 1);
+  if (XtermModes) WriteAll(XtermEnterText, sizeof XtermEnterText - 1);
   if (MouseAvailable) WriteAll(MouseOnText, sizeof MouseOnText - 1);
   Render.Valid = false;
   Render.CursorShown = -1;
@@ -107,7 +109,7 @@ void EnterScreen() {
 }
 
 void LeaveScreen() {
-  if (CursorShapes) WriteAll(DefaultCursorText, sizeof DefaultCursorText - 1);
+  if (XtermModes) WriteAll(XtermLeaveText, sizeof XtermLeaveText - 1);
   WriteAll(LeaveText, sizeof LeaveText - 1);
   ::tcsetattr(InputFd, TCSAFLUSH, &SavedMode);
 }
@@ -142,7 +144,7 @@ void RetakeAfterStop() {
   if (!Active || Suspended) return;
   EnterRawMode();
   SignalSafeWrite(EnterText, sizeof EnterText - 1);
-  if (CursorShapes) SignalSafeWrite(UnderlineCursorText, sizeof UnderlineCursorText - 1);
+  if (XtermModes) SignalSafeWrite(XtermEnterText, sizeof XtermEnterText - 1);
   if (MouseAvailable) SignalSafeWrite(MouseOnText, sizeof MouseOnText - 1);
   Resized = 1;
 }
@@ -151,7 +153,7 @@ void RetakeAfterStop() {
 void StopSignal(int) {
   int saved = errno;
   if (Active && !Suspended) {
-    if (CursorShapes) SignalSafeWrite(DefaultCursorText, sizeof DefaultCursorText - 1);
+    if (XtermModes) SignalSafeWrite(XtermLeaveText, sizeof XtermLeaveText - 1);
     SignalSafeWrite(LeaveText, sizeof LeaveText - 1);
     ::tcsetattr(InputFd, TCSANOW, &SavedMode);
   }
@@ -285,7 +287,7 @@ void DecodeRead() {
 bool TerminalStart() {
   if (::tcgetattr(InputFd, &SavedMode) != 0) return false;
   const char* term = std::getenv("TERM");
-  CursorShapes = !(term && std::strncmp(term, "linux", 5) == 0);
+  XtermModes = !(term && std::strncmp(term, "linux", 5) == 0);
   if (!EnterRawMode()) return false;
   Active = true;
   Suspended = false;

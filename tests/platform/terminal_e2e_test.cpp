@@ -119,6 +119,17 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramWithCode255) {
   EXPECT_EQ(after.find("Probe ready"), std::string::npos) << after;
 }
 
+TEST_F(TerminalEndToEnd, AnInterruptFromOutsideIsCtrlBreakToo) {
+  ScratchDir dir;
+  std::vector<std::string> env = ProbeEnv(dir);
+  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  ASSERT_EQ(::kill(std::stoi(ReadFileBytes(dir.file("probe.pid"))), SIGINT), 0);
+  ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, dir);
+}
+
 TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
   ScratchDir dir;
   std::vector<std::string> env = ProbeEnv(dir);
