@@ -51,7 +51,14 @@ void TerminalPoll(bool wait);  // reads and decodes what the terminal sent
 void TerminalBell();
 void TerminalSuspend();      // hands the terminal to a child program
 void TerminalResume();       // takes it back and redraws
-void TerminalPrintAfterExit(const std::string& line);
+// Writes lines (separated by '\n', CP437) on the normal screen after exit.
+void TerminalPrintAfterExit(const std::string& lines);
+
+// The working directory at start: relative paths in the environment settings
+// (TAV_DUMP, printer files) are taken from there, whatever directory the
+// program changes to later.
+extern std::string StartDirectory;
+std::string FromStartDirectory(const std::string& path);
 
 // Set by the SIGINT handler; the key reader turns it into Halt(255).
 extern volatile int InterruptRequested;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/exec.h"
 
@@ -120,7 +121,7 @@ bool OpenPrinter(TextFile& file, int device) {
   std::string setting = PrinterSetting(device);
   bool ok;
   if (setting.rfind("file:", 0) == 0) {
-    std::string path = setting.substr(5);
+    std::string path = detail::FromStartDirectory(setting.substr(5));
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "abe");
     if (f) {
       file.Stream = f;

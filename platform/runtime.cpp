@@ -18,7 +18,13 @@ namespace platform {
 
 namespace detail {
 Backend ActiveBackend = Backend::None;
+std::string StartDirectory;
 bool ValidDateSetting();
+
+std::string FromStartDirectory(const std::string& path) {
+  if (path.empty() || path[0] == '/' || StartDirectory.empty()) return path;
+  return StartDirectory + "/" + path;
+}
 }  // namespace detail
 
 namespace {
@@ -29,14 +35,22 @@ bool Halting = false;
 bool InAtExit = false;
 std::string ProgramPath;
 
-// The last line of the screen with something on it, without trailing blanks.
-std::string LastScreenLine() {
-  for (int line = ScreenLines; line >= 1; --line) {
+// The last lines of the screen with something on them (at most three, up to
+// a blank line), without trailing blanks: where a run-time error's report is.
+std::string LastScreenLines() {
+  std::string text;
+  int taken = 0;
+  for (int line = ScreenLines; line >= 1 && taken < 3; --line) {
     std::string s = ScreenLine(line);
     std::size_t end = s.find_last_not_of(' ');
-    if (end != std::string::npos) return s.substr(0, end + 1);
+    if (end == std::string::npos) {
+      if (taken > 0) break;
+      continue;
+    }
+    text = s.substr(0, end + 1) + (taken > 0 ? "\n" : "") + text;
+    ++taken;
   }
-  return "";
+  return text;
 }
 
 void RunExitSteps() {
@@ -49,14 +63,14 @@ void RunExitSteps() {
   }
 }
 
-// Gives the terminal back.  After a run-time error the message the exit
-// steps left on the screen would vanish with the alternate screen, so its
-// last line is written again on the normal screen.
+// Gives the terminal back.  After a run-time error the report the exit steps
+// left at the bottom of the screen would vanish with the alternate screen, so
+// it is written again on the normal screen.
 void RestoreTerminal() {
   static bool restored = false;
   if (detail::ActiveBackend == detail::Backend::Terminal && !restored) {
     restored = true;
-    std::string last = CurrentExitCode != 0 ? LastScreenLine() : "";
+    std::string last = CurrentExitCode != 0 ? LastScreenLines() : "";
     detail::TerminalStop();
     if (!last.empty()) detail::TerminalPrintAfterExit(last);
   }
@@ -86,6 +100,8 @@ bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0; }
 
 std::vector<std::string> StartPlatform(int argc, char** argv) {
   ProgramPath = FindProgramFile(argc > 0 ? argv[0] : nullptr);
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here)) detail::StartDirectory = here;
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
 

@@ -246,11 +246,12 @@ void Dump() {
     s << h << '\n';
   }
   std::string text = s.str();
-  const char* path = std::getenv("TAV_DUMP");
-  if (path && *path) {
-    std::FILE* f = std::fopen(path, "ab");
+  const char* setting = std::getenv("TAV_DUMP");
+  if (setting && *setting) {
+    std::string path = detail::FromStartDirectory(setting);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) {
-      std::fprintf(stderr, "tav: cannot write the dump file %s\n", path);
+      std::fprintf(stderr, "tav: cannot write the dump file %s\n", path.c_str());
       std::exit(2);
     }
     std::fwrite(text.data(), 1, text.size(), f);

@@ -43,15 +43,18 @@ volatile sig_atomic_t Resized = 0;
 
 // Sent on entering and leaving; the restore text is also written by the
 // signal handlers, so it lives in a fixed buffer.
-const char EnterText[] = "\x1b[?1049h\x1b[H\x1b[2J";
+// Autowrap goes off, so that the bottom-right cell never scrolls the screen.
+const char EnterText[] = "\x1b[?1049h\x1b[?7l\x1b[H\x1b[2J";
 const char MouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char LeaveText[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[?25h";
-// The PC's underline cursor (DECSCUSR), and back to the terminal's own; not
-// for the Linux console, which would print the sequence's last letter.
-const char UnderlineCursorText[] = "\x1b[3 q";
-const char DefaultCursorText[] = "\x1b[0 q";
-bool CursorShapes = true;
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?25h";
+// Not for the Linux console, which misreads them: the PC's underline cursor
+// (DECSCUSR) and back to the terminal's own; and xterm's "Meta and Alt send
+// ESC" (modes 1036 and 1039, saved and restored), so that Alt-letters come
+// as ESC + letter rather than as accented characters.
+const char XtermEnterText[] = "\x1b[3 q\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+const char XtermLeaveText[] = "\x1b[0 q\x1b[?1036r\x1b[?1039r";
+bool XtermModes = true;
 
 void WriteAll(const char* data, std::size_t n) {
   while (n > 0) {
@@ -97,7 +100,7 @@ bool EnterRawMode() {
 
 void EnterScreen() {
   WriteAll(EnterText, sizeof EnterText - 1);
-  if (CursorShapes) WriteAll(UnderlineCursorText, sizeof UnderlineCursorText - 1);
+  if (XtermModes) WriteAll(XtermEnterText, sizeof XtermEnterText - 1);
   if (MouseAvailable) WriteAll(MouseOnText, sizeof MouseOnText - 1);
   Render.Valid = false;
   Render.CursorShown = -1;
@@ -106,7 +109,7 @@ void EnterScreen() {
 }
 
 void LeaveScreen() {
-  if (CursorShapes) WriteAll(DefaultCursorText, sizeof DefaultCursorText - 1);
+  if (XtermModes) WriteAll(XtermLeaveText, sizeof XtermLeaveText - 1);
   WriteAll(LeaveText, sizeof LeaveText - 1);
   ::tcsetattr(InputFd, TCSAFLUSH, &SavedMode);
 }
@@ -120,6 +123,63 @@ void FatalSignal(int sig) {
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+}
+
+// Written from signal handlers: write() only.
+void SignalSafeWrite(const char* text, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(OutputFd, text, n);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return;
+    }
+    text += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Takes the terminal again after the program was stopped and continued; the
+// next poll redraws the screen.
+void RetakeAfterStop() {
+  if (!Active || Suspended) return;
+  EnterRawMode();
+  SignalSafeWrite(EnterText, sizeof EnterText - 1);
+  if (XtermModes) SignalSafeWrite(XtermEnterText, sizeof XtermEnterText - 1);
+  if (MouseAvailable) SignalSafeWrite(MouseOnText, sizeof MouseOnText - 1);
+  Resized = 1;
+}
+
+// A stop from outside (kill -TSTP): give the terminal back while stopped.
+void StopSignal(int) {
+  int saved = errno;
+  if (Active && !Suspended) {
+    if (XtermModes) SignalSafeWrite(XtermLeaveText, sizeof XtermLeaveText - 1);
+    SignalSafeWrite(LeaveText, sizeof LeaveText - 1);
+    ::tcsetattr(InputFd, TCSANOW, &SavedMode);
+  }
+  // Stop for real: the default action, with the signal let through at once
+  // (it is blocked while its handler runs; left pending it would come back to
+  // this handler).  A group with no shell to continue it ignores the stop.
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  // Continued.
+  struct sigaction a {};
+  sigemptyset(&a.sa_mask);
+  a.sa_handler = StopSignal;
+  ::sigaction(SIGTSTP, &a, nullptr);
+  RetakeAfterStop();
+  errno = saved;
+}
+
+void ContinueSignal(int) {
+  int saved = errno;
+  RetakeAfterStop();
+  errno = saved;
 }
 
 void InterruptSignal(int) { InterruptRequested = 1; }
@@ -137,6 +197,10 @@ void InstallHandlers() {
   ::sigaction(SIGINT, &a, nullptr);
   a.sa_handler = ResizeSignal;
   ::sigaction(SIGWINCH, &a, nullptr);
+  a.sa_handler = StopSignal;
+  ::sigaction(SIGTSTP, &a, nullptr);
+  a.sa_handler = ContinueSignal;
+  ::sigaction(SIGCONT, &a, nullptr);
 }
 
 void HandleResize() {
@@ -145,6 +209,8 @@ void HandleResize() {
   ReadSize();
   Render.Valid = false;
   Render.Attribute = -1;
+  Render.CursorShown = -1;
+  Render.Line = Render.Column = 0;
   TerminalFlush();
 }
 
@@ -221,7 +287,7 @@ void DecodeRead() {
 bool TerminalStart() {
   if (::tcgetattr(InputFd, &SavedMode) != 0) return false;
   const char* term = std::getenv("TERM");
-  CursorShapes = !(term && std::strncmp(term, "linux", 5) == 0);
+  XtermModes = !(term && std::strncmp(term, "linux", 5) == 0);
   if (!EnterRawMode()) return false;
   Active = true;
   Suspended = false;
@@ -292,8 +358,15 @@ void TerminalResume() {
   TerminalFlush();
 }
 
-void TerminalPrintAfterExit(const std::string& line) {
-  std::string s = Cp437ToUtf8(line, false) + "\n";
+void TerminalPrintAfterExit(const std::string& lines) {
+  std::string s;
+  std::size_t start = 0;
+  while (start <= lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    s += Cp437ToUtf8(lines.substr(start, end - start), false) + "\n";
+    start = end + 1;
+  }
   WriteAll(s);
 }
 

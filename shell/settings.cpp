@@ -48,6 +48,10 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
   if (!platform::SeekFile(original, 0) || !platform::ReadFile(original, bytes.data(), bytes.size())) {
     return platform::TakeIoResult();
   }
+  // A marker close to the end makes the file longer, as writing there would.
+  if (bytes.size() < static_cast<std::size_t>(position) + sizeof Settings) {
+    bytes.resize(static_cast<std::size_t>(position) + sizeof Settings, 0);
+  }
   std::memcpy(bytes.data() + position, &Settings, sizeof Settings);
 
   const std::string target = original.Path;
@@ -127,12 +131,7 @@ void SaveSettings() {
     platform::Halt(0);
   }
   std::int64_t position = platform::FilePosition(file);
-  int code = 0;
-  if (position < 0 || position + static_cast<std::int64_t>(sizeof Settings) > size) {
-    code = 100;  // the block would run past the end of the file
-  } else {
-    code = WriteProgramCopy(file, position);
-  }
+  int code = position < 0 ? platform::TakeIoResult() : WriteProgramCopy(file, position);
   platform::CloseFile(file);
   platform::TakeIoResult();
   if (code != 0) {

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -182,7 +183,6 @@ struct Food {
   std::string number;  // NDB number
   int group = 0;       // food group, 100 .. 3500
   std::string longDescription;
-  std::string shortDescription;
   double per100g[kNutrientCount] = {};
   bool present[kNutrientCount] = {};
   std::vector<Weight> weights;
@@ -196,7 +196,7 @@ const char* const kExclusionNames[kExclusionCount] = {
     "kept", "baby foods", "fast foods", "branded products", "USDA Commodity foods",
     "restaurant items", "without nutrient data"};
 
-// A word of three or more capitals (with ' & . -) marks a brand name: the
+// A word of two or more capitals (with ' and &) marks a brand name: the
 // descriptions give brands and product names in capitals, generic foods in
 // lower case.
 bool HasBrandWord(const std::string& text) {
@@ -339,6 +339,7 @@ const std::pair<const char*, const char*> kPhrases[] = {
     {"PREPARED WITH WATER", "W/ WATER"},
     {"PREPARED WITH WHOLE MILK", "W/ MILK"},
     {"PREPARED FROM RECIPE", "RECIPE"},
+    {"PREPARED-FROM-RECIPE", "RECIPE"},
     {"WITH ADDED ASCORBIC ACID", "W/ VIT C"},
     {"WITH ADDED VITAMIN C", "W/ VIT C"},
     {"WITH ADDED CALCIUM", "W/ CALCIUM"},
@@ -355,6 +356,16 @@ const std::pair<const char*, const char*> kPhrases[] = {
     {"TRIMMED TO ", ""},
     {" INCH", "\""},
     {"BARBECUE", "BBQ"},
+    {"EYE OF ROUND", "EYE ROUND"},
+    {"BOTTOM ROUND", "BTM ROUND"},
+    {"CENTER RIB", "CTR RIB"},
+    {"CENTER LOIN", "CTR LOIN"},
+    {"WITH NATURAL JUICES", "NAT JUICE"},
+    {"HAM -- WATER ADDED", "HAM W/ WATER"},
+    {"HAM AND WATER PRODUCT", "HAM&WATER"},
+    {"(CHOPS OR ROASTS)", ""},
+    {"(CHOPS)", ""},
+    {"(ROASTS)", ""},
     {"DRY HEAT", "DRY HT"},
     {"MOIST HEAT", "MOIST HT"},
     {"VITAMIN ", "VIT "},
@@ -438,6 +449,18 @@ bool IsCookingMethod(const std::string& part) {
       "STIR-FRIED", "DRY HEAT", "MOIST HEAT", "ROASTED OR BAKED"};
   return words.count(part) != 0 || StartsWith(part, "PAN-") || StartsWith(part, "BRAISED") ||
          StartsWith(part, "ROASTED") || StartsWith(part, "BROILED");
+}
+
+// Parts of a plant or food that follow its name ("BROCCOLI LEAVES").
+bool IsPartNoun(const std::string& word) {
+  static const std::set<std::string> words = {
+      "LEAVES", "LEAF", "SEEDS", "SEED", "STEMS", "STALKS", "ROOTS", "ROOT", "PEEL", "JUICE",
+      "OIL", "FLOUR", "MEAL", "BRAN", "GERM", "SPROUTS", "TIPS", "SHOOTS", "PODS", "FLOWERS",
+      "HEARTS", "TOPS", "GREENS", "BUDS", "KERNELS", "NECTAR", "SAUCE", "PASTE", "PUREE",
+      "POWDER", "FLAKES", "CHIPS", "STICKS", "FAT", "SKIN", "BULBS", "TUBERS", "FRUIT",
+      "BERRIES", "CHOPS", "LIVER", "HEART", "KIDNEYS", "TONGUE", "GIBLETS", "BACK", "NECK",
+      "WING", "WINGS", "LEG", "LEGS", "THIGH", "BREAST", "DRUMSTICK", "SPREAD", "SYRUP"};
+  return words.count(word) != 0;
 }
 
 // Foods whose cuts or kinds follow the noun ("BEEF CHUCK", "CHICKEN BREAST").
@@ -606,6 +629,17 @@ const std::pair<const char*, const char*> kLeads[] = {
     {"BEEF, GROUND", "GROUND BEEF"},
     {"PORK, GROUND", "GROUND PORK"},
     {"OIL, OLIVE", "OLIVE OIL"},
+    {"PORK, FRESH, ", "PORK, "},
+    {"PORK, CURED, HAM", "HAM"},
+    {"LAMB, AUSTRALIAN, IMPORTED, FRESH", "AUSSIE LAMB"},
+    {"LAMB, NEW ZEALAND, IMPORTED, FROZEN", "NZ LAMB"},
+    {"LAMB, DOMESTIC, ", "LAMB, "},
+    {"BEEF, VARIETY MEATS AND BY-PRODUCTS, ", "BEEF "},
+    {"PORK, VARIETY MEATS AND BY-PRODUCTS, ", "PORK "},
+    {"VEAL, VARIETY MEATS AND BY-PRODUCTS, ", "VEAL "},
+    {"LAMB, VARIETY MEATS AND BY-PRODUCTS, ", "LAMB "},
+    {"CHICKEN, BROILERS OR FRYERS, ", "CHICKEN, "},
+    {"TURKEY, ALL CLASSES, ", "TURKEY, "},
 };
 
 NameParts SplitName(const std::string& description) {
@@ -644,7 +678,21 @@ NameParts SplitName(const std::string& description) {
       used = 2;
     } else if (plainSecond && first.size() == 1 && IsMeatNoun(first[0]) &&
                second[0] != "GROUND") {
-      // A cut of meat: "BEEF SHORT LOIN".
+      // A cut of meat: "BEEF SHORT LOIN"; where the next part names the cut
+      // more closely ("ROUND, EYE RND") that part stands for both.
+      head = parts[0] + " " + parts[1];
+      used = 2;
+      if (parts.size() > 2) {
+        for (const std::string& w : Words(parts[2])) {
+          const std::string& general = parts[1];
+          if (w.size() >= 3 && (general == w || StartsWith(general, w) || StartsWith(w, general))) {
+            head = parts[0] + " " + parts[2];
+            used = 3;
+            break;
+          }
+        }
+      }
+    } else if (plainSecond && second.size() == 1 && IsPartNoun(second[0])) {
       head = parts[0] + " " + parts[1];
       used = 2;
     } else if (plainSecond && second.size() == 1 && first.size() <= 2 &&
@@ -933,17 +981,22 @@ Choice AmericanMeasure(const Food& food, const Household& h) {
 
 bool IsLiquid(const Food& food, const Household& h) {
   const std::string d = Lower(food.longDescription);
-  for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
-                          "solid", "frozen"})
-    if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
+  // A dry mix or powder made up with water or milk is drunk or served as a
+  // liquid.
+  const bool madeUp = Contains(d, "prepared with") || Contains(d, "diluted") ||
+                      Contains(d, "ready-to-serve") || Contains(d, "ready-to-drink");
+  if (!madeUp)
+    for (const char* dry : {"dry", "powder", "dried", "dehydrated", "mix", "flakes", "granules",
+                            "solid", "frozen"})
+      if (Contains(d, dry) && !Contains(d, "concentrate")) return false;
   if (h.hasFluidOunce) return true;
   if (food.group == 1400) return true;
   const std::vector<std::string> parts = DescriptionParts(d);
   const std::string noun = parts.empty() ? std::string() : parts[0];
   for (const char* wet : {"milk", "oil", "juice", "soup", "broth", "vinegar", "syrup", "cream",
                           "water", "beverage", "drink", "nectar", "wine", "beer"})
-    if (StartsWith(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
-        !Contains(d, "sour cream") && !Contains(d, "whipped"))
+    if (Contains(noun, wet) && !Contains(d, "cheese") && !Contains(d, "ice cream") &&
+        !Contains(d, "sour cream") && !Contains(d, "whipped") && !Contains(noun, "coconut"))
       return true;
   return false;
 }
@@ -971,24 +1024,36 @@ struct Equivalent {
 // table's entries from the smaller measures apply to them directly.
 void ChooseEquivalents(const Choice& m, const Household& h, bool metric, Equivalent& volume,
                        Equivalent& other) {
-  const std::string weightMeasure = metric ? "KG" : "OZ";
-  const double weightGrams = metric ? 1000 : kGramsPerOunce;
-  const std::string volumeMeasure = metric ? "LTR" : "CUP";
-  const double volumeMillilitres = metric ? 1000 : kMillilitresPerCup;
-  const double volumeGrams = h.density * volumeMillilitres;  // grams of one volume unit
+  // The weight and the volume of one measurement, in the large unit of its
+  // kind, or in the small one when the large would leave too few digits in
+  // five characters (a 3 g slice is .003 KG but 3 GR).
+  auto weight = [&]() -> Equivalent {
+    Equivalent e = metric ? Equivalent{"KG", m.grams / 1000} : Equivalent{"OZ", m.grams / kGramsPerOunce};
+    if (e.quantity < 0.1) e = {"GR", m.grams};
+    return e;
+  };
+  auto bulk = [&]() -> Equivalent {
+    if (!(h.density > 0)) return {};
+    const double millilitres = m.grams / h.density;
+    Equivalent e = metric ? Equivalent{"LTR", millilitres / 1000}
+                          : Equivalent{"CUP", millilitres / kMillilitresPerCup};
+    if (e.quantity < 0.1) e = metric ? Equivalent{"ML", millilitres}
+                                     : Equivalent{"TBS", millilitres / kMillilitresPerCup * 16};
+    return e;
+  };
   switch (KindOf(m.measure)) {
     case MeasureKind::Volume:
-      volume = {weightMeasure, m.grams / weightGrams};
+      volume = weight();
       if (h.piece) other = {"EA", m.grams / h.piece->GramsPerOne()};
       break;
     case MeasureKind::Weight:
-      if (volumeGrams > 0) volume = {volumeMeasure, m.grams / volumeGrams};
+      volume = bulk();
       if (h.piece) other = {"EA", m.grams / h.piece->GramsPerOne()};
       else if (h.slice) other = {"SLC", m.grams / h.slice->GramsPerOne()};
       break;
     case MeasureKind::Piece:
-      volume = {weightMeasure, m.grams / weightGrams};
-      if (volumeGrams > 0) other = {volumeMeasure, m.grams / volumeGrams};
+      volume = weight();
+      other = bulk();
       break;
   }
 }
@@ -997,12 +1062,31 @@ std::string Fmt(double value, int width) {
   return nutrition::FigureText(static_cast<float>(value), width);
 }
 
-// A quantity text of the equivalents: written as the editor writes it, or,
-// when it comes out as nothing (too small for 5 characters), left out.
+// A quantity text of the equivalents, as the editor writes it; where its
+// kitchen fraction would be more than 1 % off (.133 is not 1/8) a plain
+// decimal of five characters stands in, since recipe lines are converted
+// through it.  A quantity too small for five characters is left out.
 void PutEquivalent(const Equivalent& e, platform::ShortString<5>& quantity,
                    platform::ShortString<3>& measure) {
   if (e.measure.empty() || !(e.quantity > 0)) return;
   std::string text = Fmt(e.quantity, 5);
+  const double back = nutrition::NumberValue(text);
+  if (std::fabs(back - e.quantity) > e.quantity * 0.01) {
+    char buffer[32];
+    for (int decimals = 3; decimals >= 0; --decimals) {
+      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, e.quantity);
+      std::string plain = buffer;
+      if (plain.find('.') != std::string::npos) {
+        while (plain.back() == '0') plain.pop_back();
+        if (plain.back() == '.') plain.pop_back();
+      }
+      if (plain.size() > 1 && plain[0] == '0') plain = plain.substr(1);
+      if (plain.size() <= 5) {
+        text = plain;
+        break;
+      }
+    }
+  }
   if (text.empty() || nutrition::NumberValue(text) <= 0) return;
   quantity = text;
   measure = e.measure;
@@ -1153,7 +1237,6 @@ int main(int argc, char** argv) {
     f.number = d[0];
     f.group = std::atoi(d[1].c_str());
     f.longDescription = d[2];
-    f.shortDescription = d[3];
     byNumber[f.number] = all.size();
     all.push_back(std::move(f));
   }

@@ -100,7 +100,7 @@ void ParseNumber(std::string& text, float& value) {
       result = whole + numerator / denominator;
     }
   } else if (ok) {
-    if (t.empty()) t = "0";
+    if (t.empty()) t.assign(1, '0');
     ok = ReadDecimal(t, result);
   }
 

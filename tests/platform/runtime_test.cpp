@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,16 @@ TEST(ExitChain, TheEndOfTheScriptIsCtrlBreak) {
   WriteFileBytes("keys", "");
   r = RunProbe(dir, "TAV_SCRIPT=keys", "wait");
   EXPECT_EQ(r.code, 255);
+}
+
+TEST(StartUp, ARelativeDumpFileStaysWhereTheProgramStarted) {
+  ScratchDir dir;
+  std::filesystem::create_directory("sub");
+  WriteFileBytes("keys", "dump \"k\"");
+  ProbeRun r = RunProbe(dir, "TAV_SCRIPT=keys TAV_DUMP=screens.txt", "wait sub");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(ReadFileBytes(dir.file("screens.txt")).find("Probe ready"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("sub/screens.txt")));
 }
 
 TEST(StartUp, WithoutATerminalOrAScriptTheProgramSaysSoAndFails) {

@@ -33,10 +33,12 @@ std::vector<std::string> ProbeThenShell(const std::string& args) {
               "; rc=$?; stty -a > stty.txt; echo rc=$rc; sleep 30"};
 }
 
-// Back on the normal screen, mouse reporting off, cursor shown, cooked mode.
+// Back on the normal screen, mouse reporting off, cursor shown, line wrap on,
+// cooked mode.
 void ExpectTerminalGivenBack(TmuxSession& tmux, const ScratchDir& dir) {
-  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag}"),
-            "0 0 0 1");
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag} "
+                        "#{wrap_flag}"),
+            "0 0 0 1 1");
   std::string stty = ReadFileBytes(dir.file("stty.txt"));
   for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) {
     EXPECT_NE(stty.find(flag), std::string::npos) << flag;
@@ -109,8 +111,23 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramWithCode255) {
   ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
   ExpectTerminalGivenBack(tmux, dir);
   EXPECT_EQ(ReadLog(dir), "");  // Ctrl-C never reaches the program as a key
-  // The last line of the program's screen is shown again on the normal one.
-  EXPECT_NE(tmux.Capture().find("BLINK\nrc=255"), std::string::npos) << tmux.Capture();
+  // The last lines of the program's screen (up to three, up to a blank line)
+  // are shown again on the normal one.
+  std::string after = tmux.Capture();
+  EXPECT_EQ(after.find("  RED\n  \xE2\x95\x94"), 0u) << after;
+  EXPECT_NE(after.find("  BLINK\nrc=255"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Probe ready"), std::string::npos) << after;
+}
+
+TEST_F(TerminalEndToEnd, AnInterruptFromOutsideIsCtrlBreakToo) {
+  ScratchDir dir;
+  std::vector<std::string> env = ProbeEnv(dir);
+  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  ASSERT_EQ(::kill(std::stoi(ReadFileBytes(dir.file("probe.pid"))), SIGINT), 0);
+  ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, dir);
 }
 
 TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
@@ -122,6 +139,31 @@ TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
   int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   ASSERT_TRUE(tmux.WaitForText("rc=143")) << tmux.Capture();  // died of the signal
+  ExpectTerminalGivenBack(tmux, dir);
+}
+
+// A stop from outside gives the terminal back and takes it again when the
+// program goes on.  Here no shell does job control, so the system drops the
+// stop itself: the program must take the terminal straight back and go on
+// reading keys (not spin on the stop).
+TEST_F(TerminalEndToEnd, AStopFromOutsideLeavesTheProgramWorking) {
+  ScratchDir dir;
+  std::vector<std::string> env = ProbeEnv(dir);
+  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  tmux.SendKeys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("key 97")) << tmux.Capture();
+  // A continue (as after a stop) redraws the screen.
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  tmux.SendKeys({"b"});
+  ASSERT_TRUE(tmux.WaitForText("key 98")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("Probe ready"), std::string::npos);
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag}"), "1 1");
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("rc=0")) << tmux.Capture();
   ExpectTerminalGivenBack(tmux, dir);
 }
 

@@ -171,6 +171,17 @@ TEST_F(SaveSettingsTest, ReadOnlyProgramDirectory) {
   EXPECT_EQ(ScreenText(25, 1, 53), "Settings not saved, Directory Full or Read Only File.");
 }
 
+TEST_F(SaveSettingsTest, AMarkerNearTheEndGetsTheWholeBlockBehindIt) {
+  std::string original = std::string(2000, 'c') + "QQQQQ" + "tail";
+  WriteFileBytes(dir_.file("TAV.EXE"), original);
+  shell::Settings.RdaSet = 2;
+  shell::SaveSettings();
+  std::string saved = ReadFileBytes(dir_.file("TAV.EXE"));
+  ASSERT_EQ(saved.size(), 2005u + 600u);
+  EXPECT_EQ(saved.substr(0, 2005), original.substr(0, 2005));
+  EXPECT_EQ(saved.substr(2005), BlockBytes(shell::Settings));
+}
+
 TEST_F(SaveSettingsTest, ProgramTooShortForTheSearch) {
   WriteFileBytes(dir_.file("TAV.EXE"), "QQQQQ" + std::string(600, 'x'));
   testsupport::StartScreen("Enter");

@@ -99,6 +99,8 @@ std::vector<IngredientRecord> ReadIngredients(const std::string& dir) {
   store::OpenDataFile(file, dir + "/INGRED.DAT", sizeof(IngredientRecord));
   EXPECT_TRUE(store::StoreOk) << dir;
   if (!store::StoreOk) return records;
+  // The program would take it for a file of the old format and convert it.
+  EXPECT_FALSE(store::OldIngredientFile) << dir;
   for (int n = 1; n < store::RecordSlots(file); ++n) {
     IngredientRecord r;
     store::ReadRecord(file, n, &r);
@@ -333,7 +335,8 @@ double Factor(const IngredientRecord& r, const std::string& line) {
   return f.empty() ? 0 : nutrition::NumberValue(f);
 }
 
-TEST(IngredientDatabase, RecipeLinesConvertToTheRightGrams) {
+// The shipped conversion table, read as the program reads it.
+void LoadShippedTable() {
   testsupport::StartScreen("");
   testsupport::ScratchDir scratch;
   testsupport::WriteFileBytes(scratch.file("TAV.TBL"),
@@ -342,6 +345,10 @@ TEST(IngredientDatabase, RecipeLinesConvertToTheRightGrams) {
   shell::Settings.RdaSet = 3;
   measures::LoadConversionTable();
   ASSERT_GT(measures::ConversionTable.ConversionCount, 0);
+}
+
+TEST(IngredientDatabase, RecipeLinesConvertToTheRightGrams) {
+  LoadShippedTable();
 
   for (const LineCase& c : kLines) {
     for (const std::string variant : {"american", "metric"}) {
@@ -361,6 +368,87 @@ TEST(IngredientDatabase, RecipeLinesConvertToTheRightGrams) {
       EXPECT_NEAR(grams, expected, expected * 0.03)
           << what << ": " << c.quantity << " " << c.measure << " per " << r->Measurement.str();
     }
+  }
+}
+
+// Every figure of every food, against its source line: the grams of one
+// measurement come from the record itself (its measurement through the table
+// or its equivalents), the figures per 100 g from ABBREV.txt.  Catches a
+// nutrient taken from the wrong field, in the wrong unit, or cut in its
+// field.
+TEST(IngredientDatabase, EveryFigureMatchesItsSourceLine) {
+  LoadShippedTable();
+  using Text = std::string (*)(const IngredientRecord&);
+  struct Figure {
+    const char* what;
+    int field;  // of ABBREV.txt
+    double factor;
+    Text text;
+  };
+#define TEXT(member) [](const IngredientRecord& r) { return r.member.str(); }
+  const Figure figures[] = {
+      {"fat", 6, 1, TEXT(Fat)},
+      {"protein", 5, 1, TEXT(Protein)},
+      {"carbohydrate", 8, 1, TEXT(Carbohydrate)},
+      {"sodium", 16, 1, TEXT(Sodium)},
+      {"cholesterol", 46, 1, TEXT(Cholesterol)},
+      {"vitamin A iu", 33, 1, TEXT(Vitamins[slot::VitaminA])},
+      {"thiamin", 22, 1, TEXT(Vitamins[slot::VitaminB1])},
+      {"riboflavin", 23, 1, TEXT(Vitamins[slot::VitaminB2])},
+      {"vitamin B6", 26, 1, TEXT(Vitamins[slot::VitaminB6])},
+      {"vitamin B12", 32, 1, TEXT(Vitamins[slot::VitaminB12])},
+      {"vitamin C", 21, 1, TEXT(Vitamins[slot::VitaminC])},
+      {"vitamin E iu", 41, kIuPerMgE, TEXT(Vitamins[slot::VitaminE])},
+      {"folate", 27, 1, TEXT(Vitamins[slot::FolicAcid])},
+      {"niacin", 24, 1, TEXT(Vitamins[slot::Niacin])},
+      {"pantothenic acid", 25, 1, TEXT(Vitamins[slot::PantothenicAcid])},
+      {"calcium", 11, 1, TEXT(Minerals[slot::Calcium])},
+      {"magnesium", 13, 1, TEXT(Minerals[slot::Magnesium])},
+      {"zinc", 17, 1, TEXT(Minerals[slot::Zinc])},
+      {"manganese", 19, 1, TEXT(Minerals[slot::Manganese])},
+      {"potassium", 15, 1, TEXT(Minerals[slot::Potassium])},
+      {"phosphorus", 14, 1, TEXT(Minerals[slot::Phosphorus])},
+      {"iron", 12, 1, TEXT(Minerals[slot::Iron])},
+      {"copper", 18, 1, TEXT(Minerals[slot::Copper])},
+      {"mono-unsaturated fat", 44, 1, TEXT(Minerals[slot::MonoUnsaturatedFat])},
+      {"poly-unsaturated fat", 45, 1, TEXT(Minerals[slot::PolyUnsaturatedFat])},
+      {"saturated fat", 43, 1, TEXT(Minerals[slot::SaturatedFat])},
+      {"fiber", 9, 1, TEXT(Minerals[slot::Fiber])},
+  };
+#undef TEXT
+  // Descriptions cut to 71 characters that name one food only.
+  std::map<std::string, std::string> numberOf;
+  std::set<std::string> ambiguous;
+  for (const auto& [number, f] : Usda().foods) {
+    const std::string d = f[2].substr(0, 71);
+    if (!numberOf.emplace(d, number).second) ambiguous.insert(d);
+  }
+  const std::set<std::string> known = {"TSP", "TBS", "CUP", "PNT", "QRT", "GAL", "OZ", "FOZ",
+                                       "LB",  "ML",  "LTR", "GR",  "KG",  "EA",  "SLC"};
+  for (const std::string variant : {"american", "metric"}) {
+    int checked = 0;
+    for (const IngredientRecord& r : Variant(variant)) {
+      const std::string name = variant + " " + r.Name.str();
+      EXPECT_EQ(known.count(r.Measurement.str()), 1u) << name;
+      for (const std::string& m : {r.VolumeMeasure.str(), r.OtherMeasure.str()}) {
+        EXPECT_TRUE(m.empty() || known.count(m) == 1) << name << ": " << m;
+      }
+      const std::string d = r.Description.str();
+      if (ambiguous.count(d)) continue;
+      auto it = numberOf.find(d);
+      ASSERT_NE(it, numberOf.end()) << name << ": no source line";
+      const double grams = Factor(r, "GR");
+      ASSERT_GT(grams, 0) << name << ": " << r.Measurement.str() << " does not convert to grams";
+      for (const Figure& f : figures) {
+        const double expected = Usda().Per100g(it->second, f.field) * f.factor * grams / 100;
+        const std::string text = f.text(r);
+        const double value = nutrition::NumberValue(text);
+        EXPECT_NEAR(value, expected, std::max(0.011, expected * 0.08))
+            << name << " " << f.what << ": \"" << text << "\" per " << r.Measurement.str();
+      }
+      ++checked;
+    }
+    EXPECT_GT(checked, 4500) << variant;
   }
 }
 

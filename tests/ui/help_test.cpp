@@ -10,6 +10,7 @@
 #include "platform/script.h"
 #include "shell/settings.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tav_run.h"
 #include "ui/help.h"
 #include "ui/output.h"
 #include "ui/screen.h"
@@ -128,6 +129,42 @@ TEST_F(HelpTest, AnEditorThatCannotBeFoundFallsBackToTheViewer) {
   ui::WriteLineToOutput("report");
   ui::OutputDestination("");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+}
+
+}  // namespace
+
+// The same through the real program: F1 on the opening screen, and the TAV
+// menu's documents and tutorial.
+namespace {
+
+TEST(HelpInProgram, F1OnTheOpeningScreenOpensTheHelpTopic) {
+  testsupport::ScratchDir dir;
+  testsupport::WriteFileBytes(dir.file("TAV.DOC"), Manual);
+  testsupport::TavRun run = testsupport::RunTav(dir, "F1 dump Esc dump Alt-X");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 2u);
+  EXPECT_EQ(run.Dumps[0].Text(1, 1, 41), "     HELP SCREEN - press <Esc> to return.");
+  EXPECT_EQ(run.Dumps[0].Text(2, 9, 35), "The opening screen waits for a key.");
+  EXPECT_EQ(run.Dumps[1].Text(10, 24, 23), "Larderon - Version 4.26");
+}
+
+TEST(HelpInProgram, TheMenuShowsTheDocumentsAndTheTutorial) {
+  testsupport::ScratchDir dir;
+  testsupport::WriteFileBytes(dir.file("TAV.DOC"),
+                              std::string(Manual) + "        << TUTORIAL >>\n        First steps.\n");
+  testsupport::WriteFileBytes(dir.file("README.TAV"), "About this program\n");
+  testsupport::WriteFileBytes(dir.file("HISTORY.DOC"), "Its history\n");
+  // About: the S/P/D question, the viewer, Esc twice back to the opening
+  // screen; the menu opens again on the entry chosen last, so the history is
+  // one further down and the tutorial three more.
+  testsupport::TavRun run = testsupport::RunTav(
+      dir, "F10 Down Enter \"S\" dump Esc Esc F10 Down Enter \"S\" dump Esc Esc "
+           "F10 Down Down Down Enter dump Esc Alt-X");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 3u);
+  EXPECT_EQ(run.Dumps[0].Text(2, 1, 18), "About this program");
+  EXPECT_EQ(run.Dumps[1].Text(2, 1, 11), "Its history");
+  EXPECT_EQ(run.Dumps[2].Text(2, 9, 12), "First steps.");
 }
 
 }  // namespace

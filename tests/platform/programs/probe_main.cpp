@@ -9,7 +9,8 @@
 //   platform_probe exit        chains an exit step and returns from main
 //   platform_probe exec PROG ARGS...
 //                              runs PROG through ExecProgram, logs the result
-//   platform_probe wait        waits for one key, then ends normally
+//   platform_probe wait [DIR]  (changes to DIR, then) waits for one key, then
+//                              ends normally
 // With PROBE_PID set, the probe writes its process id into that file.
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     platform::Halt(0);
   }
   if (mode == "wait") {
+    if (params.size() > 1) platform::ChangeDir(params[1]);
     DrawTestScreen();
     platform::ReadKey();
     platform::Halt(0);
