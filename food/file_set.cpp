@@ -238,7 +238,17 @@ void EditFile(char letter) {
 }  // namespace
 
 void FileSetDispatcher() {
-  if (!OpenFileSet()) shell::StateLetter = ' ';
+  const char requested = shell::StateLetter;
+  if (!OpenFileSet()) {
+    // A hot key or a menu command at one of the questions (Alt-X, Alt-R, a
+    // change of directory...) has set the letter the user asked for: the main
+    // loop runs that next.  Otherwise back to the opening screen.  No job runs
+    // on a set that did not open.
+    if (shell::LastExitKey != shell::UnwindCode || shell::StateLetter == requested)
+      shell::StateLetter = ' ';
+    CloseFileSet();
+    return;
+  }
   do {
     shell::LastExitKey = ' ';
     shell::PendingMessage.assign("");

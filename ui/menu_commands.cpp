@@ -71,6 +71,12 @@ bool HasSkippedExtension(const std::string& name) {
   return false;
 }
 
+// A program here has no extension: an executable file whose name has no '.'
+// (the program file itself, tavcheck, the installer's archives).
+bool IsProgramFile(const std::string& path, const std::string& name) {
+  return name.find('.') == std::string::npos && (platform::FileMode(path) & 0111) != 0;
+}
+
 // Offers each plain file matching the pattern (not programs, data or key
 // files).  Returns as PickDirectory.
 char PickTextFile(const std::string& pattern, std::string& answer) {
@@ -79,7 +85,8 @@ char PickTextFile(const std::string& pattern, std::string& answer) {
   bool found = platform::FindFirst(pattern, platform::attr::AnyFile, rec);
   char choice = 'N';
   while (found) {
-    if ((rec.Attributes & platform::attr::Directory) == 0 && !HasSkippedExtension(rec.Name)) {
+    if ((rec.Attributes & platform::attr::Directory) == 0 && !HasSkippedExtension(rec.Name) &&
+        !IsProgramFile(where + rec.Name, rec.Name)) {
       if (PendingImport)
         choice = AskChoice("Import " + rec.Name, 'Y', "IMPORT ASCII RECIPES");
       else
@@ -249,6 +256,16 @@ bool ChangeDirectory(const std::string& title) {
       char choice = PickDirectory(pattern, answer);
       if (Unwinding()) return false;
       if (choice != 'Y') continue;
+    }
+
+    // A name picked from the list carries its directory and can be longer
+    // than the place it is kept in; cut short it would name another
+    // directory (or none).
+    const std::size_t room = merging ? shell::Settings.LastDirectory.Capacity
+                                     : shell::DirectoryDisplay.Capacity;
+    if (answer.size() > room) {
+      ShowMessage("Drive/Dir name too long, at most " + std::to_string(room) + " characters", "", 10);
+      continue;
     }
 
     // Try the directory and come straight back: the change itself is made

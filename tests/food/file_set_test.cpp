@@ -244,6 +244,36 @@ TEST_F(FileSet, DecliningToCreateADataFileCreatesNothingAndEndsTheJob) {
   }
 }
 
+// A hot key at a question is the user's next command: it is carried out, not
+// turned into a return to the opening screen, and no job runs on the files
+// that did not open.
+TEST_F(FileSet, AHotKeyAtAQuestionIsTheNextCommand) {
+  struct Case {
+    const char* Key;
+    food::FileId Missing;
+    char Expected;
+  };
+  const Case cases[] = {
+      {"Alt-X", food::PlanDataFile, 'X'},
+      {"Alt-R", food::PlanDataFile, 'R'},
+      {"Alt-I", food::MealKeyFile, 'I'},
+      // The same letter again, and a plain Esc: the opening screen.
+      {"Alt-P", food::PlanDataFile, ' '},
+      {"Esc", food::PlanDataFile, ' '},
+  };
+  for (const Case& c : cases) {
+    CreateEmptyFoodFiles();
+    Erase(c.Missing);
+    if (c.Missing == food::PlanDataFile) Erase(food::PlanKeyFile);
+    shell::LastExitKey = ' ';
+    Dispatch('P', c.Key);
+    EXPECT_EQ(shell::StateLetter, c.Expected) << c.Key;
+    EXPECT_TRUE(JobLog.empty()) << c.Key << ": a job ran on a set that did not open";
+    EXPECT_FALSE(FoodFileExists(c.Missing)) << c.Key;
+    for (bool open : food::FileOpen) EXPECT_FALSE(open) << c.Key;
+  }
+}
+
 TEST_F(FileSet, AMissingKeyFileIsRebuiltOnRequest) {
   CreateEmptyFoodFiles();
   WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Stew", "", "Bread", "apple pie"});

@@ -3,6 +3,7 @@
 // exit-key set of the field being edited.
 #include <filesystem>
 
+#include "platform/files.h"
 #include "tests/ui/menu_screen.h"
 
 namespace {
@@ -382,6 +383,37 @@ TEST_F(MenuTest, ChangeDirectoryRefusesAMissingDirectoryAndAsksAgain) {
   EXPECT_TRUE(shell::DirectoryDisplay.empty());
 }
 
+// A directory picked from the list whose name does not fit where it is kept
+// (30 characters for a change, 20 for a merge target) is refused, instead of
+// being cut to the name of another directory.
+TEST_F(MenuTest, ChangeDirectoryRefusesANameTooLongToKeep) {
+  const std::string longName = "directory_with_a_name_of_32_char";
+  ASSERT_EQ(longName.size(), 32u);
+  std::filesystem::create_directory(dir_.path() / longName);
+  std::filesystem::create_directory(dir_.path() / "fits");
+  std::uint8_t key = 0;
+  auto screens = RunWaitKey(
+      "F10 Down Down Down Down Down Down Enter \"dir*\" Enter \"Y\" dump Esc Esc Enter", key);
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].Line(25).find("Drive/Dir name too long, at most 30 characters."),
+            std::string::npos)
+      << screens[0].Line(25);
+  EXPECT_NE(screens[0].Line(23).find("Drive/Dir "), std::string::npos);
+  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_TRUE(shell::DirectoryDisplay.empty());
+
+  // A merge target keeps 20 characters.
+  SetUp();
+  ui::MergeAvailable = true;
+  screens = Run("Right Enter Down Down Down Down Enter \"dir*\" Enter \"Y\" dump Esc Esc Esc",
+                [&] { key = ui::PullDownMenu("HELP"); });
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].Line(25).find("at most 20 characters."), std::string::npos)
+      << screens[0].Line(25);
+  EXPECT_FALSE(ui::PendingMerge);
+  EXPECT_TRUE(shell::Settings.LastDirectory.empty());
+}
+
 TEST_F(MenuTest, ChooseTextFileOffersPlainFilesOnly) {
   static std::string shown;
   shown.clear();
@@ -409,6 +441,23 @@ TEST_F(MenuTest, ChooseTextFileOffersPlainFilesOnly) {
   EXPECT_NE(screens[0].Line(23).find("File name (Use wildcard for List."), std::string::npos);
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(key, 13);
+}
+
+// Programs have no extension here: an executable file without one is the
+// program itself (or another), not a text to show; a plain file without an
+// extension is offered.
+TEST_F(MenuTest, ChooseTextFileSkipsProgramsWithoutExtension) {
+  ui::OutputTextFileHook = [](const std::string&) {};
+  for (const char* f : {"aaprog", "readme", "tav"}) testsupport::WriteFileBytes(dir_.file(f), "\x7f" "ELF");
+  for (const char* f : {"aaprog", "tav"}) ASSERT_TRUE(platform::SetFileMode(dir_.file(f), 0755));
+  std::uint8_t key = 0;
+  auto screens = RunWaitKey(
+      "F10 Down Down Down Down Down Down Down Enter \"*\" Enter dump \"N\" dump Esc Esc Enter", key);
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_TRUE(screens[0].Contains("OutPut readme (Y/N/Esc) ?"));
+  // The list ran out: the prompt is back.
+  EXPECT_FALSE(screens[1].Contains("OutPut"));
+  EXPECT_NE(screens[1].Line(23).find("File name (Use wildcard for List."), std::string::npos);
 }
 
 TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
