@@ -86,11 +86,17 @@ int main(int argc, char** argv) {
                  KeyBuilder(static_cast<food::FileId>(i)), true);
   }
   // The shopping list: ingredients by supplier, section and name; only the
-  // ingredients posted from a plan are in it.
+  // ingredients posted from a plan are in it.  It lives with the recipes,
+  // and the ingredients may be in a directory of their own: then it is
+  // checked as a sorted list by itself.
   std::string shoppingList = InDirectory(dir, "SHOPLIST.KEY");
   if (platform::FileExists(shoppingList)) {
-    checkKeyFile(shoppingList, 50, false, &food::FileTable[food::IngredientDataFile],
-                 KeyBuilder(food::SupplierSectionKeyFile), false);
+    const food::FileDescription& ingredients = food::FileTable[food::IngredientDataFile];
+    if (platform::FileExists(InDirectory(dir, ingredients.Name)))
+      checkKeyFile(shoppingList, 50, false, &ingredients, KeyBuilder(food::SupplierSectionKeyFile),
+                   false);
+    else
+      checkKeyFile(shoppingList, 50, false, nullptr, nullptr, false);
   }
 
   for (const store::CheckProblem& p : problems) {

@@ -140,4 +140,28 @@ TEST_F(CheckTest, TavcheckReportsEachProblemAndASummary) {
   EXPECT_EQ(missing.Code, 1);
 }
 
+// The shopping list is kept with the recipes; the ingredients may live in a
+// directory of their own.  There it is a sound sorted list, not a problem;
+// its own damage is still found.
+TEST_F(CheckTest, TavcheckTakesTheShoppingListByItselfWithoutTheIngredients) {
+  MakeRecipes({"Bread"});
+  KeyFile list;
+  CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  for (std::string k : {"KROGER         SPICES         SALT", "MILL           BAKING         FLOUR"})
+    InsertKey(list, 7, k);
+  CloseKeyFile(list);
+  Run sound = Tavcheck(dir.path().string());
+  EXPECT_EQ(sound.Code, 0);
+  EXPECT_EQ(sound.Lines, std::vector<std::string>{"tavcheck: 3 files checked, 0 problems"});
+
+  std::string bytes = testsupport::ReadFileBytes("SHOPLIST.KEY");
+  bytes[KeySlotSize(50)] = 17;  // the root page's item count
+  testsupport::WriteFileBytes("SHOPLIST.KEY", bytes);
+  Run damaged = Tavcheck(dir.path().string());
+  EXPECT_EQ(damaged.Code, 1);
+  ASSERT_FALSE(damaged.Lines.empty());
+  EXPECT_NE(damaged.Lines[0].find("SHOPLIST.KEY  slot 1: item count 17 above 16"), std::string::npos)
+      << damaged.Lines[0];
+}
+
 }  // namespace
