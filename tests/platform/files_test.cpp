@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
+#include "tests/support/without_root.h"
 
 namespace {
 
@@ -108,17 +109,18 @@ TEST(IoResult, FailedOperationsLeaveTheirCodeAndTakingResetsIt) {
 }
 
 TEST(IoResult, ReadOnlyFilesAndDirectoriesGiveAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
   ScratchDir dir;
   WriteFileBytes("ro.dat", "abc");
   ::chmod("ro.dat", 0444);
   std::filesystem::create_directory("locked");
   ::chmod("locked", 0555);
-  FileHandle f;
-  EXPECT_FALSE(OpenFile(f, "RO.DAT", OpenMode::ReadWrite));
-  EXPECT_EQ(TakeIoResult(), 5);
-  EXPECT_FALSE(OpenFile(f, "LOCKED\\NEW.DAT", OpenMode::Create));
-  EXPECT_EQ(TakeIoResult(), 5);
+  testsupport::RunWithoutRoot([] {
+    FileHandle f;
+    EXPECT_FALSE(OpenFile(f, "RO.DAT", OpenMode::ReadWrite));
+    EXPECT_EQ(TakeIoResult(), 5);
+    EXPECT_FALSE(OpenFile(f, "LOCKED\\NEW.DAT", OpenMode::Create));
+    EXPECT_EQ(TakeIoResult(), 5);
+  });
   EXPECT_EQ(ReadFileBytes("ro.dat"), "abc");
 }
 

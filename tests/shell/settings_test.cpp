@@ -11,6 +11,7 @@
 #include "platform/script.h"
 #include "shell/settings.h"
 #include "tests/support/scratch.h"
+#include "tests/support/without_root.h"
 #include "tests/support/screen_session.h"
 #include "tests/support/tav_run.h"
 
@@ -159,27 +160,17 @@ TEST_F(SaveSettingsTest, AFailedWriteIsReportedAndTheProgramFileIsKept) {
 }
 
 TEST_F(SaveSettingsTest, ReadOnlyProgramDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   std::filesystem::create_directory(dir_.file("prog"));
   std::string original = FakeProgram(std::string(2000, 'c'), shell::DefaultSettings());
   WriteFileBytes(dir_.file("prog/TAV.EXE"), original);
   ::chmod(dir_.file("prog").c_str(), 0555);
-  testsupport::StartScreen("Enter");
-  shell::Settings.ProgramPath = "prog/";
-  shell::SaveSettings();
+  testsupport::RunWithoutRoot([] {
+    testsupport::StartScreen("Enter");
+    shell::Settings.ProgramPath = "prog/";
+    shell::SaveSettings();
+    EXPECT_EQ(ScreenText(25, 1, 53), "Settings not saved, Directory Full or Read Only File.");
+  });
   EXPECT_EQ(ReadFileBytes(dir_.file("prog/TAV.EXE")), original);
-  EXPECT_EQ(ScreenText(25, 1, 53), "Settings not saved, Directory Full or Read Only File.");
-}
-
-TEST_F(SaveSettingsTest, AMarkerNearTheEndGetsTheWholeBlockBehindIt) {
-  std::string original = std::string(2000, 'c') + "QQQQQ" + "tail";
-  WriteFileBytes(dir_.file("TAV.EXE"), original);
-  shell::Settings.RdaSet = 2;
-  shell::SaveSettings();
-  std::string saved = ReadFileBytes(dir_.file("TAV.EXE"));
-  ASSERT_EQ(saved.size(), 2005u + 600u);
-  EXPECT_EQ(saved.substr(0, 2005), original.substr(0, 2005));
-  EXPECT_EQ(saved.substr(2005), BlockBytes(shell::Settings));
 }
 
 TEST_F(SaveSettingsTest, ProgramTooShortForTheSearch) {

@@ -168,3 +168,49 @@ TEST(HelpInProgram, TheMenuShowsTheDocumentsAndTheTutorial) {
 }
 
 }  // namespace
+
+// Printing the manual on the port of the printer setup.
+namespace {
+
+class PrintManualTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::Settings = shell::DefaultSettings();
+    shell::Settings.PrinterPort = '2';
+    printed_ = dir_.file("lpt2.out");
+    ::setenv("TAV_LPT2", ("file:" + printed_).c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv("TAV_LPT2"); }
+  std::string Printed() {
+    return std::filesystem::exists(printed_) ? testsupport::ReadFileBytes(printed_) : "";
+  }
+  testsupport::ScratchDir dir_;
+  std::string printed_;
+};
+
+TEST_F(PrintManualTest, EveryLineGoesToThePortCutToEightyColumns) {
+  testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "title\n" + std::string(90, 'w') + "\nend\n");
+  platform::UseScriptBackend("", true);
+  ui::PrintManual();
+  EXPECT_EQ(Printed(), "\btitle\r\n" + std::string(80, 'w') + "\r\nend\r\n");
+  // The progress is counted against the manual's expected length.
+  EXPECT_NE(platform::ScreenLine(14).find("Printing Documentation:"), std::string::npos);
+}
+
+TEST_F(PrintManualTest, EscStopsThePrinting) {
+  testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "one\ntwo\nthree\n");
+  platform::UseScriptBackend("!Esc", true);
+  ui::PrintManual();
+  EXPECT_EQ(Printed(), "\b");
+}
+
+TEST_F(PrintManualTest, AMissingManualIsReportedAndNothingPrinted) {
+  platform::UseScriptBackend("Enter", true);  // the message waits for a key
+  ui::PrintManual();
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(platform::ScreenLine(25).find("Error - TAV.DOC not found."), 0u)
+      << platform::ScreenLine(25);
+  EXPECT_EQ(Printed(), "");
+}
+
+}  // namespace
