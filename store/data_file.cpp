@@ -66,7 +66,8 @@ void CreateFailed(DataFile& file) {
   platform::TakeIoResult();
   LastIoError = 0;
   ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
-  shell::StateLetter = ' ';
+  // A hot key on the message (Alt-X, Alt-R...) has set the next command.
+  if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
 }
 
 bool CreateStepFailed(DataFile& file) {

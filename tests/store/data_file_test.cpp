@@ -213,20 +213,27 @@ TEST_F(DataFileTest, DamagedFreeChainNeverHandsOutTheHeaderOrALiveRecord) {
 }
 
 TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen) {
-  platform::UseScriptBackend("Enter");
   std::filesystem::create_directory("RECIPE.DAT");  // the name is taken by a directory
-  shell::StateLetter = 'R';
-  DataFile f;
-  StoreOk = true;
-  CreateDataFile(f, "RECIPE.DAT", 2187);
-  EXPECT_FALSE(StoreOk);
-  EXPECT_EQ(shell::StateLetter, ' ');
-  EXPECT_FALSE(f.Handle.IsOpen());
-  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
-  EXPECT_NE(platform::ScreenLine(25).find("Unable to create file, disk/dir is full. Press Key."),
-            std::string::npos)
-      << platform::ScreenLine(25);
-  EXPECT_TRUE(std::filesystem::is_directory("RECIPE.DAT")) << "what was there is not ours to erase";
+  // The key that leaves the message: any key goes back to the opening
+  // screen; a hot key is the user's next command and is kept.
+  const std::pair<const char*, char> cases[] = {{"Enter", ' '}, {"Alt-X", 'X'}, {"Alt-M", 'M'}};
+  for (const auto& [key, letter] : cases) {
+    platform::UseScriptBackend(key);
+    shell::StateLetter = 'R';
+    shell::LastExitKey = ' ';
+    DataFile f;
+    StoreOk = true;
+    CreateDataFile(f, "RECIPE.DAT", 2187);
+    EXPECT_FALSE(StoreOk);
+    EXPECT_EQ(shell::StateLetter, letter) << key;
+    EXPECT_FALSE(f.Handle.IsOpen());
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+    EXPECT_NE(platform::ScreenLine(25).find("Unable to create file, disk/dir is full. Press Key."),
+              std::string::npos)
+        << platform::ScreenLine(25);
+    EXPECT_TRUE(std::filesystem::is_directory("RECIPE.DAT")) << "what was there is not ours to erase";
+  }
+  shell::LastExitKey = ' ';
 }
 
 // A disk that fills up while the header is written: the file size limit of
