@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -94,6 +96,27 @@ std::string FindProgramFile(const char* argv0) {
   return argv0 ? argv0 : "";
 }
 
+// An exception nobody catches is a run-time error like any other: the
+// program ends through the exit steps, which close the open files and report
+// the error, instead of dying with the files half written.  Running out of
+// memory is a heap overflow; anything else (an index out of range, a text
+// that is not a number) is a range check error.
+[[noreturn]] void UncaughtException() {
+  static bool inside = false;
+  if (inside) std::abort();  // an exit step threw in its turn
+  inside = true;
+  int code = 201;
+  if (std::exception_ptr error = std::current_exception()) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+      code = 203;
+    } catch (...) {
+    }
+  }
+  Halt(code);
+}
+
 bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0; }
 
 }  // namespace
@@ -111,6 +134,7 @@ std::vector<std::string> StartPlatform(int argc, char** argv) {
   }
   // A printer command that dies must give a write error, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  std::set_terminate(UncaughtException);
   static bool registered = false;
   if (!registered) {
     std::atexit(AtExit);

@@ -69,6 +69,20 @@ TEST(ExitChain, TheEndOfTheScriptIsCtrlBreak) {
   EXPECT_EQ(r.code, 255);
 }
 
+TEST(ExitChain, AnExceptionNobodyCatchesIsARunTimeError) {
+  ScratchDir dir;
+  WriteFileBytes("keys", "");
+  const struct {
+    const char* Args;
+    int Code;
+  } cases[] = {{"throw memory", 203}, {"throw range", 201}};
+  for (const auto& c : cases) {
+    ProbeRun r = RunProbe(dir, "TAV_SCRIPT=keys", c.Args);
+    EXPECT_EQ(r.code, c.Code) << c.Args << "\n" << r.err;
+    EXPECT_EQ(r.log, "step A code " + std::to_string(c.Code) + "\n") << "the exit steps ran: " << c.Args;
+  }
+}
+
 TEST(StartUp, ARelativeDumpFileStaysWhereTheProgramStarted) {
   ScratchDir dir;
   std::filesystem::create_directory("sub");

@@ -7,6 +7,8 @@
 //   platform_probe halt N      chains three exit steps that log, then Halt(N);
 //                              the middle step halts again with N + 1
 //   platform_probe exit        chains an exit step and returns from main
+//   platform_probe throw WHAT  chains an exit step, then throws an exception
+//                              nobody catches (WHAT: memory, range)
 //   platform_probe exec PROG ARGS...
 //                              runs PROG through ExecProgram, logs the result
 //   platform_probe wait [DIR]  (changes to DIR, then) waits for one key, then
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,12 @@ int main(int argc, char** argv) {
   if (mode == "exit") {
     platform::ChainExitStep(StepA);
     return 0;
+  }
+  if (mode == "throw") {
+    platform::ChainExitStep(StepA);
+    if (params.size() > 1 && params[1] == "memory") throw std::bad_alloc();
+    std::string text = "probe";
+    std::fprintf(Log(), "%s\n", text.substr(10).c_str());  // out of range
   }
   if (mode == "exec") {
     std::vector<std::string> args(params.begin() + 2, params.end());
