@@ -46,12 +46,23 @@ void PrintManual() {
     platform::TakeIoResult();
     return;
   }
+  // The progress runs against the manual's real length, so that it ends at
+  // 100 % whatever the manual's size.
+  int total = 0;
+  std::string line;
+  while (platform::ReadLine(doc, line)) ++total;
+  platform::CloseText(doc);
+  if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
+    platform::CloseText(printer);
+    CheckIO('Y');
+    return;
+  }
+  if (total == 0) total = ManualLines;
   shell::DrawScreenFrame('P');
   int count = 0;
-  std::string line;
-  for (;;) {
+  while (!platform::AtEnd(doc)) {
     ++count;
-    ShowProgress("Printing Documentation", count, ManualLines);
+    ShowProgress("Printing Documentation", count, total);
     if (PollKey("ZEV-TAV") == 'E') break;
     if (!platform::ReadLine(doc, line)) break;
     if (line.size() > 80) line.resize(80);

@@ -16,7 +16,8 @@ void PrintManual();
 // the reason has been shown and the caller shows the text itself.
 bool RunUserEditor(const std::string& fileName);
 
-// The number of lines the manual is expected to have (progress of printing).
+// The number of lines the manual is expected to have (the progress of
+// printing counts against the real number when the manual can be read).
 inline constexpr int ManualLines = 1415;
 
 }  // namespace ui

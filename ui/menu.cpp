@@ -454,6 +454,8 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   const char cursor = CursorState;
   HideCursor();
   MenuOpen = true;
+  // ' ' while the menu is open means that no command has set a letter yet.
+  const char letterBefore = shell::StateLetter;
   shell::StateLetter = ' ';
   MenuResultKey = MenuNothing;
   PullDownShown = true;
@@ -515,6 +517,10 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   if (shell::StateLetter != ' ') {
     MenuResultKey = shell::UnwindCode;
     shell::LastExitKey = shell::UnwindCode;
+  } else {
+    // Nothing was started: the screen below goes on with the job it was
+    // doing (a question of the file set still leads to its editor).
+    shell::StateLetter = letterBefore;
   }
   // Leave the message line as it was unless a command wrote to it.
   if (LineShowsHint())

@@ -21,6 +21,8 @@
 #include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +274,20 @@ TEST_F(FileSet, AHotKeyAtAQuestionIsTheNextCommand) {
     EXPECT_FALSE(FoodFileExists(c.Missing)) << c.Key;
     for (bool open : food::FileOpen) EXPECT_FALSE(open) << c.Key;
   }
+}
+
+// The menu opened at a question and left with Esc changes nothing: the
+// answer still leads to the editor that was asked for.
+TEST_F(FileSet, AMenuLookedAtDuringAQuestionKeepsTheJob) {
+  CreateEmptyFoodFiles();
+  Erase(food::RecipeDataFile);
+  Erase(food::RecipeKeyFile);
+  ui::InstallMenus();
+  Dispatch('R', R"(F10 Right Esc "Y")");
+  ui::PullDownMenuHook = nullptr;
+  ASSERT_EQ(JobLog.size(), 1u);
+  EXPECT_EQ(JobLog[0], "R RECIPE.DAT RECIPE.KEY");
+  EXPECT_TRUE(FoodFileExists(food::RecipeDataFile));
 }
 
 TEST_F(FileSet, AMissingKeyFileIsRebuiltOnRequest) {

@@ -193,8 +193,9 @@ TEST_F(PrintManualTest, EveryLineGoesToThePortCutToEightyColumns) {
   platform::UseScriptBackend("", true);
   ui::PrintManual();
   EXPECT_EQ(Printed(), "\btitle\r\n" + std::string(80, 'w') + "\r\nend\r\n");
-  // The progress is counted against the manual's expected length.
-  EXPECT_NE(platform::ScreenLine(14).find("Printing Documentation:"), std::string::npos);
+  // The progress runs against the manual's real length: it ends at 100 %.
+  EXPECT_NE(platform::ScreenLine(14).find("Printing Documentation:100%"), std::string::npos)
+      << platform::ScreenLine(14);
 }
 
 TEST_F(PrintManualTest, EscStopsThePrinting) {

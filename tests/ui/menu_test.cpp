@@ -137,6 +137,41 @@ TEST_F(MenuTest, AltXInsideMenusUnwindsEverything) {
   }
 }
 
+// A menu opened and left without a command does not change the job of the
+// screen below (for example a question of the file set on the way to an
+// editor); a command still replaces it.
+TEST_F(MenuTest, LeavingTheMenuWithoutACommandKeepsTheJobBelow) {
+  struct Case {
+    const char* Script;
+    std::uint8_t Key;
+    char Letter;
+    bool Queries = false;
+  };
+  static bool queried;
+  const Case cases[] = {
+      {"F10 Esc Enter", 13, 'R'},
+      {"F10 Right Enter Esc Esc Enter", 13, 'R'},
+      // The query menu is left without a query.
+      {"F10 Right Enter Down Enter Esc Esc Enter", 13, 'R', true},
+      {"F10 Right Down Down Enter Down Down Enter", shell::UnwindCode, 'M'},
+      {"F10 Alt-P", shell::UnwindCode, 'P'},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    queried = false;
+    ui::QueryMenuHook = [](int) {
+      queried = true;
+      return false;
+    };
+    shell::StateLetter = 'R';
+    std::uint8_t key = 0;
+    RunWaitKey(c.Script, key);
+    EXPECT_EQ(key, c.Key) << c.Script;
+    EXPECT_EQ(shell::StateLetter, c.Letter) << c.Script;
+    EXPECT_EQ(queried, c.Queries) << c.Script;
+  }
+}
+
 TEST_F(MenuTest, ExitEntrySetsTheLeavingLetter) {
   std::uint8_t key = 0;
   RunWaitKey("F10 Down Down Down Down Down Down Down Down Down Enter", key);
