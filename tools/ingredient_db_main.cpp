@@ -1037,8 +1037,12 @@ void ChooseEquivalents(const Choice& m, const Household& h, bool metric, Equival
     const double millilitres = m.grams / h.density;
     Equivalent e = metric ? Equivalent{"LTR", millilitres / 1000}
                           : Equivalent{"CUP", millilitres / kMillilitresPerCup};
-    if (e.quantity < 0.1) e = metric ? Equivalent{"ML", millilitres}
-                                     : Equivalent{"TBS", millilitres / kMillilitresPerCup * 16};
+    // Millilitres only for small pieces: a cup is 237 ML, and the four
+    // characters of a cup line's conversion value through ML (.004 of a
+    // millilitre's worth) are 5 % off, where through litres they are not.
+    if (e.quantity < (metric ? 0.03 : 0.1))
+      e = metric ? Equivalent{"ML", millilitres}
+                 : Equivalent{"TBS", millilitres / kMillilitresPerCup * 16};
     return e;
   };
   switch (KindOf(m.measure)) {

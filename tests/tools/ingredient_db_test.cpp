@@ -481,3 +481,78 @@ TEST(IngredientDatabase, ExchangesAreThoseOfTheStoredFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Grams of one household measure of a food whose description starts with
+// `measure` and goes on with a blank or a comma ("cup", "cup, chopped"),
+// for every such line of WEIGHT.txt.
+std::vector<double> HouseholdGrams(const std::string& number, const std::string& measure) {
+  std::vector<double> grams;
+  auto [from, to] = Usda().weights.equal_range(number);
+  for (auto it = from; it != to; ++it) {
+    const std::vector<std::string>& w = it->second;
+    const std::string& d = w[3];
+    if (d.compare(0, measure.size(), measure) != 0) continue;
+    if (d.size() > measure.size() && d[measure.size()] != ' ' && d[measure.size()] != ',') continue;
+    const double amount = std::atof(w[2].c_str());
+    if (amount > 0) grams.push_back(std::atof(w[4].c_str()) / amount);
+  }
+  return grams;
+}
+
+// A recipe line in cups or spoons of any shipped food that the tables give a
+// cup or spoon weight for converts to its measurement, and weighs what that
+// volume of the food weighs by one of its own household measures (a cup of
+// chopped celery and a tablespoon of it need not agree to the gram): the
+// volume equivalents are not only there for the foods measured by volume.
+TEST(IngredientDatabase, EveryFoodWithASpoonOrCupWeightTakesSuchLines) {
+  LoadShippedTable();
+  std::map<std::string, std::string> numberOf;
+  std::set<std::string> ambiguous;
+  for (const auto& [number, f] : Usda().foods) {
+    const std::string d = f[2].substr(0, 71);
+    if (!numberOf.emplace(d, number).second) ambiguous.insert(d);
+  }
+  const struct {
+    const char* line;
+    const char* household;
+    double millilitres;
+  } measures[] = {{"CUP", "cup", kMlPerCup}, {"TBS", "tbsp", kMlPerCup / 16}, {"TSP", "tsp", kMlPerCup / 48}};
+  for (const std::string variant : {"american", "metric"}) {
+    int checked = 0;
+    for (const IngredientRecord& r : Variant(variant)) {
+      const std::string d = r.Description.str();
+      if (ambiguous.count(d)) continue;
+      auto it = numberOf.find(d);
+      ASSERT_NE(it, numberOf.end()) << r.Name.str();
+      // Grams per millilitre by each of the food's cup and spoon measures.
+      std::vector<double> densities;
+      for (const auto& m : measures)
+        for (double grams : HouseholdGrams(it->second, m.household)) densities.push_back(grams / m.millilitres);
+      if (densities.empty()) continue;
+      const double gramsFactor = Factor(r, "GR");
+      for (const auto& m : measures) {
+        const std::string what = variant + " " + r.Name.str() + ": 1 " + m.line + " per " +
+                                 r.Measurement.str();
+        const double lineFactor = Factor(r, m.line);
+        EXPECT_GT(lineFactor, 0) << what << " does not convert";
+        // A line measure more than ten times the food's (a cup of one
+        // cracker) has a conversion value that four characters cannot state
+        // closely.
+        if (lineFactor < 0.1 || gramsFactor <= 0) continue;
+        const double grams = gramsFactor / lineFactor;
+        double nearest = densities[0] * m.millilitres;
+        for (double density : densities)
+          if (std::abs(density * m.millilitres - grams) < std::abs(nearest - grams)) nearest = density * m.millilitres;
+        // Below 10 a conversion value is good to half a hundredth.
+        const double slack = 0.03 + 0.006 / lineFactor;
+        EXPECT_NEAR(grams, nearest, std::max(0.1, nearest * slack)) << what << " is " << lineFactor;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 6000) << variant;
+  }
+}
+
+}  // namespace
