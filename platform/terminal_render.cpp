@@ -45,7 +45,7 @@ void MoveTo(int line, int column, RenderState& state, std::string& out) {
   state.Column = column;
 }
 
-const char Notice[] = "Larderon needs a terminal of at least 80 x 25; please make this one larger.";
+const char Notice[] = "Larderon needs 80 x 25 or more: make this terminal larger.";
 
 }  // namespace
 

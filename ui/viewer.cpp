@@ -1,7 +1,6 @@
 #include "ui/viewer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "platform/files.h"
@@ -563,20 +562,14 @@ void RestoreLine() {
 
 // --- find -----------------------------------------------------------------
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 void ForwardFind() {
   std::string answer;
   PromptLine(answer, "Forward Find", 20, PrintableChars(), SearchText, "SCREEN OUTPUT");
   if (shell::LastExitKey != 13 || answer.empty()) return;
   SearchText = answer;
-  std::string wanted = Upper(answer);
+  std::string wanted = UpperCase(answer);
   for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {
-    std::size_t at = Upper(line->Chars).find(wanted);
+    std::size_t at = UpperCase(line->Chars).find(wanted);
     if (at != std::string::npos) {
       View.Top = View.Current = line;
       View.Row = FirstRow;

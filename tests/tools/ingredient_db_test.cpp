@@ -433,6 +433,9 @@ TEST(IngredientDatabase, EveryFigureMatchesItsSourceLine) {
       for (const std::string& m : {r.VolumeMeasure.str(), r.OtherMeasure.str()}) {
         EXPECT_TRUE(m.empty() || known.count(m) == 1) << name << ": " << m;
       }
+      // What the tables do not have stays empty.
+      EXPECT_TRUE(r.Vitamins[slot::VitaminD].empty()) << name << " vitamin D";
+      EXPECT_TRUE(r.UserValue1.empty() && r.UserValue2.empty()) << name << " user nutrients";
       const std::string d = r.Description.str();
       if (ambiguous.count(d)) continue;
       auto it = numberOf.find(d);
@@ -449,6 +452,31 @@ TEST(IngredientDatabase, EveryFigureMatchesItsSourceLine) {
       ++checked;
     }
     EXPECT_GT(checked, 4500) << variant;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The exchanges stored are those the program itself works out from the
+// record's own figures (as the editor does when exchanges are filled in
+// automatically), so that refiguring a shipped ingredient changes nothing.
+TEST(IngredientDatabase, ExchangesAreThoseOfTheStoredFigures) {
+  for (const std::string variant : {"american", "metric"}) {
+    int withExchanges = 0;
+    for (const IngredientRecord& r : Variant(variant)) {
+      IngredientRecord again = r;
+      nutrition::FillExchanges(again);
+      bool any = false;
+      for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(r.Exchanges[k].str(), again.Exchanges[k].str())
+            << variant << " " << r.Name.str() << " exchange " << k;
+        any = any || !r.Exchanges[k].empty();
+      }
+      if (any) ++withExchanges;
+    }
+    EXPECT_GT(withExchanges, 4500) << variant;
   }
 }
 

@@ -11,6 +11,8 @@
 #include "shell/state.h"
 #include "tests/support/scratch.h"
 #include "ui/output.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -127,6 +129,23 @@ TEST_F(OutputTest, AnExistingTextFileIsServedUnderItsName) {
   ASSERT_TRUE(ui::OpenTextForOutput("DOC.TXT"));
   ui::OutputDestination("TF-DOC.TXT");
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("copy.txt")), "hello\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The Editor menu of the pull-down bar works on the text in the viewer: its
+// "Delete line (F3)" entry deletes the cursor line like F3.
+TEST_F(OutputTest, TheEditorMenuWorksOnTheViewer) {
+  ui::InstallMenus();
+  ui::MenuTitle = 1;  // the bar remembers its title and entry between openings
+  ui::MenuEntry = 1;
+  Report({"first", "second"},
+         "\"S\" F10 Right Right Down Down Down Down Down Enter Esc \"Y\" "
+         "\"D\" \"out.txt\" Enter Esc");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "second\r\n");
+  ui::PullDownMenuHook = nullptr;
 }
 
 }  // namespace
