@@ -185,6 +185,30 @@ TEST_F(ShippedTable, LoadsForEverySetWithoutAQuestion) {
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
 }
 
+// Figures of the 1989 allowances that differ between the sets, each read
+// from its own set's columns.
+TEST_F(ShippedTable, EachSetHasItsOwnAllowances) {
+  struct Case {
+    int Set;
+    bool Vitamin;
+    int Slot;
+    float Value;
+  };
+  const Case cases[] = {
+      {1, true, 1, 1875},  {2, true, 1, 2500},  {4, true, 1, 4000},   // vitamin A, IU
+      {1, true, 9, 35},    {2, true, 9, 75},    {4, true, 9, 400},    // folic acid, mcg
+      {1, false, 1, 600},  {4, false, 1, 1200},                      // calcium
+      {1, false, 2, 60},   {2, false, 2, 120},  {3, false, 2, 350},  {4, false, 2, 320},  // magnesium
+      {2, false, 3, 10},   {4, false, 7, 30},                        // zinc, iron
+  };
+  for (const Case& c : cases) {
+    shell::Settings.RdaSet = static_cast<std::int16_t>(c.Set);
+    LoadConversionTable();
+    const float value = c.Vitamin ? measures::VitaminAllowance(c.Slot) : measures::MineralAllowance(c.Slot);
+    EXPECT_FLOAT_EQ(value, c.Value) << "set " << c.Set << (c.Vitamin ? " vitamin " : " mineral ") << c.Slot;
+  }
+}
+
 TEST_F(ShippedTable, KnowsEveryMeasurementOfTheIngredientDatabase) {
   LoadConversionTable();
   for (const char* name : {"TSP", "TBS", "CUP", "PNT", "QRT", "GAL", "OZ", "FOZ", "LB", "ML", "LTR",
