@@ -707,6 +707,32 @@ NameParts SplitName(const std::string& description) {
   return n;
 }
 
+// Plain names for the staples of a home cook's recipes, by food number, so
+// that a recipe line "2 CUP FLOUR" finds the food a cook means by it (and
+// not, say, dehydrated carrots for CARROT).  A food whose own name would be
+// one of these is named with all the parts of its description instead.
+const std::pair<const char*, const char*> kStapleNames[] = {
+    {"20081", "FLOUR"},        {"19335", "SUGAR"},        {"19334", "BROWN SUGAR"},
+    {"02047", "SALT"},         {"02030", "BLACK PEPPER"}, {"01123", "EGG"},
+    {"01001", "BUTTER"},       {"01077", "MILK"},         {"01053", "HEAVY CREAM"},
+    {"01056", "SOUR CREAM"},   {"18372", "BAKING SODA"},  {"18369", "BAKING POWDER"},
+    {"18375", "YEAST"},        {"20044", "RICE"},         {"11282", "ONION"},
+    {"11124", "CARROT"},       {"11529", "TOMATO"},       {"09152", "LEMON JUICE"},
+    {"09003", "APPLE"},        {"09040", "BANANA"},
+};
+
+const char* StapleName(const std::string& number) {
+  for (const auto& [n, name] : kStapleNames)
+    if (number == n) return name;
+  return nullptr;
+}
+
+bool IsStapleName(const std::string& name) {
+  for (const auto& staple : kStapleNames)
+    if (Upper(name) == staple.second) return true;
+  return false;
+}
+
 // Gives every food its name.  Foods whose heads agree form a group; each
 // takes from the rest of its description the fewest parts that tell it from
 // every other member (parts few others have first), said in their order.
@@ -769,11 +795,23 @@ void MakeNames(std::vector<Food>& foods) {
       foods[i].name = Render(chosen[i], kLimit);
     }
   }
+  for (std::size_t i = 0; i < foods.size(); ++i) {
+    if (const char* staple = StapleName(foods[i].number)) {
+      foods[i].name = staple;
+    } else if (IsStapleName(foods[i].name)) {
+      chosen[i] = split[i].head;
+      for (const std::string& part : split[i].extras) chosen[i].push_back(part);
+      foods[i].name = Render(chosen[i], kLimit);
+    }
+  }
   std::set<std::string> taken;
   std::map<std::string, std::vector<std::size_t>> same;
   for (std::size_t i = 0; i < foods.size(); ++i) same[Upper(foods[i].name)].push_back(i);
   for (auto& [key, members] : same) taken.insert(key);
   for (auto& [key, members] : same) {
+    // A staple keeps its name; the others that still agree with it are numbered.
+    std::stable_partition(members.begin(), members.end(),
+                          [&](std::size_t i) { return StapleName(foods[i].number) != nullptr; });
     for (std::size_t m = 1; m < members.size(); ++m) {
       Food& food = foods[members[m]];
       for (int n = 2;; ++n) {
@@ -832,13 +870,19 @@ Household ReadHousehold(const Food& food) {
   const Weight* small = nullptr;
   const Weight* stick = nullptr;
   const Weight* other = nullptr;
+  double whippedCup = 0;
   for (const Weight& w : food.weights) {
     if (w.amount <= 0 || w.grams <= 0) continue;
     const std::string& d = w.description;
     const std::string first = FirstWord(d);
     const double g = w.GramsPerOne();
     if (first == "cup" || first == "cups") {
-      if (h.cup == 0) h.cup = g;
+      // Cream is measured fluid; a cup of it whipped is half the weight.
+      if (StartsWith(d, "cup, whipped") && !Contains(Lower(food.longDescription), "whipped")) {
+        if (whippedCup == 0) whippedCup = g;
+      } else if (h.cup == 0) {
+        h.cup = g;
+      }
     } else if (first == "tbsp" || first == "tablespoon" || first == "tablespoons") {
       if (h.tablespoon == 0) h.tablespoon = g;
     } else if (first == "tsp" || first == "teaspoon" || first == "teaspoons") {
@@ -861,6 +905,7 @@ Household ReadHousehold(const Food& food) {
       if (!other) other = &w;
     }
   }
+  if (h.cup == 0) h.cup = whippedCup;
   const bool egg = StartsWith(Lower(food.longDescription), "egg");
   if (egg) h.piece = large ? large : medium ? medium : small ? small : other;
   else h.piece = medium ? medium : large ? large : small ? small : stick ? stick : other;
@@ -959,6 +1004,8 @@ Choice AmericanMeasure(const Food& food, const Household& h) {
         return first({slice(), piece(10, 200)}, ounce);
       if (Contains(d, "dry mix") || Contains(d, "flour") || Contains(d, "crumbs"))
         return first({volume("CUP")}, ounce);
+      if (StartsWith(noun, "leavening"))  // baking soda, baking powder, yeast
+        return first({volume("TSP")}, ounce);
       return first({piece(5, 250), slice()}, ounce);
     case 1900:  // sweets
       if (StartsWith(noun, "sugar")) return first({volume("CUP")}, ounce);

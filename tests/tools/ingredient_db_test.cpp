@@ -265,6 +265,9 @@ const SpotCheck kSpotChecks[] = {
     {"20045", "cooked rice", {kThiamin, slot::VitaminB1, 1}, "CUP", "cup", 0, "KG", "", 1000},
     {"04053", "olive oil", {kVitaminE, slot::VitaminE, kIuPerMgE}, "TBS", "tablespoon", 0, "LTR", "cup", 0},
     {"23572", "ground beef", {kVitaminB12, slot::VitaminB12, 1}, "LB", "", 453.59237, "KG", "", 1000},
+    // Cream is measured fluid, not whipped (its first cup in the tables).
+    {"01053", "heavy cream", {kVitaminA, slot::VitaminA, 1}, "CUP", "cup, fluid", 0, "LTR", "cup, fluid", 0},
+    {"18372", "baking soda", {kVitaminC, slot::VitaminC, 1}, "TSP", "tsp", 0, "KG", "", 1000},
 };
 
 double GramsOfOne(const SpotCheck& c, bool metric) {
@@ -272,7 +275,7 @@ double GramsOfOne(const SpotCheck& c, bool metric) {
   if (!c.metricFrom[0]) return c.metricGrams;
   const double grams = Usda().Grams(c.number, c.metricFrom);
   if (std::string(c.metricMeasure) != "LTR") return grams;
-  const double millilitres = std::string(c.metricFrom) == "cup" ? kMlPerCup : kMlPerCup / 16;
+  const double millilitres = std::string(c.metricFrom).compare(0, 3, "cup") == 0 ? kMlPerCup : kMlPerCup / 16;
   return grams / millilitres * 1000;
 }
 
@@ -552,6 +555,46 @@ TEST(IngredientDatabase, EveryFoodWithASpoonOrCupWeightTakesSuchLines) {
       }
     }
     EXPECT_GT(checked, 6000) << variant;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The plain names of a home cook's staples go to the food a cook means by
+// them, so that recipe lines such as "2 CUP FLOUR" or "1 TSP BAKING SODA"
+// find it; a food that would have had such a name keeps a name of its own.
+TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
+  const struct {
+    const char* name;
+    const char* number;
+    const char* american;  // its measurement
+  } cases[] = {
+      {"FLOUR", "20081", "CUP"},      {"SUGAR", "19335", "CUP"},       {"BROWN SUGAR", "19334", "CUP"},
+      {"SALT", "02047", "TSP"},       {"BLACK PEPPER", "02030", "TSP"}, {"EGG", "01123", "EA"},
+      {"BUTTER", "01001", "TBS"},     {"MILK", "01077", "CUP"},        {"HEAVY CREAM", "01053", "CUP"},
+      {"SOUR CREAM", "01056", "CUP"}, {"BAKING SODA", "18372", "TSP"}, {"BAKING POWDER", "18369", "TSP"},
+      {"YEAST", "18375", "TSP"},      {"RICE", "20044", "CUP"},        {"ONION", "11282", "EA"},
+      {"CARROT", "11124", "EA"},      {"TOMATO", "11529", "EA"},       {"LEMON JUICE", "09152", "CUP"},
+      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},
+  };
+  for (const std::string variant : {"american", "metric"}) {
+    std::map<std::string, const IngredientRecord*> byName;
+    for (const IngredientRecord& r : Variant(variant)) byName[Upper(r.Name.str())] = &r;
+    for (const auto& c : cases) {
+      auto it = byName.find(c.name);
+      ASSERT_NE(it, byName.end()) << variant << ": no " << c.name;
+      EXPECT_EQ(it->second->Description.str(), Usda().Description(c.number).substr(0, 71))
+          << variant << " " << c.name;
+      if (variant == "american") {
+        EXPECT_EQ(it->second->Measurement.str(), c.american) << c.name;
+      }
+    }
+    // Dehydrated carrots, which would have been CARROT, are still there.
+    const IngredientRecord* dried = ByDescription(variant, Usda().Description("11683"));
+    ASSERT_NE(dried, nullptr);
+    EXPECT_NE(Upper(dried->Name.str()), "CARROT");
   }
 }
 
