@@ -36,7 +36,8 @@ bool KeyTaken(store::KeyFile& file, const std::string& key) {
 
 // The n-th candidate for a new name: the old name with "~n", cut to fit.
 std::string Candidate(const std::string& name, int n) {
-  const std::string suffix = "~" + std::to_string(n);
+  std::string suffix(1, '~');
+  suffix += std::to_string(n);
   const std::size_t room = 20 - suffix.size();
   return name.substr(0, std::min(name.size(), room)) + suffix;
 }

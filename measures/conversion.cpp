@@ -78,7 +78,10 @@ char LineKind(std::string_view measure) {
 }
 
 bool IsKnownMeasurement(std::string_view measure) {
-  return ConversionTable.MeasureList.view().find("*" + Upper(measure) + "*") != std::string_view::npos;
+  std::string marked(1, '*');
+  marked += Upper(measure);
+  marked += '*';
+  return ConversionTable.MeasureList.view().find(marked) != std::string_view::npos;
 }
 
 std::string TableFactor(std::string_view lineMeasure, std::string_view targetMeasure) {

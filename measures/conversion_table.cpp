@@ -183,7 +183,9 @@ void ClearConversionTable() {
 void AddToMeasureList(std::string_view name) {
   if (name.empty()) return;
   std::string list = ConversionTable.MeasureList.str();
-  std::string marked = "*" + std::string(name) + "*";
+  std::string marked(1, '*');
+  marked += name;
+  marked += '*';
   if (list.find(marked) != std::string::npos) return;
   list += name;
   list += '*';
@@ -210,7 +212,13 @@ bool ParseConversionLine(std::string_view line, ConversionEntry& entry) {
 }
 
 std::string FormatConversionLine(std::string_view factor, std::string_view from, std::string_view to) {
-  return " " + PadTo(factor, 5) + "*  " + PadTo(from, 5) + "=  " + std::string(to);
+  std::string line(1, ' ');
+  line += PadTo(factor, 5);
+  line += "*  ";
+  line += PadTo(from, 5);
+  line += "=  ";
+  line += to;
+  return line;
 }
 
 float AllowanceValue(std::string_view line, int set) {

@@ -48,7 +48,7 @@ TEST_F(DataFileTest, FreedSlotsAreReusedLastFreedFirstThenTheFileGrows) {
   CreateDataFile(f, "PLAN.DAT", Size);
   for (int i = 1; i <= 6; ++i) {
     int n = 0;
-    StoreNewRecord(f, n, Record("r" + std::to_string(i)).data());
+    StoreNewRecord(f, n, Record(std::string("r") + std::to_string(i)).data());
     ASSERT_EQ(n, i);
   }
   FreeRecord(f, 5);
