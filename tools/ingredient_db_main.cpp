@@ -718,6 +718,7 @@ const std::pair<const char*, const char*> kStapleNames[] = {
     {"01056", "SOUR CREAM"},   {"18372", "BAKING SODA"},  {"18369", "BAKING POWDER"},
     {"18375", "YEAST"},        {"20044", "RICE"},         {"11282", "ONION"},
     {"11124", "CARROT"},       {"11529", "TOMATO"},       {"09152", "LEMON JUICE"},
+    {"11352", "POTATO"},
     {"09003", "APPLE"},        {"09040", "BANANA"},
 };
 
@@ -871,10 +872,24 @@ Household ReadHousehold(const Food& food) {
   const Weight* stick = nullptr;
   const Weight* other = nullptr;
   double whippedCup = 0;
+  // The food's own noun without its plural ending ("potato" of "Potatoes").
+  std::string noun = Lower(FirstWord(food.longDescription));
+  if (noun.size() > 4 && noun.compare(noun.size() - 2, 2, "es") == 0) noun.resize(noun.size() - 2);
+  else if (noun.size() > 3 && noun.back() == 's') noun.pop_back();
   for (const Weight& w : food.weights) {
     if (w.amount <= 0 || w.grams <= 0) continue;
     const std::string& d = w.description;
-    const std::string first = FirstWord(d);
+    std::string first = FirstWord(d);
+    // "Potato medium (2-1/4" to 3-1/4" dia)", "doughnut, large": the size
+    // after the food's own name.
+    if (!noun.empty() && Lower(first).compare(0, noun.size(), noun) == 0) {
+      std::size_t at = first.size();
+      if (at < d.size() && d[at] == ',') ++at;
+      if (at < d.size() && d[at] == ' ') {
+        const std::string next = FirstWord(d.substr(at + 1));
+        if (next == "medium" || next == "large" || next == "small") first = next;
+      }
+    }
     const double g = w.GramsPerOne();
     if (first == "cup" || first == "cups") {
       // Cream is measured fluid; a cup of it whipped is half the weight.

@@ -268,6 +268,8 @@ const SpotCheck kSpotChecks[] = {
     // Cream is measured fluid, not whipped (its first cup in the tables).
     {"01053", "heavy cream", {kVitaminA, slot::VitaminA, 1}, "CUP", "cup, fluid", 0, "LTR", "cup, fluid", 0},
     {"18372", "baking soda", {kVitaminC, slot::VitaminC, 1}, "TSP", "tsp", 0, "KG", "", 1000},
+    // A potato is a medium one, whose size the tables give after its name.
+    {"11352", "potato", {kVitaminC, slot::VitaminC, 1}, "EA", "Potato medium", 0, "EA", "Potato medium", 0},
 };
 
 double GramsOfOne(const SpotCheck& c, bool metric) {
@@ -577,7 +579,7 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
       {"SOUR CREAM", "01056", "CUP"}, {"BAKING SODA", "18372", "TSP"}, {"BAKING POWDER", "18369", "TSP"},
       {"YEAST", "18375", "TSP"},      {"RICE", "20044", "CUP"},        {"ONION", "11282", "EA"},
       {"CARROT", "11124", "EA"},      {"TOMATO", "11529", "EA"},       {"LEMON JUICE", "09152", "CUP"},
-      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},
+      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},       {"POTATO", "11352", "EA"},
   };
   for (const std::string variant : {"american", "metric"}) {
     std::map<std::string, const IngredientRecord*> byName;
