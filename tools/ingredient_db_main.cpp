@@ -718,8 +718,19 @@ const std::pair<const char*, const char*> kStapleNames[] = {
     {"01056", "SOUR CREAM"},   {"18372", "BAKING SODA"},  {"18369", "BAKING POWDER"},
     {"18375", "YEAST"},        {"20044", "RICE"},         {"11282", "ONION"},
     {"11124", "CARROT"},       {"11529", "TOMATO"},       {"09152", "LEMON JUICE"},
-    {"11352", "POTATO"},
-    {"09003", "APPLE"},        {"09040", "BANANA"},
+    {"11352", "POTATO"},       {"09003", "APPLE"},        {"09040", "BANANA"},
+    {"09200", "ORANGE"},       {"09150", "LEMON"},        {"09206", "ORANGE JUICE"},
+    {"09160", "LIME JUICE"},   {"09037", "AVOCADO"},      {"09316", "STRAWBERRIES"},
+    {"09050", "BLUEBERRIES"},  {"09266", "PINEAPPLE"},    {"11143", "CELERY"},
+    {"11252", "LETTUCE"},      {"11333", "GREEN PEPPER"}, {"11260", "MUSHROOMS"},
+    {"11457", "SPINACH"},      {"11090", "BROCCOLI"},     {"11109", "CABBAGE"},
+    {"11135", "CAULIFLOWER"},  {"11477", "ZUCCHINI"},     {"11167", "CORN"},
+    {"11304", "PEAS"},         {"11546", "TOMATO PASTE"}, {"01032", "PARMESAN CHEESE"},
+    {"01026", "MOZZARELLA CHEESE"}, {"16123", "SOY SAUCE"}, {"16098", "PEANUT BUTTER"},
+    {"12155", "WALNUTS"},      {"19336", "POWDERED SUGAR"}, {"19350", "CORN SYRUP"},
+    {"19165", "COCOA"},        {"02053", "VINEGAR"},      {"02014", "CUMIN"},
+    {"20020", "CORNMEAL"},     {"20120", "SPAGHETTI"},    {"20109", "EGG NOODLES"},
+    {"18069", "BREAD"},        {"23572", "GROUND BEEF"},  {"05062", "CHICKEN BREAST"},
 };
 
 const char* StapleName(const std::string& number) {
@@ -803,6 +814,13 @@ void MakeNames(std::vector<Food>& foods) {
       chosen[i] = split[i].head;
       for (const std::string& part : split[i].extras) chosen[i].push_back(part);
       foods[i].name = Render(chosen[i], kLimit);
+      if (IsStapleName(foods[i].name)) {
+        // Nothing else to add: the description in full ("CARB BEV ORANGE").
+        chosen[i].clear();
+        for (const std::string& part : DescriptionParts(Upper(foods[i].longDescription)))
+          chosen[i].push_back(ApplyPhrases(part));
+        foods[i].name = Render(chosen[i], kLimit);
+      }
     }
   }
   std::set<std::string> taken;

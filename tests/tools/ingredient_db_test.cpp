@@ -580,6 +580,7 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
       {"YEAST", "18375", "TSP"},      {"RICE", "20044", "CUP"},        {"ONION", "11282", "EA"},
       {"CARROT", "11124", "EA"},      {"TOMATO", "11529", "EA"},       {"LEMON JUICE", "09152", "CUP"},
       {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},       {"POTATO", "11352", "EA"},
+      {"ORANGE", "09200", "EA"},      {"GROUND BEEF", "23572", "LB"},  {"CHICKEN BREAST", "05062", "LB"},
   };
   for (const std::string variant : {"american", "metric"}) {
     std::map<std::string, const IngredientRecord*> byName;
@@ -593,10 +594,15 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
         EXPECT_EQ(it->second->Measurement.str(), c.american) << c.name;
       }
     }
-    // Dehydrated carrots, which would have been CARROT, are still there.
-    const IngredientRecord* dried = ByDescription(variant, Usda().Description("11683"));
-    ASSERT_NE(dried, nullptr);
-    EXPECT_NE(Upper(dried->Name.str()), "CARROT");
+    // Dehydrated carrots and orange soda, which would have been CARROT and
+    // ORANGE, are still there under names that say what they are.
+    for (const char* number : {"11683", "14150"}) {
+      const IngredientRecord* other = ByDescription(variant, Usda().Description(number));
+      ASSERT_NE(other, nullptr) << number;
+      const std::string name = Upper(other->Name.str());
+      EXPECT_TRUE(name != "CARROT" && name != "ORANGE") << name;
+      EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name << " is numbered";
+    }
   }
 }
 
