@@ -86,7 +86,9 @@ void ReadSize() {
   }
 }
 
-bool EnterRawMode() {
+// flush: drop what was typed before (at start); after a stop the keys that
+// came meanwhile are kept.
+bool EnterRawMode(bool flush = true) {
   termios raw = SavedMode;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -95,7 +97,7 @@ bool EnterRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  return ::tcsetattr(InputFd, TCSAFLUSH, &raw) == 0;
+  return ::tcsetattr(InputFd, flush ? TCSAFLUSH : TCSANOW, &raw) == 0;
 }
 
 void EnterScreen() {
@@ -142,7 +144,9 @@ void SignalSafeWrite(const char* text, std::size_t n) {
 // next poll redraws the screen.
 void RetakeAfterStop() {
   if (!Active || Suspended) return;
-  EnterRawMode();
+  // Keys typed while the terminal was given back stay to be read: with no
+  // shell to take over, the program never really stopped.
+  EnterRawMode(false);
   SignalSafeWrite(EnterText, sizeof EnterText - 1);
   if (XtermModes) SignalSafeWrite(XtermEnterText, sizeof XtermEnterText - 1);
   if (MouseAvailable) SignalSafeWrite(MouseOnText, sizeof MouseOnText - 1);

@@ -718,7 +718,19 @@ const std::pair<const char*, const char*> kStapleNames[] = {
     {"01056", "SOUR CREAM"},   {"18372", "BAKING SODA"},  {"18369", "BAKING POWDER"},
     {"18375", "YEAST"},        {"20044", "RICE"},         {"11282", "ONION"},
     {"11124", "CARROT"},       {"11529", "TOMATO"},       {"09152", "LEMON JUICE"},
-    {"09003", "APPLE"},        {"09040", "BANANA"},
+    {"11352", "POTATO"},       {"09003", "APPLE"},        {"09040", "BANANA"},
+    {"09200", "ORANGE"},       {"09150", "LEMON"},        {"09206", "ORANGE JUICE"},
+    {"09160", "LIME JUICE"},   {"09037", "AVOCADO"},      {"09316", "STRAWBERRIES"},
+    {"09050", "BLUEBERRIES"},  {"09266", "PINEAPPLE"},    {"11143", "CELERY"},
+    {"11252", "LETTUCE"},      {"11333", "GREEN PEPPER"}, {"11260", "MUSHROOMS"},
+    {"11457", "SPINACH"},      {"11090", "BROCCOLI"},     {"11109", "CABBAGE"},
+    {"11135", "CAULIFLOWER"},  {"11477", "ZUCCHINI"},     {"11167", "CORN"},
+    {"11304", "PEAS"},         {"11546", "TOMATO PASTE"}, {"01032", "PARMESAN CHEESE"},
+    {"01026", "MOZZARELLA CHEESE"}, {"16123", "SOY SAUCE"}, {"16098", "PEANUT BUTTER"},
+    {"12155", "WALNUTS"},      {"19336", "POWDERED SUGAR"}, {"19350", "CORN SYRUP"},
+    {"19165", "COCOA"},        {"02053", "VINEGAR"},      {"02014", "CUMIN"},
+    {"20020", "CORNMEAL"},     {"20120", "SPAGHETTI"},    {"20109", "EGG NOODLES"},
+    {"18069", "BREAD"},        {"23572", "GROUND BEEF"},  {"05062", "CHICKEN BREAST"},
 };
 
 const char* StapleName(const std::string& number) {
@@ -802,6 +814,13 @@ void MakeNames(std::vector<Food>& foods) {
       chosen[i] = split[i].head;
       for (const std::string& part : split[i].extras) chosen[i].push_back(part);
       foods[i].name = Render(chosen[i], kLimit);
+      if (IsStapleName(foods[i].name)) {
+        // Nothing else to add: the description in full ("CARB BEV ORANGE").
+        chosen[i].clear();
+        for (const std::string& part : DescriptionParts(Upper(foods[i].longDescription)))
+          chosen[i].push_back(ApplyPhrases(part));
+        foods[i].name = Render(chosen[i], kLimit);
+      }
     }
   }
   std::set<std::string> taken;
@@ -871,10 +890,24 @@ Household ReadHousehold(const Food& food) {
   const Weight* stick = nullptr;
   const Weight* other = nullptr;
   double whippedCup = 0;
+  // The food's own noun without its plural ending ("potato" of "Potatoes").
+  std::string noun = Lower(FirstWord(food.longDescription));
+  if (noun.size() > 4 && noun.compare(noun.size() - 2, 2, "es") == 0) noun.resize(noun.size() - 2);
+  else if (noun.size() > 3 && noun.back() == 's') noun.pop_back();
   for (const Weight& w : food.weights) {
     if (w.amount <= 0 || w.grams <= 0) continue;
     const std::string& d = w.description;
-    const std::string first = FirstWord(d);
+    std::string first = FirstWord(d);
+    // "Potato medium (2-1/4" to 3-1/4" dia)", "doughnut, large": the size
+    // after the food's own name.
+    if (!noun.empty() && Lower(first).compare(0, noun.size(), noun) == 0) {
+      std::size_t at = first.size();
+      if (at < d.size() && d[at] == ',') ++at;
+      if (at < d.size() && d[at] == ' ') {
+        const std::string next = FirstWord(d.substr(at + 1));
+        if (next == "medium" || next == "large" || next == "small") first = next;
+      }
+    }
     const double g = w.GramsPerOne();
     if (first == "cup" || first == "cups") {
       // Cream is measured fluid; a cup of it whipped is half the weight.

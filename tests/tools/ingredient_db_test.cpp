@@ -268,6 +268,8 @@ const SpotCheck kSpotChecks[] = {
     // Cream is measured fluid, not whipped (its first cup in the tables).
     {"01053", "heavy cream", {kVitaminA, slot::VitaminA, 1}, "CUP", "cup, fluid", 0, "LTR", "cup, fluid", 0},
     {"18372", "baking soda", {kVitaminC, slot::VitaminC, 1}, "TSP", "tsp", 0, "KG", "", 1000},
+    // A potato is a medium one, whose size the tables give after its name.
+    {"11352", "potato", {kVitaminC, slot::VitaminC, 1}, "EA", "Potato medium", 0, "EA", "Potato medium", 0},
 };
 
 double GramsOfOne(const SpotCheck& c, bool metric) {
@@ -577,7 +579,8 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
       {"SOUR CREAM", "01056", "CUP"}, {"BAKING SODA", "18372", "TSP"}, {"BAKING POWDER", "18369", "TSP"},
       {"YEAST", "18375", "TSP"},      {"RICE", "20044", "CUP"},        {"ONION", "11282", "EA"},
       {"CARROT", "11124", "EA"},      {"TOMATO", "11529", "EA"},       {"LEMON JUICE", "09152", "CUP"},
-      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},
+      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},       {"POTATO", "11352", "EA"},
+      {"ORANGE", "09200", "EA"},      {"GROUND BEEF", "23572", "LB"},  {"CHICKEN BREAST", "05062", "LB"},
   };
   for (const std::string variant : {"american", "metric"}) {
     std::map<std::string, const IngredientRecord*> byName;
@@ -591,10 +594,15 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
         EXPECT_EQ(it->second->Measurement.str(), c.american) << c.name;
       }
     }
-    // Dehydrated carrots, which would have been CARROT, are still there.
-    const IngredientRecord* dried = ByDescription(variant, Usda().Description("11683"));
-    ASSERT_NE(dried, nullptr);
-    EXPECT_NE(Upper(dried->Name.str()), "CARROT");
+    // Dehydrated carrots and orange soda, which would have been CARROT and
+    // ORANGE, are still there under names that say what they are.
+    for (const char* number : {"11683", "14150"}) {
+      const IngredientRecord* other = ByDescription(variant, Usda().Description(number));
+      ASSERT_NE(other, nullptr) << number;
+      const std::string name = Upper(other->Name.str());
+      EXPECT_TRUE(name != "CARROT" && name != "ORANGE") << name;
+      EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name << " is numbered";
+    }
   }
 }
 
