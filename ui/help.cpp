@@ -16,7 +16,7 @@ void ShowHelp(const std::string& keyword) {
   const bool menuWasOpen = MenuOpen;
   MenuOpen = true;
   const char cursor = CursorState;
-  static SavedScreen saved;  // help does not nest: F1 inside help does nothing
+  SavedScreen saved;  // help can nest: at the Forward Find prompt inside help
   SaveScreen(saved);
   ShowText(keyword);
   if (cursor == 'N') {

@@ -1,6 +1,7 @@
 #include "ui/viewer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/files.h"
@@ -679,7 +680,9 @@ bool HandleKey(std::uint8_t key) {
 
 }  // namespace
 
-void ShowText(const std::string& name) {
+namespace {
+
+void ShowTextOnce(const std::string& name) {
   const bool textFile = name.rfind("TF-", 0) == 0;
   if (textFile && !shell::Settings.UserEditor.empty()) {
     if (RunUserEditor(name.substr(3))) return;
@@ -701,6 +704,9 @@ void ShowText(const std::string& name) {
                 "", 10);
     return;
   }
+  // A fresh text (an outer viewer's text was saved by ShowText).
+  View.First = View.Marker = View.Top = View.Current = nullptr;
+  View.LinesUsed = View.BytesUsed = 0;
   View.Modified = false;
   View.Truncated = false;
   View.Status.clear();
@@ -736,6 +742,21 @@ void ShowText(const std::string& name) {
   FreeText();
   ShowCursor();
   ShowMessage("", "", 0);
+}
+
+}  // namespace
+
+void ShowText(const std::string& name) {
+  // Help can be asked for from inside the viewer (F1 on a text, or at the
+  // Forward Find prompt of help itself): the inner viewer must leave the
+  // outer one's text and view as they were.
+  static int depth = 0;
+  std::unique_ptr<ViewState> outer;
+  if (depth > 0) outer = std::make_unique<ViewState>(View);
+  ++depth;
+  ShowTextOnce(name);
+  --depth;
+  if (outer) View = *outer;
 }
 
 }  // namespace ui

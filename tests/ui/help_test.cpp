@@ -14,6 +14,7 @@
 #include "ui/help.h"
 #include "ui/output.h"
 #include "ui/screen.h"
+#include "ui/viewer.h"
 
 namespace {
 
@@ -212,6 +213,34 @@ TEST_F(PrintManualTest, AMissingManualIsReportedAndNothingPrinted) {
   EXPECT_EQ(platform::ScreenLine(25).find("Error - TAV.DOC not found."), 0u)
       << platform::ScreenLine(25);
   EXPECT_EQ(Printed(), "");
+}
+
+}  // namespace
+
+// Help asked for from inside the viewer leaves the viewer's own text alone.
+namespace {
+
+TEST_F(HelpTest, HelpFromInsideTheViewerKeepsTheViewersText) {
+  testsupport::WriteFileBytes(dir_.file("T.TXT"), "one\ntwo\nthree\n");
+  std::string dumpFile = dir_.file("dump.txt");
+  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
+  platform::UseScriptBackend("F1 Esc Down \"x\" dump Esc \"Y\"", true);
+  ui::ShowText("TF-T.TXT");
+  ::unsetenv("TAV_DUMP");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("T.TXT")), "one\r\nxtwo\r\nthree\r\n");
+  auto dumps = Dumps(dumpFile);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0][1].substr(0, 3), "one");
+}
+
+TEST_F(HelpTest, HelpAtTheFindPromptInsideHelpComesBackToIt) {
+  // F2 in help asks "Forward Find"; F1 there opens help again (at the table
+  // of contents, SCREEN OUTPUT having no topic here); Esc, Esc, then the
+  // first help goes on.
+  platform::UseScriptBackend("F2 F1 Esc Esc Down Up Esc", true);
+  ui::ShowHelp("HELP");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
 }
 
 }  // namespace
