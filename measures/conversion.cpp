@@ -13,19 +13,6 @@ namespace measures {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
-float ValueOf(std::string_view text) {
-  std::string t(text);
-  float v = 0.0f;
-  ui::ParseNumber(t, v);
-  return t == "err" || !std::isfinite(v) ? 0.0f : v;
-}
-
 // A number written in at most 4 characters: width 5 where that fits (it
 // keeps one more digit and shows kitchen fractions), else width 4, so that a
 // fraction such as "2 1/2" is never cut into something else.
@@ -42,7 +29,7 @@ std::string ThroughEquivalent(const platform::ShortString<5>& quantity,
   if (quantity.empty()) return "";
   const std::string t = TableFactor(lineMeasure, measure.view());
   if (t.empty()) return "";
-  const float v = ValueOf(t) * ValueOf(quantity.view());
+  const float v = ui::NumberValue(t) * ui::NumberValue(quantity.view());
   if (v == 0.0f) return "";
   return ui::FormatNumber(v, 4);
 }
@@ -70,7 +57,7 @@ bool EndsWithLineBreak(const std::string& path) {
 bool AskConversion = false;
 
 char LineKind(std::string_view measure) {
-  const std::string m = Upper(measure);
+  const std::string m = ui::UpperCase(measure);
   if (m == "SER") return 'R';
   if (m == "MLS") return 'M';
   if (m == "CMT") return 'C';
@@ -79,14 +66,14 @@ char LineKind(std::string_view measure) {
 
 bool IsKnownMeasurement(std::string_view measure) {
   std::string marked(1, '*');
-  marked += Upper(measure);
+  marked += ui::UpperCase(measure);
   marked += '*';
   return ConversionTable.MeasureList.view().find(marked) != std::string_view::npos;
 }
 
 std::string TableFactor(std::string_view lineMeasure, std::string_view targetMeasure) {
-  const std::string a = Upper(lineMeasure);
-  const std::string b = Upper(targetMeasure);
+  const std::string a = ui::UpperCase(lineMeasure);
+  const std::string b = ui::UpperCase(targetMeasure);
   if (a == b) return "1";
   const int count = ConversionTable.ConversionCount;
   for (int i = 0; i < count; ++i) {
@@ -96,7 +83,7 @@ std::string TableFactor(std::string_view lineMeasure, std::string_view targetMea
   for (int i = 0; i < count; ++i) {
     const ConversionEntry& e = ConversionTable.ConversionEntries[i];
     if (e.FromMeasure.view() == b && e.ToMeasure.view() == a) {
-      const float factor = ValueOf(e.Factor.view());
+      const float factor = ui::NumberValue(e.Factor.view());
       if (factor == 0.0f) return "";
       return FourCharacterNumber(1.0f / factor);
     }
@@ -155,7 +142,7 @@ bool AppendTableEntry(const std::string& factor, const std::string& from, const 
 }
 
 void ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity, float q) {
-  std::string m = Upper(measure.view());
+  std::string m = ui::UpperCase(measure.view());
   const std::string original = m;
   // Every rule moves towards a measurement whose opposite rule cannot fire,
   // so this ends; the bound only guards against odd float values.

@@ -28,12 +28,6 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::string PadTo(std::string_view s, std::size_t width) {
   std::string r(s);
   r += ' ';
@@ -193,7 +187,7 @@ void AddToMeasureList(std::string_view name) {
 }
 
 bool ParseConversionLine(std::string_view line, ConversionEntry& entry) {
-  const std::string up = Upper(line);
+  const std::string up = ui::UpperCase(line);
   const std::size_t star = up.find('*');
   const std::size_t equals = up.find('=');
   if (star == std::string::npos || equals == std::string::npos || equals < star) return false;

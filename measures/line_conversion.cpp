@@ -18,23 +18,10 @@ namespace measures {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
-float ValueOf(std::string_view text) {
-  std::string t(text);
-  float v = 0.0f;
-  ui::ParseNumber(t, v);
-  return t == "err" || !std::isfinite(v) ? 0.0f : v;
-}
-
 // Two conversion texts stand for the same number: "1/4" and ".25" do, and
 // so do "1/16" and the ".063" a reversed table entry gives in 4 characters.
 bool SameValue(std::string_view a, std::string_view b) {
-  const float x = ValueOf(a), y = ValueOf(b);
+  const float x = ui::NumberValue(a), y = ui::NumberValue(b);
   return std::fabs(x - y) <= 0.01f * std::max(std::fabs(x), std::fabs(y));
 }
 
@@ -71,7 +58,7 @@ std::string AskMultiplier(const std::string& lineMeasure, const std::string& mea
   ui::EditField(typed, 45, 23, 4, ui::NumberChars(), "Multiply Field");
   ui::RestorePromptLine(saved);
   ui::SetColours(foreground, background, 'Z');
-  if (ValueOf(typed) <= 0.0f) typed.clear();
+  if (ui::NumberValue(typed) <= 0.0f) typed.clear();
   return typed;
 }
 
@@ -90,7 +77,7 @@ bool WriteEquivalent(food::IngredientRecord& ingredient, int recordNumber,
 
 void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ingredient,
                      int recordNumber, std::string& value) {
-  if (ValueOf(value) == 0.0f) return;
+  if (ui::NumberValue(value) == 0.0f) return;
   const std::string measurement = ingredient.Measurement.str();
   std::string t = TableFactor(lineMeasure, measurement);
   if (!t.empty()) {
@@ -112,7 +99,7 @@ void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ing
       if (ui::AskChoice("Table file TAV.TBL is for standard meas (4 cup=quart), ADD", 'Y', "") != 'Y') {
         return;
       }
-      AppendTableEntry(value, Upper(lineMeasure), Upper(measurement));
+      AppendTableEntry(value, ui::UpperCase(lineMeasure), ui::UpperCase(measurement));
       break;
     case 'V':
       if (!WriteEquivalent(ingredient, recordNumber, ingredient.VolumeQuantity, ingredient.VolumeMeasure,
@@ -130,8 +117,8 @@ void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ing
       ui::ShowMessage("Conversion value not remembered", "MULTIPLY FIELD", 10);
       return;
   }
-  AddToMeasureList(Upper(lineMeasure));
-  AddToMeasureList(Upper(measurement));
+  AddToMeasureList(ui::UpperCase(lineMeasure));
+  AddToMeasureList(ui::UpperCase(measurement));
 }
 
 void LineConversion(const std::string& name, const std::string& lineMeasure,
@@ -170,7 +157,7 @@ void LineConversion(const std::string& name, const std::string& lineMeasure,
     message = "multiplying value for " + name + " is 1";
     if (!lineMeasure.empty()) message += "(" + lineMeasure + "=" + measurement + ")";
   } else {
-    float v = ValueOf(f);
+    float v = ui::NumberValue(f);
     std::string p = lineMeasure, q = measurement;
     if (v == 0.0f) v = 1.0f;
     if (v < 1.0f) {

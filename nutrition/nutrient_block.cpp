@@ -56,14 +56,6 @@ std::string FigureText(float value, int width) {
   return text.substr(0, static_cast<std::size_t>(width));
 }
 
-float NumberValue(std::string_view text) {
-  std::string work(text.substr(0, 10));
-  float value = 0;
-  ui::ParseNumber(work, value);
-  if (work == "err") return 0;
-  return value;
-}
-
 void IngredientToTotals(const food::IngredientRecord& ingredient,
                         ConvertedIngredient& converted) {
   std::memcpy(&converted, &ingredient, sizeof converted);

@@ -10,6 +10,8 @@
 // calories and the shares of calories from fat, protein and carbohydrate.
 #pragma once
 
+#include "ui/field.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,9 +81,8 @@ static_assert(offsetof(ConvertedIngredient, Totals) ==
 static_assert(offsetof(ConvertedIngredient, VolumeAmount) == 379);
 static_assert(offsetof(ConvertedIngredient, OtherAmount) == 383);
 
-// The value of a number text as ParseNumber reads it; a text that does not
-// convert counts as 0.
-float NumberValue(std::string_view text);
+// The value of a number text (0 when it does not convert).
+using ui::NumberValue;
 
 // A figure as FormatNumber writes it in the given width, and never longer:
 // where rounding carries into one more digit (9999.6 in width 4) the

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -43,5 +44,8 @@ void FormatNumber(float value, std::string& text, int width);
 std::string FormatNumber(float value, int width);
 // text becomes "err" when it does not convert.
 void ParseNumber(std::string& text, float& value);
+// The value of a number text as ParseNumber reads it; a text that does not
+// convert counts as 0.
+float NumberValue(std::string_view text);
 
 }  // namespace ui

@@ -187,4 +187,11 @@ std::string FormatNumber(float value, int width) {
   return text;
 }
 
+float NumberValue(std::string_view text) {
+  std::string work(text.substr(0, 10));
+  float value = 0;
+  ParseNumber(work, value);
+  return work == "err" ? 0.0f : value;
+}
+
 }  // namespace ui
