@@ -42,16 +42,20 @@ std::string DirectoryPart(const std::string& pattern) {
 
 bool HasWildcard(const std::string& text) { return text.find('*') != std::string::npos; }
 
-// Offers each directory matching the pattern.  Returns 'Y' with the name
-// chosen, 'N' when the list ran out, 27 for Esc (or an unwind).
-char PickDirectory(const std::string& pattern, std::string& answer) {
+// Asks, for each entry matching the pattern that `offered` accepts, the
+// question `ask` gives for it.  Returns 'Y' with the name chosen (with the
+// pattern's directory in front), 'N' when the list ran out, 27 for Esc (or
+// an unwind).
+template <class Offered, class Ask>
+char PickFromList(const std::string& pattern, int attributes, std::string& answer,
+                  Offered offered, Ask ask) {
   const std::string where = DirectoryPart(pattern);
   platform::SearchRec rec;
-  bool found = platform::FindFirst(pattern, platform::attr::Directory, rec);
+  bool found = platform::FindFirst(pattern, attributes, rec);
   char choice = 'N';
   while (found) {
-    if ((rec.Attributes & platform::attr::Directory) != 0 && rec.Name != ".") {
-      choice = AskChoice("Change to " + rec.Name, 'Y', "Change Directory");
+    if (offered(rec, where)) {
+      choice = ask(rec.Name);
       if (choice == 'Y') {
         answer = where + rec.Name;
         break;
@@ -62,6 +66,16 @@ char PickDirectory(const std::string& pattern, std::string& answer) {
   }
   platform::TakeIoResult();
   return choice == 'Y' || choice == 27 ? choice : 'N';
+}
+
+// Offers each directory matching the pattern (as PickFromList).
+char PickDirectory(const std::string& pattern, std::string& answer) {
+  return PickFromList(
+      pattern, platform::attr::Directory, answer,
+      [](const platform::SearchRec& rec, const std::string&) {
+        return (rec.Attributes & platform::attr::Directory) != 0 && rec.Name != ".";
+      },
+      [](const std::string& name) { return AskChoice("Change to " + name, 'Y', "Change Directory"); });
 }
 
 bool HasSkippedExtension(const std::string& name) {
@@ -78,29 +92,18 @@ bool IsProgramFile(const std::string& path, const std::string& name) {
 }
 
 // Offers each plain file matching the pattern (not programs, data or key
-// files).  Returns as PickDirectory.
+// files), as PickFromList.
 char PickTextFile(const std::string& pattern, std::string& answer) {
-  const std::string where = DirectoryPart(pattern);
-  platform::SearchRec rec;
-  bool found = platform::FindFirst(pattern, platform::attr::AnyFile, rec);
-  char choice = 'N';
-  while (found) {
-    if ((rec.Attributes & platform::attr::Directory) == 0 && !HasSkippedExtension(rec.Name) &&
-        !IsProgramFile(where + rec.Name, rec.Name)) {
-      if (PendingImport)
-        choice = AskChoice("Import " + rec.Name, 'Y', "IMPORT ASCII RECIPES");
-      else
-        choice = AskChoice("OutPut " + rec.Name, 'Y', "OUTPUT TEXT FILE");
-      if (choice == 'Y') {
-        answer = where + rec.Name;
-        break;
-      }
-      if (choice == 27) break;
-    }
-    found = platform::FindNext(rec);
-  }
-  platform::TakeIoResult();
-  return choice == 'Y' || choice == 27 ? choice : 'N';
+  return PickFromList(
+      pattern, platform::attr::AnyFile, answer,
+      [](const platform::SearchRec& rec, const std::string& where) {
+        return (rec.Attributes & platform::attr::Directory) == 0 &&
+               !HasSkippedExtension(rec.Name) && !IsProgramFile(where + rec.Name, rec.Name);
+      },
+      [](const std::string& name) {
+        return PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
+                             : AskChoice("OutPut " + name, 'Y', "OUTPUT TEXT FILE");
+      });
 }
 
 }  // namespace
