@@ -102,7 +102,10 @@ void AbortOnDamage(const DataFile& file, int n, int code, const std::string& rea
   platform::Halt(code);
 }
 
-void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
+namespace {
+
+// Binds the name and record size to the file (closing what it held).
+void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
   platform::TakeIoResult();
   file.Name = name;
@@ -110,6 +113,12 @@ void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   file.IsKeyFile = false;
   LastIoError = 0;
   CheckRecordSize(file, recordSize);
+}
+
+}  // namespace
+
+void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
+  BindDataFile(file, name, recordSize);
 
   platform::OpenFile(file.Handle, name, platform::OpenMode::Create);
   if (CreateStepFailed(file)) return;
@@ -131,13 +140,7 @@ void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
 }
 
 void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
-  if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
-  platform::TakeIoResult();
-  file.Name = name;
-  file.RecordSize = recordSize;
-  file.IsKeyFile = false;
-  LastIoError = 0;
-  CheckRecordSize(file, recordSize);
+  BindDataFile(file, name, recordSize);
 
   platform::OpenFile(file.Handle, name, platform::OpenMode::ReadWrite);
   TakeResult();
