@@ -138,11 +138,9 @@ void SetDisplayNutrition() {
 }  // namespace
 
 bool OpenIngredientFiles() {
-  const std::string base = FileKindName('I', 'F');
   for (;;) {
     store::OldIngredientFile = false;
-    store::OpenDataFile(IngredientData, shell::Settings.IngredientPath.str() + base + ".DAT",
-                        FileTable[IngredientDataFile].RecordSize);
+    OpenOne(IngredientDataFile, FilePath(IngredientDataFile));
     if (!store::OldIngredientFile) break;
     if (Jobs.ConvertVersion2 == nullptr || !Jobs.ConvertVersion2()) return false;
   }
