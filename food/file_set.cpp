@@ -33,6 +33,12 @@ char HandedOverKind = ' ';
 bool IngredientChanged = false;
 FoodJobs Jobs = {};
 
+bool& OpenFlag(FileId id) {
+  if (id == ReminderDataFile) return ReminderDataOpen;
+  if (id == ReminderKeyFile) return ReminderKeyOpen;
+  return FileOpen[id];
+}
+
 namespace {
 
 // The global of a data file, or null for a key file.
@@ -57,12 +63,6 @@ store::KeyFile* KeyOf(FileId id) {
     case ReminderKeyFile: return &ReminderDateKey;
     default: return nullptr;
   }
-}
-
-bool& OpenFlag(FileId id) {
-  if (id == ReminderDataFile) return ReminderDataOpen;
-  if (id == ReminderKeyFile) return ReminderKeyOpen;
-  return FileOpen[id];
 }
 
 bool IsOpen(FileId id) {

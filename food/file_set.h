@@ -39,6 +39,9 @@ extern bool ReminderKeyOpen;
 // One flag per food file (indexed by FileId, INGRED.DAT to PLAN.KEY): set
 // when the file is opened or created, cleared when the set is closed.
 extern bool FileOpen[FoodFileCount];
+// The open flag of any file of the table: its FileOpen entry, or one of the
+// two reminder flags.
+bool& OpenFlag(FileId id);
 
 // Handed over by a recipe, meal or plan line when the user asks (Alt-A) for
 // the record the line names: the name and the letter of its file ('I', 'R'

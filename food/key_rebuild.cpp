@@ -92,10 +92,6 @@ void RenameInComboKey(int slot) {
   }
 }
 
-bool& KeyOpenFlag(FileId keyId) {
-  return keyId == ReminderKeyFile ? ReminderKeyOpen : FileOpen[keyId];
-}
-
 void ReportRenamed(char letter) {
   if (RecordsRenamed == 0) return;
   ui::ShowMessage("Renamed " + std::to_string(RecordsRenamed) + " " + FileKindName(letter, 'C') +
@@ -108,7 +104,7 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   RecordsRenamed = 0;
   store::CreateKeyFile(key, FilePath(keyId), d.KeyLength, d.AllowDuplicates);
   if (!store::StoreOk) return;
-  KeyOpenFlag(keyId) = true;
+  OpenFlag(keyId) = true;
 
   const int n = store::RecordSlots(data) - 1;
   shell::DrawScreenFrame('p');
