@@ -1,6 +1,7 @@
 // The parts of the file table that read the settings block.
 #include "food/file_table.h"
 #include "shell/settings.h"
+#include "ui/screen.h"
 
 namespace food {
 
@@ -31,9 +32,7 @@ void FileKindName(char letter, char mode, std::int16_t& colour, std::string& nam
       name.clear();
       return;
   }
-  if (mode != 'C')
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (mode != 'C') name = ui::UpperCase(name);
   if (mode == 'Q') name = "Q" + name + ".KEY";
 }
 

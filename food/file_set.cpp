@@ -211,10 +211,8 @@ void CloseFileSet() {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsFoodJobLetter(char c) {
-  switch (Upper(c)) {
+  switch (ui::UpperCase(c)) {
     case 'A': case 'C': case 'I': case 'M': case 'P': case 'R': return true;
     default: return false;
   }

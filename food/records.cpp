@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "ui/screen.h"
+
 namespace food {
 
 namespace {
-
-// Letters a to z only, as the key files compare them.
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   out.append(text);
@@ -27,8 +26,8 @@ std::string SupplierSectionKey(const IngredientRecord& record) {
   AppendPadded(key, record.Supplier.view(), 15);
   AppendPadded(key, record.Section.view(), 15);
   key.append(record.Name.view());
-  for (char& c : key) c = UpperAscii(c);
-  return key;
+  // Letters a to z only, as the key files compare them.
+  return ui::UpperCase(key);
 }
 
 std::string ReminderKey(const ReminderRecord& record) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/field.h"
+#include "ui/screen.h"
 
 namespace nutrition {
 
@@ -150,9 +151,7 @@ void FillExchanges(food::IngredientRecord& ingredient) {
   float f = b[slot::Fat];
   float x[12] = {};
 
-  std::string name = ingredient.Name.str();
-  for (char& ch : name)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const std::string name = ui::UpperCase(ingredient.Name.view());
 
   if (percentFat >= 90) {
     x[slot::Vegetable] = (p + c) / 7;

@@ -17,8 +17,6 @@ namespace shell {
 
 namespace {
 
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Moves lines 2 to 25 up by one and blanks line 25 (a line end written on
 // the last line).
 void ScrollUp() {
@@ -51,14 +49,15 @@ void RunProgram(const std::vector<std::string>& parameters) {
   LoadSettings();
 
   InitModules();
-  bool blackAndWhite = !parameters.empty() && !parameters[0].empty() && UpperLetter(parameters[0][0]) == 'B';
+  bool blackAndWhite =
+      !parameters.empty() && !parameters[0].empty() && ui::UpperCase(parameters[0][0]) == 'B';
   ui::InitScreenToolkit(blackAndWhite);
   InitInterface();
 
   platform::ChainExitStep(ExitHandler);
 
   CommandText = ChooseCommandText(parameters);
-  char commandLetter = UpperLetter(CommandText.Text[0]);
+  char commandLetter = ui::UpperCase(CommandText.Text[0]);
   switch (commandLetter) {
     case 'I':
     case 'R':
@@ -88,7 +87,7 @@ void RunProgram(const std::vector<std::string>& parameters) {
 void MainLoop() {
   do {
     LastExitKey = ' ';
-    DispatchStep run = FindDispatcher(UpperLetter(StateLetter));
+    DispatchStep run = FindDispatcher(ui::UpperCase(StateLetter));
     if (run != nullptr) {
       run();
     } else if (StateLetter != 'X') {

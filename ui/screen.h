@@ -92,7 +92,9 @@ void WriteRepeated(int count, char c);
 void DrawSeparator(int line);
 void DrawRecordFrame(const std::string& title, int colour);
 std::string Trim(std::string_view text);
+// Letters a to z only; every other byte stays as it is.
 std::string UpperCase(std::string_view text);
+char UpperCase(char c);
 void CopyToVideo(const std::uint8_t* source, int destinationOffset, int byteCount);
 
 // Writes text straight into the cells from (column, line) in the current
