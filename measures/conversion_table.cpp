@@ -145,8 +145,7 @@ void AskForProgramPath() {
   ui::PromptLine(answer, "Enter Path of TAV installation (<Esc> to exit)", 29, ui::PrintableChars(),
                  "", "TAV Path");
   if (answer.empty()) platform::Halt(0);
-  if (!platform::IsSeparator(answer.back())) answer += platform::PathSeparator;
-  shell::Settings.ProgramPath.assign(answer);
+  shell::Settings.ProgramPath.assign(platform::WithSeparator(answer));
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ int DosErrorFromErrno(int error) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+std::string WithSeparator(std::string path) {
+  if (!path.empty() && !IsSeparator(path.back())) path += PathSeparator;
+  return path;
+}
+
 std::string HostPath(std::string_view dosName) {
   std::string name(dosName);
   for (char& c : name)

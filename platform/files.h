@@ -91,6 +91,8 @@ bool MakeDir(std::string_view dosName);
 bool RemoveDir(std::string_view dosName);
 constexpr char PathSeparator = '/';
 bool IsSeparator(char c);  // '\' or '/'
+// The path with a separator at its end (an empty path stays empty).
+std::string WithSeparator(std::string path);
 
 // Directory search with DOS wildcards ('*', '?'; "*.*" matches every name),
 // case-blind.  Attributes as DOS: ReadOnly 1, Hidden 2, System 4, Directory

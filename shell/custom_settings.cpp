@@ -45,11 +45,6 @@ std::string NameAsTyped(std::string name) {
   return name;
 }
 
-std::string WithSeparator(std::string path) {
-  if (!path.empty() && !platform::IsSeparator(path.back())) path += platform::PathSeparator;
-  return path;
-}
-
 // Line of the box's entry and the column of the value behind its caption.
 int EntryLine(int boxLine, int entry) { return boxLine + entry; }
 int ValueColumn(int boxColumn, std::size_t captionLength) {
@@ -99,7 +94,7 @@ void EditProgramPath(int line) {
   EditSettingText(text, ValueColumn(BoxColumn, 10), line, 29, RightColumn(BoxColumn, CustomLabelWidth),
                   "TAV PATH");
   if (text == old) return;
-  const std::string path = WithSeparator(text);
+  const std::string path = platform::WithSeparator(text);
   const std::string program = path + "TAV" + ".EXE";
   platform::FileHandle file;
   if (!platform::OpenFile(file, program, platform::OpenMode::Read)) {
@@ -130,7 +125,7 @@ void EditIngredientPath(int line) {
     platform::ChangeDir(here);
     platform::TakeIoResult();
   }
-  Settings.IngredientPath = WithSeparator(text);
+  Settings.IngredientPath = platform::WithSeparator(text);
   // The record picker's cached ingredient and recipe lists came from the old path.
   if (MarkCachedListsStale != nullptr) MarkCachedListsStale();
 }

@@ -113,8 +113,7 @@ void SaveSettings() {
     ui::PromptLine(path, "Enter Path (<Esc> to exit)", 29, ui::PrintableChars(), "", "TAV Path");
     path = ui::Trim(path);
     if (path.empty()) return;
-    if (!platform::IsSeparator(path.back())) path += platform::PathSeparator;
-    Settings.ProgramPath = path;
+    Settings.ProgramPath = platform::WithSeparator(path);
   }
 
   std::int64_t size = platform::FileSize(file);

@@ -32,9 +32,7 @@ store::KeyOfRecord KeyBuilder(food::FileId file) {
 
 std::string InDirectory(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir == ".") return name;
-  std::string path = dir;
-  if (!platform::IsSeparator(path.back())) path += platform::PathSeparator;
-  return path + name;
+  return platform::WithSeparator(dir) + name;
 }
 
 }  // namespace
