@@ -19,12 +19,6 @@ struct FileImage {
   std::vector<bool> OnFreeChain;
 };
 
-std::int16_t WordAt(const std::uint8_t* p) {
-  std::int16_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
 struct Reporter {
   const std::string& File;
   std::vector<CheckProblem>& Problems;
@@ -99,14 +93,14 @@ bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImag
       break;
     }
     const std::uint8_t* slot = image.Bytes.data() + static_cast<std::size_t>(n) * recordSize;
-    if (!keyPages && WordAt(slot) == 0) {
+    if (!keyPages && ReadWord(slot) == 0) {
       report(n, "free chain passes through a live record");
       break;
     }
     image.OnFreeChain[static_cast<std::size_t>(n)] = true;
     ++length;
     from = n;
-    n = WordAt(slot);
+    n = ReadWord(slot);
   }
   if (length != h.FreeCount) {
     report(0, "FreeCount is " + std::to_string(h.FreeCount) + " but the free chain holds " +
@@ -115,7 +109,7 @@ bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImag
   if (!keyPages) {
     for (int i = 1; i < image.Slots; ++i) {
       const std::uint8_t* slot = image.Bytes.data() + static_cast<std::size_t>(i) * recordSize;
-      if (WordAt(slot) != 0 && !image.OnFreeChain[static_cast<std::size_t>(i)]) {
+      if (ReadWord(slot) != 0 && !image.OnFreeChain[static_cast<std::size_t>(i)]) {
         report(i, "freed slot is not on the free chain");
       }
     }
@@ -164,7 +158,7 @@ void WalkPage(TreeWalk& walk, int page, int depth, bool isRoot) {
   if (count < (isRoot ? 1 : MinPageItems)) {
     walk.Report(page, "item count " + std::to_string(count) + (isRoot ? " in the root" : " below 8"));
   }
-  int left = WordAt(slot + 1);
+  int left = ReadWord(slot + 1);
   bool leaf = left == 0;
   if (leaf) {
     if (walk.LeafDepth < 0) walk.LeafDepth = depth;
@@ -177,8 +171,8 @@ void WalkPage(TreeWalk& walk, int page, int depth, bool isRoot) {
   }
   for (int i = 1; i <= count; ++i) {
     const std::uint8_t* item = slot + 3 + (i - 1) * KeyItemSize(L);
-    int ref = WordAt(item);
-    int right = WordAt(item + 2);
+    int ref = ReadWord(item);
+    int right = ReadWord(item + 2);
     int length = item[4];
     if (length > L) {
       walk.Report(page, "item " + std::to_string(i) + " has a key length of " + std::to_string(length));
@@ -255,7 +249,7 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
       continue;
     }
     const std::uint8_t* record = data.Bytes.data() + static_cast<std::size_t>(e.Ref) * data.RecordSize;
-    if (WordAt(record) != 0) {
+    if (ReadWord(record) != 0) {
       report(e.Page, "key \"" + e.Key + "\" points at freed record " + std::to_string(e.Ref));
       continue;
     }
@@ -271,7 +265,7 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
   if (check.EveryRecordKeyed) {
     for (int i = 1; i < data.Slots; ++i) {
       const std::uint8_t* record = data.Bytes.data() + static_cast<std::size_t>(i) * data.RecordSize;
-      if (WordAt(record) != 0) continue;
+      if (ReadWord(record) != 0) continue;
       // A record without a key (a reminder without its dates) is not filed.
       if (check.KeyOf != nullptr && check.KeyOf(record).empty()) continue;
       auto it = entriesPerRecord.find(i);

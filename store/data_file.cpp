@@ -82,11 +82,13 @@ bool CreateStepFailed(DataFile& file) {
 
 }  // namespace
 
-std::int16_t SlotStatus(const void* slot) {
+std::int16_t ReadWord(const void* p) {
   std::int16_t w;
-  std::memcpy(&w, slot, sizeof w);
+  std::memcpy(&w, p, sizeof w);
   return w;
 }
+
+std::int16_t SlotStatus(const void* slot) { return ReadWord(slot); }
 
 void AbortOnIoError(const DataFile& file, int n) {
   if (LastIoError == 0) return;

@@ -84,6 +84,9 @@ void AbortOnIoError(const DataFile& file, int n);
 [[noreturn]] void AbortOnDamage(const DataFile& file, int n, int code,
                                 const std::string& reason);
 
+// The 16-bit word stored at p, at any alignment.
+std::int16_t ReadWord(const void* p);
+
 // The status word of a slot: 0 for a live record, else the free-chain link.
 std::int16_t SlotStatus(const void* slot);
 

@@ -24,11 +24,6 @@ KeyItem& Item(KeyPage& page, int i) { return page.Items[i - 1]; }
                 "Damaged key page: rebuild the key file.");
 }
 
-std::int16_t ReadWord(const std::uint8_t* p) {
-  std::int16_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
 void PutWord(std::uint8_t* p, std::int16_t w) { std::memcpy(p, &w, sizeof w); }
 
 // Disk form (key length L) to the widened page.  Every one of the 16 items is
