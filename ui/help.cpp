@@ -6,6 +6,7 @@
 #include "shell/frame.h"
 #include "shell/settings.h"
 #include "ui/errors.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 #include "ui/viewer.h"
 
@@ -37,11 +38,7 @@ void PrintManual() {
     return;
   }
   platform::TextFile printer;
-  const std::string port = std::string("LPT") + shell::Settings.PrinterPort;
-  platform::OpenText(printer, port, platform::TextMode::Rewrite);
-  if (platform::PeekIoResult() == 0) platform::WriteText(printer, "\b");
-  if (CheckIO('Y') != 0) {
-    if (printer.IsOpen()) platform::CloseText(printer);
+  if (!OpenPrinterPort(printer, std::string("LPT") + shell::Settings.PrinterPort)) {
     platform::CloseText(doc);
     platform::TakeIoResult();
     return;

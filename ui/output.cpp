@@ -85,8 +85,10 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   return true;
 }
 
-bool OpenPrinter(platform::TextFile& target) {
-  platform::OpenText(target, "PRN", platform::TextMode::Rewrite);
+}  // namespace
+
+bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
+  platform::OpenText(target, port, platform::TextMode::Rewrite);
   if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
   if (CheckIO('Y') != 0) {
     if (target.IsOpen()) platform::CloseText(target);
@@ -95,8 +97,6 @@ bool OpenPrinter(platform::TextFile& target) {
   }
   return true;
 }
-
-}  // namespace
 
 bool OpenTempOutput() {
   shell::LastExitKey = 'Z';
@@ -188,7 +188,7 @@ void OutputDestination(const std::string& sourceName) {
     Destination kind = answer == 'P' ? Destination::Printer : Destination::Disk;
     int linesPerPage = 0;
     if (kind == Destination::Printer) {
-      if (!OpenPrinter(target)) continue;
+      if (!OpenPrinterPort(target, "PRN")) continue;
       linesPerPage = NoPageBreaks ? 0 : shell::Settings.PrinterLinesPerPage;
     } else if (!OpenDiskFile(target, diskName)) {
       continue;

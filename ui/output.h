@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace ui {
 
 // The name of the temporary report file and its source name.
@@ -32,6 +34,11 @@ void WriteToOutput(std::string_view text);
 void WriteLineToOutput(std::string_view text = {});
 // Writes count copies of c; returns the number written (1 when count <= 0).
 int WriteRepeatedToOutput(int count, char c);
+
+// Opens a printer port ("PRN", "LPT1"...) for writing and sends it a
+// backspace; false (after reporting, with nothing left open) when the
+// printer cannot be reached.
+bool OpenPrinterPort(platform::TextFile& target, const std::string& port);
 
 // Plugs output, help and the manual into the key reader and the menus.
 void InstallOutput();
