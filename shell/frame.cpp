@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "shell/settings.h"
 #include "shell/state.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -18,14 +19,10 @@ void DrawMenuBar(char mode) {
   const int bar = Settings.ScreenColour;
   ui::SetColours(ui::White, bar, 'R');
   ui::WriteAt(1, 1, std::string(80, ' '));
-  auto title = [](int n, const char* text) { ui::WriteAt(3 + 9 * (n - 1), 1, text); };
-  title(1, "TAV");
-  title(2, "Files");
-  if (mode != 'A') {
-    if (InViewer || InRecordEditor) title(3, InViewer ? "Editor" : "Records");
-    if (InRecordEditor && !InViewer) title(4, "Fields");
-    if (!InViewer && InPlanEditor && InRecordEditor) title(5, "Planner");
-  }
+  // The opening screen's bar ('A') has only the first two titles.
+  for (int n = 1; n <= 5; ++n)
+    if (n <= 2 || (mode != 'A' && ui::TitleExists(n)))
+      ui::WriteAt(3 + 9 * (n - 1), 1, ui::TitleText(n));
   ui::SetColours(ui::LightCyan, bar, 'R');
   ui::WriteAt(48, 1, std::string("Menu-F10 Larderon V") + Version);
 }

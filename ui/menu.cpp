@@ -69,17 +69,6 @@ bool ShowsCharacter(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
 
-// Bar title texts (strings of 7); the third reads "Editor" in the viewer.
-std::string TitleText(int title) {
-  switch (title) {
-    case 1: return "TAV";
-    case 2: return "Files";
-    case 3: return shell::InViewer ? "Editor" : "Records";
-    case 4: return "Fields";
-    default: return "Planner";
-  }
-}
-
 const char* const FilesLabels[] = {"", "Ingredient file   ", "Recipe file       ",
                                    "Meal file         ", "Plan file         ",
                                    "Update Information "};
@@ -321,6 +310,17 @@ std::string NotAvailableText(const std::string& what) {
   for (char c : what)
     if (c >= 32 && c <= 126) name += c;
   return Trim(name) + " is not available yet";
+}
+
+// Bar title texts (strings of 7); the third reads "Editor" in the viewer.
+std::string TitleText(int title) {
+  switch (title) {
+    case 1: return "TAV";
+    case 2: return "Files";
+    case 3: return shell::InViewer ? "Editor" : "Records";
+    case 4: return "Fields";
+    default: return "Planner";
+  }
 }
 
 bool TitleExists(int title) {

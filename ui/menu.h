@@ -81,6 +81,8 @@ void RunMenuCommand();
 void BuildMenu(int title);
 // Whether bar title n can be reached from the current screen.
 bool TitleExists(int title);
+// The text of bar title n as the current screen shows it.
+std::string TitleText(int title);
 
 void FileMenu(int fileNumber);
 void ReminderMenu();
