@@ -544,7 +544,6 @@ void RunMenuCommand() {
 void InstallMenus() {
   PullDownMenuHook = &PullDownMenu;
   shell::SetAllowanceName();
-  shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
 }
 
 }  // namespace ui
