@@ -184,6 +184,17 @@ std::string HelpColumns(const std::string& line) {
   return line.substr(8, 70);
 }
 
+// Puts a line at the end of the list being read (Marker holds the last line
+// so far).
+void AppendLine(Line* line) {
+  if (!View.First) {
+    View.First = line;
+  } else {
+    InsertAfter(View.Marker, line);
+  }
+  View.Marker = line;
+}
+
 // Reads the file into the list of lines.  For help, the text starts at the
 // table of contents and topic is the first line after the keyword's marker.
 void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic) {
@@ -207,12 +218,7 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
       View.Truncated = true;
     }
     Line* line = NewLine(text);
-    if (!View.First) {
-      View.First = line;
-    } else {
-      InsertAfter(View.Marker, line);  // Marker holds the last line so far
-    }
-    View.Marker = line;
+    AppendLine(line);
     if (View.Kind.Help && !markerFound && ContainsMarker(raw, marker)) {
       markerFound = true;
       topic = line;  // the topic starts on the next line
@@ -221,13 +227,7 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
   platform::CloseText(file);
   if (CheckIO('Y') != 0) platform::Halt(100);
 
-  Line* end = NewLine(View.Truncated ? OutOfMemoryMarker : EndMarker);
-  if (!View.First) {
-    View.First = end;
-  } else {
-    InsertAfter(View.Marker, end);
-  }
-  View.Marker = end;
+  AppendLine(NewLine(View.Truncated ? OutOfMemoryMarker : EndMarker));
 
   View.Top = View.Current = View.First;
   if (topic && topic->Next) View.Top = View.Current = topic->Next;
