@@ -218,10 +218,7 @@ float AllowanceValue(std::string_view line, int set) {
   if (set < 1) return 0.0f;
   const std::size_t start = static_cast<std::size_t>(10 * set + 9);
   if (start >= line.size()) return 0.0f;
-  std::string text(line.substr(start, 9));
-  float value = 0.0f;
-  ui::ParseNumber(text, value);
-  return text == "err" ? 0.0f : value;
+  return ui::NumberValue(line.substr(start, 9));
 }
 
 void LoadConversionTable() {
