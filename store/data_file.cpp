@@ -210,30 +210,36 @@ void WriteRecord(DataFile& file, int n, const void* source) {
   AbortOnIoError(file, n);
 }
 
+namespace {
+
+// A free-chain link that is its end or a slot past the header.
+bool FreeLinkInFile(const DataFile& file, int link) {
+  return link == NoFreeSlot || (link >= 1 && link < file.SlotCount);
+}
+
+void DropFreeChain(DataFile& file) {
+  file.FirstFree = NoFreeSlot;
+  file.FreeCount = 0;
+}
+
+}  // namespace
+
 int NewRecordNumber(DataFile& file) {
   // A chain pointing outside the file, at the header, or (in a data file) at
   // a live record is damaged: reusing that slot would overwrite the header or
   // a record.  The chain is dropped and the file grows instead; the freed
   // slots it held stay free (their first word is not 0).
-  if (file.FirstFree != NoFreeSlot &&
-      (file.FirstFree < 1 || file.FirstFree >= file.SlotCount)) {
-    file.FirstFree = NoFreeSlot;
-    file.FreeCount = 0;
-  }
+  if (!FreeLinkInFile(file, file.FirstFree)) DropFreeChain(file);
   if (file.FirstFree != NoFreeSlot) {
     int n = file.FirstFree;
     ReadRecord(file, n, StoreWorkBuffer);
     std::int16_t next = SlotStatus(StoreWorkBuffer);
     if (!file.IsKeyFile && next == 0) {
-      file.FirstFree = NoFreeSlot;
-      file.FreeCount = 0;
+      DropFreeChain(file);
     } else {
       file.FirstFree = next;
       file.FreeCount = static_cast<std::int16_t>(file.FreeCount - 1);
-      if (next != NoFreeSlot && (next < 1 || next >= file.SlotCount)) {
-        file.FirstFree = NoFreeSlot;
-        file.FreeCount = 0;
-      }
+      if (!FreeLinkInFile(file, next)) DropFreeChain(file);
       return n;
     }
   }
