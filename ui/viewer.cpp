@@ -505,7 +505,7 @@ void Backspace() {
   }
   if (!line->Prev) return;
   MoveUp();
-  View.Column = std::min(View.Kind.Margin + LastNonBlank(View.Current), MaxColumn);
+  EndOfLine();
   if (!JoinNext()) {
     MoveDown();
     View.Column = 1;
@@ -540,7 +540,7 @@ void DeleteLine() {
     return;
   }
   Line* next = IsRealLine(line->Next) ? line->Next : line->Prev;
-  if (View.Top == line) View.Top = IsRealLine(line->Next) ? line->Next : line->Prev;
+  if (View.Top == line) View.Top = next;
   Unlink(line);
   FreeLine(line);
   View.Current = next;
