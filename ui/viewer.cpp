@@ -607,6 +607,12 @@ bool ConfirmLeave() {
   return true;
 }
 
+// Insert and overstrike change places; the status line shows the new mode.
+void ToggleOverstrike() {
+  shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
+  View.Status.clear();
+}
+
 // Handles one key; true when the viewer closes.
 bool HandleKey(std::uint8_t key) {
   const bool edit = !View.Kind.Help;
@@ -626,8 +632,7 @@ bool HandleKey(std::uint8_t key) {
         case platform::scan::F2: ForwardFind(); return false;
         case platform::scan::Insert:
           if (!edit) break;
-          shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
-          View.Status.clear();
+          ToggleOverstrike();
           return false;
         case platform::scan::Delete:
           if (!edit) break;
@@ -657,10 +662,7 @@ bool HandleKey(std::uint8_t key) {
   }
   if (edit) {
     switch (key) {
-      case 133:
-        shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
-        View.Status.clear();
-        return false;
+      case 133: ToggleOverstrike(); return false;
       case 136: DeleteLine(); return false;
       case 16: RestoreLine(); return false;
       case 8:
