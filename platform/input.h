@@ -50,6 +50,10 @@ constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
                        End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83;
 constexpr std::uint8_t ShiftF3 = 86;
 constexpr std::uint8_t CtrlPgDn = 118, CtrlPgUp = 132;
+// The Alt scan codes of the letters A to Z, in the order of the alphabet.
+inline constexpr std::uint8_t AltLetters[26] = {
+    AltA, AltB, AltC, AltD, AltE, AltF, AltG, AltH, AltI, AltJ, AltK, AltL, AltM,
+    AltN, AltO, AltP, AltQ, AltR, AltS, AltT, AltU, AltV, AltW, AltX, AltY, AltZ};
 }  // namespace scan
 
 }  // namespace platform

@@ -39,12 +39,6 @@ std::uint8_t FunctionKey(int n, int mods) {
   return static_cast<std::uint8_t>(base + n - 1);
 }
 
-constexpr std::uint8_t AltLetter[26] = {
-    scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF, scan::AltG,
-    scan::AltH, scan::AltI, scan::AltJ, scan::AltK, scan::AltL, scan::AltM, scan::AltN,
-    scan::AltO, scan::AltP, scan::AltQ, scan::AltR, scan::AltS, scan::AltT, scan::AltU,
-    scan::AltV, scan::AltW, scan::AltX, scan::AltY, scan::AltZ};
-
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 InputEvent KeyEvent(std::uint8_t code) { return {InputEvent::Key, code, 0, false, 0, 0}; }
@@ -55,7 +49,7 @@ InputEvent ExtendedEvent(std::uint8_t scanCode) {
 // Alt + a printable character, if the PC keyboard has a code for it.
 bool AltKey(int c, std::vector<InputEvent>& out) {
   if (IsLetter(c)) {
-    out.push_back(ExtendedEvent(AltLetter[(c | 0x20) - 'a']));
+    out.push_back(ExtendedEvent(scan::AltLetters[(c | 0x20) - 'a']));
     return true;
   }
   if (c >= '1' && c <= '9') {

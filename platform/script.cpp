@@ -49,13 +49,6 @@ constexpr NamedKey NamedKeys[] = {
     {"Ctrl-]", 29, 0},
 };
 
-// Alt scan codes of the letters A to Z.
-constexpr std::uint8_t AltLetterScan[26] = {
-    scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF, scan::AltG,
-    scan::AltH, scan::AltI, scan::AltJ, scan::AltK, scan::AltL, scan::AltM, scan::AltN,
-    scan::AltO, scan::AltP, scan::AltQ, scan::AltR, scan::AltS, scan::AltT, scan::AltU,
-    scan::AltV, scan::AltW, scan::AltX, scan::AltY, scan::AltZ};
-
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -99,7 +92,7 @@ bool KeyFromName(std::string_view name, std::vector<std::uint8_t>& keys) {
     int letter = std::toupper(static_cast<unsigned char>(name[4])) - 'A';
     if (StartsWith(name, "Alt-")) {
       keys.push_back(0);
-      keys.push_back(AltLetterScan[letter]);
+      keys.push_back(scan::AltLetters[letter]);
       return true;
     }
   }
