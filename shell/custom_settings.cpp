@@ -382,11 +382,12 @@ void FileColours() {
       std::int16_t& c = *colours[r];
       c = c >= 1 && c < 7 ? static_cast<std::int16_t>(c + 1) : std::int16_t{1};
     } else {
-      Settings.IngredientColour = 2;
-      Settings.RecipeColour = 5;
-      Settings.MealColour = 7;
-      Settings.PlanColour = 3;
-      Settings.ReminderColour = 4;
+      const SettingsBlock original = DefaultSettings();
+      Settings.IngredientColour = original.IngredientColour;
+      Settings.RecipeColour = original.RecipeColour;
+      Settings.MealColour = original.MealColour;
+      Settings.PlanColour = original.PlanColour;
+      Settings.ReminderColour = original.ReminderColour;
     }
   }
 }
