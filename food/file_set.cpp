@@ -138,11 +138,20 @@ void SetDisplayNutrition() {
 }  // namespace
 
 bool OpenIngredientFiles() {
-  for (;;) {
+  for (bool converted = false;; converted = true) {
     store::OldIngredientFile = false;
     OpenOne(IngredientDataFile, FilePath(IngredientDataFile));
     if (!store::OldIngredientFile) break;
-    if (Jobs.ConvertVersion2 == nullptr || !Jobs.ConvertVersion2()) return false;
+    // Only the previous version can be converted; any other version (a
+    // damaged header word, a file of another program) is said to be what it
+    // is, and nothing that writes is offered.
+    if (converted || IngredientData.FormatVersion != store::PreviousFormatVersion ||
+        Jobs.ConvertVersion2 == nullptr) {
+      ui::ShowMessage(FilePath(IngredientDataFile) + " is not a TAV data file of this version",
+                      "Data Files", 10);
+      return false;
+    }
+    if (!Jobs.ConvertVersion2()) return false;
   }
   if (!store::StoreOk)
     return CreateGroup("Ingredient Data file missing. Create new file",

@@ -1,5 +1,6 @@
 // Key rebuilds: a key file made anew from the live records of its data file.
 // This is also the repair for a key file that was not closed, or damaged.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,30 @@ std::string Candidate(const std::string& name, int n) {
   return name.substr(0, std::min(name.size(), room)) + suffix;
 }
 
+// The next suffix to try for each name renamed in this rebuild (by the name
+// as the key file compares it), so that many records of one name (a
+// zero-filled tail is thousands of nameless records) are renamed in one pass
+// instead of trying "~2", "~3", ... from the start for each.
+using NextSuffixes = std::map<std::string, int>;
+
+int& NextSuffix(NextSuffixes& next, const std::string& name) {
+  auto it = next.try_emplace(ui::UpperCase(name), 2).first;
+  return it->second;
+}
+
 // A record whose name another record (with a lower number) already holds in
 // the name key file: it gets the first free candidate name, written into the
 // record, and that name's key.
-void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot) {
+void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot,
+                     NextSuffixes& next) {
   const FileDescription& d = FileTable[keyId];
   store::ReadRecord(data, slot, RecordBuffer);
   platform::ShortString<20>& name = NameField(d.DataFile, RecordBuffer);
   const std::string old = name.str();
-  for (int n = 2;; ++n) {
+  for (int& n = NextSuffix(next, old);; ++n) {
     std::string candidate = Candidate(old, n);
     if (KeyTaken(key, candidate)) continue;
+    ++n;
     name.assign(candidate);
     store::WriteRecord(data, slot, RecordBuffer);
     store::InsertKey(key, slot, candidate);
@@ -63,17 +77,18 @@ void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, i
 
 // The same for the supplier-section key file: the new name must be free in
 // both ingredient key files, and the name key (when open) follows.
-void RenameInComboKey(int slot) {
+void RenameInComboKey(int slot, NextSuffixes& next) {
   store::ReadRecord(IngredientData, slot, RecordBuffer);
   IngredientRecord& record = *reinterpret_cast<IngredientRecord*>(RecordBuffer);
   const std::string old = record.Name.str();
   const bool nameKeyOpen = FileOpen[IngredientKeyFile];
-  for (int n = 2;; ++n) {
+  for (int& n = NextSuffix(next, old);; ++n) {
     std::string candidate = Candidate(old, n);
     if (nameKeyOpen && KeyTaken(IngredientNameKey, candidate)) continue;
     record.Name.assign(candidate);
     std::string combo = SupplierSectionKey(record);
     if (KeyTaken(IngredientComboKey, combo)) continue;
+    ++n;
     store::WriteRecord(IngredientData, slot, RecordBuffer);
     store::InsertKey(IngredientComboKey, slot, combo);
     if (nameKeyOpen) {
@@ -124,11 +139,12 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   }
   // Every original name is in the key file now, so a new name never takes
   // the name of a record further on.
+  NextSuffixes next;
   for (int slot : duplicates) {
     if (d.Key == KeyKind::SupplierSection)
-      RenameInComboKey(slot);
+      RenameInComboKey(slot, next);
     else
-      RenameInNameKey(keyId, key, data, slot);
+      RenameInNameKey(keyId, key, data, slot, next);
   }
   store::StoreOk = true;
   ReportRenamed(d.Letter);

@@ -163,9 +163,12 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
   std::int64_t slots = size / recordSize;
   file.SlotCount = static_cast<std::int16_t>(slots > MaxSlots ? MaxSlots : slots);
 
-  ReadRecord(file, 0, StoreWorkBuffer);
-  FileHeader h;
-  std::memcpy(&h, StoreWorkBuffer, sizeof h);
+  // The header words first: a file of an older format has other record
+  // sizes, and may be shorter than one of our slots.
+  FileHeader h{};
+  platform::SeekFile(file.Handle, 0);
+  bool headerRead = platform::ReadFile(file.Handle, &h, sizeof h);
+  platform::TakeIoResult();
   file.FirstFree = h.FirstFree;
   file.FreeCount = h.FreeCount;
   file.RootPage = h.RootPage;
@@ -173,12 +176,15 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
   file.FormatVersion = h.FormatVersion;
 
   const std::string ingredientFile = shell::Settings.IngredientPath.str() + "INGRED.DAT";
-  if (name == ingredientFile && file.FormatVersion != CurrentFormatVersion) {
+  if (headerRead && name == ingredientFile && file.FormatVersion != CurrentFormatVersion) {
     platform::CloseFile(file.Handle);
     platform::TakeIoResult();
     OldIngredientFile = true;
     return;
   }
+  // A file shorter than its header slot ends the program here, as a read
+  // past the end of slot 0.
+  ReadRecord(file, 0, StoreWorkBuffer);
   StoreOk = true;
 }
 

@@ -36,6 +36,7 @@ static_assert(offsetof(FileHeader, ClosedSlots) == 6);
 static_assert(offsetof(FileHeader, FormatVersion) == 8);
 
 constexpr std::int16_t CurrentFormatVersion = 3;
+constexpr std::int16_t PreviousFormatVersion = 2;  // the one that can be converted
 constexpr std::int16_t NoFreeSlot = -1;
 constexpr int MaxSlots = 32767;          // record numbers are 16-bit
 constexpr int LargestRecordSize = 2187;  // the recipe record

@@ -400,6 +400,29 @@ TEST_F(FileSet, DuplicateNamesKeepTheLowestRecordAndRenameTheOthers) {
   EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "Soup");
 }
 
+// A zero-filled tail (a crash or a bad copy leaves one) is thousands of live
+// records without a name: the first keeps the empty name and the others are
+// renamed in one pass, each taking the next suffix.
+TEST_F(FileSet, AZeroFilledTailIsRenamedInOnePass) {
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Bread", "~3"});
+  constexpr int Zeros = 4000;
+  {
+    std::string bytes = testsupport::ReadFileBytes("RECIPE.DAT");
+    bytes.append(static_cast<std::size_t>(Zeros) * 2187, '\0');
+    testsupport::WriteFileBytes("RECIPE.DAT", bytes);
+  }
+  Dispatch('2', R"(dump Enter)");
+  ASSERT_EQ(Screens().size(), 1u);
+  EXPECT_TRUE(Shows(Screens()[0], "Renamed 3999 Recipe records with duplicate names"));
+  std::vector<std::string> keys = KeyEntries(food::RecipeKeyFile);
+  ASSERT_EQ(keys.size(), Zeros + 2u);
+  // "~3" was taken by slot 2: slot 4 gets "~2", slot 5 "~4", the last "~4001".
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 3).Name.str(), "");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "~2");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 5).Name.str(), "~4");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, Zeros + 2).Name.str(), "~4001");
+}
+
 TEST_F(FileSet, RenamedIngredientsKeepBothKeyFilesInStep) {
   CreateEmptyFoodFiles();
   WriteIngredients({Ingredient("Salt", "A", "S"), Ingredient("Flour", "B", "T"), Ingredient("SALT", "C", "U")});
@@ -630,9 +653,10 @@ TEST_F(FileSet, AnOldIngredientFileIsHandedToTheConversion) {
   bytes[8] = 2;
   testsupport::WriteFileBytes("INGRED.DAT", bytes);
 
-  // No conversion: nothing opens.
-  Dispatch('R');
+  // No conversion yet: nothing opens, and the user is told why.
+  Dispatch('R', "dump Enter");
   EXPECT_TRUE(JobLog.empty());
+  EXPECT_TRUE(Shows(Screens().back(), "INGRED.DAT is not a TAV data file of this version"));
 
   // A conversion that brings the file up to date: the open starts again.
   food::Jobs.ConvertVersion2 = [] {
@@ -644,6 +668,30 @@ TEST_F(FileSet, AnOldIngredientFileIsHandedToTheConversion) {
   };
   Dispatch('R');
   EXPECT_EQ(JobLog, (std::vector<std::string>{"converted", "R RECIPE.DAT RECIPE.KEY"}));
+}
+
+// A damaged version word is no file to convert: every food job, and the key
+// rebuild, says what the file is and offers nothing that writes; the files
+// stay as they were (a deleted key file is not made again).
+TEST_F(FileSet, AnIngredientFileOfAnotherVersionIsNamedAndLeftAlone) {
+  CreateEmptyFoodFiles();
+  std::string bytes = testsupport::ReadFileBytes("INGRED.DAT");
+  bytes[8] = 0x37;
+  testsupport::WriteFileBytes("INGRED.DAT", bytes);
+  Erase(food::IngredientKeyFile);
+  food::Jobs.ConvertVersion2 = [] { return JobLog.push_back("converted"), true; };
+  for (char letter : {'1', 'I', 'R', 'P'}) {
+    SCOPED_TRACE(letter);
+    Dispatch(letter, "dump Enter");
+    EXPECT_TRUE(Shows(Screens().back(), "INGRED.DAT is not a TAV data file of this version"));
+    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_TRUE(JobLog.empty());
+    EXPECT_EQ(testsupport::ReadFileBytes("INGRED.DAT"), bytes);
+    EXPECT_FALSE(FoodFileExists(food::IngredientKeyFile));
+  }
+  // The checker leaves these files alone in the tear-down: put them right.
+  Erase(food::IngredientDataFile);
+  Erase(food::SupplierSectionKeyFile);
 }
 
 TEST(FileKindName, NamesAndColoursOfEachLetter) {

@@ -285,3 +285,39 @@ TEST(DirectorySearch, AttributesSelectEntriesAsOnDos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only plain files are opened: a FIFO (which would block the open or the
+// first read until something writes to it), a directory or a device is
+// refused at once with 5, in every mode, binary and text; the null device
+// NUL still opens.
+TEST(OpenKinds, OnlyPlainFilesOpenAndNothingIsWaitedOn) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo("TAV.DOC", 0644), 0);
+  ASSERT_EQ(::mkdir("RECIPE.DAT", 0755), 0);
+  for (const char* name : {"TAV.DOC", "RECIPE.DAT", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    for (OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite, OpenMode::Create}) {
+      FileHandle f;
+      EXPECT_FALSE(OpenFile(f, name, mode));
+      EXPECT_EQ(TakeIoResult(), 5);
+      EXPECT_FALSE(f.IsOpen());
+    }
+    for (TextMode mode : {TextMode::Read, TextMode::Rewrite, TextMode::Append}) {
+      TextFile t;
+      EXPECT_FALSE(OpenText(t, name, mode));
+      EXPECT_EQ(TakeIoResult(), 5);
+      EXPECT_FALSE(t.IsOpen());
+    }
+  }
+  FileHandle null;
+  EXPECT_TRUE(OpenFile(null, "NUL", OpenMode::ReadWrite));
+  EXPECT_TRUE(WriteFile(null, "x", 1));
+  EXPECT_TRUE(CloseFile(null));
+  TextFile text;
+  EXPECT_TRUE(OpenText(text, "nul", TextMode::Rewrite));
+  EXPECT_TRUE(CloseText(text));
+}
+
+}  // namespace
