@@ -77,9 +77,11 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
 
 }  // namespace
 
-bool LoadSettings() {
+bool LoadSettings() { return LoadSettingsFrom(platform::ProgramFile()); }
+
+bool LoadSettingsFrom(const std::string& programFile) {
   platform::FileHandle file;
-  if (!platform::OpenFile(file, platform::ProgramFile(), platform::OpenMode::Read)) {
+  if (!platform::OpenFile(file, programFile, platform::OpenMode::Read)) {
     platform::TakeIoResult();
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/short_string.h"
 
@@ -152,6 +153,8 @@ SettingsBlock DefaultSettings();
 // Reads the block from the program file; keeps the defaults when the file
 // holds no marker.  Returns true when a block was read.
 bool LoadSettings();
+// The same from a given program file.
+bool LoadSettingsFrom(const std::string& programFile);
 
 // Writes the block back into the program file (the search for the marker,
 // the "Cannot locate" path prompt, copy-and-rename).

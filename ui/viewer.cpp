@@ -532,6 +532,8 @@ void SplitLine() {
 
 void DeleteLine() {
   Line* line = View.Current;
+  // An empty text has no line to delete: the cursor is on the end marker.
+  if (!IsRealLine(line)) return;
   std::string text = TextOf(line);
   if (!text.empty()) DeletedLine = text;
   View.Modified = true;
