@@ -6,7 +6,9 @@
 
 #include "food/file_set.h"
 #include "food/records.h"
+#include "platform/files.h"
 #include "shell/frame.h"
+#include "store/free_chain.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -114,12 +116,70 @@ void ReportRenamed(char letter) {
                   "Key Files", 10);
 }
 
+// The name a key file is built under: the key file's name with the last
+// letter of its extension made '$' (RECIPE.KE$).  Only a complete key file
+// is renamed into place, so an interrupted rebuild leaves the old key file
+// or none, and the next open offers the rebuild again.
+std::string BuildingName(const std::string& keyName) {
+  std::string name = keyName;
+  name.back() = '$';
+  return name;
+}
+
+// The rebuild's changes to the data file (a repaired free chain, freed
+// reminders, renamed records) go first through here: the old key file goes
+// before the data file changes under it, so that whatever interrupts the
+// rebuild leaves no key file that disagrees with the records.
+struct DataWrites {
+  const std::string& KeyName;
+  bool Started = false;
+  void Begin() {
+    if (Started) return;
+    Started = true;
+    if (platform::EntryExists(KeyName)) platform::EraseFile(KeyName);
+    platform::TakeIoResult();
+  }
+};
+
+// The complete key file takes the place of the old one: it is flushed to
+// stable storage and closed, renamed over the old name (and the directory
+// flushed), and opened again under that name.
+void PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
+  const FileDescription& d = FileTable[keyId];
+  key.Data.SyncAtClose = true;
+  store::CloseKeyFile(key);
+  const std::string building = key.Data.Name;
+  platform::ReplaceFile(building, keyName);
+  store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
+  store::AbortOnIoError(key.Data, 0);
+  platform::SyncDirectoryOf(keyName);
+  store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
+  store::AbortOnIoError(key.Data, 0);
+  store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
+}
+
+void ReportRepairedChain(char letter) {
+  ui::ShowMessage("Rebuilt the list of free slots in the " + FileKindName(letter, 'C') +
+                      " data file",
+                  "Key Files", 10);
+}
+
 void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const char* label) {
   const FileDescription& d = FileTable[keyId];
   RecordsRenamed = 0;
-  store::CreateKeyFile(key, FilePath(keyId), d.KeyLength, d.AllowDuplicates);
+  const std::string keyName = FilePath(keyId);
+  store::CreateKeyFile(key, BuildingName(keyName), d.KeyLength, d.AllowDuplicates);
   if (!store::StoreOk) return;
   OpenFlag(keyId) = true;
+  DataWrites writes{keyName};
+
+  // A free chain left damaged by a crash or a bad copy is made again from
+  // the slots' status words, before any record is freed below.
+  bool chainRepaired = false;
+  if (!store::FreeChainSound(data)) {
+    writes.Begin();
+    chainRepaired = store::RepairFreeChain(data);
+  }
 
   const int n = store::RecordSlots(data) - 1;
   shell::DrawScreenFrame('p');
@@ -131,6 +191,7 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     std::string k = RecordKey(keyId, RecordBuffer);
     if (d.Key == KeyKind::Reminder && k.empty()) {
       // Without complete dates a reminder cannot be stored at all.
+      writes.Begin();
       store::FreeRecord(data, i);
       continue;
     }
@@ -140,13 +201,19 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   // Every original name is in the key file now, so a new name never takes
   // the name of a record further on.
   NextSuffixes next;
+  if (!duplicates.empty()) writes.Begin();
   for (int slot : duplicates) {
     if (d.Key == KeyKind::SupplierSection)
       RenameInComboKey(slot, next);
     else
       RenameInNameKey(keyId, key, data, slot, next);
   }
-  store::StoreOk = true;
+  PutInPlace(keyId, key, keyName);
+  if (!store::StoreOk) {
+    OpenFlag(keyId) = false;
+    return;
+  }
+  if (chainRepaired) ReportRepairedChain(d.Letter);
   ReportRenamed(d.Letter);
 }
 

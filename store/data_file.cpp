@@ -113,6 +113,7 @@ void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   file.Name = name;
   file.RecordSize = recordSize;
   file.IsKeyFile = false;
+  file.SyncAtClose = false;
   LastIoError = 0;
   CheckRecordSize(file, recordSize);
 }
@@ -193,6 +194,17 @@ void CloseDataFile(DataFile& file) {
   std::memset(StoreWorkBuffer, 0, static_cast<std::size_t>(file.RecordSize));
   CopyHeaderTo(file, StoreWorkBuffer);
   WriteRecord(file, 0, StoreWorkBuffer);
+  if (file.SyncAtClose) {
+    file.SyncAtClose = false;
+    platform::SyncFile(file.Handle);
+    TakeResult();
+    if (LastIoError != 0) {
+      // Not left open: the exit steps must not close it a second time.
+      platform::CloseFile(file.Handle);
+      platform::TakeIoResult();
+      AbortOnIoError(file, 0);
+    }
+  }
   platform::CloseFile(file.Handle);
   TakeResult();
   AbortOnIoError(file, 0);

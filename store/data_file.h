@@ -54,6 +54,9 @@ struct DataFile {
   std::int16_t SlotCount = 0;  // slots including the header; next appended number
   int RecordSize = 0;
   bool IsKeyFile = false;      // its slots are key pages, not records
+  // The next close flushes the file to stable storage after writing its
+  // header (a close alone only reaches the system's cache); cleared by it.
+  bool SyncAtClose = false;
 };
 
 // Result of the last create, open and key operation: true = done or found.
@@ -67,6 +70,8 @@ extern bool OldIngredientFile;
 
 void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
 void OpenDataFile(DataFile& file, const std::string& name, int recordSize);
+// Writes the header back and closes (first flushing the file to stable
+// storage when SyncAtClose is set).
 void CloseDataFile(DataFile& file);
 void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);

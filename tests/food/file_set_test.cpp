@@ -5,13 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/records.h"
+#include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "platform/script.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -692,6 +695,123 @@ TEST_F(FileSet, AnIngredientFileOfAnotherVersionIsNamedAndLeftAlone) {
   // The checker leaves these files alone in the tear-down: put them right.
   Erase(food::IngredientDataFile);
   Erase(food::SupplierSectionKeyFile);
+}
+
+// A Halt inside a step (an I/O error ending the program) comes back to the
+// test as this, after which the test runs the file set's exit step as the
+// end of the program would.
+struct Ended {
+  int Code;
+};
+
+template <typename Step>
+int RunUntilTheProgramEnds(Step step) {
+  platform::SetHaltHandler([](int code) { throw Ended{code}; });
+  int code = -1;
+  try {
+    step();
+  } catch (const Ended& e) {
+    code = e.Code;
+  }
+  platform::SetHaltHandler(nullptr);
+  food::ExitFileSet();
+  return code;
+}
+
+// Recipes in slots 1 to 30 named R1 ... R30, with slot 12 freed as it should
+// be; damage applied to the bytes of RECIPE.DAT.
+void WriteThirtyRecipes() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 30; ++i) names.push_back(i == 12 ? "" : "R" + std::to_string(i));
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, names);
+}
+
+std::string WithWord(std::string bytes, std::size_t at, int value) {
+  auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  bytes[at] = static_cast<char>(v & 0xFF);
+  bytes[at + 1] = static_cast<char>(v >> 8);
+  return bytes;
+}
+
+// The key file is built under another name and renamed into place only when
+// complete: an interrupted rebuild (here the disk fills while the new key
+// file is written) leaves the old key file as it was, or, once the rebuild
+// has begun to change the data file, none at all, and the next open offers
+// the rebuild again.
+TEST_F(FileSet, AnInterruptedRebuildLeavesTheOldKeyFileOrNone) {
+  WriteThirtyRecipes();
+  const std::string sound = testsupport::ReadFileBytes("RECIPE.DAT");
+  for (bool damagedChain : {false, true}) {
+    SCOPED_TRACE(damagedChain ? "free chain damaged" : "data file sound");
+    // The data file, and an old key file that knows one recipe only.
+    testsupport::WriteFileBytes("RECIPE.DAT", damagedChain ? WithWord(sound, 2, 5) : sound);
+    {
+      store::KeyFile old;
+      store::CreateKeyFile(old, "RECIPE.KEY", 20, false);
+      std::string k = "R1";
+      store::InsertKey(old, 1, k);
+      store::CloseKeyFile(old);
+    }
+    const std::string oldKey = testsupport::ReadFileBytes("RECIPE.KEY");
+    int code = RunUntilTheProgramEnds([&] {
+      platform::ScopedFault full(platform::Fault::DiskFull, "RECIPE.KE$", 403);
+      Dispatch('2', "Enter");
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_FALSE(platform::FileExists("RECIPE.KEY") && damagedChain);
+    if (!damagedChain) {
+      EXPECT_EQ(testsupport::ReadFileBytes("RECIPE.KEY"), oldKey);
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes("RECIPE.DAT").substr(2187), sound.substr(2187));
+    platform::EraseFile("RECIPE.KE$");
+  }
+  // RECIPE.KEY is gone: opening the recipes offers the rebuild, which now
+  // completes.
+  Dispatch('R', R"("Y" dump "Y" "Y" "Y")");
+  EXPECT_TRUE(Shows(Screens().back(), "Recipe name key file missing; Rebuild"));
+  EXPECT_EQ(KeyEntries(food::RecipeKeyFile).size(), 29u);
+  EXPECT_FALSE(platform::FileExists("RECIPE.KE$"));
+}
+
+// A free chain the store could only drop (and grow the file instead) is made
+// again from the slots' status words by the key rebuild, which says so; a
+// sound chain is left as it is, without a word.  The records are not touched.
+TEST_F(FileSet, TheKeyRebuildRepairsADamagedFreeChainAndSaysSo) {
+  struct Case {
+    const char* What;
+    std::function<std::string(std::string)> Damage;
+    std::size_t Live;
+  };
+  const std::size_t slot = 2187;
+  const Case cases[] = {
+      {"sound", [](std::string b) { return b; }, 29},
+      {"a freed slot left off the chain (a stale header)",
+       [&](std::string b) { return WithWord(b, 20 * slot, -1); }, 28},
+      {"the chain leads into a live record", [](std::string b) { return WithWord(b, 0, 7); }, 29},
+      {"the chain leads outside the file", [](std::string b) { return WithWord(b, 0, 400); }, 29},
+      {"the chain loops", [&](std::string b) { return WithWord(b, 12 * slot, 12); }, 29},
+      {"FreeCount is wrong", [](std::string b) { return WithWord(b, 2, 3); }, 29},
+      {"a partial last slot", [](std::string b) { return b + std::string(100, 'x'); }, 29},
+  };
+  WriteThirtyRecipes();
+  const std::string original = testsupport::ReadFileBytes("RECIPE.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::WriteFileBytes("RECIPE.DAT", c.Damage(original));
+    const bool sound = std::string(c.What) == "sound";
+    Dispatch('2', sound ? "" : "dump Enter");
+    if (!sound) {
+      ASSERT_FALSE(Screens().empty());
+      EXPECT_TRUE(Shows(Screens().back(), "Rebuilt the list of free slots in the Recipe data file"));
+    }
+    // Sound now, with the same live records.
+    std::vector<store::CheckProblem> problems;
+    EXPECT_TRUE(store::CheckDataFile("RECIPE.DAT", 2187, problems)) << problems[0].Text;
+    EXPECT_EQ(KeyEntries(food::RecipeKeyFile).size(), c.Live);
+    for (int i : {1, 11, 13, 30}) {
+      EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, i).Name.str(), "R" + std::to_string(i));
+    }
+  }
 }
 
 TEST(FileKindName, NamesAndColoursOfEachLetter) {
