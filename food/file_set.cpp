@@ -4,6 +4,7 @@
 #include <string>
 
 #include "food/records.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "shell/custom_settings.h"
 #include "shell/frame.h"
@@ -114,6 +115,11 @@ bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
     if (!store::StoreOk) return false;
     FileOpen[id] = true;
   }
+  // The new names reach stable storage with their directory; the contents
+  // follow at the first stored change.  A file system that cannot flush a
+  // directory is no reason to refuse the new files.
+  platform::SyncDirectoryOf(FilePath(*files.begin()));
+  platform::TakeIoResult();
   return true;
 }
 
@@ -315,7 +321,12 @@ void ReopenFiles(char letter) {
     const FileId id = group[i];
     if (!IsOpen(id)) continue;
     reopen[i] = true;
-    names[i] = DataOf(id) ? DataOf(id)->Name : KeyOf(id)->Data.Name;
+    store::DataFile& file = DataOf(id) ? *DataOf(id) : KeyOf(id)->Data;
+    names[i] = file.Name;
+    // The close writes the header; the change reaches stable storage only
+    // through a flush (the data file first, so a crash between leaves
+    // records whose keys the rebuild makes again).
+    file.SyncAtClose = true;
     CloseOne(id);
   }
   for (int i = 0; i < count; ++i) {
