@@ -1,0 +1,289 @@
+// The crash test: a child process stores recipes the way the program's add,
+// update and delete steps do (the record, its key, then the reopen of the
+// group that puts both on stable storage) and is killed at a random moment,
+// hundreds of times over the same files.  After every kill tavcheck either
+// passes or names the damage, the program's key rebuild repairs it, and
+// every change whose store had returned is there: no record is lost.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/records.h"
+#include "platform/runtime.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+
+namespace {
+
+constexpr int Kills = 300;
+constexpr int Names = 120;
+
+void Say(int fd, const std::string& line) {
+  std::string text = line + "\n";
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(4);
+}
+
+std::string Version(int v) { return "version " + std::to_string(v); }
+
+// A recipe carries its version in its first and last direction lines, so a
+// record written only in part would show.
+food::RecipeRecord Recipe(const std::string& name, int version) {
+  food::RecipeRecord r;
+  food::ZeroRecord(r);
+  r.Name = name;
+  r.Directions[0] = Version(version);
+  r.Directions[food::DirectionLines - 1] = Version(version);
+  return r;
+}
+
+// The child: stores until it is killed.  Each change is announced before it
+// starts ("B ...") and confirmed when its store has returned ("E").
+[[noreturn]] void StoreUntilKilled(int fd, unsigned seed) {
+  platform::SetHaltHandler([](int code) { ::_exit(code); });
+  std::mt19937 rng(seed);
+  store::InitRecordStore();
+  store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+  store::OpenKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
+  if (!store::StoreOk) ::_exit(3);
+  food::FileOpen[food::RecipeDataFile] = food::FileOpen[food::RecipeKeyFile] = true;
+  int version = static_cast<int>(seed % 1000) * 100000;
+  for (;;) {
+    std::string name = "R" + std::to_string(rng() % Names);
+    int ref = 0;
+    std::string key = name;
+    store::LookUpKey(food::RecipeNameKey, ref, key);
+    ++version;
+    if (!store::StoreOk) {
+      Say(fd, "B A " + name + " " + std::to_string(version));
+      food::RecipeRecord r = Recipe(name, version);
+      int n = 0;
+      store::StoreNewRecord(food::RecipeData, n, &r);
+      key = name;
+      store::InsertKey(food::RecipeNameKey, n, key);
+    } else if (rng() % 3 == 0) {
+      Say(fd, "B D " + name);
+      key = name;
+      store::RemoveKey(food::RecipeNameKey, ref, key);
+      store::FreeRecord(food::RecipeData, ref);
+    } else {
+      // An update, now and then under a new name that is free.
+      std::string renamed = name;
+      if (rng() % 4 == 0) {
+        std::string candidate = "R" + std::to_string(rng() % Names);
+        int other = 0;
+        std::string k = candidate;
+        store::LookUpKey(food::RecipeNameKey, other, k);
+        if (!store::StoreOk) renamed = candidate;
+      }
+      Say(fd, "B U " + name + " " + renamed + " " + std::to_string(version));
+      food::RecipeRecord r = Recipe(renamed, version);
+      store::WriteRecord(food::RecipeData, ref, &r);
+      if (renamed != name) {
+        key = name;
+        store::RemoveKey(food::RecipeNameKey, ref, key);
+        key = renamed;
+        store::InsertKey(food::RecipeNameKey, ref, key);
+      }
+    }
+    food::ReopenFiles('R');
+    Say(fd, "E");
+  }
+}
+
+struct Change {
+  char Kind = ' ';  // 'A', 'U', 'D'
+  std::string Name, NewName;
+  int Version = 0;
+};
+
+// The live records as found on disk: name -> version; false when a record
+// is torn or a name is there twice.
+bool ReadRecords(std::map<std::string, int>& records, std::string& fault) {
+  records.clear();
+  store::DataFile data;
+  store::OpenDataFile(data, "RECIPE.DAT", 2187);
+  if (!store::StoreOk) {
+    fault = "RECIPE.DAT does not open";
+    return false;
+  }
+  for (int n = 1; n < store::RecordSlots(data); ++n) {
+    food::RecipeRecord r;
+    store::ReadRecord(data, n, &r);
+    if (r.Status != 0) continue;
+    std::string first = r.Directions[0].str();
+    std::string last = r.Directions[food::DirectionLines - 1].str();
+    if (first != last || first.rfind("version ", 0) != 0) fault = "record " + std::to_string(n) + " is torn";
+    if (!records.emplace(r.Name.str(), std::atoi(first.c_str() + 8)).second)
+      fault = r.Name.str() + " is there twice";
+  }
+  store::CloseDataFile(data);
+  return fault.empty();
+}
+
+// Every record is found by its key, at a slot holding it.
+bool KeysFindEveryRecord(const std::map<std::string, int>& records, std::string& fault) {
+  store::DataFile data;
+  store::KeyFile key;
+  store::InitPagePool();
+  store::OpenDataFile(data, "RECIPE.DAT", 2187);
+  store::OpenKeyFile(key, "RECIPE.KEY", 20, false);
+  for (const auto& [name, version] : records) {
+    int ref = 0;
+    std::string k = name;
+    store::LookUpKey(key, ref, k);
+    food::RecipeRecord r;
+    if (store::StoreOk) store::ReadRecord(data, ref, &r);
+    if (!store::StoreOk || r.Name.str() != name || r.Directions[0].str() != Version(version)) {
+      fault = "the key of " + name + " does not lead to it";
+      break;
+    }
+  }
+  store::CloseKeyFile(key);
+  store::CloseDataFile(data);
+  return fault.empty();
+}
+
+struct CheckRun {
+  int Code = -1;
+  std::vector<std::string> Lines;
+};
+
+CheckRun Tavcheck(const std::string& dir) {
+  CheckRun run;
+  std::string command = "timeout 60 " + std::string(LARDERON_BINARY_DIR) + "/tavcheck " + dir;
+  FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) return run;
+  std::array<char, 512> line;
+  while (std::fgets(line.data(), line.size(), out) != nullptr) run.Lines.push_back(line.data());
+  int status = ::pclose(out);
+  run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The program's repair: the key rebuild of the recipe group.
+void RebuildRecipeKey() {
+  testsupport::StartScreen("Enter Enter Enter Enter Enter Enter");
+  store::InitPagePool();
+  store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+  ASSERT_TRUE(store::StoreOk);
+  food::FileOpen[food::RecipeDataFile] = true;
+  food::RebuildRecipeKey();
+  ASSERT_TRUE(store::StoreOk);
+  food::CloseFileSet();
+}
+
+TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
+  testsupport::ScratchDir dir;
+  {
+    store::InitPagePool();
+    store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+    store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
+    store::CloseDataFile(food::RecipeData);
+    store::CloseKeyFile(food::RecipeNameKey);
+  }
+  std::map<std::string, int> model;  // what the returned stores left
+  std::mt19937 rng(20261220);
+  int damaged = 0, changes = 0, lost = 0;
+  for (int round = 0; round < Kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    unsigned seed = static_cast<unsigned>(rng());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      StoreUntilKilled(pipeFds[1], seed);
+    }
+    ::close(pipeFds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, code " << WEXITSTATUS(status);
+
+    // The changes whose stores returned, and the one under way.
+    std::string log;
+    std::array<char, 4096> buffer;
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer.data(), buffer.size())) > 0;)
+      log.append(buffer.data(), static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    std::istringstream lines(log);
+    std::string line;
+    Change pending;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::string b;
+      words >> b;
+      if (b == "B") {
+        pending = Change{};
+        words >> pending.Kind >> pending.Name;
+        if (pending.Kind == 'U') words >> pending.NewName;
+        if (pending.Kind != 'D') words >> pending.Version;
+        continue;
+      }
+      // "E": the store returned.
+      ++changes;
+      if (pending.Kind == 'A') model[pending.Name] = pending.Version;
+      if (pending.Kind == 'D') model.erase(pending.Name);
+      if (pending.Kind == 'U') {
+        model.erase(pending.Name);
+        model[pending.NewName] = pending.Version;
+      }
+      pending = Change{};
+    }
+
+    CheckRun check = Tavcheck(dir.path().string());
+    ASSERT_TRUE(check.Code == 0 || check.Code == 1) << "tavcheck ended with " << check.Code;
+    if (check.Code == 1) {
+      // Damage, and it is named: the problem lines, then the summary.
+      ASSERT_GE(check.Lines.size(), 2u);
+      ++damaged;
+      RebuildRecipeKey();
+      CheckRun again = Tavcheck(dir.path().string());
+      ASSERT_EQ(again.Code, 0) << (again.Lines.empty() ? "" : again.Lines[0]);
+    }
+
+    std::map<std::string, int> found;
+    std::string fault;
+    ASSERT_TRUE(ReadRecords(found, fault)) << fault;
+    ASSERT_TRUE(KeysFindEveryRecord(found, fault)) << fault;
+    // Every name the returned stores left is there with its version, except
+    // the ones the change under way touched: those are as before it or as
+    // after it.
+    std::map<std::string, int> before = model, after = model;
+    if (pending.Kind == 'A') after[pending.Name] = pending.Version;
+    if (pending.Kind == 'D') after.erase(pending.Name);
+    if (pending.Kind == 'U') {
+      after.erase(pending.Name);
+      after[pending.NewName] = pending.Version;
+    }
+    if (found != before && found != after) {
+      for (const auto& [name, version] : model)
+        if (!found.count(name) && name != pending.Name) ++lost;
+      FAIL() << "the records on disk are neither those before the change under way nor those after it";
+    }
+    model = found;
+  }
+  EXPECT_EQ(lost, 0);
+  std::printf("crash test: %d kills, %d changes stored, %d times damage named and rebuilt, "
+              "%zu recipes at the end, %d records lost\n",
+              Kills, changes, damaged, model.size(), lost);
+}
+
+}  // namespace
