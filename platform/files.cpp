@@ -529,7 +529,9 @@ bool ReadLine(TextFile& file, std::string& line) {
       std::ungetc(c, f);
       break;
     }
-    line += static_cast<char>(c);
+    // A line past the longest kept is read to its end, but not kept: a file
+    // of one endless line must not take all the memory there is.
+    if (line.size() < MaxTextLine) line += static_cast<char>(c);
     c = std::getc(f);
   }
   if (std::ferror(f)) {

@@ -91,7 +91,10 @@ struct TextFile {
   bool IsOpen() const { return Stream != nullptr; }
 };
 bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
-bool ReadLine(TextFile& file, std::string& line);  // false at the end
+// The next line (false at the end).  Of a line longer than MaxTextLine only
+// the first MaxTextLine characters are kept; the rest is skipped.
+constexpr std::size_t MaxTextLine = 65535;
+bool ReadLine(TextFile& file, std::string& line);
 bool AtEnd(TextFile& file);
 bool WriteText(TextFile& file, std::string_view text);
 bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF

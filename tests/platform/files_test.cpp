@@ -393,3 +393,21 @@ TEST(InjectedFaults, FailAsTheRealFailuresDo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFiles, AnEndlessLineIsCutAndTheNextLineFollows) {
+  ScratchDir dir;
+  WriteFileBytes("long.txt", std::string(200000, 'x') + "\r\nnext\r\n");
+  TextFile t;
+  ASSERT_TRUE(OpenText(t, "long.txt", TextMode::Read));
+  std::string line;
+  ASSERT_TRUE(ReadLine(t, line));
+  EXPECT_EQ(line, std::string(MaxTextLine, 'x'));
+  ASSERT_TRUE(ReadLine(t, line));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(ReadLine(t, line));
+  CloseText(t);
+}
+
+}  // namespace
