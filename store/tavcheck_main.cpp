@@ -3,6 +3,8 @@
 // meal, plan and reminder files, and the shopping list SHOPLIST.KEY against
 // INGRED.DAT.  Prints one line per problem naming the file and the slot, and
 // a one-line summary last.  Exit code 0 when everything is sound, 1 otherwise.
+// A file of an expected name that cannot be read (a directory, a FIFO, a link
+// that leads nowhere) is a problem; nothing is ever waited on.
 #include <cstdio>
 #include <string>
 #include <vector>
