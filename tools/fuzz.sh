@@ -14,7 +14,7 @@ seconds=$2
 shift 2
 src=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -gt 0 ]; then harnesses="$*"; else
-  harnesses="data_file key_file checker conversion_table help viewer settings"
+  harnesses="data_file key_file checker conversion_table help viewer settings key_rebuild"
 fi
 mkdir -p "$build/logs"
 for h in $harnesses; do

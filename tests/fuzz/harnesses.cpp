@@ -1,10 +1,12 @@
 #include "tests/fuzz/harnesses.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/records.h"
 #include "measures/conversion.h"
@@ -15,6 +17,7 @@
 #include "shell/custom_settings.h"
 #include "shell/frame.h"
 #include "shell/settings.h"
+#include "shell/state.h"
 #include "store/check.h"
 #include "store/data_file.h"
 #include "store/free_chain.h"
@@ -247,6 +250,91 @@ int FuzzChecker(const std::uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
+int FuzzKeyRebuild(const std::uint8_t* bytes, std::size_t size) {
+  Input in{bytes, size};
+  struct Group {
+    food::FileId Data;
+    std::vector<food::FileId> Keys;
+    char Letter;  // the dispatcher's rebuild letter; ' ' the reminders
+  };
+  static const Group groups[] = {
+      {food::IngredientDataFile, {food::IngredientKeyFile, food::SupplierSectionKeyFile}, '1'},
+      {food::MealDataFile, {food::MealKeyFile}, '3'},
+      {food::PlanDataFile, {food::PlanKeyFile}, '4'},
+      {food::ReminderDataFile, {food::ReminderKeyFile}, ' '},
+  };
+  const Group& g = groups[in.Take() % 4];
+  const food::FileDescription& d = food::FileTable[g.Data];
+  std::string file = in.Rest();
+  WriteBytes(d.Name, file);
+  Prepare("Enter Enter Enter Enter Enter Enter");
+  food::Jobs = {};
+  bool ended = false;
+  try {
+    if (g.Letter != ' ') {
+      shell::StateLetter = g.Letter;
+      food::FileSetDispatcher();
+    } else {
+      store::OpenDataFile(food::ReminderData, d.Name, d.RecordSize);
+      if (store::StoreOk) {
+        food::ReminderDataOpen = true;
+        food::RebuildReminderKey();
+      }
+    }
+  } catch (const Halted&) {
+    ended = true;
+  }
+  try {
+    food::CloseFileSet();
+    if (food::ReminderKeyOpen) store::CloseKeyFile(food::ReminderDateKey);
+    if (food::ReminderDataOpen) store::CloseDataFile(food::ReminderData);
+  } catch (const Halted&) {
+    ended = true;
+  }
+  Drop(food::ReminderDateKey.Data);
+  Drop(food::ReminderData);
+  food::ReminderDataOpen = food::ReminderKeyOpen = false;
+  store::InitPagePool();
+
+  // When the rebuild ran to its end, the group is sound: everything but the
+  // version and root words of the data file is the rebuild's business.
+  bool rebuilt = !ended;
+  for (food::FileId id : g.Keys) rebuilt = rebuilt && platform::FileExists(food::FileTable[id].Name);
+  std::vector<store::CheckProblem> problems;
+  if (rebuilt) store::CheckDataFile(d.Name, d.RecordSize, problems);
+  for (food::FileId id : g.Keys) {
+    if (!rebuilt) break;
+    const food::FileDescription& k = food::FileTable[id];
+    store::KeyFileCheck check;
+    check.KeyPath = k.Name;
+    check.KeyLength = k.KeyLength;
+    check.AllowDuplicates = k.AllowDuplicates;
+    check.DataPath = d.Name;
+    check.DataRecordSize = d.RecordSize;
+    switch (id) {
+      case food::IngredientKeyFile: check.KeyOf = KeyOf<food::IngredientKeyFile>; break;
+      case food::SupplierSectionKeyFile: check.KeyOf = KeyOf<food::SupplierSectionKeyFile>; break;
+      case food::MealKeyFile: check.KeyOf = KeyOf<food::MealKeyFile>; break;
+      case food::PlanKeyFile: check.KeyOf = KeyOf<food::PlanKeyFile>; break;
+      default: check.KeyOf = KeyOf<food::ReminderKeyFile>; break;
+    }
+    check.EveryRecordKeyed = true;
+    store::CheckKeyFile(check, problems);
+  }
+  for (const store::CheckProblem& p : problems) {
+    if (p.Text.rfind("format version", 0) == 0 || p.Text.rfind("root page", 0) == 0) continue;
+    std::fprintf(stderr, "left after the rebuild: %s\n", store::DescribeProblem(p).c_str());
+    std::abort();
+  }
+  for (food::FileId id : g.Keys) {
+    std::string name = food::FileTable[id].Name;
+    std::remove(name.c_str());
+    name.back() = '$';
+    std::remove(name.c_str());
+  }
+  return 0;
+}
+
 namespace {
 
 // Enough answers for every question and wait the table can raise.
@@ -366,7 +454,7 @@ const Harness Harnesses[] = {
     {"data_file", FuzzDataFile},       {"key_file", FuzzKeyFile},
     {"checker", FuzzChecker},          {"conversion_table", FuzzConversionTable},
     {"help", FuzzHelp},                {"viewer", FuzzViewer},
-    {"settings", FuzzSettings},
+    {"settings", FuzzSettings},        {"key_rebuild", FuzzKeyRebuild},
 };
 const int HarnessCount = static_cast<int>(sizeof Harnesses / sizeof Harnesses[0]);
 

@@ -30,6 +30,10 @@ int FuzzDataFile(const std::uint8_t* data, std::size_t size);
 int FuzzKeyFile(const std::uint8_t* data, std::size_t size);
 // The checker on a key file against its data file.
 int FuzzChecker(const std::uint8_t* data, std::size_t size);
+// The key rebuild of a group on a damaged data file: afterwards the checker
+// must find the group sound (what the rebuild does not own, the format
+// version and the root word of a data file, aside).
+int FuzzKeyRebuild(const std::uint8_t* data, std::size_t size);
 // TAV.TBL: loading the conversion table, then conversions through it.
 int FuzzConversionTable(const std::uint8_t* data, std::size_t size);
 // TAV.DOC: help on a topic, scrolled and searched.
