@@ -22,6 +22,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
+#include "tests/support/program_end.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/menu.h"
@@ -697,23 +698,11 @@ TEST_F(FileSet, AnIngredientFileOfAnotherVersionIsNamedAndLeftAlone) {
   Erase(food::SupplierSectionKeyFile);
 }
 
-// A Halt inside a step (an I/O error ending the program) comes back to the
-// test as this, after which the test runs the file set's exit step as the
-// end of the program would.
-struct Ended {
-  int Code;
-};
-
+// A step that ends the program, then the file set's exit step as the end of
+// the program runs it.
 template <typename Step>
 int RunUntilTheProgramEnds(Step step) {
-  platform::SetHaltHandler([](int code) { throw Ended{code}; });
-  int code = -1;
-  try {
-    step();
-  } catch (const Ended& e) {
-    code = e.Code;
-  }
-  platform::SetHaltHandler(nullptr);
+  int code = testsupport::RunUntilTheProgramEnds(step);
   food::ExitFileSet();
   return code;
 }

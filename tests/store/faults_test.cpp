@@ -12,28 +12,12 @@
 #include "platform/faults.h"
 #include "platform/script.h"
 #include "store_support.h"
+#include "tests/support/program_end.h"
 #include "tests/support/screen_session.h"
 
 using namespace store;
 
 namespace {
-
-struct Ended {
-  int Code;
-};
-
-// Runs a step until the program would end; the exit code, or -1.
-int RunUntilTheProgramEnds(const std::function<void()>& step) {
-  platform::SetHaltHandler([](int code) { throw Ended{code}; });
-  int code = -1;
-  try {
-    step();
-  } catch (const Ended& e) {
-    code = e.Code;
-  }
-  platform::SetHaltHandler(nullptr);
-  return code;
-}
 
 std::string Recipe(const std::string& name) {
   food::RecipeRecord r;
@@ -126,7 +110,7 @@ TEST_F(StoreFaults, EachFailureEndsTheProgramNamingTheFileAndKeepsWhatWasOnDisk)
     TearDown();
     SetUp();
     const std::string keyBefore = testsupport::ReadFileBytes("RECIPE.KEY");
-    int code = RunUntilTheProgramEnds([&] {
+    int code = testsupport::RunUntilTheProgramEnds([&] {
       platform::ScopedFault fault(c.Fault, c.File, c.After);
       c.Step(data_, key_);
     });
