@@ -71,9 +71,8 @@ std::string Unwritable(int width) {
 // A value too wide for its field: a whole-number mantissa that fills the
 // width, "e" and the power of ten, one digit, as ParseNumber reads it.  power
 // is the number of places the magnitude was moved to lie above 1 and at most
-// 10.  A
-// mantissa that rounding carries into one digit more is scaled back by one
-// place; a value whose power of ten needs two digits has no such text.
+// 10.  A mantissa that rounding carries into one digit more is scaled back
+// by one place; a value whose power of ten needs two digits has no such text.
 std::string MantissaText(double magnitude, bool negative, int power, int width) {
   const int digits = width - 2 - (negative ? 1 : 0);
   if (digits < 1) return Unwritable(width);
@@ -91,7 +90,9 @@ std::string MantissaText(double magnitude, bool negative, int power, int width) 
 
 // value with the given decimals: a kitchen fraction where three or more
 // decimals fit and the fraction is one of the table, else the decimal
-// number without trailing zeros and without a leading '0'.
+// number without trailing zeros and without a leading '0'.  The fraction of
+// a negative value ("-0.50") is never one of the table, so a negative value
+// is always a decimal (ParseNumber would read "-1 1/2" as -0.5).
 std::string DecimalText(double value, int decimals) {
   if (decimals >= 3) {
     double whole = std::trunc(value);
