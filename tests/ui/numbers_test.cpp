@@ -156,18 +156,18 @@ TEST(FormatNumber, AnyValueFitsItsWidthAndReadsBack) {
       value = static_cast<float>(i % 4 == 1 ? -v : v);
     }
     const int width = widths(random);
+    const int w = std::min(width, 10);  // the room a number text has
     const std::string text = ui::FormatNumber(value, width);
     SCOPED_TRACE(testing::Message() << value << " in " << width << " -> \"" << text << "\"");
-    ASSERT_LE(static_cast<int>(text.size()), std::min(width, 10));
+    ASSERT_LE(static_cast<int>(text.size()), w);
 
-    const std::string unwritable = std::string("err").substr(0, static_cast<std::size_t>(std::min(width, 10)));
+    const std::string unwritable = std::string("err").substr(0, static_cast<std::size_t>(w));
     if (!std::isfinite(value)) {
       ASSERT_EQ(text, unwritable);
       continue;
     }
     const bool negative = value < 0;
     const double magnitude = std::fabs(static_cast<double>(value));
-    const int w = std::min(width, 10);
     if (text == unwritable && !text.empty()) {
       if (w >= 3) {
         // Mantissas of this many digits with a power of ten up to 9 hold
