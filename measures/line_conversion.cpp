@@ -9,7 +9,7 @@
 #include "measures/conversion_table.h"
 #include "food/file_set.h"
 #include "platform/screen.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/screen.h"

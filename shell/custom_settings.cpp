@@ -7,18 +7,14 @@
 #include "measures/conversion_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
-
-platform::ShortString<8> AllowanceSetName = platform::MakeShortString<8>("ADULT");
-bool DisplayNutrition = true;
 
 namespace {
 
@@ -178,11 +174,6 @@ void EditCommentChar(int line) {
 int SubBoxLine() { return BoxLine + Settings.CustomSettingsEntry + 1; }
 
 }  // namespace
-
-void SetAllowanceName() {
-  static const char* const names[] = {"INFANT", "CHILD", "ADULT", "PREGNANT"};
-  if (Settings.RdaSet >= 1 && Settings.RdaSet <= 4) AllowanceSetName = names[Settings.RdaSet - 1];
-}
 
 bool NamesEditorProgram(const std::string& path) {
   const std::string upper = ui::UpperCase(path);

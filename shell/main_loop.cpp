@@ -6,10 +6,10 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/frame.h"
+#include "ui/frame.h"
 #include "shell/modules.h"
 #include "shell/settings.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/screen.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {

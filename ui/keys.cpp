@@ -4,7 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {

@@ -8,9 +8,8 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 
@@ -38,6 +37,8 @@ PrintManualHookType PrintManualHook = nullptr;
 FileJobMenuHook ListingMenuHook = nullptr;
 FileJobMenuHook QueryMenuHook = nullptr;
 UpdateMenuHookType UpdateMenuHook = nullptr;
+CustomSettingsHookType CustomSettingsHook = nullptr;
+LetterHandledHookType LetterHandledHook = nullptr;
 bool MergeAvailable = false;
 bool ImportAvailable = false;
 
@@ -215,7 +216,10 @@ void ShowDocument(const std::string& document) {
 void RunTavCommand() {
   switch (MenuEntry) {
     case 1:
-      shell::CustomSettings();
+      if (CustomSettingsHook == nullptr)
+        PullDownNotAvailable();
+      else
+        CustomSettingsHook();
       break;
     case 2: ShowDocument("README.TAV"); break;
     case 3: ShowDocument("HISTORY.DOC"); break;

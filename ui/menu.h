@@ -65,6 +65,15 @@ extern FileJobMenuHook QueryMenuHook;
 // The update menu of "Update Information " (may clear MenuQuit itself).
 using UpdateMenuHookType = void (*)();
 extern UpdateMenuHookType UpdateMenuHook;
+// The Custom Settings dialogs (the TAV menu's first entry), which belong to
+// the shell.
+using CustomSettingsHookType = void (*)();
+extern CustomSettingsHookType CustomSettingsHook;
+// Whether some module runs the (upper-cased) state letter; the Reminders
+// menu offers only the jobs whose letters are run.  Set by the shell; null =
+// none is.
+using LetterHandledHookType = bool (*)(char upperLetter);
+extern LetterHandledHookType LetterHandledHook;
 // Set by the modules that consume the pending merge and import flags.
 extern bool MergeAvailable;
 extern bool ImportAvailable;

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -215,7 +214,7 @@ void ReminderMenu() {
                        shell::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
     // The reminder letters go to the reminder module's dispatcher.
-    if (shell::FindDispatcher(letters[r]) == nullptr) {
+    if (LetterHandledHook == nullptr || !LetterHandledHook(letters[r])) {
       SubMenuNotAvailable(r);
       continue;
     }

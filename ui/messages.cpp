@@ -5,8 +5,8 @@
 
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {

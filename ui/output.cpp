@@ -2,9 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "ui/frame.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/help.h"

@@ -4,8 +4,8 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 

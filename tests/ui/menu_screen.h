@@ -15,8 +15,8 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -105,6 +105,8 @@ class MenuTest : public ::testing::Test {
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
     ui::InstallMenus();
+    // What the shell installs at start-up.
+    ui::CustomSettingsHook = &shell::CustomSettings;
   }
 
   // Runs the work under the script; returns the screens it dumped and checks

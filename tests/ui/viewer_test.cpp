@@ -7,7 +7,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/scratch.h"
 #include "ui/viewer.h"
 

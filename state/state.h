@@ -1,4 +1,7 @@
-// The globals of the main loop that every screen reads or changes.
+// The program's shared run-time state: the globals of the main loop that
+// every screen reads or changes, the run-time values kept from the settings,
+// and the hooks through which a lower layer asks for something the layers
+// above it provide.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +35,19 @@ extern platform::ShortString<30> DirectoryDisplay;
 extern bool InRecordEditor;
 extern bool InPlanEditor;
 extern bool InViewer;
+
+// "INFANT", "CHILD", "ADULT" or "PREGNANT" for RdaSet 1 to 4; shown with the
+// nutrition output.
+extern platform::ShortString<8> AllowanceSetName;
+// Display nutrition without asking (follows NutritionYes when Display
+// Nutrition is set to YES or NO).
+extern bool DisplayNutrition;
+// Sets AllowanceSetName from the settings' RdaSet.
+void SetAllowanceName();
+
+// Called by the change of directory when the ingredient path is empty: the
+// record picker's cached ingredient and recipe lists belonged to the old
+// directory.  Installed by the record picker; null = nothing cached.
+extern void (*MarkCachedListsStale)();
 
 }  // namespace shell
