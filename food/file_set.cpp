@@ -240,7 +240,7 @@ void FileSetDispatcher() {
     // change of directory...) has set the letter the user asked for: the main
     // loop runs that next.  Otherwise back to the opening screen.  No job runs
     // on a set that did not open.
-    if (shell::LastExitKey != shell::UnwindCode || shell::StateLetter == requested)
+    if (!shell::Unwinding() || shell::StateLetter == requested)
       shell::StateLetter = ' ';
     CloseFileSet();
     return;
@@ -319,7 +319,7 @@ void ReopenFiles(char letter) {
 void ReportCreateFailure() {
   ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
   // A hot key on the message (Alt-X, Alt-R...) has set the next command.
-  if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
+  if (!shell::Unwinding()) shell::StateLetter = ' ';
 }
 
 char CommentCharacter() {

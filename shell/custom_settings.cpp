@@ -33,8 +33,6 @@ std::string Fit(std::string text, std::size_t width) {
 
 std::string YesNo(bool yes) { return yes ? "YES" : "NO"; }
 
-bool Unwinding() { return LastExitKey == UnwindCode; }
-
 // The user name as typed: the stored form ends with ", ".
 std::string NameAsTyped(std::string name) {
   if (name.size() >= 2 && name.compare(name.size() - 2, 2, ", ") == 0) name.resize(name.size() - 2);
@@ -193,7 +191,7 @@ void EditSettingText(std::string& text, int column, int line, int maxLength, int
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
   const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({9, 13, 27, 30});
+  ui::ExitKeys = ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, UnwindCode});
   ui::HideMouse();
   ui::SetColours(ui::White, Settings.ScreenColour, 'N');
   if (rightColumn >= column + maxLength) {

@@ -9,7 +9,7 @@
 namespace shell {
 
 void CustomSettings();
-// Edits one value in place on a menu line, with {9, 13, 27, 30} as the exit
+// Edits one value in place on a menu line, with Tab, Enter, Esc and the unwind code as the exit
 // keys; Esc gives the old value back.
 void EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
                      const std::string& helpKeyword);

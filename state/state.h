@@ -14,11 +14,13 @@ namespace shell {
 // directory, food letters for the file set, reminder letters, ...
 extern char StateLetter;
 
-// The key or command code that ended the last field, prompt or menu.  30 is
-// the unwind code: the state letter was changed and every routine that sees it
-// returns, level by level, to the main loop.
+// The key or command code that ended the last field, prompt or menu.
+// UnwindCode means that the state letter was changed (a hot key, a menu
+// command) and every routine that sees it returns, level by level, to the
+// main loop.  The other codes are ui::key's.
 extern std::uint8_t LastExitKey;
 constexpr std::uint8_t UnwindCode = 30;
+inline bool Unwinding() { return LastExitKey == UnwindCode; }
 
 // Text shown on line 25 at the next screen draw, then cleared.
 extern platform::ShortString<70> PendingMessage;

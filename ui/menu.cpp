@@ -12,6 +12,7 @@
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
+#include "ui/viewer.h"
 
 namespace ui {
 
@@ -122,15 +123,15 @@ const CodedEntry RecordEntries[] = {
 };
 
 const CodedEntry EditorEntries[] = {
-    {"Exit editing             (Esc)", "SCREEN OUTPUT", 27},
-    {"Find                  (^F, F2)", "SCREEN OUTPUT", 6},
-    {"Begin of file          (^PgUp)", "SCREEN OUTPUT", 2},
-    {"End of file            (^PgDn)", "SCREEN OUTPUT", 5},
-    {"Insrt/OvrStk          (Insert)", "SCREEN OUTPUT", 133},
-    {"Delete line               (F3)", "SCREEN OUTPUT", 136},
-    {"Restore line        (Shift F3)", "SCREEN OUTPUT", 16},
-    {"End of line              (End)", "SCREEN OUTPUT", 131},
-    {"Begin of line           (Home)", "SCREEN OUTPUT", 132},
+    {"Exit editing             (Esc)", "SCREEN OUTPUT", viewcmd::Leave},
+    {"Find                  (^F, F2)", "SCREEN OUTPUT", viewcmd::Find},
+    {"Begin of file          (^PgUp)", "SCREEN OUTPUT", viewcmd::BeginOfText},
+    {"End of file            (^PgDn)", "SCREEN OUTPUT", viewcmd::EndOfText},
+    {"Insrt/OvrStk          (Insert)", "SCREEN OUTPUT", viewcmd::ToggleOverstrike},
+    {"Delete line               (F3)", "SCREEN OUTPUT", viewcmd::DeleteLine},
+    {"Restore line        (Shift F3)", "SCREEN OUTPUT", viewcmd::RestoreLine},
+    {"End of line              (End)", "SCREEN OUTPUT", viewcmd::EndOfLine},
+    {"Begin of line           (Home)", "SCREEN OUTPUT", viewcmd::BeginOfLine},
 };
 
 void AddCoded(const CodedEntry& e) {
@@ -238,13 +239,13 @@ void RunTavCommand() {
         ShowHelpHook("TUTORIAL");
       break;
     case 7:
-      if (ChangeDirectory("Change Directory"))
+      if (ChangeDirectory(DirectoryUse::Change))
         shell::StateLetter = 'D';
       else
-        MenuQuit = shell::LastExitKey == shell::UnwindCode;
+        MenuQuit = shell::Unwinding();
       break;
     case 8:
-      if (!ChooseTextFile("")) MenuQuit = shell::LastExitKey == shell::UnwindCode;
+      if (!ChooseTextFile("")) MenuQuit = shell::Unwinding();
       break;
     case 9: ReminderMenu(); break;
     case 10: shell::StateLetter = 'X'; break;
@@ -446,8 +447,8 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
           continue;
       }
     }
-    if (k == 13 || k == 9) return s;
-    if (k == 27) return MenuEscape;
+    if (k == key::Enter || k == key::Tab) return s;
+    if (k == key::Escape) return MenuEscape;
     if (k == shell::UnwindCode) return MenuUnwind;
     ErrorBeep();
   }
@@ -505,13 +506,13 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
       if (RequestedTitle != 0) MenuTitle = RequestedTitle;
     } else {
       std::uint8_t k = WaitKey("Pull Down Menu");
-      if (k == 13 || (k == 0 && LastScanCode == platform::scan::Down)) {
+      if (k == key::Enter || (k == 0 && LastScanCode == platform::scan::Down)) {
         PullDownShown = true;
       } else if (k == 0 && LastScanCode == platform::scan::Left) {
         if (MenuTitle > 1) --MenuTitle;
       } else if (k == 0 && LastScanCode == platform::scan::Right) {
         if (TitleExists(MenuTitle + 1)) ++MenuTitle;
-      } else if (k == 27 || k == shell::UnwindCode) {
+      } else if (k == key::Escape || k == shell::UnwindCode) {
         MenuQuit = true;
       }
     }

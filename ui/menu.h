@@ -3,7 +3,7 @@
 // PullDownMenu runs from any screen that waits for a key (F10 or a click on
 // line 1, through ui::PullDownMenuHook).  An entry either runs a command at
 // once, changes shell::StateLetter so that the main loop runs a job (the menu
-// then returns the unwind code 30), or returns an internal key code that the
+// then returns the unwind code), or returns an internal key code that the
 // screen underneath handles as if the user had typed it.  The Records and
 // Fields menus are built from the exit-key set of the field being edited.
 #pragma once
@@ -11,14 +11,15 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/keys.h"
+
 namespace ui {
 
 constexpr int MaxMenuEntries = 18;
-constexpr std::uint8_t MenuNothing = 140;  // PullDownMenu: nothing chosen
 
 // MenuBox results besides the entry number 1..count.
 constexpr int MenuEscape = 0;        // Esc, or a click outside the box
-constexpr int MenuUnwind = -1;       // the unwind code 30 was read
+constexpr int MenuUnwind = -1;       // the unwind code was read
 constexpr int MenuLeft = -100;       // Left arrow (arrowsSwitchMenus only)
 constexpr int MenuRight = 100;       // Right arrow (arrowsSwitchMenus only)
 constexpr int MenuBarClicked = 99;   // a click on line 1 (RequestedTitle set)
@@ -96,7 +97,11 @@ std::string TitleText(int title);
 void FileMenu(int fileNumber);
 void ReminderMenu();
 void StartDayMenu();
-bool ChangeDirectory(const std::string& title);
+// Asks for a drive/directory and tries it: the directory to change to (kept
+// in shell::DirectoryDisplay, changed to by the main loop) or the target
+// directory of a merge (kept in the settings' LastDirectory).
+enum class DirectoryUse { Change, MergeTarget };
+bool ChangeDirectory(DirectoryUse use);
 bool ChooseTextFile(const std::string& defaultName);
 
 // A sub-menu box at (column, line) with the given title text and remembered

@@ -29,7 +29,6 @@ void SubMenuNotAvailable(int entry) {
   ShowMessage(NotAvailableText(Trim(MenuLabels[entry])), "", 10);
 }
 
-bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
 
 // The directory part of a search pattern ("" or up to its last separator),
 // so that a name found by the search can be used from here.
@@ -43,7 +42,7 @@ bool HasWildcard(const std::string& text) { return text.find('*') != std::string
 
 // Asks, for each entry matching the pattern that `offered` accepts, the
 // question `ask` gives for it.  Returns 'Y' with the name chosen (with the
-// pattern's directory in front), 'N' when the list ran out, 27 for Esc (or
+// pattern's directory in front), 'N' when the list ran out, key::Escape for Esc (or
 // an unwind).
 template <class Offered, class Ask>
 char PickFromList(const std::string& pattern, int attributes, std::string& answer,
@@ -59,12 +58,12 @@ char PickFromList(const std::string& pattern, int attributes, std::string& answe
         answer = where + rec.Name;
         break;
       }
-      if (choice == 27) break;
+      if (choice == key::Escape) break;
     }
     found = platform::FindNext(rec);
   }
   platform::TakeIoResult();
-  return choice == 'Y' || choice == 27 ? choice : 'N';
+  return choice == 'Y' || choice == key::Escape ? choice : 'N';
 }
 
 // Offers each directory matching the pattern (as PickFromList).
@@ -151,7 +150,7 @@ void FileMenu(int n) {
           SubMenuNotAvailable(r);
           continue;
         }
-        if (ListingMenuHook(n) || Unwinding()) return;
+        if (ListingMenuHook(n) || shell::Unwinding()) return;
         continue;
       case 2:
         if (QueryMenuHook == nullptr) {
@@ -159,7 +158,7 @@ void FileMenu(int n) {
           continue;
         }
         shell::StateLetter = letter;
-        if (QueryMenuHook(n) || Unwinding()) return;
+        if (QueryMenuHook(n) || shell::Unwinding()) return;
         shell::StateLetter = ' ';
         continue;
       case 3:
@@ -174,11 +173,11 @@ void FileMenu(int n) {
           continue;
         }
         shell::StateLetter = letter;
-        if (ChangeDirectory("MERGING DATA FILES")) {
+        if (ChangeDirectory(DirectoryUse::MergeTarget)) {
           PendingMerge = true;
           return;
         }
-        if (Unwinding()) return;
+        if (shell::Unwinding()) return;
         shell::StateLetter = ' ';
         continue;
       case 6:
@@ -192,7 +191,7 @@ void FileMenu(int n) {
           return;
         }
         PendingImport = false;
-        if (Unwinding()) return;
+        if (shell::Unwinding()) return;
         continue;
     }
   }
@@ -236,8 +235,9 @@ void StartDayMenu() {
   shell::StateLetter = 'P';
 }
 
-bool ChangeDirectory(const std::string& title) {
-  const bool merging = title == "MERGING DATA FILES";
+bool ChangeDirectory(DirectoryUse use) {
+  const bool merging = use == DirectoryUse::MergeTarget;
+  const std::string title = merging ? "MERGING DATA FILES" : "Change Directory";
   std::string prompt = "Drive/Dir ";
   if (merging) prompt += "of target file ";
   prompt += "(wildcard for list. E.g. \"*\")";
@@ -249,14 +249,14 @@ bool ChangeDirectory(const std::string& title) {
     std::string answer;
     PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
     if (cursor != 'N') HideCursor();
-    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
     answer = Trim(answer);
     if (answer.empty()) return false;
 
     if (HasWildcard(answer)) {
       const std::string pattern = answer;
       char choice = PickDirectory(pattern, answer);
-      if (Unwinding()) return false;
+      if (shell::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 
@@ -303,14 +303,14 @@ bool ChooseTextFile(const std::string& defaultName) {
     PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
                defaultName, "Output Text File");
     // Esc keeps the default as the answer; it still abandons the question.
-    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
     name = Trim(name);
     if (name.empty()) return false;
 
     if (HasWildcard(name)) {
       const std::string pattern = name;
       char choice = PickTextFile(pattern, name);
-      if (Unwinding()) return false;
+      if (shell::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 

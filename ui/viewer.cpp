@@ -566,7 +566,7 @@ void RestoreLine() {
 void ForwardFind() {
   std::string answer;
   PromptLine(answer, "Forward Find", 20, PrintableChars(), SearchText, "SCREEN OUTPUT");
-  if (shell::LastExitKey != 13 || answer.empty()) return;
+  if (shell::LastExitKey != key::NextField || answer.empty()) return;
   SearchText = answer;
   std::string wanted = UpperCase(answer);
   for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {
@@ -602,7 +602,7 @@ bool ConfirmLeave() {
                               ? "Output too large for memory, can only save partial file, Save"
                               : "Save modifications",
                           'Y', "Screen Output");
-  if (answer == 27) return false;
+  if (answer == key::Escape) return false;
   if (answer == 'Y') SaveText();
   return true;
 }
@@ -650,25 +650,25 @@ bool HandleKey(std::uint8_t key) {
       }
       ErrorBeep();
       return false;
-    case 2: BeginOfFile(); return false;
-    case 5: EndOfFile(); return false;
-    case 6: ForwardFind(); return false;
-    case 132: View.Column = View.Kind.Margin; return false;
-    case 131: EndOfLine(); return false;
+    case viewcmd::BeginOfText: BeginOfFile(); return false;
+    case viewcmd::EndOfText: EndOfFile(); return false;
+    case viewcmd::Find: ForwardFind(); return false;
+    case viewcmd::BeginOfLine: View.Column = View.Kind.Margin; return false;
+    case viewcmd::EndOfLine: EndOfLine(); return false;
     case key::Click: Click(); return false;
-    case 27:
-    case key::Unwind: return ConfirmLeave();
+    case viewcmd::Leave:
+    case shell::UnwindCode: return ConfirmLeave();
     default: break;
   }
   if (edit) {
     switch (key) {
-      case 133: ToggleOverstrike(); return false;
-      case 136: DeleteLine(); return false;
-      case 16: RestoreLine(); return false;
-      case 8:
-      case 127: Backspace(); return false;
-      case 9: TabToStop(); return false;
-      case 13: SplitLine(); return false;
+      case viewcmd::ToggleOverstrike: ToggleOverstrike(); return false;
+      case viewcmd::DeleteLine: DeleteLine(); return false;
+      case viewcmd::RestoreLine: RestoreLine(); return false;
+      case key::Backspace:
+      case key::Rubout: Backspace(); return false;
+      case key::Tab: TabToStop(); return false;
+      case key::Enter: SplitLine(); return false;
       default: break;
     }
     if (key >= 32 && key <= 126) {
@@ -737,7 +737,7 @@ void ShowTextOnce(const std::string& name) {
       continue;
     }
     std::uint8_t key = LastPolledKey;
-    if (polled == 'E' && key != key::Unwind) key = 27;
+    if (polled == 'E' && key != shell::UnwindCode) key = viewcmd::Leave;
     if (HandleKey(key)) break;
     redraw = true;
   }

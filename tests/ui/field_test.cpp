@@ -26,7 +26,7 @@ const ui::CharSet& Letters() {
 }
 
 enum class Chars { Printable, Letters, Number };
-const ui::CharSet& SetOf(Chars c) {
+ui::FieldChars SetOf(Chars c) {
   switch (c) {
     case Chars::Printable: return ui::PrintableChars();
     case Chars::Letters: return Letters();
