@@ -70,7 +70,7 @@ void BuildCustomLabels() {
                            Settings.CommentChar.str(),
                        w),
                    "COMMENT CHARACTER");
-  ui::MenuCount = 9;
+  ui::Menu.Count = 9;
 }
 
 void EditUserName(int line) {
@@ -232,8 +232,8 @@ void CustomSettings() {
       case 9: EditCommentChar(line); break;
     }
     // A click on the bar inside a sub-menu goes back to the pull-down too.
-    if (r >= 6 && r <= 8 && ui::RequestedTitle != 0) {
-      ui::MenuQuit = false;
+    if (r >= 6 && r <= 8 && ui::Menu.RequestedTitle != 0) {
+      ui::Menu.Quit = false;
       break;
     }
   }
@@ -265,7 +265,7 @@ void NutritionOptions() {
                              std::to_string(Settings.NutritionDecimals),
                          w),
                      "SIGNIFICANT DIGITS");
-    ui::MenuCount = 9;
+    ui::Menu.Count = 9;
     const int r = ui::SubMenuBox(BoxColumn, line, "Nutrition Options", 9, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 9) return;
     switch (r) {
@@ -322,7 +322,7 @@ void PrinterSetup() {
                      "INSTALL PRINTER");
     ui::SetMenuEntry(3, Fit("Printer  Lines/Page: " + std::to_string(Settings.PrinterLinesPerPage), w),
                      "INSTALL PRINTER");
-    ui::MenuCount = 3;
+    ui::Menu.Count = 3;
     const int r = ui::SubMenuBox(BoxColumn, line, "Printer Setup", 3, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 3) break;
     switch (r) {
@@ -364,7 +364,7 @@ void FileColours() {
     ui::SetMenuEntry(4, "Plan File           ", "FILE COLORS");
     ui::SetMenuEntry(5, "Reminder File       ", "FILE COLORS");
     ui::SetMenuEntry(6, "Reset colors to Orig", "FILE COLORS");
-    ui::MenuCount = 6;
+    ui::Menu.Count = 6;
     const int r = ui::SubMenuBox(BoxColumn, line, "File Colors", 6, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 6) return;
     if (r <= 5) {

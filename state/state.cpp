@@ -16,6 +16,17 @@ platform::ShortString<8> AllowanceSetName = platform::MakeShortString<8>("ADULT"
 bool DisplayNutrition = true;
 void (*MarkCachedListsStale)() = nullptr;
 
+void ResetSharedState() {
+  StateLetter = ' ';
+  LastExitKey = ' ';
+  PendingMessage.clear();
+  CommandText.clear();
+  DirectoryDisplay.clear();
+  InRecordEditor = InPlanEditor = InViewer = false;
+  AllowanceSetName = "ADULT";
+  DisplayNutrition = true;
+}
+
 void SetAllowanceName() {
   static const char* const names[] = {"INFANT", "CHILD", "ADULT", "PREGNANT"};
   if (Settings.RdaSet >= 1 && Settings.RdaSet <= 4) AllowanceSetName = names[Settings.RdaSet - 1];

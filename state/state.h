@@ -47,6 +47,10 @@ extern bool DisplayNutrition;
 // Sets AllowanceSetName from the settings' RdaSet.
 void SetAllowanceName();
 
+// Gives every value above (not the settings block, not the hooks) the value
+// it has when the program starts.
+void ResetSharedState();
+
 // Called by the change of directory when the ingredient path is empty: the
 // record picker's cached ingredient and recipe lists belonged to the old
 // directory.  Installed by the record picker; null = nothing cached.

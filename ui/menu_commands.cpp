@@ -26,7 +26,7 @@ const char* const WeekdayNames[] = {"",          "Sunday   ", "Monday   ", "Tues
 // An entry of a sub-menu whose function is missing: said on the message
 // line, and the sub-menu stays up.
 void SubMenuNotAvailable(int entry) {
-  ShowMessage(NotAvailableText(Trim(MenuLabels[entry])), "", 10);
+  ShowMessage(NotAvailableText(Trim(Menu.Labels[entry])), "", 10);
 }
 
 
@@ -99,34 +99,34 @@ char PickTextFile(const std::string& pattern, std::string& answer) {
                !HasSkippedExtension(rec.Name) && !IsProgramFile(where + rec.Name, rec.Name);
       },
       [](const std::string& name) {
-        return PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
+        return Menu.PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
                              : AskChoice("OutPut " + name, 'Y', "OUTPUT TEXT FILE");
       });
 }
 
 }  // namespace
 
-int SubMenuColumn() { return 9 * (MenuTitle - 1) + 1; }
-int SubMenuLine() { return MenuEntry + 3; }
+int SubMenuColumn() { return 9 * (Menu.Title - 1) + 1; }
+int SubMenuLine() { return Menu.Entry + 3; }
 
 int SubMenuBox(int column, int line, const std::string& titleText, int count,
                std::int16_t& rememberedEntry) {
-  MenuLabels[count + 1] = titleText;
+  Menu.Labels[count + 1] = titleText;
   int r = MenuBox(column, line, count, rememberedEntry, false);
   if (r >= 1 && r <= count) {
     rememberedEntry = static_cast<std::int16_t>(r);
   } else if (r == MenuUnwind) {
     // Recorded so that every menu level below sees the unwind at once.
     shell::LastExitKey = shell::UnwindCode;
-    MenuQuit = true;
+    Menu.Quit = true;
   } else {
-    MenuQuit = false;
+    Menu.Quit = false;
   }
   return r;
 }
 
 void FileMenu(int n) {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   const char letter = FileLetters[n];
   const int count = n == 2 ? 6 : 5;
   SavedScreen saved;
@@ -139,11 +139,11 @@ void FileMenu(int n) {
     SetMenuEntry(4, "Rebuild Key file(s)     ", "I/O ERRORS");
     SetMenuEntry(5, "Merge TAV Data Files    ", "MERGING DATA FILES");
     SetMenuEntry(6, "Import ASCII Recipe File", "IMPORT ASCII RECIPES");
-    MenuCount = count;
+    Menu.Count = count;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, count,
                        shell::Settings.FileMenuEntry);
     if (r < 1 || r > count) return;
-    MenuQuit = true;
+    Menu.Quit = true;
     switch (r) {
       case 1:
         if (ListingMenuHook == nullptr) {
@@ -174,7 +174,7 @@ void FileMenu(int n) {
         }
         shell::StateLetter = letter;
         if (ChangeDirectory(DirectoryUse::MergeTarget)) {
-          PendingMerge = true;
+          Menu.PendingMerge = true;
           return;
         }
         if (shell::Unwinding()) return;
@@ -185,12 +185,12 @@ void FileMenu(int n) {
           SubMenuNotAvailable(r);
           continue;
         }
-        PendingImport = true;
+        Menu.PendingImport = true;
         if (ChooseTextFile(shell::Settings.ImportFileName.str())) {
           shell::StateLetter = 'R';
           return;
         }
-        PendingImport = false;
+        Menu.PendingImport = false;
         if (shell::Unwinding()) return;
         continue;
     }
@@ -198,7 +198,7 @@ void FileMenu(int n) {
 }
 
 void ReminderMenu() {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   static const char letters[] = {0, 'E', 'L', 'Y', '5'};
   SavedScreen saved;
   SaveScreen(saved);
@@ -208,7 +208,7 @@ void ReminderMenu() {
     SetMenuEntry(2, "List Reminders       ", "OUTPUT");
     SetMenuEntry(3, "Play Reminders       ", "");
     SetMenuEntry(4, "Rebuild Reminder key ", "I/O ERRORS");
-    MenuCount = 4;
+    Menu.Count = 4;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
                        shell::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
@@ -217,20 +217,20 @@ void ReminderMenu() {
       SubMenuNotAvailable(r);
       continue;
     }
-    MenuQuit = true;
+    Menu.Quit = true;
     shell::StateLetter = letters[r];
     return;
   }
 }
 
 void StartDayMenu() {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   for (int d = 1; d <= 7; ++d) SetMenuEntry(d, WeekdayNames[d], "START DAY");
-  MenuCount = 7;
+  Menu.Count = 7;
   std::int16_t day = shell::Settings.StartDay;
   int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, day);
   if (r < 1 || r > 7) return;
-  MenuQuit = true;
+  Menu.Quit = true;
   shell::Settings.StartDay = day;
   shell::StateLetter = 'P';
 }
@@ -294,7 +294,7 @@ bool ChooseTextFile(const std::string& defaultName) {
     ShowMessage(shell::PendingMessage.str(), "", 10);
     return false;
   }
-  if (!PendingImport && OutputTextFileHook == nullptr) {
+  if (!Menu.PendingImport && OutputTextFileHook == nullptr) {
     shell::PendingMessage = NotAvailableText("Output text file");
     return false;
   }
@@ -322,7 +322,7 @@ bool ChooseTextFile(const std::string& defaultName) {
     }
     platform::CloseText(file);
     platform::TakeIoResult();
-    if (PendingImport) {
+    if (Menu.PendingImport) {
       shell::Settings.ImportFileName = name;
       return true;
     }

@@ -104,7 +104,7 @@ bool OpenTempOutput() {
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
   if (CheckIO('Y') != 0) return false;
-  if (!PendingImport) shell::DrawScreenFrame('P');
+  if (!Menu.PendingImport) shell::DrawScreenFrame('P');
   SelectBoxCharacters(false);
   return true;
 }

@@ -45,4 +45,13 @@ inline constexpr ViewerBudget DefaultViewerMemory{20000, 480000};
 // Bookkeeping cost of one line besides its characters.
 inline constexpr std::size_t ViewerLineOverhead = 16;
 
+// What the viewer keeps from one text to the next while the program runs.
+struct ViewerState {
+  std::string DeletedLine;  // the text of the last deleted line (Restore line)
+  std::string SearchText;   // the last Forward Find text, offered again
+};
+extern ViewerState Viewer;
+// A fresh ViewerState (the memory budget is left as set).
+void ResetViewerState();
+
 }  // namespace ui

@@ -72,17 +72,11 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::Settings = shell::DefaultSettings();
-    shell::StateLetter = ' ';
-    shell::LastExitKey = ' ';
-    shell::PendingMessage.clear();
-    shell::DirectoryDisplay.clear();
-    shell::InRecordEditor = shell::InPlanEditor = shell::InViewer = false;
+    shell::ResetSharedState();
     ui::ExitKeys.reset();
     ui::MenuOpen = false;
     ui::MenuOpenedByMouse = false;
-    ui::MenuTitle = 1;
-    ui::MenuEntry = 1;
-    ui::PendingMerge = ui::PendingImport = false;
+    ui::ResetMenuState();
     ui::OutputTextFileHook = nullptr;
     ui::PrintManualHook = nullptr;
     ui::ListingMenuHook = nullptr;
