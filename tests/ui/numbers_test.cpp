@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/field.h"
 
 namespace {
