@@ -9,8 +9,8 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "ui/frame.h"
 #include "state/settings.h"
+#include "ui/frame.h"
 
 namespace ui {
 
