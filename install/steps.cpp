@@ -6,7 +6,7 @@
 
 #include "install/installer.h"
 #include "install/screen_parts.h"
-#include "install/sfx_extract.h"
+#include "install/sfx.h"
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/screen.h"

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "install/sfx_extract.h"
-#include "install/sfx_format.h"
+#include "install/sfx.h"
 #include "platform/exec.h"
 #include "tests/support/scratch.h"
 

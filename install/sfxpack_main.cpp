@@ -3,7 +3,7 @@
 //   sfxpack STUB OUTPUT FILE...
 //       writes OUTPUT: the extractor program STUB, then the FILEs (under
 //       their own names, without directories) as a gzip-compressed tar
-//       payload, then the trailer that locates it (install/sfx_format.h).
+//       payload, then the trailer that locates it (install/sfx.h).
 //       Programs keep their execute permission; OUTPUT is executable and is
 //       replaced in one step.
 #include <archive.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "install/sfx_format.h"
+#include "install/sfx.h"
 
 namespace {
 
