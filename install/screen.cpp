@@ -32,6 +32,43 @@ static_assert(Labels[entry::DataOnly - 1].size() == 48);
 constexpr char TopLeft = '\xC9', TopRight = '\xBB', BottomLeft = '\xC8', BottomRight = '\xBC';
 constexpr char Across = '\xCD', Down = '\xBA', TeeRight = '\xCC', TeeLeft = '\xB9';
 
+// The help of each entry: the action after "Press <Ret> here to " (right-
+// aligned in Width columns) on row 21, and up to two lines above it.
+struct HelpText {
+  int Column, Row;
+  std::string_view Text;
+};
+struct EntryHelp {
+  int Width;
+  std::string_view Action;
+  HelpText Lines[2];
+};
+constexpr EntryHelp Help[entry::Count] = {
+    {30, "change.", {{15, 20, "This directory will be created if it does not exist."}, {}}},
+    {30, "change.", {}},
+    {30,
+     "change.",
+     {{16, 19, "  Metric measurments use milliliter, grams, etc."},
+      {16, 20, "American measurements use cups, quarts, lbs, etc."}}},
+    {22,
+     "install all TAV Files.",
+     {{11, 19, "FOR ALL TAV Ver 1 & 2 updates; & Ver 3-4.11 that want Rel 10"},
+      {12, 20, "Nutritional information is from USDA Handbook #8 RELEASE 10"}}},
+    {0,
+     "install all but the data files.",
+     {{27, 19, "Use this option to update TAV."},
+      {13, 20, "Or use this to put the program files on floppy #1 (>400K)."}}},
+    {0,
+     "install the data files only.",
+     {{13, 19, "For FLOPPY installs put the program on one disk (above)."},
+      {20, 20, "Install the data files on a second floppy."}}},
+    {25,
+     "type README.TAV",
+     {{16, 19, "This displays the abstract and system information."},
+      {14, 20, "It also contains information on USDA HB 8 RELEASE 10."}}},
+    {0, "exit to DOS (or <Esc> anytime).", {}},
+};
+
 constexpr int MenuColumn = 15, MenuRow = 6;
 constexpr int EntryColumn = 17;
 constexpr int HelpColumn = 11, HelpWidth = 61;
@@ -139,49 +176,18 @@ void DrawMainScreen() {
 
 void ShowEntryHelp(int entryNumber) {
   ClearHelpBox();
-  switch (entryNumber) {
-    case entry::Destination:
-      PressLine(30, "change.");
-      HelpLine(16, 19, "     " + std::string(TrimRight(State.Destination.view())) + " << " +
-                           "Install TAV here.");
-      HelpLine(15, 20, "This directory will be created if it does not exist.");
-      break;
-    case entry::Source:
-      PressLine(30, "change.");
-      HelpLine(16, 19, std::string(TrimRight(State.Source.view())) + " << " +
-                           "Location of distribution disk.");
-      break;
-    case entry::Measurement:
-      PressLine(30, "change.");
-      HelpLine(16, 19, "  Metric measurments use milliliter, grams, etc.");
-      HelpLine(16, 20, "American measurements use cups, quarts, lbs, etc.");
-      break;
-    case entry::NewInstallation:
-      PressLine(22, "install all TAV Files.");
-      HelpLine(11, 19, "FOR ALL TAV Ver 1 & 2 updates; & Ver 3-4.11 that want Rel 10");
-      HelpLine(12, 20, "Nutritional information is from USDA Handbook #8 RELEASE 10");
-      break;
-    case entry::Update:
-      PressLine(0, "install all but the data files.");
-      HelpLine(27, 19, "Use this option to update TAV.");
-      HelpLine(13, 20, "Or use this to put the program files on floppy #1 (>400K).");
-      break;
-    case entry::DataOnly:
-      PressLine(0, "install the data files only.");
-      HelpLine(13, 19, "For FLOPPY installs put the program on one disk (above).");
-      HelpLine(20, 20, "Install the data files on a second floppy.");
-      break;
-    case entry::TypeReadme:
-      PressLine(25, "type README.TAV");
-      HelpLine(16, 19, "This displays the abstract and system information.");
-      HelpLine(14, 20, "It also contains information on USDA HB 8 RELEASE 10.");
-      break;
-    case entry::Exit:
-      PressLine(0, "exit to DOS (or <Esc> anytime).");
-      break;
-    default:
-      break;
-  }
+  if (entryNumber < 1 || entryNumber > entry::Count) return;
+  const EntryHelp& help = Help[entryNumber - 1];
+  PressLine(help.Width, help.Action);
+  for (const HelpText& line : help.Lines)
+    if (!line.Text.empty()) HelpLine(line.Column, line.Row, line.Text);
+  // The path entries show their value in front of what it is.
+  if (entryNumber == entry::Destination)
+    HelpLine(16, 19, "     " + std::string(TrimRight(State.Destination.view())) + " << " +
+                         "Install TAV here.");
+  if (entryNumber == entry::Source)
+    HelpLine(16, 19, std::string(TrimRight(State.Source.view())) + " << " +
+                         "Location of distribution disk.");
 }
 
 void ShowMessage(int number) {
