@@ -15,8 +15,6 @@ namespace {
 constexpr int ValueColumn = 45;
 constexpr int ValueRowOffset = 6;  // the value of entry n is on row n + 6
 
-std::string Closing;
-
 // The non-blank lines of the screen, without their trailing blanks.
 std::string ScreenLines() {
   const std::uint8_t* video = platform::VideoMemory();
@@ -61,10 +59,10 @@ void ResetInstaller() {
   State.LastFile.clear();
   State.StartDirectory = platform::CurrentDir();
   State.ProgramDirectory = DirectoryOf(platform::ProgramFile());
-  Closing.clear();
+  State.Closing.clear();
 }
 
-std::string ClosingLines() { return Closing; }
+std::string ClosingLines() { return State.Closing; }
 
 void RunInstaller() {
   ResetInstaller();
@@ -89,7 +87,7 @@ void RunInstaller() {
       case entry::Update:
       case entry::DataOnly:
         if (PerformInstallation(current) == Outcome::Installed) {
-          Closing = ScreenLines();
+          State.Closing = ScreenLines();
           return;
         }
         break;

@@ -68,6 +68,8 @@ struct InstallerState {
   // a bare drive letter such as "A:" names).
   std::string StartDirectory;
   std::string ProgramDirectory;
+  // What a finished installation left on its text screen (see ClosingLines).
+  std::string Closing;
 };
 extern InstallerState State;
 // Back to the starting values; the two directories are taken from the

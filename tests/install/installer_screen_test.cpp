@@ -166,4 +166,20 @@ TEST(InstallerFieldEditor, EditsAValueInPlace) {
   }
 }
 
+TEST(InstallerLoop, EditsTheValuesFlipsTheMeasurementAndLeavesOnEscape) {
+  platform::UseScriptBackend("Enter \"dest\" Enter Down Enter \"disk\" Esc Down Enter Enter Enter Esc",
+                             false);
+  RunInstaller();
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(State.Destination.str(), "dest                ");
+  EXPECT_EQ(State.Source.str(), "A:                  ") << "Escape kept the old source";
+  EXPECT_TRUE(State.Metric) << "flipped three times";
+  EXPECT_EQ(State.Measurement.str(), "Metric  ");
+  // Left as a shell expects it: a clear screen in white on black, the cursor on.
+  EXPECT_EQ(platform::ScreenText().find_first_not_of(" \n"), std::string::npos);
+  EXPECT_EQ(platform::ScreenAttribute(1, 1), 0x0F);
+  EXPECT_TRUE(platform::CursorVisible());
+  EXPECT_EQ(ClosingLines(), "");
+}
+
 }  // namespace
