@@ -26,7 +26,7 @@ using testsupport::TmuxSession;
 using testsupport::WriteFileBytes;
 
 const std::string Dist = LARDERON_DIST_DIR;
-const std::vector<std::string> Environment = {"ASAN_OPTIONS=detect_leaks=0", "TAV_NOMOUSE=1"};
+const std::vector<std::string> Environment = {"TAV_NOMOUSE=1"};
 
 // Runs the installer in the directory until it shows its menu.
 std::unique_ptr<TmuxSession> StartInstaller(const ScratchDir& dir) {
