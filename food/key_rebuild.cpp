@@ -7,8 +7,8 @@
 #include "food/file_set.h"
 #include "food/records.h"
 #include "platform/files.h"
-#include "shell/frame.h"
 #include "store/free_chain.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace food {

@@ -7,19 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+#include "ui/keys.h"
 
-// Internal key codes shared by field entry, the editors and the menus.
-namespace key {
-constexpr std::uint8_t AddRecord = 1, BeginOfFile = 2, DeleteRecord = 4,
-                       EndOfFile = 5, Find = 6, GetList = 7, PreviousField = 9,
-                       Locate = 12, NextField = 13, Nutrition = 14, Print = 16,
-                       RejectConversion = 18, ClearRight = 21, Quit = 27,
-                       Unwind = 30, Click = 31, FieldNutrition = 130,
-                       NextRecord = 131, PreviousRecord = 132,
-                       OutputWithConversion = 133, Multiply = 135,
-                       CopyRecord = 136, EditLineRecord = 137, ExportRecord = 138;
-}
+namespace ui {
 
 // A set of byte values 0 to 143 (stored as an 18-byte bit set).
 using KeySet = std::bitset<144>;
@@ -28,18 +18,38 @@ KeySet MakeKeySet(std::initializer_list<int> codes);
 extern KeySet ExitKeys;
 extern bool RecordChanged;
 extern bool NutritionOutputActive;
+// No exit keys, nothing changed, no nutrition output: field entry's state at
+// the program's start.
+void ResetFieldState();
 
 // Allowed characters of a field.
 using CharSet = std::bitset<256>;
-const CharSet& PrintableChars();  // 32..126
-const CharSet& NumberChars();     // ' ', '%', '.', '/', '0'..'9'
+
+// How a field is edited: a text field inserts what is typed; a number field
+// overwrites and is checked as a number when it is left; a code field (any
+// other character set) overwrites.
+enum class FieldKind { Text, Number, Code };
+struct FieldChars {
+  CharSet Allowed;
+  FieldKind Kind;
+  // A plain character set makes a code field.
+  FieldChars(const CharSet& allowed, FieldKind kind = FieldKind::Code) : Allowed(allowed), Kind(kind) {}
+};
+const FieldChars& PrintableChars();  // 32..126, a text field
+const FieldChars& NumberChars();     // ' ', '%', '.', '/', '0'..'9', a number field
 
 void EditField(std::string& text, int column, int line, int maxLength,
-               const CharSet& allowed, const std::string& helpKeyword);
+               const FieldChars& allowed, const std::string& helpKeyword);
 void PromptLine(std::string& answer, const std::string& prompt, int maxLength,
-                const CharSet& allowed, const std::string& defaultText,
+                const FieldChars& allowed, const std::string& defaultText,
                 const std::string& helpKeyword);
 
+// The value as a number text of at most width characters (and never more
+// than 10): a kitchen fraction or a decimal number where it fits, else the
+// mantissa form ("12345679e3").  Every text reads back through ParseNumber
+// as the value to within its digits; a value that no text of the width can
+// hold (infinite, not a number, or beyond the one-digit power of ten) is
+// written "err", cut to the width.  0 gives an empty text.
 void FormatNumber(float value, std::string& text, int width);
 std::string FormatNumber(float value, int width);
 // text becomes "err" when it does not convert.
