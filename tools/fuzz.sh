@@ -13,9 +13,11 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 src=$(cd "$(dirname "$0")/.." && pwd)
+# Every fuzz program the build made, unless harnesses are named.
 if [ $# -gt 0 ]; then harnesses="$*"; else
-  harnesses="data_file key_file checker conversion_table help viewer settings key_rebuild"
+  harnesses=$(for f in "$build"/tests/fuzz/fuzz_*; do [ -x "$f" ] && echo "${f##*/fuzz_}"; done)
 fi
+[ -n "$harnesses" ] || { echo "fuzz.sh: no fuzz programs in $build/tests/fuzz"; exit 2; }
 mkdir -p "$build/logs"
 for h in $harnesses; do
   mkdir -p "$build/corpus/$h" "$build/found/$h"
