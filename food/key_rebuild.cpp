@@ -179,6 +179,13 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   if (!store::FreeChainSound(data)) {
     writes.Begin();
     chainRepaired = store::RepairFreeChain(data);
+    // The repaired header goes to stable storage at once (a close and an
+    // open), before the new key file can take the old one's place.
+    const std::string name = data.Name;
+    const int size = data.RecordSize;
+    data.SyncAtClose = true;
+    store::CloseDataFile(data);
+    store::OpenDataFile(data, name, size);
   }
 
   const int n = store::RecordSlots(data) - 1;

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "food/file_set.h"
 #include "food/records.h"
 #include "platform/runtime.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/support/scratch.h"
@@ -284,6 +286,83 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
   std::printf("crash test: %d kills, %d changes stored, %d times damage named and rebuilt, "
               "%zu recipes at the end, %d records lost\n",
               Kills, changes, damaged, model.size(), lost);
+}
+
+// The key rebuild killed at random: RECIPE.KEY is afterwards the old key
+// file as it was, or none (once the rebuild had begun to repair the data
+// file), or the complete new one; never a part of it.  When there is none,
+// opening the recipes offers the rebuild, which completes.
+TEST(CrashTest, AKilledKeyRebuildLeavesTheOldKeyFileOrNone) {
+  testsupport::ScratchDir dir;
+  constexpr int Records = 400;
+  {
+    store::InitPagePool();
+    store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+    store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
+    for (int i = 1; i <= Records; ++i) {
+      food::RecipeRecord r = Recipe("R" + std::to_string(i), i);
+      int n = 0;
+      store::StoreNewRecord(food::RecipeData, n, &r);
+      // The old key file knows every other recipe only.
+      std::string k = r.Name.str();
+      if (i % 2 == 0) store::InsertKey(food::RecipeNameKey, n, k);
+    }
+    store::CloseDataFile(food::RecipeData);
+    store::CloseKeyFile(food::RecipeNameKey);
+  }
+  const std::string data = testsupport::ReadFileBytes("RECIPE.DAT");
+  std::string damaged = data;
+  damaged[2] = 7;  // FreeCount 7 with no slot free: the rebuild repairs it
+  const std::string oldKey = testsupport::ReadFileBytes("RECIPE.KEY");
+  std::mt19937 rng(1220);
+  int kept = 0, none = 0, complete = 0;
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    const bool repair = round % 2 == 1;
+    testsupport::WriteFileBytes("RECIPE.DAT", repair ? damaged : data);
+    testsupport::WriteFileBytes("RECIPE.KEY", oldKey);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::SetHaltHandler([](int code) { ::_exit(code); });
+      testsupport::StartScreen("Enter Enter Enter");
+      store::InitRecordStore();
+      store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+      food::FileOpen[food::RecipeDataFile] = true;
+      food::RebuildRecipeKey();
+      food::CloseFileSet();
+      ::_exit(store::StoreOk ? 0 : 3);
+    }
+    // The rebuild takes a few milliseconds: the kill falls anywhere in it.
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the rebuild ended with " << WEXITSTATUS(status);
+    std::filesystem::remove("RECIPE.KE$");
+
+    if (!std::filesystem::exists("RECIPE.KEY")) {
+      ASSERT_TRUE(repair) << "the old key file went although the data file needed no repair";
+      ++none;
+      // The next open offers the rebuild.
+      testsupport::StartScreen("\"Y\" Enter Enter");
+      store::InitPagePool();
+      shell::StateLetter = 'R';
+      ASSERT_TRUE(food::OpenRecipeFiles());
+      food::CloseFileSet();
+      ASSERT_EQ(Tavcheck(dir.path().string()).Code, 0);
+    } else if (testsupport::ReadFileBytes("RECIPE.KEY") == oldKey) {
+      ++kept;
+    } else {
+      ++complete;
+      CheckRun check = Tavcheck(dir.path().string());
+      ASSERT_EQ(check.Code, 0) << "RECIPE.KEY is neither the old key file nor a complete new one: "
+                               << (check.Lines.empty() ? "" : check.Lines[0]);
+    }
+  }
+  std::printf("killed key rebuild: 120 kills, old key file kept %d times, none left %d times, "
+              "complete new one %d times\n",
+              kept, none, complete);
 }
 
 }  // namespace
