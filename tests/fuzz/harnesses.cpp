@@ -142,7 +142,10 @@ int FuzzKeyFile(const std::uint8_t* bytes, std::size_t size) {
   const int keyLength = choice % 3 == 0 ? 9 : choice % 3 == 1 ? 20 : 50;
   const bool duplicates = (choice & 0x04) != 0;
   const int inserts = in.Take() % 48;
-  WriteBytes("FUZZ.KEY", in.Rest());
+  // The last bytes are further steps, one a byte, run after the fixed ones.
+  const std::size_t stepCount = std::min<std::size_t>(in.Take(), in.Size);
+  WriteBytes("FUZZ.KEY", in.Take(in.Size - stepCount));
+  const std::string steps = in.Rest();
   Prepare("");
   try {
     store::OpenKeyFile(Key, "FUZZ.KEY", keyLength, duplicates);
@@ -184,6 +187,21 @@ int FuzzKeyFile(const std::uint8_t* bytes, std::size_t size) {
       for (int i = 0; i < 400; ++i) {
         store::NextEntry(Key, ref, key);
         if (!store::StoreOk) break;
+      }
+      for (char c : steps) {
+        const auto step = static_cast<std::uint8_t>(c);
+        std::string text = "K" + std::to_string(step >> 3);
+        const int r = (step >> 3) + 1;
+        switch (step % 8) {
+          case 0: store::NextEntry(Key, ref, key); break;
+          case 1: store::PriorEntry(Key, ref, key); break;
+          case 2: store::LookUpKey(Key, ref, text); break;
+          case 3: store::SeekKey(Key, ref, text); break;
+          case 4:
+          case 5: store::InsertKey(Key, r, text); break;
+          case 6: store::RemoveKey(Key, r, text); break;
+          default: store::ResetKeyPosition(Key); break;
+        }
       }
       store::CloseKeyFile(Key);
     }
