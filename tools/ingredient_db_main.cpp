@@ -191,6 +191,7 @@ struct Food {
   std::string name;
   std::string description;  // of the record: the long description, cut to fit
   std::string stapleName;   // the plain name of a staple, else empty
+  std::vector<std::string> otherWords;  // a staple's other words for it
 };
 
 // Why a food was left out.
@@ -716,11 +717,12 @@ NameParts SplitName(const std::string& description) {
 
 // The plain name a home cook writes for a staple of everyday recipes, and
 // the food it stands for, so that a recipe line "2 CUP FLOUR" finds the food
-// a cook means by it (and not, say, dehydrated carrots for CARROT).  A food
-// whose own name would be one of these is named with all the parts of its
-// description instead.  Other words a cook writes for the same food ("also
-// CATSUP" of KETCHUP) go into its description where it does not already hold
-// them, so that looking names up by a text finds the food from them too.
+// a cook means by it (and not, say, dehydrated carrots for CARROT).  Other
+// words a cook writes for the same food ("also CATSUP" of KETCHUP) go into
+// its description where it does not already hold them, so that looking
+// names up by a text finds the food from them too.  A food whose own name
+// would be a staple's name or one of its other words (EGGS, the frozen
+// scrambled eggs) is named with all the parts of its description instead.
 struct Staple {
   std::string name;
   std::string number;
@@ -859,6 +861,7 @@ bool ApplyStaples(const std::vector<Staple>& staples, const std::string& path,
     }
     Food& food = *it->second;
     food.stapleName = s.name;
+    food.otherWords = s.otherWords;
     if (!StapleDescription(s, food.longDescription, food.description)) {
       std::fprintf(stderr,
                    "ingredient_db: %s line %d: the description of %s with its other words is "
@@ -878,9 +881,13 @@ bool ApplyStaples(const std::vector<Staple>& staples, const std::string& path,
 // order of the food numbers.
 void MakeNames(std::vector<Food>& foods) {
   constexpr std::size_t kLimit = 20;
+  // The staples' names and their other words: a recipe line "2 EA EGGS"
+  // must not find frozen scrambled eggs by the other word for EGG.
   std::set<std::string> stapleNames;
-  for (const Food& f : foods)
+  for (const Food& f : foods) {
     if (!f.stapleName.empty()) stapleNames.insert(f.stapleName);
+    for (const std::string& word : f.otherWords) stapleNames.insert(Upper(word));
+  }
   auto isStapleName = [&](const std::string& name) { return stapleNames.count(Upper(name)) != 0; };
   std::vector<NameParts> split(foods.size());
   std::vector<std::vector<std::string>> chosen(foods.size());

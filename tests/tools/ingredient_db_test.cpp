@@ -675,11 +675,16 @@ TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
   }
 }
 
-// A food that would have had a staple's name keeps one of its own that says
-// what it is, made from its description, not the staple's name with a number.
+// A food that would have had a staple's name, or one of its other words (a
+// recipe line "2 EA EGGS" must not find frozen scrambled eggs), keeps one of
+// its own that says what it is, made from its description, not the staple's
+// name with a number.
 TEST(IngredientDatabase, FoodsDisplacedByAStapleAreNamedFromTheirDescription) {
   std::set<std::string> staples;
-  for (const StapleLine& s : ReadStapleList()) staples.insert(s.name);
+  for (const StapleLine& s : ReadStapleList()) {
+    staples.insert(s.name);
+    for (const std::string& other : s.others) staples.insert(Upper(other));
+  }
   const struct {
     const char* number;
     const char* was;  // the name it would have had
@@ -691,6 +696,7 @@ TEST(IngredientDatabase, FoodsDisplacedByAStapleAreNamedFromTheirDescription) {
       {"09297", "RAISINS"},        // golden raisins
       {"44005", "CORN OIL"},       // corn, peanut and olive oil
       {"04506", "VEGETABLE OIL"},  // sunflower oil
+      {"43285", "EGGS"},           // frozen scrambled eggs, by the other word for EGG
   };
   for (const std::string variant : {"american", "metric"}) {
     for (const auto& d : displaced) {
