@@ -125,7 +125,7 @@ const std::vector<IngredientRecord>& Variant(const std::string& variant) {
 }
 
 // The USDA description in a record's description field: a staple's field
-// may go on with other words for it ("Catsup; also ketchup").
+// may go on with other words for it ("Egg, whole, raw, fresh; also eggs").
 std::string UsdaPart(const std::string& description) {
   return description.substr(0, description.find("; also "));
 }
