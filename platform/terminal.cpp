@@ -28,9 +28,10 @@ namespace {
 constexpr int InputFd = 0;
 constexpr int OutputFd = 1;
 constexpr int EscTimeoutMs = 30;
-// A poll (no wait) sends the screen when this long has passed since the last
-// send, so that progress shown during long jobs is seen.
-constexpr long PollFlushNs = 50L * 1000 * 1000;
+// A poll (no wait) and a long job's progress send the screen when this long
+// has passed since the last send, so that progress shown during long jobs
+// is seen.
+constexpr long ProgressFlushNs = ProgressFlushMs * 1000L * 1000;
 
 termios SavedMode{};
 bool Active = false;      // raw mode and the alternate screen are on
@@ -309,6 +310,10 @@ void TerminalFlush() {
   clock_gettime(CLOCK_MONOTONIC, &LastFlush);
 }
 
+void TerminalFlushIfDue() {
+  if (NsSince(LastFlush) >= ProgressFlushNs) TerminalFlush();
+}
+
 void TerminalInvalidate() {
   Render.Valid = false;
   Render.Attribute = -1;
@@ -317,7 +322,7 @@ void TerminalInvalidate() {
 void TerminalPoll(bool wait) {
   if (!Active || Suspended) return;
   HandleResize();
-  if (!wait && NsSince(LastFlush) >= PollFlushNs) TerminalFlush();
+  if (!wait) TerminalFlushIfDue();
   for (;;) {
     if (!ReadAvailable() && InputBytes.empty()) {
       // The terminal is gone: nothing more will ever come.
