@@ -650,6 +650,13 @@ void ToggleOverstrike() {
   View.Status.clear();
 }
 
+// Forward Find; a hot key at its prompt (Alt-X ...) leaves the viewer as
+// the unwind code does.  True when the viewer closes.
+bool FindOrLeave() {
+  ForwardFind();
+  return shell::Unwinding() && ConfirmLeave();
+}
+
 // Handles one key; true when the viewer closes.
 bool HandleKey(std::uint8_t key) {
   const bool edit = !View.Kind.Help;
@@ -666,7 +673,7 @@ bool HandleKey(std::uint8_t key) {
         case platform::scan::End: EndOfLine(); return false;
         case platform::scan::Left: View.Column = std::max(View.Column - 1, View.Kind.Margin); return false;
         case platform::scan::Right: View.Column = std::min(View.Column + 1, MaxColumn); return false;
-        case platform::scan::F2: ForwardFind(); return false;
+        case platform::scan::F2: return FindOrLeave();
         case platform::scan::Insert:
           if (!edit) break;
           ToggleOverstrike();
@@ -689,7 +696,7 @@ bool HandleKey(std::uint8_t key) {
       return false;
     case viewcmd::BeginOfText: BeginOfFile(); return false;
     case viewcmd::EndOfText: EndOfFile(); return false;
-    case viewcmd::Find: ForwardFind(); return false;
+    case viewcmd::Find: return FindOrLeave();
     case viewcmd::BeginOfLine: View.Column = View.Kind.Margin; return false;
     case viewcmd::EndOfLine: EndOfLine(); return false;
     case key::Click: Click(); return false;
