@@ -211,9 +211,9 @@ void HandleResize() {
   TerminalFlush();
 }
 
-long NsSince(const timespec& t) {
+long NsSince(const timespec& t, clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return (now.tv_sec - t.tv_sec) * 1000000000L + (now.tv_nsec - t.tv_nsec);
 }
 
@@ -311,7 +311,10 @@ void TerminalFlush() {
 }
 
 void TerminalFlushIfDue() {
-  if (NsSince(LastFlush) >= ProgressFlushNs) TerminalFlush();
+  // The coarse clock is several times cheaper to read and a few
+  // milliseconds behind at most: plenty for a send every 50 ms, read once
+  // per step of a long job.
+  if (NsSince(LastFlush, CLOCK_MONOTONIC_COARSE) >= ProgressFlushNs) TerminalFlush();
 }
 
 void TerminalInvalidate() {
