@@ -87,6 +87,42 @@ TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
   ::unsetenv("TAV_DUMP");
 }
 
+// In the shipped manual several keywords share a topic, their markers on
+// the lines that follow each other (or several on a line): whichever of them
+// asked, help opens on the topic's first line of text.
+TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
+  std::filesystem::copy_file(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.DOC", dir_.file("TAV.DOC"),
+                             std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* Keyword;
+    const char* FirstShown;
+  } cases[] = {
+      {"RECORD EDITING", "7. EDITING RECORDS: THE KEYS EVERY FILE SHARES"},
+      {"ZEV-RECORD OPTIONS", "7. EDITING RECORDS: THE KEYS EVERY FILE SHARES"},
+      {"RECIPE FILE", "10. THE RECIPE FILE AND THE MEAL FILE"},
+      {"MEAL FILE", "10. THE RECIPE FILE AND THE MEAL FILE"},
+      {"DATA FILES", "24. DATA FILES, KEY FILES AND ERRORS"},
+      {"I/O ERRORS", "24. DATA FILES, KEY FILES AND ERRORS"},
+      {"B12", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+      {"HIFAT MEAT/PROT", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+  };
+  std::string dumpFile = dir_.file("dump.txt");
+  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
+  for (const auto& c : cases) {
+    std::filesystem::remove(dumpFile);
+    platform::UseScriptBackend("dump Esc", true);
+    ui::ShowHelp(c.Keyword);
+    auto dumps = Dumps(dumpFile);
+    ASSERT_EQ(dumps.size(), 1u) << c.Keyword;
+    EXPECT_EQ(ShownText(dumps[0][1]), c.FirstShown) << c.Keyword;
+    const std::string marker = std::string("<< ") + c.Keyword + " >>";
+    for (int row = 1; row < 24; ++row) {
+      EXPECT_EQ(dumps[0][row].find(marker), std::string::npos) << c.Keyword << " row " << row + 1;
+    }
+  }
+  ::unsetenv("TAV_DUMP");
+}
+
 TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
   platform::UseScriptBackend("Esc", true);
   platform::GotoXY(5, 10);
