@@ -1,8 +1,9 @@
 // Help out of the manual, and the user's editor standing in for the viewer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,22 @@ TEST_F(PrintManualTest, EscStopsThePrinting) {
   platform::UseScriptBackend("!Esc", true);
   ui::PrintManual();
   EXPECT_EQ(Printed(), "\b");
+}
+
+// A printer that fails while the manual is printed, or only when its
+// command ends, is reported with the printer's error and waits.
+TEST_F(PrintManualTest, AFailingPrinterIsReportedAndWaits) {
+  auto* oldPipe = std::signal(SIGPIPE, SIG_IGN);  // as the program does at its start
+  std::filesystem::copy_file(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.DOC", dir_.file("TAV.DOC"));
+  for (const char* printer : {"cmd:false", "cmd:head -c 1"}) {
+    ::setenv("TAV_LPT2", printer, 1);
+    platform::UseScriptBackend("Enter", true);  // the message waits for a key
+    ui::PrintManual();
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << printer;
+    EXPECT_EQ(platform::ScreenLine(25).find("Write Error, Printer Off?. Press Key."), 0u)
+        << printer << ": " << platform::ScreenLine(25);
+  }
+  std::signal(SIGPIPE, oldPipe);
 }
 
 TEST_F(PrintManualTest, AMissingManualIsReportedAndNothingPrinted) {
