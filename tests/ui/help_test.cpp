@@ -63,6 +63,20 @@ std::string ShownText(const std::string& row) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// The screen of help on keyword while the script's dump token is read.
+std::vector<std::string> HelpScreen(const testsupport::ScratchDir& dir, const std::string& keyword,
+                                    const std::string& script) {
+  const std::string dumpFile = dir.file("dump.txt");
+  std::filesystem::remove(dumpFile);
+  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
+  platform::UseScriptBackend(script, true);
+  ui::ShowHelp(keyword);
+  ::unsetenv("TAV_DUMP");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << keyword;
+  auto dumps = Dumps(dumpFile);
+  return dumps.size() == 1 ? dumps[0] : std::vector<std::string>(25, "");
+}
+
 TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
   struct Case {
     const char* keyword;
@@ -72,20 +86,12 @@ TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
       {"CUSTOM SETTINGS", "Custom settings change the program."},
       {"NO SUCH TOPIC", "TABLE OF CONTENTS"},
   };
-  std::string dumpFile = dir_.file("dump.txt");
-  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
   for (const Case& c : cases) {
-    std::filesystem::remove(dumpFile);
     // F1 inside help does nothing (no second help, no key eaten).
-    platform::UseScriptBackend("F1 dump Esc", true);
-    ui::ShowHelp(c.keyword);
-    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.keyword;
-    auto dumps = Dumps(dumpFile);
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(ShownText(dumps[0][1]), c.firstShown) << c.keyword;
-    EXPECT_EQ(dumps[0][0].substr(0, 41), "     HELP SCREEN - press <Esc> to return.");
+    std::vector<std::string> screen = HelpScreen(dir_, c.keyword, "F1 dump Esc");
+    EXPECT_EQ(ShownText(screen[1]), c.firstShown) << c.keyword;
+    EXPECT_EQ(screen[0].substr(0, 41), "     HELP SCREEN - press <Esc> to return.");
   }
-  ::unsetenv("TAV_DUMP");
 }
 
 // In the shipped manual several keywords share a topic, their markers on
@@ -107,21 +113,14 @@ TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
       {"B12", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
       {"HIFAT MEAT/PROT", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
   };
-  std::string dumpFile = dir_.file("dump.txt");
-  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
   for (const auto& c : cases) {
-    std::filesystem::remove(dumpFile);
-    platform::UseScriptBackend("dump Esc", true);
-    ui::ShowHelp(c.Keyword);
-    auto dumps = Dumps(dumpFile);
-    ASSERT_EQ(dumps.size(), 1u) << c.Keyword;
-    EXPECT_EQ(ShownText(dumps[0][1]), c.FirstShown) << c.Keyword;
+    std::vector<std::string> screen = HelpScreen(dir_, c.Keyword, "dump Esc");
+    EXPECT_EQ(ShownText(screen[1]), c.FirstShown) << c.Keyword;
     const std::string marker = std::string("<< ") + c.Keyword + " >>";
     for (int row = 1; row < 24; ++row) {
-      EXPECT_EQ(dumps[0][row].find(marker), std::string::npos) << c.Keyword << " row " << row + 1;
+      EXPECT_EQ(screen[row].find(marker), std::string::npos) << c.Keyword << " row " << row + 1;
     }
   }
-  ::unsetenv("TAV_DUMP");
 }
 
 TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
