@@ -640,7 +640,14 @@ bool ConfirmLeave() {
                               : "Save modifications",
                           'Y', "Screen Output");
   if (answer == key::Escape) return false;
-  if (answer == 'Y' && !SaveText()) return false;
+  if (answer == 'Y') {
+    // Leaving on a hot key (Alt-X ...) waits at a failed save as well, and
+    // the hot key is dropped then: the text stays on the screen.
+    const bool unwinding = shell::Unwinding();
+    if (unwinding) shell::LastExitKey = 'Z';
+    if (!SaveText()) return false;
+    if (unwinding) shell::LastExitKey = shell::UnwindCode;
+  }
   return true;
 }
 

@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/viewer.h"
 
@@ -223,17 +225,27 @@ TEST_F(ViewerTest, AFailedSaveIsReportedAndKeepsTheText) {
   small.rlim_cur = 64 * 1024;  // writes past 64 KB fail as on a full disk (the dumps fit)
   ::setrlimit(RLIMIT_FSIZE, &small);
   ui::ShowText("TF-T.TXT");
+  // And when the viewer is left with Alt-X: the error waits all the same.
+  shell::LastExitKey = ' ';
+  platform::AppendScript("\"y\" Alt-X \"Y\" dump Enter dump Esc \"N\"");
+  ui::ShowText("TF-T.TXT");
   ::setrlimit(RLIMIT_FSIZE, &before);
   ::sigaction(SIGXFSZ, &old, nullptr);
   std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
-  std::size_t second = all.rfind("=== dump");
-  std::size_t first = all.rfind("=== dump", second - 1);
-  std::string waiting = all.substr(all.find('\n', first) + 1 + 24 * 81, 80);
-  EXPECT_EQ(waiting.find("Disk write error - disk is full."), 0u) << waiting;
-  // After the key the viewer is still there, on the changed text.
-  std::string after = all.substr(all.find('\n', second) + 1, 25 * 81);
-  EXPECT_EQ(after.substr(81, 6), "xa lin") << after;
-  EXPECT_EQ(after.substr(24 * 81, 13), " Insert mode>") << after;
+  std::vector<std::size_t> dumps;
+  for (std::size_t at = all.find("=== dump"); at != std::string::npos; at = all.find("=== dump", at + 1)) {
+    dumps.push_back(all.find('\n', at) + 1);
+  }
+  ASSERT_EQ(dumps.size(), 4u);
+  for (std::size_t i : {0u, 2u}) {
+    std::string waiting = all.substr(dumps[i] + 24 * 81, 80);
+    EXPECT_EQ(waiting.find("Disk write error - disk is full."), 0u) << i << ": " << waiting;
+    // After the key the viewer is still there, on the changed text.
+    std::string after = all.substr(dumps[i + 1], 25 * 81);
+    // (the second time on what the failed save left: the file was rewritten in place)
+    EXPECT_EQ(after.substr(81, 6), i == 0 ? "xa lin" : "yxa li") << after;
+    EXPECT_EQ(after.substr(24 * 81, 13), " Insert mode>") << after;
+  }
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the viewer closed on the failed save";
 }
 
