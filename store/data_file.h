@@ -69,6 +69,8 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize);
 void CloseDataFile(DataFile& file);
 void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);
+// Writes slots n .. n+count-1 from source in one step (an error names slot n).
+void WriteRecords(DataFile& file, int n, int count, const void* source);
 int NewRecordNumber(DataFile& file);
 void StoreNewRecord(DataFile& file, int& n, const void* source);
 void FreeRecord(DataFile& file, int n);

@@ -391,8 +391,10 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
 }
 
 TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
-  // Three files of different key lengths share the 20 buffers; every page
-  // they evict must reach its own file at its own key length.
+  // Three files of different key lengths share the 20 buffers of the
+  // original machine; every page they evict must reach its own file at its
+  // own key length.
+  SetPoolCapacity(OriginalPoolCapacity);
   KeyFile a, b, c;
   CreateKeyFile(a, "A.KEY", 9, false);
   CreateKeyFile(b, "B.KEY", 50, false);
@@ -421,8 +423,49 @@ TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
   EXPECT_TRUE(storetest::CheckKeys("A.KEY", 9, false).empty());
   EXPECT_TRUE(storetest::CheckKeys("B.KEY", 50, false).empty());
   EXPECT_TRUE(storetest::CheckKeys("C.KEY", 20, true).empty());
-  for (const PageBuffer& buffer : PagePool) EXPECT_EQ(buffer.Owner, nullptr);
+  EXPECT_EQ(PoolPagesHeld(), 0);
 }
+
+class ChangedPageTest : public storetest::PoolSizesTest {};
+
+// A changed page may live only in the pool while its file is open; once the
+// file is closed its bytes are in the file.
+TEST_P(ChangedPageTest, ChangedPageIsInTheFileOnceTheFileIsClosed) {
+  KeyFile f;
+  CreateKeyFile(f, "NAMES.KEY", 20, false);
+  for (int i = 1; i <= 200; ++i) {
+    std::string key = K(2 * i);
+    InsertKey(f, i, key);
+  }
+  CloseKeyFile(f);
+  OpenKeyFile(f, "NAMES.KEY", 20, false);
+  int ref = 0;
+  std::string key;
+  while (NextEntry(f, ref, key), StoreOk) {
+  }
+  key = K(101);
+  InsertKey(f, 500, key);
+  ASSERT_TRUE(StoreOk);
+  LookUpKey(f, ref, key);
+  ASSERT_TRUE(StoreOk);
+  const int page = f.Path[f.PathDepth].Page;
+  const std::size_t at = static_cast<std::size_t>(page) * 403;
+  const std::string whileOpen = ReadFileBytes("NAMES.KEY").substr(at, 403);
+  if (PoolCapacity() == DefaultPoolCapacity) {
+    EXPECT_EQ(whileOpen.find("\x04K101"), std::string::npos) << "the change is in the pool only";
+  }
+  CloseKeyFile(f);
+
+  const std::string closed = ReadFileBytes("NAMES.KEY").substr(at, 403);
+  EXPECT_EQ(closed[0], whileOpen[0] + 1) << "one item more";
+  const std::size_t item = closed.find("\x04K101");
+  ASSERT_NE(item, std::string::npos);
+  EXPECT_EQ((item - 3) % 25, 4u) << "a key text of an item";
+  EXPECT_EQ(closed.substr(item - 4, 2), storetest::Word(500));
+  EXPECT_TRUE(storetest::CheckKeys("NAMES.KEY", 20, false).empty());
+}
+
+INSTANTIATE_POOL_SIZES(ChangedPageTest);
 
 TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
   KeyFile f;
