@@ -506,6 +506,9 @@ std::vector<Damage> DamagedFiles() {
   tooMany[0] = 17;
   std::string longKey = PageSlot(9, 0, {{1, 0, "A"}});
   longKey[3 + 4] = 10;
+  std::vector<Item> sixteen;
+  for (int i = 0; i < 16; ++i) sixteen.push_back({i + 1, 0, std::string(1, static_cast<char>('A' + i))});
+  std::string fullRoot = PageSlot(9, 0, sixteen);
   return {
       {"item count above 16", HeaderSlot(-1, 0, 1, 2, 3, 227) + tooMany, 1, "item count 17 above 16"},
       {"child page outside the file", header + PageSlot(9, 9, {{1, 2, "M"}}) + leaf, 1,
@@ -518,6 +521,10 @@ std::vector<Damage> DamagedFiles() {
       {"root outside the file", HeaderSlot(-1, 0, 7, 2, 3, 227) + leaf, 7, "page number outside the file"},
       {"key text longer than the key length", HeaderSlot(-1, 0, 1, 2, 3, 227) + longKey, 1,
        "has a key length of 10"},
+      // The full root splits, and the free chain offers the root itself as
+      // the new page.
+      {"free chain through a page of the tree", HeaderSlot(1, 1, 1, 2, 3, 227) + fullRoot, 1,
+       "page is in the tree and on the free chain"},
   };
 }
 
