@@ -391,39 +391,54 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
 }
 
 TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
-  // Three files of different key lengths share the 20 buffers of the
-  // original machine; every page they evict must reach its own file at its
-  // own key length.
-  SetPoolCapacity(OriginalPoolCapacity);
-  KeyFile a, b, c;
-  CreateKeyFile(a, "A.KEY", 9, false);
-  CreateKeyFile(b, "B.KEY", 50, false);
-  CreateKeyFile(c, "C.KEY", 20, true);
-  for (int i = 1; i <= 600; ++i) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
-    Insert(a, i, t);
-    Insert(b, i, std::string(40, 'x') + t);
-    Insert(c, i, std::string("dup ") + char('a' + i % 5));
+  // Three files of different key lengths share the pool.  With the 20
+  // buffers of the original machine, or the least the tree code works with,
+  // every page they push out must reach its own file at its own key length,
+  // and the files come out byte for byte as with all their pages in the pool.
+  std::map<int, std::vector<std::string>> files;
+  for (int capacity : {DefaultPoolCapacity, OriginalPoolCapacity, MinPoolCapacity}) {
+    SCOPED_TRACE("pool of " + std::to_string(capacity));
+    SetPoolCapacity(capacity);
+    KeyFile a, b, c;
+    CreateKeyFile(a, "A.KEY", 9, false);
+    CreateKeyFile(b, "B.KEY", 50, false);
+    CreateKeyFile(c, "C.KEY", 20, true);
+    for (int i = 1; i <= 600; ++i) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
+      Insert(a, i, t);
+      Insert(b, i, std::string(40, 'x') + t);
+      Insert(c, i, std::string("dup ") + char('a' + i % 5));
+    }
+    PoolStats = PoolCounters{};
+    for (int i = 1; i <= 600; i += 3) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
+      int ref = 0;
+      std::string key = t;
+      LookUpKey(a, ref, key);
+      EXPECT_TRUE(StoreOk);
+      EXPECT_EQ(ref, i);
+      RemoveKey(a, ref, key);
+      EXPECT_TRUE(StoreOk);
+      key = std::string("dup ") + char('a' + i % 5);
+      RemoveKey(c, i, key);
+      EXPECT_TRUE(StoreOk);
+    }
+    if (capacity != DefaultPoolCapacity) {
+      EXPECT_GT(PoolStats.Reads, 0u) << "the pool was not under pressure";
+    }
+    CloseKeyFile(a);
+    CloseKeyFile(b);
+    CloseKeyFile(c);
+    EXPECT_TRUE(storetest::CheckKeys("A.KEY", 9, false).empty());
+    EXPECT_TRUE(storetest::CheckKeys("B.KEY", 50, false).empty());
+    EXPECT_TRUE(storetest::CheckKeys("C.KEY", 20, true).empty());
+    EXPECT_EQ(PoolPagesHeld(), 0);
+    files[capacity] = {ReadFileBytes("A.KEY"), ReadFileBytes("B.KEY"), ReadFileBytes("C.KEY")};
   }
-  PoolStats = PoolCounters{};
-  for (int i = 1; i <= 600; i += 37) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
-    int ref = 0;
-    std::string key = t;
-    LookUpKey(a, ref, key);
-    EXPECT_TRUE(StoreOk);
-    EXPECT_EQ(ref, i);
-  }
-  EXPECT_GT(PoolStats.Reads, 0u) << "the pool was not under pressure";
-  CloseKeyFile(a);
-  CloseKeyFile(b);
-  CloseKeyFile(c);
-  EXPECT_TRUE(storetest::CheckKeys("A.KEY", 9, false).empty());
-  EXPECT_TRUE(storetest::CheckKeys("B.KEY", 50, false).empty());
-  EXPECT_TRUE(storetest::CheckKeys("C.KEY", 20, true).empty());
-  EXPECT_EQ(PoolPagesHeld(), 0);
+  EXPECT_TRUE(files[OriginalPoolCapacity] == files[DefaultPoolCapacity]);
+  EXPECT_TRUE(files[MinPoolCapacity] == files[DefaultPoolCapacity]);
 }
 
 class ChangedPageTest : public storetest::PoolSizesTest {};
