@@ -130,6 +130,7 @@ void BM_LookUp_Store(benchmark::State& state) {
   }
   ReportPoolCounters(state, before, 1);
   state.counters["depth"] = TreeDepth(f);
+  state.counters["pool_pages"] = store::PoolPagesHeld();
   store::CloseKeyFile(f);
 }
 
@@ -409,6 +410,7 @@ struct Figures {
   double PagesRead = -1;
   double PagesVisited = -1;
   double Depth = -1;
+  double PoolPages = -1;
 };
 std::map<std::string, std::map<std::string, std::map<int, Figures>>> Results;  // op, engine, n
 
@@ -435,6 +437,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       f.PagesRead = counter("pages_read");
       f.PagesVisited = counter("pages_visited");
       f.Depth = counter("depth");
+      f.PoolPages = counter("pool_pages");
       Results[op][engine][n] = f;
     }
   }
@@ -457,6 +460,14 @@ void PrintSummary() {
       std::printf("\n");
     }
   }
+  // The memory the store used for its pages, against SQLite's page cache.
+  std::printf("\nPages in the store's pool after the look-ups (capacity %d pages of %zu bytes):",
+              store::PoolCapacity(), sizeof(store::KeyPage));
+  for (int n : {1000, 10000, 30000}) {
+    double pages = Results["LookUp"]["Store"][n].PoolPages;
+    if (pages >= 0) std::printf(" %d: %.0f (%.0f KiB)", n, pages, pages * sizeof(store::KeyPage) / 1024.0);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
