@@ -1,13 +1,17 @@
-# The two commands of the README:
+# The commands of the README:
 #   make run   builds a release build, lays out build/demo/ and starts tav there
 #   make test  builds and runs every test, then again under ASan and UBSan
+#   make dist  builds a release build and lays out the distribution disk in
+#              build/dist/ (the installer, README.TAV and the archives)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
-# The real-terminal tests drive tmux against the clock; under a loaded machine
-# one may miss its deadline, so a failed test is run again (up to 3 times).
+# The tests labelled "tmux" drive a real terminal against the clock; under a
+# loaded machine one may miss its deadline, so only they are run again when
+# they fail (up to 3 times).  Every other test must pass the first time.
 CTEST_RETRY ?= --repeat until-pass:3
+CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run demo test test-plain test-sanitize bench deps clean
+.PHONY: run demo dist test test-plain test-sanitize bench deps clean
 
 deps:
 	@sh tools/deps.sh
@@ -19,17 +23,23 @@ demo: deps
 run: demo
 	cd build/demo && ./tav
 
+dist: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=OFF -DLARDERON_DIST_DIR=$(CURDIR)/build/dist
+	cmake --build build/release --target dist -j $(JOBS)
+
 test: deps test-plain test-sanitize
 
 test-plain:
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARDERON_WERROR=ON
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) $(CTEST_RETRY)
+	$(CTEST) --test-dir build/test -LE tmux
+	$(CTEST) --test-dir build/test -L tmux $(CTEST_RETRY)
 
 test-sanitize:
 	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DLARDERON_SANITIZE=ON -DLARDERON_WERROR=ON -DLARDERON_BENCH=OFF
 	cmake --build build/asan -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS) $(CTEST_RETRY)
+	$(CTEST) --test-dir build/asan -LE tmux
+	$(CTEST) --test-dir build/asan -L tmux $(CTEST_RETRY)
 
 bench: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=ON

@@ -1143,7 +1143,7 @@ void ChooseEquivalents(const Choice& m, const Household& h, bool metric, Equival
 }
 
 std::string Fmt(double value, int width) {
-  return nutrition::FigureText(static_cast<float>(value), width);
+  return ui::FormatNumber(static_cast<float>(value), width);
 }
 
 // A quantity text of the equivalents, as the editor writes it; where its
@@ -1212,11 +1212,11 @@ food::IngredientRecord MakeRecord(const Food& food, const Household& h, const Ch
   };
   auto put6 = [&](platform::ShortString<6>& text, Nutrient n) {
     float v = value(n);
-    if (v != 0) text = nutrition::FigureText(v, 6);
+    if (v != 0) text = ui::FormatNumber(v, 6);
   };
   auto put4 = [&](platform::ShortString<4>& text, Nutrient n) {
     float v = value(n);
-    if (v != 0) text = nutrition::FigureText(v, 4);
+    if (v != 0) text = ui::FormatNumber(v, 4);
   };
   put6(r.Fat, kFat);
   put6(r.Protein, kProtein);
