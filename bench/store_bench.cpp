@@ -243,7 +243,7 @@ std::string SqlitePath(bool onFile, const std::string& name) {
 // store: the store hands its pages to the system with plain writes and never
 // waits for the disk, so SQLite does not either (synchronous=OFF) and keeps
 // its rollback journal in memory (the store has none).  Its page cache stays
-// at SQLite's default of 2 000 KiB, which holds each table here whole.
+// at SQLite's default of 2 000 KiB, which holds each table of names whole.
 sqlite3* OpenSqlite(bool onFile, const std::string& name) {
   sqlite3* db = nullptr;
   if (sqlite3_open(SqlitePath(onFile, name).c_str(), &db) != SQLITE_OK) std::abort();
