@@ -4,7 +4,8 @@
 // records of 2187 bytes.  SQLite runs in memory and on a file (as durable as
 // the store: see OpenSqlite), each batch in one transaction.  At the end a
 // table gives the time per operation, the ratios store / SQLite and the pages
-// the store read per look-up.
+// the store read per look-up; on a busy machine, --benchmark_repetitions=5
+// makes it a table of medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -420,6 +421,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
+      // Run with --benchmark_repetitions, the table takes the medians.
+      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name != "median" : run.repetitions > 1) continue;
       std::string name = run.run_name.str();  // BM_<op>_<engine>/<n>
       std::size_t slash = name.find('/');
       std::string base = name.substr(3, slash - 3);
