@@ -102,8 +102,10 @@ bool Fail(int code) {
 // Opens a host path that must be a plain file (or the null device): a
 // directory, a FIFO, a socket or another device is refused with 5 (access
 // denied) without waiting on it, since a FIFO's open and reads block until
-// something is written to it.  The descriptor, or -1 with the result set.
-int OpenRegular(const std::string& path, int flags) {
+// something is written to it.  A text file (deviceAllowed) may be a
+// character device, as a DOS text may be a device name.  The descriptor, or
+// -1 with the result set.
+int OpenRegular(const std::string& path, int flags, bool deviceAllowed = false) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
     // A FIFO without a reader refuses a non-blocking open for writing.
@@ -117,8 +119,8 @@ int OpenRegular(const std::string& path, int flags) {
     ::close(fd);
     return -1;
   }
-  bool nullDevice = S_ISCHR(st.st_mode) && path == "/dev/null";
-  if (!S_ISREG(st.st_mode) && !nullDevice) {
+  bool device = S_ISCHR(st.st_mode) && (deviceAllowed || path == "/dev/null");
+  if (!S_ISREG(st.st_mode) && !device) {
     ::close(fd);
     Fail(5);
     return -1;
@@ -495,7 +497,7 @@ bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
     case TextMode::Rewrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case TextMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  int fd = OpenRegular(path, flags);
+  int fd = OpenRegular(path, flags, true);
   if (fd < 0) return false;
   std::FILE* f = ::fdopen(fd, how);
   if (!f) {

@@ -7,8 +7,9 @@
 // access denied or read-only 5, bad handle 6, out of memory 8, read past end
 // 100, disk full 101, file not open 103.
 //
-// Only plain files are opened (and the null device NUL): a directory, a FIFO
-// or another device is refused with 5, never waited on.  Tests can make file
+// Only plain files are opened (and the null device NUL; a text file may also
+// be a character device): a directory, a FIFO, a socket or a block device is
+// refused with 5, never waited on.  Tests can make file
 // operations fail on purpose (faults.h).
 //
 // Names are DOS names: '\' and '/' both separate directories; opening looks

@@ -291,14 +291,16 @@ namespace {
 
 // Only plain files are opened: a FIFO (which would block the open or the
 // first read until something writes to it), a directory or a device is
-// refused at once with 5, in every mode, binary and text; the null device
-// NUL still opens.
+// refused at once with 5, in every binary mode; a text file may be a
+// character device (as a DOS text can be a device name), and the null device
+// NUL opens in every mode.
 TEST(OpenKinds, OnlyPlainFilesOpenAndNothingIsWaitedOn) {
   ScratchDir dir;
   ASSERT_EQ(::mkfifo("TAV.DOC", 0644), 0);
   ASSERT_EQ(::mkdir("RECIPE.DAT", 0755), 0);
   for (const char* name : {"TAV.DOC", "RECIPE.DAT", "/dev/zero"}) {
     SCOPED_TRACE(name);
+    const bool device = std::string(name) == "/dev/zero";
     for (OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite, OpenMode::Create}) {
       FileHandle f;
       EXPECT_FALSE(OpenFile(f, name, mode));
@@ -307,9 +309,12 @@ TEST(OpenKinds, OnlyPlainFilesOpenAndNothingIsWaitedOn) {
     }
     for (TextMode mode : {TextMode::Read, TextMode::Rewrite, TextMode::Append}) {
       TextFile t;
-      EXPECT_FALSE(OpenText(t, name, mode));
-      EXPECT_EQ(TakeIoResult(), 5);
-      EXPECT_FALSE(t.IsOpen());
+      const bool opens = device;
+      EXPECT_EQ(OpenText(t, name, mode), opens);
+      EXPECT_EQ(TakeIoResult(), opens ? 0 : 5);
+      if (opens) {
+        EXPECT_TRUE(CloseText(t));
+      }
     }
   }
   FileHandle null;
