@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -71,14 +72,14 @@ food::RecipeRecord Recipe(const std::string& name, int version) {
     store::LookUpKey(food::RecipeNameKey, ref, key);
     ++version;
     if (!store::StoreOk) {
-      Say(fd, "B A " + name + " " + std::to_string(version));
       food::RecipeRecord r = Recipe(name, version);
-      int n = 0;
-      store::StoreNewRecord(food::RecipeData, n, &r);
+      const int n = store::NewRecordNumber(food::RecipeData);
+      Say(fd, "B A " + name + " " + std::to_string(version) + " " + std::to_string(n));
+      store::WriteRecord(food::RecipeData, n, &r);
       key = name;
       store::InsertKey(food::RecipeNameKey, n, key);
     } else if (rng() % 3 == 0) {
-      Say(fd, "B D " + name);
+      Say(fd, "B D " + name + " 0 " + std::to_string(ref));
       key = name;
       store::RemoveKey(food::RecipeNameKey, ref, key);
       store::FreeRecord(food::RecipeData, ref);
@@ -92,7 +93,8 @@ food::RecipeRecord Recipe(const std::string& name, int version) {
         store::LookUpKey(food::RecipeNameKey, other, k);
         if (!store::StoreOk) renamed = candidate;
       }
-      Say(fd, "B U " + name + " " + renamed + " " + std::to_string(version));
+      Say(fd, "B U " + name + " " + renamed + " " + std::to_string(version) + " " +
+                  std::to_string(ref));
       food::RecipeRecord r = Recipe(renamed, version);
       store::WriteRecord(food::RecipeData, ref, &r);
       if (renamed != name) {
@@ -111,30 +113,47 @@ struct Change {
   char Kind = ' ';  // 'A', 'U', 'D'
   std::string Name, NewName;
   int Version = 0;
+  int Slot = 0;     // the slot it writes
 };
 
-// The live records as found on disk: name -> version; false when a record
-// is torn or a name is there twice.
-bool ReadRecords(std::map<std::string, int>& records, std::string& fault) {
-  records.clear();
+// A live record as found on disk.  Torn: its first and last direction lines
+// differ (a write that the kill cut short between two pages).
+struct Found {
+  int Slot;
+  std::string Name;
+  int Version;
+  bool Torn;
+};
+
+std::vector<Found> ReadRecords() {
+  std::vector<Found> records;
   store::DataFile data;
   store::OpenDataFile(data, "RECIPE.DAT", 2187);
-  if (!store::StoreOk) {
-    fault = "RECIPE.DAT does not open";
-    return false;
-  }
+  EXPECT_TRUE(store::StoreOk);
+  if (!store::StoreOk) return records;
   for (int n = 1; n < store::RecordSlots(data); ++n) {
     food::RecipeRecord r;
     store::ReadRecord(data, n, &r);
     if (r.Status != 0) continue;
     std::string first = r.Directions[0].str();
     std::string last = r.Directions[food::DirectionLines - 1].str();
-    if (first != last || first.rfind("version ", 0) != 0) fault = "record " + std::to_string(n) + " is torn";
-    if (!records.emplace(r.Name.str(), std::atoi(first.c_str() + 8)).second)
-      fault = r.Name.str() + " is there twice";
+    bool torn = first != last || first.rfind("version ", 0) != 0;
+    records.push_back(Found{n, r.Name.str(), std::atoi(first.c_str() + std::min<std::size_t>(8, first.size())), torn});
   }
   store::CloseDataFile(data);
-  return fault.empty();
+  return records;
+}
+
+// A torn record stored again whole, as its user would on seeing it.
+void StoreAgain(const Found& f) {
+  store::DataFile data;
+  store::OpenDataFile(data, "RECIPE.DAT", 2187);
+  food::RecipeRecord r;
+  store::ReadRecord(data, f.Slot, &r);
+  r.Directions[0] = Version(f.Version);
+  r.Directions[food::DirectionLines - 1] = Version(f.Version);
+  store::WriteRecord(data, f.Slot, &r);
+  store::CloseDataFile(data);
 }
 
 // Every record is found by its key, at a slot holding it.
@@ -200,7 +219,7 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
   }
   std::map<std::string, int> model;  // what the returned stores left
   std::mt19937 rng(20261220);
-  int damaged = 0, changes = 0, lost = 0;
+  int damaged = 0, changes = 0, lost = 0, torn = 0;
   for (int round = 0; round < Kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round + 1));
     int pipeFds[2];
@@ -236,7 +255,7 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
         pending = Change{};
         words >> pending.Kind >> pending.Name;
         if (pending.Kind == 'U') words >> pending.NewName;
-        if (pending.Kind != 'D') words >> pending.Version;
+        words >> pending.Version >> pending.Slot;
         continue;
       }
       // "E": the store returned.
@@ -261,31 +280,74 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
       ASSERT_EQ(again.Code, 0) << (again.Lines.empty() ? "" : again.Lines[0]);
     }
 
-    std::map<std::string, int> found;
-    std::string fault;
-    ASSERT_TRUE(ReadRecords(found, fault)) << fault;
-    ASSERT_TRUE(KeysFindEveryRecord(found, fault)) << fault;
-    // Every name the returned stores left is there with its version, except
-    // the ones the change under way touched: those are as before it or as
-    // after it.
-    std::map<std::string, int> before = model, after = model;
-    if (pending.Kind == 'A') after[pending.Name] = pending.Version;
-    if (pending.Kind == 'D') after.erase(pending.Name);
-    if (pending.Kind == 'U') {
-      after.erase(pending.Name);
-      after[pending.NewName] = pending.Version;
+    // Only the record the change under way was writing may be torn (a write
+    // cut short by the kill between two pages); it is stored again whole.
+    std::vector<Found> live = ReadRecords();
+    bool writtenTorn = false;
+    for (Found& f : live) {
+      if (!f.Torn) continue;
+      ASSERT_TRUE(pending.Kind != ' ' && f.Slot == pending.Slot)
+          << "record " << f.Slot << " is torn, and no change was writing it";
+      ++torn;
+      writtenTorn = true;
+      StoreAgain(f);
+      f.Torn = false;
     }
-    if (found != before && found != after) {
-      for (const auto& [name, version] : model)
-        if (!found.count(name) && name != pending.Name) ++lost;
-      FAIL() << "the records on disk are neither those before the change under way nor those after it";
+    std::map<std::string, int> found, others;
+    const Found* written = nullptr;
+    for (const Found& f : live) {
+      ASSERT_TRUE(found.emplace(f.Name, f.Version).second) << f.Name << " is there twice";
+      if (pending.Kind != ' ' && f.Slot == pending.Slot) {
+        written = &f;
+      } else {
+        others.emplace(f.Name, f.Version);
+      }
+    }
+    std::string fault;
+    ASSERT_TRUE(KeysFindEveryRecord(found, fault)) << fault;
+    // Every other record is as the returned stores left it: none lost, none
+    // changed.
+    std::map<std::string, int> expected = model;
+    if (pending.Kind != ' ') {
+      expected.erase(pending.Name);
+      expected.erase(pending.NewName);
+    }
+    if (others != expected) {
+      std::string differences;
+      for (const auto& [name, version] : expected) {
+        auto it = others.find(name);
+        if (it == others.end()) {
+          differences += " " + name + " lost;";
+          ++lost;
+        } else if (it->second != version) {
+          differences += " " + name + " at version " + std::to_string(it->second) + " for " +
+                         std::to_string(version) + ";";
+        }
+      }
+      for (const auto& [name, version] : others)
+        if (!expected.count(name)) differences += " " + name + " is there unexpectedly;";
+      FAIL() << "records other than the one being changed differ:" << differences;
+    }
+    // The record being changed is as before the change or as after it (or
+    // was torn, above); an update never loses it.
+    if (pending.Kind == 'U') {
+      ASSERT_NE(written, nullptr) << pending.Name << " lost while updated";
+    }
+    if (written != nullptr && !writtenTorn) {
+      auto old = model.find(pending.Name);
+      bool asBefore = old != model.end() && written->Name == pending.Name && written->Version == old->second;
+      bool asAfter = written->Version == pending.Version &&
+                     written->Name == (pending.Kind == 'U' ? pending.NewName : pending.Name);
+      ASSERT_TRUE(asBefore || asAfter) << "record " << written->Slot << " (" << written->Name << ", "
+                                       << written->Version << ") is neither as before nor as after "
+                                       << pending.Kind << " " << pending.Name;
     }
     model = found;
   }
   EXPECT_EQ(lost, 0);
   std::printf("crash test: %d kills, %d changes stored, %d times damage named and rebuilt, "
-              "%zu recipes at the end, %d records lost\n",
-              Kills, changes, damaged, model.size(), lost);
+              "%d records torn by the change under way, %zu recipes at the end, %d records lost\n",
+              Kills, changes, damaged, torn, model.size(), lost);
 }
 
 // The key rebuild killed at random: RECIPE.KEY is afterwards the old key
