@@ -6,6 +6,7 @@
 
 #include "food/file_set.h"
 #include "measures/conversion_table.h"
+#include "reports/listing.h"
 #include "shell/main_loop.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
@@ -27,6 +28,7 @@ void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
   ui::InstallOutput();
+  reports::InstallListings();
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
