@@ -35,7 +35,7 @@ const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
 // The names of the sub-menus (vitamins, minerals and exchanges in the order
 // of the nutrient block).
 constexpr const char* VitaminNames[] = {"A",  "B1", "B2",         "B6",     "B12",        "C",
-                                        "D",  "E",  "Folic Acid", "Niacin", "Pantothenic"};
+                                        "D",  "E",  "Folic Acid", "Niacin", "Pantothenic Acid"};
 constexpr const char* MineralNames[] = {"Calcium",    "Magnesium", "Zinc", "Manganese",
                                         "Potassium",  "Phosphorus", "Iron", "Copper"};
 constexpr const char* ExchangeNames[] = {"Milk", "Bread",        "Vegetable",       "Fruit",
@@ -111,9 +111,9 @@ bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
 
 // A sub-menu of names: a chosen name that the questions accept starts the
 // listing; Esc goes back to the listing menu.
-bool RunSubMenu(int entry, int column, int line) {
+bool RunSubMenu(char letter, int entry, int column, int line) {
   const SubMenu m = SubMenuOf(entry);
-  const std::string opener = ui::MenuLabels[entry];
+  const std::string opener = SortName(letter, entry);
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
   for (;;) {
@@ -173,7 +173,7 @@ bool ListingMenu(int fileNumber) {
     }
     bool started = false;
     if (r >= choice::Vitamin && r <= choice::Exchange)
-      started = RunSubMenu(r, column + 20, line + r + 1);
+      started = RunSubMenu(letter, r, column + 20, line + r + 1);
     else
       started = StartListing();
     if (started) {

@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
+#include "tests/support/food_scratch.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
@@ -39,7 +40,8 @@ class FoodFilesTest : public ::testing::Test {
     shell::DisplayNutrition = true;
     measures::ClearConversionTable();
     store::InitPagePool();
-    for (int i = 0; i < food::FoodFileCount; ++i) Create(static_cast<food::FileId>(i));
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) << i;
   }
 
   void TearDown() override { food::CloseFileSet(); }
@@ -126,33 +128,6 @@ class FoodFilesTest : public ::testing::Test {
   static void SetCost(food::RecipeRecord& r, float cost) { std::memcpy(&r.Totals[0], &cost, sizeof cost); }
 
   testsupport::ScratchDir dir_;
-
- private:
-  static void Create(food::FileId id) {
-    const food::FileDescription& f = food::FileTable[id];
-    if (f.IsKeyFile) {
-      store::KeyFile* key = nullptr;
-      switch (id) {
-        case food::IngredientKeyFile: key = &food::IngredientNameKey; break;
-        case food::SupplierSectionKeyFile: key = &food::IngredientComboKey; break;
-        case food::RecipeKeyFile: key = &food::RecipeNameKey; break;
-        case food::MealKeyFile: key = &food::MealNameKey; break;
-        default: key = &food::PlanNameKey; break;
-      }
-      store::CreateKeyFile(*key, food::FilePath(id), f.KeyLength, f.AllowDuplicates);
-    } else {
-      store::DataFile* data = nullptr;
-      switch (id) {
-        case food::IngredientDataFile: data = &food::IngredientData; break;
-        case food::RecipeDataFile: data = &food::RecipeData; break;
-        case food::MealDataFile: data = &food::MealData; break;
-        default: data = &food::PlanData; break;
-      }
-      store::CreateDataFile(*data, food::FilePath(id), f.RecordSize);
-    }
-    ASSERT_TRUE(store::StoreOk) << f.Name;
-    food::FileOpen[id] = true;
-  }
 };
 
 }  // namespace nutritiontest
