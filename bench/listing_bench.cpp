@@ -16,7 +16,7 @@
 #include "food/records.h"
 #include "platform/script.h"
 #include "reports/listing.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "store/data_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "food/file_set.h"
 #include "food/records.h"
-#include "shell/frame.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace food {

@@ -12,8 +12,8 @@
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
@@ -226,7 +226,7 @@ void ListRecords() {
   const ListingFiles files = FilesOf(letter);
   auto finish = [] {
     CloseListingFiles();
-    if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
+    if (!shell::Unwinding()) shell::StateLetter = ' ';
   };
 
   if (form == Template && (Hooks.LoadTemplate == nullptr || !Hooks.LoadTemplate(letter))) return finish();
@@ -317,7 +317,7 @@ void ListRecords() {
   }
   CloseListingFiles();
   ui::OutputDestination("");
-  if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
+  if (!shell::Unwinding()) shell::StateLetter = ' ';
 }
 
 }  // namespace reports

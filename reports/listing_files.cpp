@@ -7,7 +7,7 @@
 #include "food/file_table.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/screen.h"
 
 namespace reports {

@@ -8,9 +8,9 @@
 #include "platform/files.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -107,8 +107,6 @@ void Toggle() {
   }
 }
 
-bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
-
 // A sub-menu of names: a chosen name that the questions accept starts the
 // listing; Esc goes back to the listing menu.
 bool RunSubMenu(char letter, int entry, int column, int line) {
@@ -119,12 +117,12 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
   for (;;) {
     ui::RestoreScreen(saved);
     for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PaddedTo(m.Names[k - 1], 16), "OUTPUT");
-    ui::MenuCount = m.Count;
+    ui::Menu.Count = m.Count;
     const int top = std::min(line, 24 - m.Count - 1);
     const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
     if (r < 1 || r > m.Count) return false;
     if (StartListing()) return true;
-    if (Unwinding()) return false;
+    if (shell::Unwinding()) return false;
   }
 }
 
@@ -154,7 +152,7 @@ bool ListingMenu(int fileNumber) {
   if (fileNumber < 1 || fileNumber > 4) return false;
   const char letter = FileLetters[fileNumber];
   const int count = ListingMenuCount(letter);
-  const std::string opener = ui::MenuLabels[1];
+  const std::string opener = ui::Menu.Labels[1];
   const int column = ui::SubMenuColumn() + 3;
   const int line = std::min(ui::SubMenuLine() + 1, 24 - count - 1);
   ui::SavedScreen saved;
@@ -162,7 +160,7 @@ bool ListingMenu(int fileNumber) {
   for (;;) {
     ui::RestoreScreen(saved);
     for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "OUTPUT");
-    ui::MenuCount = count;
+    ui::Menu.Count = count;
     const int r = ui::SubMenuBox(column, line, opener, count, shell::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;
     Listing.Reset();
@@ -178,10 +176,10 @@ bool ListingMenu(int fileNumber) {
       started = StartListing();
     if (started) {
       shell::StateLetter = static_cast<char>(letter - 'A' + 'a');
-      ui::MenuQuit = true;
+      ui::Menu.Quit = true;
       return true;
     }
-    if (Unwinding()) return false;
+    if (shell::Unwinding()) return false;
   }
 }
 
@@ -208,7 +206,7 @@ bool StartListing() {
     ui::PromptLine(answer, "List all recipes with the following ingredient", 20, ui::PrintableChars(), "",
                    "LIST BY ING");
     answer = ui::UpperCase(ui::Trim(answer));
-    if (answer.empty() || Unwinding()) return false;
+    if (answer.empty() || shell::Unwinding()) return false;
     Listing.Ingredient = answer;
   } else if (letter == 'I' && c >= choice::InventoryOrMultiplier) {
     Listing.Form = Summary;

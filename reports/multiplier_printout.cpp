@@ -7,7 +7,7 @@
 #include "measures/conversion.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "store/data_file.h"
 #include "ui/output.h"
 #include "ui/screen.h"

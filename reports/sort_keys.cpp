@@ -10,8 +10,8 @@
 #include "reports/contains_ingredient.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/screen.h"
@@ -148,7 +148,7 @@ bool BuildSortKeys() {
   if (!ok) {
     CloseListingFiles();
     ui::ShowMessage("Unable to create sorting key", "OUTPUT", 10);
-    if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
+    if (!shell::Unwinding()) shell::StateLetter = ' ';
   }
   return ok;
 }

@@ -7,6 +7,7 @@
 #include "food/file_set.h"
 #include "measures/conversion_table.h"
 #include "reports/listing.h"
+#include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
@@ -14,8 +15,6 @@
 #include "ui/screen.h"
 
 namespace shell {
-
-void (*MarkCachedListsStale)() = nullptr;
 
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
@@ -27,6 +26,8 @@ void InitModules() {
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::CustomSettingsHook = &CustomSettings;
+  ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
   reports::InstallListings();
 }

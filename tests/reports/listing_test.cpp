@@ -13,9 +13,9 @@
 #include "food/file_set.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
-#include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "store/key_file.h"
 #include "tests/nutrition/food_files.h"
 #include "tests/nutrition/report_capture.h"
@@ -366,9 +366,9 @@ class ListingMenuTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    ui::MenuTitle = 2;
-    ui::MenuEntry = 2;
-    ui::MenuLabels[1] = "List records in file   ";
+    ui::Menu.Title = 2;
+    ui::Menu.Entry = 2;
+    ui::Menu.Labels[1] = "List records in file   ";
     shell::Settings.ListingMenuEntry = 1;
     reports::InstallListings();
   }
