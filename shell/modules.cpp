@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include "editors/ingredient_editor.h"
+#include "editors/record_loop.h"
 #include "food/file_set.h"
+#include "food/picker.h"
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "store/key_file.h"
@@ -21,6 +24,9 @@ void InitModules() {
   // exit step), in this order.
   store::InitRecordStore();
   food::InitFileSet();
+  MarkCachedListsStale = food::MarkPickerListsStale;
+  editors::InstallRecordLoop();
+  editors::InstallIngredientEditor();
 }
 
 void InitInterface() {
