@@ -8,6 +8,7 @@
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
+#include "maintenance/merge.h"
 #include "measures/conversion_table.h"
 #include "shell/main_loop.h"
 #include "store/key_file.h"
@@ -27,6 +28,7 @@ void InitModules() {
   MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
+  maintenance::InstallMerge();
 }
 
 void InitInterface() {
