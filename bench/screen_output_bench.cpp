@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "platform/terminal_render.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/screen.h"
 
 namespace {

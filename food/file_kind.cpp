@@ -1,6 +1,6 @@
 // The parts of the file table that read the settings block.
 #include "food/file_table.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/screen.h"
 
 namespace food {

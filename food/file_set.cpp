@@ -5,10 +5,9 @@
 
 #include "food/records.h"
 #include "platform/runtime.h"
-#include "shell/custom_settings.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -81,7 +80,8 @@ void CloseOne(FileId id) {
 void OpenOne(FileId id, const std::string& name) {
   const FileDescription& f = FileTable[id];
   if (store::DataFile* d = DataOf(id))
-    store::OpenDataFile(*d, name, f.RecordSize);
+    store::OpenDataFile(*d, name, f.RecordSize,
+                        id == IngredientDataFile && name == FilePath(IngredientDataFile));
   else
     store::OpenKeyFile(*KeyOf(id), name, f.KeyLength, f.AllowDuplicates);
 }
@@ -241,7 +241,7 @@ void FileSetDispatcher() {
     // change of directory...) has set the letter the user asked for: the main
     // loop runs that next.  Otherwise back to the opening screen.  No job runs
     // on a set that did not open.
-    if (shell::LastExitKey != shell::UnwindCode || shell::StateLetter == requested)
+    if (!shell::Unwinding() || shell::StateLetter == requested)
       shell::StateLetter = ' ';
     CloseFileSet();
     return;
@@ -319,7 +319,20 @@ void ReopenFiles(char letter) {
   }
 }
 
+void ReportCreateFailure() {
+  ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
+  // A hot key on the message (Alt-X, Alt-R...) has set the next command.
+  if (!shell::Unwinding()) shell::StateLetter = ' ';
+}
+
+char CommentCharacter() {
+  const auto& comment = shell::Settings.CommentChar;
+  return comment.size() == 1 ? comment.Text[0] : ' ';
+}
+
 void InitFileSet() {
+  store::CreateFailureHook = &ReportCreateFailure;
+  store::CommentCharHook = &CommentCharacter;
   shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
   platform::ChainExitStep(ExitFileSet);
 }

@@ -107,7 +107,15 @@ extern int RecordsRenamed;
 // the open flags are not changed unless a file cannot be opened again.
 void ReopenFiles(char letter);
 
-// The module's start-up step (chains the exit step) and the exit step.
+// What the record store asks of the file set (installed by InitFileSet):
+// the message when a data file cannot be created, after which the program
+// returns to the opening screen unless a hot key on the message chose the
+// next command; the comment character of look-ups from the settings.
+void ReportCreateFailure();
+char CommentCharacter();
+
+// The module's start-up step (installs the store's hooks, chains the exit
+// step) and the exit step.
 void InitFileSet();
 void ExitFileSet();
 

@@ -6,7 +6,7 @@
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "food/records.h"
-#include "shell/frame.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace food {

@@ -9,7 +9,7 @@
 #include "measures/conversion_table.h"
 #include "food/file_set.h"
 #include "platform/screen.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -138,7 +138,7 @@ void LineConversion(const std::string& name, const std::string& lineMeasure,
   if (interactive && (f.empty() || AskConversion)) {
     f = AskMultiplier(lineMeasure, measurement);
     const std::uint8_t key = shell::LastExitKey;
-    if (key == ui::key::Quit || key == ui::key::Unwind) {
+    if (key == ui::key::Quit || key == shell::UnwindCode) {
       ui::RecordChanged = true;
       AskConversion = false;
       return;

@@ -7,18 +7,14 @@
 #include "measures/conversion_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace shell {
-
-platform::ShortString<8> AllowanceSetName = platform::MakeShortString<8>("ADULT");
-bool DisplayNutrition = true;
 
 namespace {
 
@@ -36,8 +32,6 @@ std::string Fit(std::string text, std::size_t width) {
 }
 
 std::string YesNo(bool yes) { return yes ? "YES" : "NO"; }
-
-bool Unwinding() { return LastExitKey == UnwindCode; }
 
 // The user name as typed: the stored form ends with ", ".
 std::string NameAsTyped(std::string name) {
@@ -76,7 +70,7 @@ void BuildCustomLabels() {
                            Settings.CommentChar.str(),
                        w),
                    "COMMENT CHARACTER");
-  ui::MenuCount = 9;
+  ui::Menu.Count = 9;
 }
 
 void EditUserName(int line) {
@@ -179,11 +173,6 @@ int SubBoxLine() { return BoxLine + Settings.CustomSettingsEntry + 1; }
 
 }  // namespace
 
-void SetAllowanceName() {
-  static const char* const names[] = {"INFANT", "CHILD", "ADULT", "PREGNANT"};
-  if (Settings.RdaSet >= 1 && Settings.RdaSet <= 4) AllowanceSetName = names[Settings.RdaSet - 1];
-}
-
 bool NamesEditorProgram(const std::string& path) {
   const std::string upper = ui::UpperCase(path);
   if (upper.find(".EXE") != std::string::npos || upper.find(".COM") != std::string::npos)
@@ -202,7 +191,7 @@ void EditSettingText(std::string& text, int column, int line, int maxLength, int
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
   const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({9, 13, 27, 30});
+  ui::ExitKeys = ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, UnwindCode});
   ui::HideMouse();
   ui::SetColours(ui::White, Settings.ScreenColour, 'N');
   if (rightColumn >= column + maxLength) {
@@ -243,8 +232,8 @@ void CustomSettings() {
       case 9: EditCommentChar(line); break;
     }
     // A click on the bar inside a sub-menu goes back to the pull-down too.
-    if (r >= 6 && r <= 8 && ui::RequestedTitle != 0) {
-      ui::MenuQuit = false;
+    if (r >= 6 && r <= 8 && ui::Menu.RequestedTitle != 0) {
+      ui::Menu.Quit = false;
       break;
     }
   }
@@ -276,7 +265,7 @@ void NutritionOptions() {
                              std::to_string(Settings.NutritionDecimals),
                          w),
                      "SIGNIFICANT DIGITS");
-    ui::MenuCount = 9;
+    ui::Menu.Count = 9;
     const int r = ui::SubMenuBox(BoxColumn, line, "Nutrition Options", 9, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 9) return;
     switch (r) {
@@ -333,7 +322,7 @@ void PrinterSetup() {
                      "INSTALL PRINTER");
     ui::SetMenuEntry(3, Fit("Printer  Lines/Page: " + std::to_string(Settings.PrinterLinesPerPage), w),
                      "INSTALL PRINTER");
-    ui::MenuCount = 3;
+    ui::Menu.Count = 3;
     const int r = ui::SubMenuBox(BoxColumn, line, "Printer Setup", 3, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 3) break;
     switch (r) {
@@ -375,7 +364,7 @@ void FileColours() {
     ui::SetMenuEntry(4, "Plan File           ", "FILE COLORS");
     ui::SetMenuEntry(5, "Reminder File       ", "FILE COLORS");
     ui::SetMenuEntry(6, "Reset colors to Orig", "FILE COLORS");
-    ui::MenuCount = 6;
+    ui::Menu.Count = 6;
     const int r = ui::SubMenuBox(BoxColumn, line, "File Colors", 6, Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 6) return;
     if (r <= 5) {

@@ -5,20 +5,11 @@
 
 #include <string>
 
-#include "platform/short_string.h"
 
 namespace shell {
 
-// "INFANT", "CHILD", "ADULT" or "PREGNANT" for RdaSet 1 to 4; shown with the
-// nutrition output.
-extern platform::ShortString<8> AllowanceSetName;
-// Display nutrition without asking (follows NutritionYes when Display
-// Nutrition is set to YES or NO).
-extern bool DisplayNutrition;
-
 void CustomSettings();
-void SetAllowanceName();
-// Edits one value in place on a menu line, with {9, 13, 27, 30} as the exit
+// Edits one value in place on a menu line, with Tab, Enter, Esc and the unwind code as the exit
 // keys; Esc gives the old value back.
 void EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
                      const std::string& helpKeyword);

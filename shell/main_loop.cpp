@@ -6,10 +6,10 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/frame.h"
+#include "ui/frame.h"
 #include "shell/modules.h"
 #include "shell/settings.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/screen.h"
 
@@ -102,7 +102,7 @@ void MainScreenLoop() {
   do {
     DrawScreenFrame('O');
     std::uint8_t key = ui::WaitKey("HELP");
-    if (key == 27) {
+    if (key == ui::key::Escape) {
       if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') StateLetter = 'X';
     } else if (key == UnwindCode && StateLetter == ' ') {
       LastExitKey = ' ';  // nothing to unwind to: stay on this screen

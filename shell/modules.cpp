@@ -10,6 +10,7 @@
 #include "food/picker.h"
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
+#include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
@@ -17,8 +18,6 @@
 #include "ui/screen.h"
 
 namespace shell {
-
-void (*MarkCachedListsStale)() = nullptr;
 
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
@@ -34,6 +33,8 @@ void InitModules() {
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::CustomSettingsHook = &CustomSettings;
+  ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
 }
 

@@ -21,9 +21,4 @@ void LoadConversionTable();
 using DispatchStep = void (*)();
 DispatchStep FindDispatcher(char upperLetter);
 
-// Called by the change of directory when the ingredient path is empty: the
-// record picker's cached ingredient and recipe lists belonged to the old
-// directory.  Installed by the record picker; null = nothing cached.
-extern void (*MarkCachedListsStale)();
-
 }  // namespace shell

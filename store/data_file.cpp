@@ -4,9 +4,6 @@
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
-#include "ui/screen.h"
 
 namespace store {
 
@@ -14,6 +11,7 @@ bool StoreOk = false;
 std::int16_t LastIoError = 0;
 std::uint8_t StoreWorkBuffer[LargestRecordSize] = {};
 bool OldIngredientFile = false;
+CreateFailureHookType CreateFailureHook = nullptr;
 
 namespace {
 
@@ -65,9 +63,7 @@ void CreateFailed(DataFile& file) {
   }
   platform::TakeIoResult();
   LastIoError = 0;
-  ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
-  // A hot key on the message (Alt-X, Alt-R...) has set the next command.
-  if (shell::LastExitKey != shell::UnwindCode) shell::StateLetter = ' ';
+  if (CreateFailureHook != nullptr) CreateFailureHook();
 }
 
 bool CreateStepFailed(DataFile& file) {
@@ -141,7 +137,7 @@ void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   StoreOk = true;
 }
 
-void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
+void OpenDataFile(DataFile& file, const std::string& name, int recordSize, bool refuseOlderFormat) {
   BindDataFile(file, name, recordSize);
 
   platform::OpenFile(file.Handle, name, platform::OpenMode::ReadWrite);
@@ -172,8 +168,7 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
   file.ClosedSlots = h.ClosedSlots;
   file.FormatVersion = h.FormatVersion;
 
-  const std::string ingredientFile = shell::Settings.IngredientPath.str() + "INGRED.DAT";
-  if (name == ingredientFile && file.FormatVersion != CurrentFormatVersion) {
+  if (refuseOlderFormat && file.FormatVersion != CurrentFormatVersion) {
     platform::CloseFile(file.Handle);
     platform::TakeIoResult();
     OldIngredientFile = true;

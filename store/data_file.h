@@ -61,11 +61,22 @@ extern bool StoreOk;
 extern std::int16_t LastIoError;
 // Scratch slot for the header and the free chain.
 extern std::uint8_t StoreWorkBuffer[LargestRecordSize];
-// Set by OpenDataFile when the ingredient data file is of an older format.
+// Set by OpenDataFile when a file opened with refuseOlderFormat is of an
+// older format.
 extern bool OldIngredientFile;
 
+// Called when a data file cannot be created, after the half-made file is gone
+// (StoreOk is false): tells the user and decides where the program goes on.
+// Set at start-up from above; null = nothing is shown.
+using CreateFailureHookType = void (*)();
+extern CreateFailureHookType CreateFailureHook;
+
 void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
-void OpenDataFile(DataFile& file, const std::string& name, int recordSize);
+// refuseOlderFormat (the ingredient data file): a file whose FormatVersion is
+// not CurrentFormatVersion is closed again, OldIngredientFile is set and
+// StoreOk stays as it was.
+void OpenDataFile(DataFile& file, const std::string& name, int recordSize,
+                  bool refuseOlderFormat = false);
 void CloseDataFile(DataFile& file);
 void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);

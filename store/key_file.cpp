@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "shell/settings.h"
 
 namespace store {
 
 PageBuffer PagePool[PoolSize] = {};
 int PoolOrder[PoolSize] = {};
 PoolCounters PoolStats;
+CommentCharHookType CommentCharHook = nullptr;
 
 namespace {
 
@@ -507,9 +507,9 @@ void ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
 }
 
 void LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
-  const auto& comment = shell::Settings.CommentChar;
-  if (comment.size() == 1 && comment.Text[0] != ' ') {
-    std::size_t at = key.find(comment.Text[0]);
+  const char comment = CommentCharHook != nullptr ? CommentCharHook() : ' ';
+  if (comment != ' ' && comment != '\0') {
+    std::size_t at = key.find(comment);
     if (at != std::string::npos) key.resize(at);
   }
   ExactSearch(file, recordRef, key);

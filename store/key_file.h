@@ -100,6 +100,10 @@ void CloseKeyFile(KeyFile& file);
 void InsertKey(KeyFile& file, int recordRef, std::string& key);
 void RemoveKey(KeyFile& file, int recordRef, std::string& key);
 void ExactSearch(KeyFile& file, int& recordRef, std::string& key);
+// The comment character of look-ups (' ' = none), asked at every LookUpKey;
+// set at start-up from above; null = none.
+using CommentCharHookType = char (*)();
+extern CommentCharHookType CommentCharHook;
 void LookUpKey(KeyFile& file, int& recordRef, std::string& key);
 void SeekKey(KeyFile& file, int& recordRef, std::string& key);
 void NextEntry(KeyFile& file, int& recordRef, std::string& key);

@@ -18,7 +18,7 @@
 #include <iterator>
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -23,20 +23,20 @@ KeySet MakeKeySet(std::initializer_list<int> codes) {
   return set;
 }
 
-const CharSet& PrintableChars() {
-  static const CharSet set = [] {
+const FieldChars& PrintableChars() {
+  static const FieldChars set = [] {
     CharSet s;
     for (int c = 32; c <= 126; ++c) s.set(static_cast<std::size_t>(c));
-    return s;
+    return FieldChars(s, FieldKind::Text);
   }();
   return set;
 }
 
-const CharSet& NumberChars() {
-  static const CharSet set = [] {
+const FieldChars& NumberChars() {
+  static const FieldChars set = [] {
     CharSet s;
     for (char c : std::string(" %./0123456789")) s.set(static_cast<unsigned char>(c));
-    return s;
+    return FieldChars(s, FieldKind::Number);
   }();
   return set;
 }
@@ -86,10 +86,11 @@ void DrawFrom(const std::string& text, int column, int line, int p, int maxLengt
 
 }  // namespace
 
-void EditField(std::string& text, int column, int line, int maxLength, const CharSet& allowed,
+void EditField(std::string& text, int column, int line, int maxLength, const FieldChars& chars,
                const std::string& helpKeyword) {
-  const bool numberField = allowed == NumberChars();
-  const bool insertMode = allowed == PrintableChars();
+  const CharSet& allowed = chars.Allowed;
+  const bool numberField = chars.Kind == FieldKind::Number;
+  const bool insertMode = chars.Kind == FieldKind::Text;
   if (maxLength < 1) maxLength = 1;
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
 
@@ -107,7 +108,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Cha
   int k;
   for (;;) {
     platform::GotoXY(column + p, line);
-    k = GetKey(220, helpKeyword);
+    k = GetKey(keymode::Field, helpKeyword);
     length = static_cast<int>(text.size());
     bool exits = false;
 
@@ -162,9 +163,9 @@ void EditField(std::string& text, int column, int line, int maxLength, const Cha
           }
           break;
       }
-    } else if (k < 32 || k == 127) {
-      if (k == 9) k = key::NextField;
-      if (k == 8 || k == 127) {
+    } else if (k < 32 || k == key::Rubout) {
+      if (k == key::Tab) k = key::NextField;
+      if (k == key::Backspace || k == key::Rubout) {
         if (p > 0) {
           text.erase(static_cast<std::size_t>(p - 1), 1);
           --p;
@@ -184,7 +185,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Cha
         }
         // The unwind code always ends the edit: the state letter has changed
         // and the screen underneath must give up.
-        exits = IsExitKey(k) || k == key::Unwind;
+        exits = IsExitKey(k) || k == shell::UnwindCode;
         if (!exits) ErrorBeep();
       }
     } else {
@@ -193,7 +194,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Cha
       if (!exits) ErrorBeep();
     }
 
-    if (exits && numberField && k != key::Unwind) {
+    if (exits && numberField && k != shell::UnwindCode) {
       std::string check = text;
       float value;
       ParseNumber(check, value);
@@ -222,7 +223,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Cha
   ShowMouse();
 }
 
-void PromptLine(std::string& answer, const std::string& prompt, int maxLength, const CharSet& allowed,
+void PromptLine(std::string& answer, const std::string& prompt, int maxLength, const FieldChars& allowed,
                 const std::string& defaultText, const std::string& helpKeyword) {
   SavedPromptLine savedLine;
   SavePromptLine(savedLine);
@@ -234,7 +235,7 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength, c
   WriteAt(3, 23, prompt + ": ");
 
   KeySet savedExitKeys = ExitKeys;
-  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, key::Unwind});
+  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode});
 
   std::string text = defaultText.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
   int column = static_cast<int>(prompt.size()) + 5;
@@ -243,14 +244,14 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength, c
   EditField(text, column, 23, maxLength, allowed, helpKeyword);
 
   std::uint8_t ended = shell::LastExitKey;
-  if (ended == key::Quit || ended == key::Unwind) {
+  if (ended == key::Quit || ended == shell::UnwindCode) {
     answer = defaultText;
   } else {
     answer = text;
   }
   if (ended == key::Quit) {
-    shell::LastExitKey = key::Nutrition;  // 14: the prompt was abandoned
-  } else if (ended != key::Unwind) {
+    shell::LastExitKey = key::PromptAbandoned;
+  } else if (ended != shell::UnwindCode) {
     shell::LastExitKey = key::NextField;
   }
 

@@ -7,19 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+#include "ui/keys.h"
 
-// Internal key codes shared by field entry, the editors and the menus.
-namespace key {
-constexpr std::uint8_t AddRecord = 1, BeginOfFile = 2, DeleteRecord = 4,
-                       EndOfFile = 5, Find = 6, GetList = 7, PreviousField = 9,
-                       Locate = 12, NextField = 13, Nutrition = 14, Print = 16,
-                       RejectConversion = 18, ClearRight = 21, Quit = 27,
-                       Unwind = 30, Click = 31, FieldNutrition = 130,
-                       NextRecord = 131, PreviousRecord = 132,
-                       OutputWithConversion = 133, Multiply = 135,
-                       CopyRecord = 136, EditLineRecord = 137, ExportRecord = 138;
-}
+namespace ui {
 
 // A set of byte values 0 to 143 (stored as an 18-byte bit set).
 using KeySet = std::bitset<144>;
@@ -31,13 +21,24 @@ extern bool NutritionOutputActive;
 
 // Allowed characters of a field.
 using CharSet = std::bitset<256>;
-const CharSet& PrintableChars();  // 32..126
-const CharSet& NumberChars();     // ' ', '%', '.', '/', '0'..'9'
+
+// How a field is edited: a text field inserts what is typed; a number field
+// overwrites and is checked as a number when it is left; a code field (any
+// other character set) overwrites.
+enum class FieldKind { Text, Number, Code };
+struct FieldChars {
+  CharSet Allowed;
+  FieldKind Kind;
+  // A plain character set makes a code field.
+  FieldChars(const CharSet& allowed, FieldKind kind = FieldKind::Code) : Allowed(allowed), Kind(kind) {}
+};
+const FieldChars& PrintableChars();  // 32..126, a text field
+const FieldChars& NumberChars();     // ' ', '%', '.', '/', '0'..'9', a number field
 
 void EditField(std::string& text, int column, int line, int maxLength,
-               const CharSet& allowed, const std::string& helpKeyword);
+               const FieldChars& allowed, const std::string& helpKeyword);
 void PromptLine(std::string& answer, const std::string& prompt, int maxLength,
-                const CharSet& allowed, const std::string& defaultText,
+                const FieldChars& allowed, const std::string& defaultText,
                 const std::string& helpKeyword);
 
 void FormatNumber(float value, std::string& text, int width);

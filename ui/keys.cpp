@@ -4,7 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -15,14 +15,12 @@ std::uint8_t LastPolledKey = 0;
 
 namespace {
 
-constexpr int NothingChosen = 140;
-
 void ShowHelp(const std::string& keyword) {
   if (ShowHelpHook != nullptr) ShowHelpHook(keyword);
 }
 
 int RunPullDownMenu(const std::string& keyword) {
-  if (PullDownMenuHook == nullptr) return NothingChosen;
+  if (PullDownMenuHook == nullptr) return MenuNothing;
   return PullDownMenuHook(keyword);
 }
 
@@ -49,7 +47,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
     int result = mode;
     if (MousePresent) {
       do {
-        if (mode < 250) platform::WaitForInput();
+        if (mode < keymode::FirstPollMode) platform::WaitForInput();
         int column = MouseColumn, line = MouseRow;
         int buttons = platform::MouseButtons(column, line);
         if (buttons != 0) {
@@ -57,24 +55,24 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
           MouseRow = line;
           int seen = WaitForRelease(buttons);
           if (seen == 3) {
-            result = 27;
+            result = key::BothButtons;
           } else if (seen & 1) {
-            result = 31;
+            result = key::Click;
             if (MouseRow == 1 && !MenuOpen) {
               MenuOpenedByMouse = true;
               int chosen = RunPullDownMenu(helpKeyword);
               MenuOpenedByMouse = false;
-              result = chosen == NothingChosen ? mode : chosen;
+              result = chosen == MenuNothing ? mode : chosen;
             }
-          } else if (mode == 228) {
+          } else if (mode == keymode::RightButtonQuits) {
             result = 'Q';
           } else {
             ShowHelp(helpKeyword);
           }
         }
         if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
-      } while (result == mode && mode < 250);
-    } else if (mode < 250) {
+      } while (result == mode && mode < keymode::FirstPollMode);
+    } else if (mode < keymode::FirstPollMode) {
       result = platform::ReadKey();
     } else if (platform::KeyPressed()) {
       result = platform::ReadKey();
@@ -101,7 +99,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
       case platform::scan::F10: {
         if (MenuOpen) return 0;
         int chosen = RunPullDownMenu(helpKeyword);
-        if (chosen != NothingChosen) return static_cast<std::uint8_t>(chosen);
+        if (chosen != MenuNothing) return static_cast<std::uint8_t>(chosen);
         break;
       }
       default:
@@ -111,18 +109,18 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
 }
 
 std::uint8_t WaitKey(const std::string& helpKeyword) {
-  if (shell::LastExitKey == shell::UnwindCode) return shell::UnwindCode;
-  return GetKey(246, helpKeyword);
+  if (shell::Unwinding()) return shell::UnwindCode;
+  return GetKey(keymode::Wait, helpKeyword);
 }
 
 char PollKey(const std::string& helpKeyword) {
-  LastPolledKey = GetKey(252, helpKeyword);
+  LastPolledKey = GetKey(keymode::Poll, helpKeyword);
   switch (LastPolledKey) {
-    case 27: return 'E';
+    case key::Escape: return 'E';
     case shell::UnwindCode:
       shell::LastExitKey = shell::UnwindCode;
       return 'E';
-    case 252: return 'N';
+    case keymode::Poll: return 'N';
     default: return 'Y';
   }
 }

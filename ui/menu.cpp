@@ -8,36 +8,28 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
+#include "ui/viewer.h"
 
 namespace ui {
 
-std::string MenuLabels[MaxMenuEntries + 2];
-std::string MenuKeywords[MaxMenuEntries + 2];
-std::uint8_t MenuCodes[MaxMenuEntries + 2];
-int MenuCount = 0;
-int MenuTitle = 1;
-int MenuEntry = 1;
-std::uint8_t MenuResultKey = MenuNothing;
-bool MenuQuit = false;
-bool PullDownShown = false;
-int RequestedTitle = 0;
-std::string FieldKeyword;
+MenuState Menu;
+
+void ResetMenuState() { Menu = MenuState{}; }
+
 const char* const MenuHint =
     "Press F1 for HELP on HIGHLIGHT;   <Ret> or Left Button to select;   <Esc>=Quit";
-
-bool PendingMerge = false;
-bool PendingImport = false;
 
 TextFileOutputHook OutputTextFileHook = nullptr;
 PrintManualHookType PrintManualHook = nullptr;
 FileJobMenuHook ListingMenuHook = nullptr;
 FileJobMenuHook QueryMenuHook = nullptr;
 UpdateMenuHookType UpdateMenuHook = nullptr;
+CustomSettingsHookType CustomSettingsHook = nullptr;
+LetterHandledHookType LetterHandledHook = nullptr;
 bool MergeAvailable = false;
 bool ImportAvailable = false;
 
@@ -62,7 +54,7 @@ void DrawEntry(int x, int y, int entry, bool selected) {
     SetColours(Black, Cyan, 'R');
   else
     SetColours(White, shell::Settings.ScreenColour, 'N');
-  WriteAt(x + 2, y + entry, MenuLabels[entry]);
+  WriteAt(x + 2, y + entry, Menu.Labels[entry]);
 }
 
 bool ShowsCharacter(std::string_view text, char c) {
@@ -84,7 +76,7 @@ void BuildTavMenu() {
   SetMenuEntry(8, "Output text file      ", "OUTPUT TEXT FILE");
   SetMenuEntry(9, "Reminder File        ", "REMINDER FILE");
   SetMenuEntry(10, "EXIT to DOS (Alt X)   ", "ZEV-TAV");
-  MenuCount = 10;
+  Menu.Count = 10;
 }
 
 void BuildFilesMenu() {
@@ -93,7 +85,7 @@ void BuildFilesMenu() {
   SetMenuEntry(3, FilesLabels[3], "MEAL FILE");
   SetMenuEntry(4, FilesLabels[4], "PLAN FILE");
   SetMenuEntry(5, FilesLabels[5], "UPDATE NUTRITION");
-  MenuCount = 5;
+  Menu.Count = 5;
 }
 
 struct CodedEntry {
@@ -121,24 +113,24 @@ const CodedEntry RecordEntries[] = {
 };
 
 const CodedEntry EditorEntries[] = {
-    {"Exit editing             (Esc)", "SCREEN OUTPUT", 27},
-    {"Find                  (^F, F2)", "SCREEN OUTPUT", 6},
-    {"Begin of file          (^PgUp)", "SCREEN OUTPUT", 2},
-    {"End of file            (^PgDn)", "SCREEN OUTPUT", 5},
-    {"Insrt/OvrStk          (Insert)", "SCREEN OUTPUT", 133},
-    {"Delete line               (F3)", "SCREEN OUTPUT", 136},
-    {"Restore line        (Shift F3)", "SCREEN OUTPUT", 16},
-    {"End of line              (End)", "SCREEN OUTPUT", 131},
-    {"Begin of line           (Home)", "SCREEN OUTPUT", 132},
+    {"Exit editing             (Esc)", "SCREEN OUTPUT", viewcmd::Leave},
+    {"Find                  (^F, F2)", "SCREEN OUTPUT", viewcmd::Find},
+    {"Begin of file          (^PgUp)", "SCREEN OUTPUT", viewcmd::BeginOfText},
+    {"End of file            (^PgDn)", "SCREEN OUTPUT", viewcmd::EndOfText},
+    {"Insrt/OvrStk          (Insert)", "SCREEN OUTPUT", viewcmd::ToggleOverstrike},
+    {"Delete line               (F3)", "SCREEN OUTPUT", viewcmd::DeleteLine},
+    {"Restore line        (Shift F3)", "SCREEN OUTPUT", viewcmd::RestoreLine},
+    {"End of line              (End)", "SCREEN OUTPUT", viewcmd::EndOfLine},
+    {"Begin of line           (Home)", "SCREEN OUTPUT", viewcmd::BeginOfLine},
 };
 
 void AddCoded(const CodedEntry& e) {
-  ++MenuCount;
-  SetMenuEntry(MenuCount, e.Label, e.Keyword, e.Code);
+  ++Menu.Count;
+  SetMenuEntry(Menu.Count, e.Label, e.Keyword, e.Code);
 }
 
 void BuildRecordsMenu() {
-  MenuCount = 0;
+  Menu.Count = 0;
   const KeySet& e = ExitKeys;
   for (int i = 0; i < 7; ++i) AddCoded(RecordEntries[i]);
   if (e.test(key::DeleteRecord))
@@ -150,16 +142,16 @@ void BuildRecordsMenu() {
 }
 
 void BuildEditorMenu() {
-  MenuCount = 0;
+  Menu.Count = 0;
   for (const auto& e : EditorEntries) AddCoded(e);
 }
 
 // The HELP entry returns nothing (code 0): it shows help itself.
 void BuildFieldsMenu() {
-  MenuCount = 0;
+  Menu.Count = 0;
   const KeySet& e = ExitKeys;
   AddCoded({"HELP                  (F1)", "", 0});
-  MenuKeywords[1] = FieldKeyword;
+  Menu.Keywords[1] = Menu.FieldKeyword;
   AddCoded({"Clear right   (Cntl U, F4)", "ZEV-FIELD OPTIONS", key::ClearRight});
   if (e.test(key::Nutrition) || e.test(key::GetList) || e.test(key::RejectConversion))
     AddCoded({"Field Nutrition    (Alt N)", "ZEV-FIELD OPTIONS", key::FieldNutrition});
@@ -181,14 +173,14 @@ void BuildPlannerMenu() {
   SetMenuEntry(5, "Output Plan, Recipes, + List", "SHOPPING LIST");
   SetMenuEntry(6, "Delete Ingredients from List", "SHOPPING LIST");
   SetMenuEntry(7, "Refigure List after deletion", "SHOPPING LIST");
-  MenuCount = 7;
+  Menu.Count = 7;
 }
 
 // An entry of the pull-down itself whose function is missing: the text is
 // shown by the next pass of the pull-down, which stays open.
 void PullDownNotAvailable() {
-  shell::PendingMessage = NotAvailableText(Trim(MenuLabels[MenuEntry]));
-  MenuQuit = false;
+  shell::PendingMessage = NotAvailableText(Trim(Menu.Labels[Menu.Entry]));
+  Menu.Quit = false;
 }
 
 // README.TAV, HISTORY.DOC, SHARWARE.DOC in the program directory.
@@ -213,15 +205,18 @@ void ShowDocument(const std::string& document) {
 }
 
 void RunTavCommand() {
-  switch (MenuEntry) {
+  switch (Menu.Entry) {
     case 1:
-      shell::CustomSettings();
+      if (CustomSettingsHook == nullptr)
+        PullDownNotAvailable();
+      else
+        CustomSettingsHook();
       break;
     case 2: ShowDocument("README.TAV"); break;
     case 3: ShowDocument("HISTORY.DOC"); break;
     case 4: ShowDocument("SHARWARE.DOC"); break;
     case 5:
-      MenuQuit = false;
+      Menu.Quit = false;
       if (PrintManualHook == nullptr)
         PullDownNotAvailable();
       else
@@ -234,13 +229,13 @@ void RunTavCommand() {
         ShowHelpHook("TUTORIAL");
       break;
     case 7:
-      if (ChangeDirectory("Change Directory"))
+      if (ChangeDirectory(DirectoryUse::Change))
         shell::StateLetter = 'D';
       else
-        MenuQuit = shell::LastExitKey == shell::UnwindCode;
+        Menu.Quit = shell::Unwinding();
       break;
     case 8:
-      if (!ChooseTextFile("")) MenuQuit = shell::LastExitKey == shell::UnwindCode;
+      if (!ChooseTextFile("")) Menu.Quit = shell::Unwinding();
       break;
     case 9: ReminderMenu(); break;
     case 10: shell::StateLetter = 'X'; break;
@@ -248,9 +243,9 @@ void RunTavCommand() {
 }
 
 void RunFilesCommand() {
-  if (MenuEntry >= 1 && MenuEntry <= 4) {
-    FileMenu(MenuEntry);
-  } else if (MenuEntry == 5) {
+  if (Menu.Entry >= 1 && Menu.Entry <= 4) {
+    FileMenu(Menu.Entry);
+  } else if (Menu.Entry == 5) {
     if (UpdateMenuHook == nullptr)
       PullDownNotAvailable();
     else
@@ -260,29 +255,29 @@ void RunFilesCommand() {
 
 // Records, Editor and Fields entries hand their key code to the screen below.
 void RunCodedCommand() {
-  if (MenuTitle == 4 && MenuEntry == 1) {
+  if (Menu.Title == 4 && Menu.Entry == 1) {
     if (ShowHelpHook == nullptr)
       PullDownNotAvailable();
     else
-      ShowHelpHook(FieldKeyword);
+      ShowHelpHook(Menu.FieldKeyword);
     return;
   }
-  MenuResultKey = MenuCodes[MenuEntry];
+  Menu.ResultKey = Menu.Codes[Menu.Entry];
 }
 
 void RunPlannerCommand() {
-  if (MenuEntry == 1)
+  if (Menu.Entry == 1)
     StartDayMenu();
-  else if (MenuEntry >= 2 && MenuEntry <= 7)
-    shell::StateLetter = PlannerLetters[MenuEntry];
+  else if (Menu.Entry >= 2 && Menu.Entry <= 7)
+    shell::StateLetter = PlannerLetters[Menu.Entry];
 }
 
 // Keeps the title within what the current screen offers.
 void ClampTitle() {
-  if (MenuTitle < 1) MenuTitle = 1;
-  if (MenuTitle > 4) MenuTitle = shell::InPlanEditor ? 5 : 4;
-  if (MenuTitle > 2 && !(shell::InRecordEditor || shell::InViewer)) MenuTitle = 2;
-  if (MenuTitle > 3 && shell::InViewer) MenuTitle = 3;
+  if (Menu.Title < 1) Menu.Title = 1;
+  if (Menu.Title > 4) Menu.Title = shell::InPlanEditor ? 5 : 4;
+  if (Menu.Title > 2 && !(shell::InRecordEditor || shell::InViewer)) Menu.Title = 2;
+  if (Menu.Title > 3 && shell::InViewer) Menu.Title = 3;
 }
 
 // Line 25 as the hint leaves it (the text, ".", blanks to the end).
@@ -300,9 +295,9 @@ bool LineShowsHint() {
 
 void SetMenuEntry(int entry, const std::string& label, const std::string& keyword,
                   std::uint8_t code) {
-  MenuLabels[entry] = label;
-  MenuKeywords[entry] = keyword;
-  MenuCodes[entry] = code;
+  Menu.Labels[entry] = label;
+  Menu.Keywords[entry] = keyword;
+  Menu.Codes[entry] = code;
 }
 
 std::string NotAvailableText(const std::string& what) {
@@ -347,7 +342,7 @@ void BuildMenu(int title) {
     case 4: BuildFieldsMenu(); break;
     default: BuildPlannerMenu(); break;
   }
-  MenuLabels[MenuCount + 1] = TitleText(title);
+  Menu.Labels[Menu.Count + 1] = TitleText(title);
 }
 
 int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
@@ -356,12 +351,12 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   // a label came out a character longer or shorter, all are padded to the
   // longest so that the right edge stays straight.
   std::size_t widest = 0;
-  for (int i = 1; i <= count; ++i) widest = std::max(widest, MenuLabels[i].size());
-  for (int i = 1; i <= count; ++i) MenuLabels[i].resize(widest, ' ');
+  for (int i = 1; i <= count; ++i) widest = std::max(widest, Menu.Labels[i].size());
+  for (int i = 1; i <= count; ++i) Menu.Labels[i].resize(widest, ' ');
   const int l1 = static_cast<int>(widest);
   // The top edge opens under the title text; a title wider than the box is
   // opened up to the box's right corner.
-  const int t = std::clamp(static_cast<int>(MenuLabels[count + 1].size()), 2, l1 + 1);
+  const int t = std::clamp(static_cast<int>(Menu.Labels[count + 1].size()), 2, l1 + 1);
   const BoxCharacters& b = Box;
 
   SetColours(White, shell::Settings.ScreenColour, 'N');
@@ -378,7 +373,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
     std::string line;
     line += b.DoubleVertical;
     line += ' ';
-    line += MenuLabels[i];
+    line += Menu.Labels[i];
     line += ' ';
     line += b.DoubleVertical;
     WriteAt(x, y + i, line);
@@ -390,11 +385,11 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   WriteAt(x, y + count + 1, bottom);
 
   // The colour menu: a swatch of each file's colour over the end of its label.
-  if (ShowsCharacter(MenuLabels[1], '\xDB')) {
+  if (ShowsCharacter(Menu.Labels[1], '\xDB')) {
     for (int i = 1; i < count; ++i) {
       SetColours(White, FileColour(i), 'Z');
       WriteAt(x + 18, y + i, "    ");
-      if (MenuLabels[i].size() > 16) MenuLabels[i].erase(16, 4);
+      if (Menu.Labels[i].size() > 16) Menu.Labels[i].erase(16, 4);
     }
   }
 
@@ -405,14 +400,14 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
     DrawEntry(x, y, previous, false);
     DrawEntry(x, y, s, true);
     previous = s;
-    const std::string keyword = MenuKeywords[s].empty() ? Trim(MenuLabels[s]) : MenuKeywords[s];
+    const std::string keyword = Menu.Keywords[s].empty() ? Trim(Menu.Labels[s]) : Menu.Keywords[s];
     ShowMouse();
     std::uint8_t k = WaitKey(keyword);
     HideMouse();
 
     if (k == key::Click) {
       if (MouseRow == 1) {
-        RequestedTitle = (MouseColumn - 3) / 9 + 1;
+        Menu.RequestedTitle = (MouseColumn - 3) / 9 + 1;
         return MenuBarClicked;
       }
       if (MouseRow > y && MouseRow <= y + count && MouseColumn >= x && MouseColumn <= x + l1 + 3) {
@@ -442,25 +437,25 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
           continue;
       }
     }
-    if (k == 13 || k == 9) return s;
-    if (k == 27) return MenuEscape;
+    if (k == key::Enter || k == key::Tab) return s;
+    if (k == key::Escape) return MenuEscape;
     if (k == shell::UnwindCode) return MenuUnwind;
     ErrorBeep();
   }
 }
 
 std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
-  FieldKeyword = fieldKeyword;
+  Menu.FieldKeyword = fieldKeyword;
   const char cursor = CursorState;
   HideCursor();
   MenuOpen = true;
   // ' ' while the menu is open means that no command has set a letter yet.
   const char letterBefore = shell::StateLetter;
   shell::StateLetter = ' ';
-  MenuResultKey = MenuNothing;
-  PullDownShown = true;
-  if (MenuOpenedByMouse) MenuTitle = (MouseColumn - 3) / 9 + 1;
-  MenuQuit = false;
+  Menu.ResultKey = MenuNothing;
+  Menu.PullDownShown = true;
+  if (MenuOpenedByMouse) Menu.Title = (MouseColumn - 3) / 9 + 1;
+  Menu.Quit = false;
   SavedScreen saved;
   SaveScreen(saved);
   std::uint8_t messageLine[160];
@@ -472,50 +467,50 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
     else
       ShowMessage(MenuHint, "", 0);
     shell::PendingMessage.clear();
-    RequestedTitle = 0;
+    Menu.RequestedTitle = 0;
 
     ClampTitle();
     HideMouse();
     SetColours(Black, Cyan, 'R');
-    WriteAt(3 + 9 * (MenuTitle - 1), 1, TitleText(MenuTitle));
+    WriteAt(3 + 9 * (Menu.Title - 1), 1, TitleText(Menu.Title));
 
-    if (PullDownShown) {
-      BuildMenu(MenuTitle);
-      if (MenuEntry < 1 || MenuEntry > MenuCount) MenuEntry = 1;
-      int r = MenuBox(9 * (MenuTitle - 1) + 1, 2, MenuCount, MenuEntry, true);
-      MenuEntry = r;
+    if (Menu.PullDownShown) {
+      BuildMenu(Menu.Title);
+      if (Menu.Entry < 1 || Menu.Entry > Menu.Count) Menu.Entry = 1;
+      int r = MenuBox(9 * (Menu.Title - 1) + 1, 2, Menu.Count, Menu.Entry, true);
+      Menu.Entry = r;
       if (r == MenuLeft) {
-        if (MenuTitle == 5 && !shell::InRecordEditor)
-          MenuTitle = 2;
-        else if (MenuTitle > 1)
-          --MenuTitle;
+        if (Menu.Title == 5 && !shell::InRecordEditor)
+          Menu.Title = 2;
+        else if (Menu.Title > 1)
+          --Menu.Title;
       } else if (r == MenuRight) {
-        ++MenuTitle;
+        ++Menu.Title;
       } else if (r == MenuBarClicked) {
         // stays open on the title clicked
       } else if (r <= 0) {
-        MenuQuit = true;
+        Menu.Quit = true;
       } else {
         RunMenuCommand();
       }
-      if (RequestedTitle != 0) MenuTitle = RequestedTitle;
+      if (Menu.RequestedTitle != 0) Menu.Title = Menu.RequestedTitle;
     } else {
       std::uint8_t k = WaitKey("Pull Down Menu");
-      if (k == 13 || (k == 0 && LastScanCode == platform::scan::Down)) {
-        PullDownShown = true;
+      if (k == key::Enter || (k == 0 && LastScanCode == platform::scan::Down)) {
+        Menu.PullDownShown = true;
       } else if (k == 0 && LastScanCode == platform::scan::Left) {
-        if (MenuTitle > 1) --MenuTitle;
+        if (Menu.Title > 1) --Menu.Title;
       } else if (k == 0 && LastScanCode == platform::scan::Right) {
-        if (TitleExists(MenuTitle + 1)) ++MenuTitle;
-      } else if (k == 27 || k == shell::UnwindCode) {
-        MenuQuit = true;
+        if (TitleExists(Menu.Title + 1)) ++Menu.Title;
+      } else if (k == key::Escape || k == shell::UnwindCode) {
+        Menu.Quit = true;
       }
     }
     RestoreScreen(saved);
-  } while (!MenuQuit);
+  } while (!Menu.Quit);
 
   if (shell::StateLetter != ' ') {
-    MenuResultKey = shell::UnwindCode;
+    Menu.ResultKey = shell::UnwindCode;
     shell::LastExitKey = shell::UnwindCode;
   } else {
     // Nothing was started: the screen below goes on with the job it was
@@ -527,12 +522,12 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
     std::memcpy(platform::VideoMemory() + platform::VideoOffset(25, 1), messageLine, 160);
   MenuOpen = false;
   if (cursor == 'N') ShowCursor();
-  return MenuResultKey;
+  return Menu.ResultKey;
 }
 
 void RunMenuCommand() {
-  MenuQuit = true;
-  switch (MenuTitle) {
+  Menu.Quit = true;
+  switch (Menu.Title) {
     case 1: RunTavCommand(); break;
     case 2: RunFilesCommand(); break;
     case 3:

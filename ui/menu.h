@@ -3,7 +3,7 @@
 // PullDownMenu runs from any screen that waits for a key (F10 or a click on
 // line 1, through ui::PullDownMenuHook).  An entry either runs a command at
 // once, changes shell::StateLetter so that the main loop runs a job (the menu
-// then returns the unwind code 30), or returns an internal key code that the
+// then returns the unwind code), or returns an internal key code that the
 // screen underneath handles as if the user had typed it.  The Records and
 // Fields menus are built from the exit-key set of the field being edited.
 #pragma once
@@ -11,38 +11,45 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/keys.h"
+
 namespace ui {
 
 constexpr int MaxMenuEntries = 18;
-constexpr std::uint8_t MenuNothing = 140;  // PullDownMenu: nothing chosen
 
 // MenuBox results besides the entry number 1..count.
 constexpr int MenuEscape = 0;        // Esc, or a click outside the box
-constexpr int MenuUnwind = -1;       // the unwind code 30 was read
+constexpr int MenuUnwind = -1;       // the unwind code was read
 constexpr int MenuLeft = -100;       // Left arrow (arrowsSwitchMenus only)
 constexpr int MenuRight = 100;       // Right arrow (arrowsSwitchMenus only)
-constexpr int MenuBarClicked = 99;   // a click on line 1 (RequestedTitle set)
+constexpr int MenuBarClicked = 99;   // a click on line 1 (Menu.RequestedTitle set)
 
-// The menu being shown: labels 1..count, and the title text after the last
-// entry (MenuLabels[count + 1]) that shapes the box's top edge.  Index 0 is
-// unused so that entry numbers index directly.
-extern std::string MenuLabels[MaxMenuEntries + 2];
-extern std::string MenuKeywords[MaxMenuEntries + 2];
-// Key code each entry of the Records, Editor and Fields menus returns.
-extern std::uint8_t MenuCodes[MaxMenuEntries + 2];
-extern int MenuCount;
-extern int MenuTitle;        // 1 TAV, 2 Files, 3 Records/Editor, 4 Fields, 5 Planner
-extern int MenuEntry;        // entry last chosen, shared by the bar menus
-extern std::uint8_t MenuResultKey;
-extern bool MenuQuit;        // the pull-down must close
-extern bool PullDownShown;
-extern int RequestedTitle;   // bar title clicked while a box was open (0 none)
-extern std::string FieldKeyword;
+// The run-time state of the menus, in one place; ResetMenuState gives the
+// state of a fresh start.
+struct MenuState {
+  // The menu being shown: labels 1..Count, and the title text after the
+  // last entry (Labels[Count + 1]) that shapes the box's top edge.  Index 0
+  // is unused so that entry numbers index directly.
+  std::string Labels[MaxMenuEntries + 2];
+  std::string Keywords[MaxMenuEntries + 2];
+  // Key code each entry of the Records, Editor and Fields menus returns.
+  std::uint8_t Codes[MaxMenuEntries + 2] = {};
+  int Count = 0;
+  int Title = 1;         // 1 TAV, 2 Files, 3 Records/Editor, 4 Fields, 5 Planner
+  int Entry = 1;         // entry last chosen, shared by the bar menus
+  std::uint8_t ResultKey = MenuNothing;
+  bool Quit = false;     // the pull-down must close
+  bool PullDownShown = false;
+  int RequestedTitle = 0;  // bar title clicked while a box was open (0 none)
+  std::string FieldKeyword;
+  // Jobs run later against a chosen file: set here, consumed by the record loop.
+  bool PendingMerge = false;
+  bool PendingImport = false;
+};
+extern MenuState Menu;
+void ResetMenuState();
+
 extern const char* const MenuHint;
-
-// Jobs run later against a chosen file: set here, consumed by the record loop.
-extern bool PendingMerge;
-extern bool PendingImport;
 
 // Entries whose targets live in other modules.  Each module plugs itself in
 // at start-up; while a hook is unset the entry says that the function is not
@@ -62,9 +69,18 @@ extern PrintManualHookType PrintManualHook;
 using FileJobMenuHook = bool (*)(int fileNumber);
 extern FileJobMenuHook ListingMenuHook;
 extern FileJobMenuHook QueryMenuHook;
-// The update menu of "Update Information " (may clear MenuQuit itself).
+// The update menu of "Update Information " (may clear Menu.Quit itself).
 using UpdateMenuHookType = void (*)();
 extern UpdateMenuHookType UpdateMenuHook;
+// The Custom Settings dialogs (the TAV menu's first entry), which belong to
+// the shell.
+using CustomSettingsHookType = void (*)();
+extern CustomSettingsHookType CustomSettingsHook;
+// Whether some module runs the (upper-cased) state letter; the Reminders
+// menu offers only the jobs whose letters are run.  Set by the shell; null =
+// none is.
+using LetterHandledHookType = bool (*)(char upperLetter);
+extern LetterHandledHookType LetterHandledHook;
 // Set by the modules that consume the pending merge and import flags.
 extern bool MergeAvailable;
 extern bool ImportAvailable;
@@ -87,7 +103,11 @@ std::string TitleText(int title);
 void FileMenu(int fileNumber);
 void ReminderMenu();
 void StartDayMenu();
-bool ChangeDirectory(const std::string& title);
+// Asks for a drive/directory and tries it: the directory to change to (kept
+// in shell::DirectoryDisplay, changed to by the main loop) or the target
+// directory of a merge (kept in the settings' LastDirectory).
+enum class DirectoryUse { Change, MergeTarget };
+bool ChangeDirectory(DirectoryUse use);
 bool ChooseTextFile(const std::string& defaultName);
 
 // A sub-menu box at (column, line) with the given title text and remembered

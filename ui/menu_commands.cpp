@@ -4,9 +4,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -27,10 +26,9 @@ const char* const WeekdayNames[] = {"",          "Sunday   ", "Monday   ", "Tues
 // An entry of a sub-menu whose function is missing: said on the message
 // line, and the sub-menu stays up.
 void SubMenuNotAvailable(int entry) {
-  ShowMessage(NotAvailableText(Trim(MenuLabels[entry])), "", 10);
+  ShowMessage(NotAvailableText(Trim(Menu.Labels[entry])), "", 10);
 }
 
-bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
 
 // The directory part of a search pattern ("" or up to its last separator),
 // so that a name found by the search can be used from here.
@@ -44,7 +42,7 @@ bool HasWildcard(const std::string& text) { return text.find('*') != std::string
 
 // Asks, for each entry matching the pattern that `offered` accepts, the
 // question `ask` gives for it.  Returns 'Y' with the name chosen (with the
-// pattern's directory in front), 'N' when the list ran out, 27 for Esc (or
+// pattern's directory in front), 'N' when the list ran out, key::Escape for Esc (or
 // an unwind).
 template <class Offered, class Ask>
 char PickFromList(const std::string& pattern, int attributes, std::string& answer,
@@ -60,12 +58,12 @@ char PickFromList(const std::string& pattern, int attributes, std::string& answe
         answer = where + rec.Name;
         break;
       }
-      if (choice == 27) break;
+      if (choice == key::Escape) break;
     }
     found = platform::FindNext(rec);
   }
   platform::TakeIoResult();
-  return choice == 'Y' || choice == 27 ? choice : 'N';
+  return choice == 'Y' || choice == key::Escape ? choice : 'N';
 }
 
 // Offers each directory matching the pattern (as PickFromList).
@@ -101,34 +99,34 @@ char PickTextFile(const std::string& pattern, std::string& answer) {
                !HasSkippedExtension(rec.Name) && !IsProgramFile(where + rec.Name, rec.Name);
       },
       [](const std::string& name) {
-        return PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
+        return Menu.PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
                              : AskChoice("OutPut " + name, 'Y', "OUTPUT TEXT FILE");
       });
 }
 
 }  // namespace
 
-int SubMenuColumn() { return 9 * (MenuTitle - 1) + 1; }
-int SubMenuLine() { return MenuEntry + 3; }
+int SubMenuColumn() { return 9 * (Menu.Title - 1) + 1; }
+int SubMenuLine() { return Menu.Entry + 3; }
 
 int SubMenuBox(int column, int line, const std::string& titleText, int count,
                std::int16_t& rememberedEntry) {
-  MenuLabels[count + 1] = titleText;
+  Menu.Labels[count + 1] = titleText;
   int r = MenuBox(column, line, count, rememberedEntry, false);
   if (r >= 1 && r <= count) {
     rememberedEntry = static_cast<std::int16_t>(r);
   } else if (r == MenuUnwind) {
     // Recorded so that every menu level below sees the unwind at once.
     shell::LastExitKey = shell::UnwindCode;
-    MenuQuit = true;
+    Menu.Quit = true;
   } else {
-    MenuQuit = false;
+    Menu.Quit = false;
   }
   return r;
 }
 
 void FileMenu(int n) {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   const char letter = FileLetters[n];
   const int count = n == 2 ? 6 : 5;
   SavedScreen saved;
@@ -141,18 +139,18 @@ void FileMenu(int n) {
     SetMenuEntry(4, "Rebuild Key file(s)     ", "I/O ERRORS");
     SetMenuEntry(5, "Merge TAV Data Files    ", "MERGING DATA FILES");
     SetMenuEntry(6, "Import ASCII Recipe File", "IMPORT ASCII RECIPES");
-    MenuCount = count;
+    Menu.Count = count;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, count,
                        shell::Settings.FileMenuEntry);
     if (r < 1 || r > count) return;
-    MenuQuit = true;
+    Menu.Quit = true;
     switch (r) {
       case 1:
         if (ListingMenuHook == nullptr) {
           SubMenuNotAvailable(r);
           continue;
         }
-        if (ListingMenuHook(n) || Unwinding()) return;
+        if (ListingMenuHook(n) || shell::Unwinding()) return;
         continue;
       case 2:
         if (QueryMenuHook == nullptr) {
@@ -160,7 +158,7 @@ void FileMenu(int n) {
           continue;
         }
         shell::StateLetter = letter;
-        if (QueryMenuHook(n) || Unwinding()) return;
+        if (QueryMenuHook(n) || shell::Unwinding()) return;
         shell::StateLetter = ' ';
         continue;
       case 3:
@@ -175,11 +173,11 @@ void FileMenu(int n) {
           continue;
         }
         shell::StateLetter = letter;
-        if (ChangeDirectory("MERGING DATA FILES")) {
-          PendingMerge = true;
+        if (ChangeDirectory(DirectoryUse::MergeTarget)) {
+          Menu.PendingMerge = true;
           return;
         }
-        if (Unwinding()) return;
+        if (shell::Unwinding()) return;
         shell::StateLetter = ' ';
         continue;
       case 6:
@@ -187,20 +185,20 @@ void FileMenu(int n) {
           SubMenuNotAvailable(r);
           continue;
         }
-        PendingImport = true;
+        Menu.PendingImport = true;
         if (ChooseTextFile(shell::Settings.ImportFileName.str())) {
           shell::StateLetter = 'R';
           return;
         }
-        PendingImport = false;
-        if (Unwinding()) return;
+        Menu.PendingImport = false;
+        if (shell::Unwinding()) return;
         continue;
     }
   }
 }
 
 void ReminderMenu() {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   static const char letters[] = {0, 'E', 'L', 'Y', '5'};
   SavedScreen saved;
   SaveScreen(saved);
@@ -210,35 +208,36 @@ void ReminderMenu() {
     SetMenuEntry(2, "List Reminders       ", "OUTPUT");
     SetMenuEntry(3, "Play Reminders       ", "");
     SetMenuEntry(4, "Rebuild Reminder key ", "I/O ERRORS");
-    MenuCount = 4;
+    Menu.Count = 4;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
                        shell::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
     // The reminder letters go to the reminder module's dispatcher.
-    if (shell::FindDispatcher(letters[r]) == nullptr) {
+    if (LetterHandledHook == nullptr || !LetterHandledHook(letters[r])) {
       SubMenuNotAvailable(r);
       continue;
     }
-    MenuQuit = true;
+    Menu.Quit = true;
     shell::StateLetter = letters[r];
     return;
   }
 }
 
 void StartDayMenu() {
-  const std::string opener = MenuLabels[MenuEntry];
+  const std::string opener = Menu.Labels[Menu.Entry];
   for (int d = 1; d <= 7; ++d) SetMenuEntry(d, WeekdayNames[d], "START DAY");
-  MenuCount = 7;
+  Menu.Count = 7;
   std::int16_t day = shell::Settings.StartDay;
   int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, day);
   if (r < 1 || r > 7) return;
-  MenuQuit = true;
+  Menu.Quit = true;
   shell::Settings.StartDay = day;
   shell::StateLetter = 'P';
 }
 
-bool ChangeDirectory(const std::string& title) {
-  const bool merging = title == "MERGING DATA FILES";
+bool ChangeDirectory(DirectoryUse use) {
+  const bool merging = use == DirectoryUse::MergeTarget;
+  const std::string title = merging ? "MERGING DATA FILES" : "Change Directory";
   std::string prompt = "Drive/Dir ";
   if (merging) prompt += "of target file ";
   prompt += "(wildcard for list. E.g. \"*\")";
@@ -250,14 +249,14 @@ bool ChangeDirectory(const std::string& title) {
     std::string answer;
     PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
     if (cursor != 'N') HideCursor();
-    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
     answer = Trim(answer);
     if (answer.empty()) return false;
 
     if (HasWildcard(answer)) {
       const std::string pattern = answer;
       char choice = PickDirectory(pattern, answer);
-      if (Unwinding()) return false;
+      if (shell::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 
@@ -295,7 +294,7 @@ bool ChooseTextFile(const std::string& defaultName) {
     ShowMessage(shell::PendingMessage.str(), "", 10);
     return false;
   }
-  if (!PendingImport && OutputTextFileHook == nullptr) {
+  if (!Menu.PendingImport && OutputTextFileHook == nullptr) {
     shell::PendingMessage = NotAvailableText("Output text file");
     return false;
   }
@@ -304,14 +303,14 @@ bool ChooseTextFile(const std::string& defaultName) {
     PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
                defaultName, "Output Text File");
     // Esc keeps the default as the answer; it still abandons the question.
-    if (shell::LastExitKey == key::Nutrition || Unwinding()) return false;
+    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
     name = Trim(name);
     if (name.empty()) return false;
 
     if (HasWildcard(name)) {
       const std::string pattern = name;
       char choice = PickTextFile(pattern, name);
-      if (Unwinding()) return false;
+      if (shell::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 
@@ -323,7 +322,7 @@ bool ChooseTextFile(const std::string& defaultName) {
     }
     platform::CloseText(file);
     platform::TakeIoResult();
-    if (PendingImport) {
+    if (Menu.PendingImport) {
       shell::Settings.ImportFileName = name;
       return true;
     }

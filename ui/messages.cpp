@@ -3,10 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -160,24 +161,24 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
 
   int key;
   for (;;) {
-    key = GetKey(235, helpKeyword);
-    if (key == 31 && MouseRow >= 17 && MouseRow <= 20) {
+    key = GetKey(keymode::Question, helpKeyword);
+    if (key == key::Click && MouseRow >= 17 && MouseRow <= 20) {
       for (int i = 0; i < k.ButtonCount; ++i) {
         if (left + 7 + i * (width / k.ButtonCount) <= MouseColumn) selected = i;
       }
-      key = 13;
+      key = key::Enter;
     }
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
     if (key == shell::UnwindCode) {
       shell::LastExitKey = shell::UnwindCode;
-      key = 27;
+      key = key::Escape;
     }
-    if (key == 13) {
+    if (key == key::Enter) {
       key = k.Buttons[selected][0];
-      if (key == 'E') key = 27;
+      if (key == 'E') key = key::Escape;
     }
-    if (key == 0 && (LastScanCode == 75 || LastScanCode == 77)) {
-      if (LastScanCode == 75) {
+    if (key == 0 && (LastScanCode == platform::scan::Left || LastScanCode == platform::scan::Right)) {
+      if (LastScanCode == platform::scan::Left) {
         selected = selected == 0 ? k.ButtonCount - 1 : selected - 1;
       } else {
         selected = selected == k.ButtonCount - 1 ? 0 : selected + 1;
@@ -185,7 +186,7 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
       DrawButtons(k, left, width, selected);
       continue;
     }
-    if (key == 27 || (key != 0 && std::strchr(k.Keys, key) != nullptr)) break;
+    if (key == key::Escape || (key != 0 && std::strchr(k.Keys, key) != nullptr)) break;
     ErrorBeep();
   }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "ui/frame.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/help.h"
@@ -62,7 +62,7 @@ bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
 bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
   name = Trim(name);
-  if (name.empty() || shell::LastExitKey == 30) return false;
+  if (name.empty() || shell::Unwinding()) return false;
   platform::TextFile probe;
   platform::OpenText(probe, name, platform::TextMode::Read);
   int result = platform::TakeIoResult();
@@ -72,7 +72,7 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   platform::TextMode mode = platform::TextMode::Rewrite;
   if (result == 0) {
     char answer = AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT");
-    if (answer == 27) return false;
+    if (answer == key::Escape) return false;
     if (answer == 'A') mode = platform::TextMode::Append;
   } else if (result != 2) {
     shell::PendingMessage = "Cannot write to " + name +
@@ -104,7 +104,7 @@ bool OpenTempOutput() {
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
   if (CheckIO('Y') != 0) return false;
-  if (!PendingImport) shell::DrawScreenFrame('P');
+  if (!Menu.PendingImport) shell::DrawScreenFrame('P');
   SelectBoxCharacters(false);
   return true;
 }
@@ -166,17 +166,17 @@ void OutputTextFile(const std::string& fileName) {
 
 void OutputDestination(const std::string& sourceName) {
   if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
-  if (CheckIO('Y') != 0 || shell::LastExitKey == 30) return;
+  if (CheckIO('Y') != 0 || shell::Unwinding()) return;
   SelectBoxCharacters(true);
   const std::string source = sourceName.rfind("TF-", 0) == 0 ? sourceName : "TF-" + std::string(TempOutputName);
   if (sourceName.rfind("TF-", 0) != 0) OutputName = TempOutputName;
 
   for (;;) {
     shell::DrawScreenFrame('G');
-    char answer = shell::LastExitKey == 30
-                      ? static_cast<char>(27)
+    char answer = shell::Unwinding()
+                      ? static_cast<char>(key::Escape)
                       : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");
-    if (answer == 27) return;
+    if (answer == key::Escape) return;
     if (answer == 'S') {
       shell::InViewer = true;
       ShowText(source);

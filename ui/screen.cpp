@@ -9,8 +9,8 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
+#include "ui/frame.h"
+#include "state/settings.h"
 
 namespace ui {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/keys.h"
+
 namespace ui {
 
 // Colour numbers 0-15.
@@ -55,7 +57,7 @@ void MouseMoveTo(int column, int row);
 void ReadMousePosition();
 
 // The pull-down menu that F10 and a click on line 1 open; installed by the
-// menu module (returns 140 when nothing was chosen).
+// menu module (returns MenuNothing when nothing was chosen).
 using PullDownHook = std::uint8_t (*)(const std::string& fieldKeyword);
 extern PullDownHook PullDownMenuHook;
 // Help for a keyword (F1, right button); installed by the help module.

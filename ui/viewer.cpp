@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "ui/frame.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/help.h"
@@ -19,6 +21,11 @@
 namespace ui {
 
 ViewerBudget ViewerMemory = DefaultViewerMemory;
+ViewerState Viewer;
+
+void ResetViewerState() {
+  Viewer = ViewerState{};
+}
 
 namespace {
 
@@ -37,6 +44,7 @@ struct Line {
   Line* Next;
   Line* Prev;
   std::string Chars;  // size() is the capacity
+  std::size_t Slot;   // its place in ViewState::Lines
 };
 
 struct Profile {
@@ -64,12 +72,11 @@ struct ViewState {
   bool HighlightTop = false;
   std::size_t LinesUsed = 0;
   std::size_t BytesUsed = 0;
+  std::vector<std::unique_ptr<Line>> Lines;  // owns every line of the text, in no order
   std::uint8_t Shadow[(LastRow - FirstRow + 1) * MaxColumn * 2];
 };
 
 ViewState View;
-std::string DeletedLine;  // the text of the last deleted line
-std::string SearchText;   // kept for the next search
 
 // --- memory -------------------------------------------------------------
 
@@ -81,16 +88,21 @@ bool MemoryFor(std::size_t extraBytes, std::size_t extraLines) {
 }
 
 Line* NewLine(std::string_view text) {
-  Line* line = new Line{nullptr, nullptr, std::string(text)};
+  View.Lines.push_back(std::make_unique<Line>(Line{nullptr, nullptr, std::string(text), View.Lines.size()}));
+  Line* line = View.Lines.back().get();
   View.BytesUsed += LineCost(line->Chars.size());
   View.LinesUsed += 1;
   return line;
 }
 
+// Frees an unlinked line; the last owned line takes its slot.
 void FreeLine(Line* line) {
   View.BytesUsed -= LineCost(line->Chars.size());
   View.LinesUsed -= 1;
-  delete line;
+  const std::size_t slot = line->Slot;
+  std::swap(View.Lines[slot], View.Lines.back());
+  View.Lines[slot]->Slot = slot;
+  View.Lines.pop_back();
 }
 
 // Gives a line a new capacity (the text is kept, cut or blank-padded).
@@ -130,12 +142,7 @@ void Unlink(Line* line) {
 }
 
 void FreeText() {
-  Line* line = View.First;
-  while (line) {
-    Line* next = line->Next;
-    FreeLine(line);
-    line = next;
-  }
+  View.Lines.clear();
   View.First = View.Marker = View.Top = View.Current = nullptr;
   View.LinesUsed = View.BytesUsed = 0;
 }
@@ -533,7 +540,7 @@ void SplitLine() {
 void DeleteLine() {
   Line* line = View.Current;
   std::string text = TextOf(line);
-  if (!text.empty()) DeletedLine = text;
+  if (!text.empty()) Viewer.DeletedLine = text;
   View.Modified = true;
   if (line == View.First && line->Next == View.Marker) {
     std::fill(line->Chars.begin(), line->Chars.end(), ' ');
@@ -548,12 +555,12 @@ void DeleteLine() {
 }
 
 void RestoreLine() {
-  if (DeletedLine.empty()) return;
-  if (!MemoryFor(LineCost(DeletedLine.size()), 1)) {
+  if (Viewer.DeletedLine.empty()) return;
+  if (!MemoryFor(LineCost(Viewer.DeletedLine.size()), 1)) {
     View.Status = OutOfMemoryText;
     return;
   }
-  Line* line = NewLine(DeletedLine);
+  Line* line = NewLine(Viewer.DeletedLine);
   InsertBefore(View.Current, line);
   if (View.Top == View.Current) View.Top = line;
   View.Current = line;
@@ -565,9 +572,9 @@ void RestoreLine() {
 
 void ForwardFind() {
   std::string answer;
-  PromptLine(answer, "Forward Find", 20, PrintableChars(), SearchText, "SCREEN OUTPUT");
-  if (shell::LastExitKey != 13 || answer.empty()) return;
-  SearchText = answer;
+  PromptLine(answer, "Forward Find", 20, PrintableChars(), Viewer.SearchText, "SCREEN OUTPUT");
+  if (shell::LastExitKey != key::NextField || answer.empty()) return;
+  Viewer.SearchText = answer;
   std::string wanted = UpperCase(answer);
   for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {
     std::size_t at = UpperCase(line->Chars).find(wanted);
@@ -602,7 +609,7 @@ bool ConfirmLeave() {
                               ? "Output too large for memory, can only save partial file, Save"
                               : "Save modifications",
                           'Y', "Screen Output");
-  if (answer == 27) return false;
+  if (answer == key::Escape) return false;
   if (answer == 'Y') SaveText();
   return true;
 }
@@ -650,25 +657,25 @@ bool HandleKey(std::uint8_t key) {
       }
       ErrorBeep();
       return false;
-    case 2: BeginOfFile(); return false;
-    case 5: EndOfFile(); return false;
-    case 6: ForwardFind(); return false;
-    case 132: View.Column = View.Kind.Margin; return false;
-    case 131: EndOfLine(); return false;
+    case viewcmd::BeginOfText: BeginOfFile(); return false;
+    case viewcmd::EndOfText: EndOfFile(); return false;
+    case viewcmd::Find: ForwardFind(); return false;
+    case viewcmd::BeginOfLine: View.Column = View.Kind.Margin; return false;
+    case viewcmd::EndOfLine: EndOfLine(); return false;
     case key::Click: Click(); return false;
-    case 27:
-    case key::Unwind: return ConfirmLeave();
+    case viewcmd::Leave:
+    case shell::UnwindCode: return ConfirmLeave();
     default: break;
   }
   if (edit) {
     switch (key) {
-      case 133: ToggleOverstrike(); return false;
-      case 136: DeleteLine(); return false;
-      case 16: RestoreLine(); return false;
-      case 8:
-      case 127: Backspace(); return false;
-      case 9: TabToStop(); return false;
-      case 13: SplitLine(); return false;
+      case viewcmd::ToggleOverstrike: ToggleOverstrike(); return false;
+      case viewcmd::DeleteLine: DeleteLine(); return false;
+      case viewcmd::RestoreLine: RestoreLine(); return false;
+      case key::Backspace:
+      case key::Rubout: Backspace(); return false;
+      case key::Tab: TabToStop(); return false;
+      case key::Enter: SplitLine(); return false;
       default: break;
     }
     if (key >= 32 && key <= 126) {
@@ -707,6 +714,7 @@ void ShowTextOnce(const std::string& name) {
     return;
   }
   // A fresh text (an outer viewer's text was saved by ShowText).
+  View.Lines.clear();
   View.First = View.Marker = View.Top = View.Current = nullptr;
   View.LinesUsed = View.BytesUsed = 0;
   View.Modified = false;
@@ -737,7 +745,7 @@ void ShowTextOnce(const std::string& name) {
       continue;
     }
     std::uint8_t key = LastPolledKey;
-    if (polled == 'E' && key != key::Unwind) key = 27;
+    if (polled == 'E' && key != shell::UnwindCode) key = viewcmd::Leave;
     if (HandleKey(key)) break;
     redraw = true;
   }
@@ -754,11 +762,11 @@ void ShowText(const std::string& name) {
   // outer one's text and view as they were.
   static int depth = 0;
   std::unique_ptr<ViewState> outer;
-  if (depth > 0) outer = std::make_unique<ViewState>(View);
+  if (depth > 0) outer = std::make_unique<ViewState>(std::move(View));
   ++depth;
   ShowTextOnce(name);
   --depth;
-  if (outer) View = *outer;
+  if (outer) View = std::move(*outer);
 }
 
 }  // namespace ui

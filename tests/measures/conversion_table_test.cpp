@@ -11,7 +11,7 @@
 #include "measures/conversion_table.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/measures/table_support.h"
 #include "tests/support/scratch.h"
 

@@ -14,7 +14,7 @@
 #include "measures/conversion.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/measures/table_support.h"

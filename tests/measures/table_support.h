@@ -10,8 +10,8 @@
 
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 

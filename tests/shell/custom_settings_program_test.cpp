@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 

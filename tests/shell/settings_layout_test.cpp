@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 
 TEST(SettingsLayout, BlockIsSixHundredBytes) {
   EXPECT_EQ(sizeof(shell::SettingsBlock), 600u);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/script.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 #include "store_support.h"
 
@@ -134,35 +134,30 @@ TEST_F(DataFileTest, FileLeftOpenKeepsTheHeaderOfItsLastClose) {
   CloseDataFile(again);
 }
 
-TEST_F(DataFileTest, OnlyTheIngredientFileHasItsVersionChecked) {
+TEST_F(DataFileTest, OnlyAFileOpenedForTheCheckHasItsVersionChecked) {
   struct Case {
-    const char* IngredientPath;
-    const char* Name;
+    bool Refuse;
     int Version;
     bool Old;
   };
   const Case cases[] = {
-      {"", "INGRED.DAT", 2, true},
-      {"", "INGRED.DAT", 3, false},
-      {"", "RECIPE.DAT", 2, false},
-      {"food/", "food/INGRED.DAT", 2, true},
-      {"food/", "INGRED.DAT", 2, false},  // not the ingredient file of this setting
-      {"", "ingred.dat", 2, false},       // the comparison is case-sensitive
+      {true, 2, true},
+      {true, 3, false},
+      {true, 4, true},
+      {false, 2, false},
   };
-  std::filesystem::create_directory("food");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    shell::Settings.IngredientPath.assign(c.IngredientPath);
-    WriteFileBytes(c.Name, HeaderSlot(-1, 0, 0, 1, c.Version, 423));
+    SCOPED_TRACE(std::to_string(c.Version) + (c.Refuse ? " checked" : " unchecked"));
+    WriteFileBytes("INGRED.DAT", HeaderSlot(-1, 0, 0, 1, c.Version, 423));
     DataFile f;
     OldIngredientFile = false;
     StoreOk = false;
-    OpenDataFile(f, c.Name, 423);
+    OpenDataFile(f, "INGRED.DAT", 423, c.Refuse);
     EXPECT_EQ(OldIngredientFile, c.Old);
     EXPECT_EQ(f.Handle.IsOpen(), !c.Old);
     EXPECT_EQ(StoreOk, !c.Old);
     if (f.Handle.IsOpen()) CloseDataFile(f);
-    std::filesystem::remove(c.Name);
+    std::filesystem::remove("INGRED.DAT");
   }
 }
 

@@ -13,7 +13,8 @@
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
+#include "food/file_set.h"
+#include "state/settings.h"
 #include "store/check.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -109,6 +110,10 @@ class StoreTest : public ::testing::Test {
     store::InitPagePool();
     shell::Settings.CommentChar.assign(" ");
     shell::Settings.IngredientPath.assign("");
+    // The hooks the file set installs at start-up: the comment character
+    // from the settings, the message of a failed create.
+    store::CommentCharHook = &food::CommentCharacter;
+    store::CreateFailureHook = &food::ReportCreateFailure;
   }
   testsupport::ScratchDir dir;
 };

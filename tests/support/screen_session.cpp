@@ -4,26 +4,25 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
+#include "ui/viewer.h"
 
 namespace testsupport {
 
 void StartScreen(const std::string& script, bool mouse) {
   platform::UseScriptBackend(script, mouse);
   shell::Settings = shell::DefaultSettings();
-  shell::StateLetter = ' ';
-  shell::LastExitKey = ' ';
-  shell::PendingMessage.clear();
-  shell::InRecordEditor = shell::InPlanEditor = shell::InViewer = false;
+  shell::ResetSharedState();
   ui::MenuOpen = ui::MenuOpenedByMouse = false;
   ui::PullDownMenuHook = nullptr;
   ui::ShowHelpHook = nullptr;
   ui::ExitKeys.reset();
   ui::RecordChanged = false;
   ui::NutritionOutputActive = false;
+  ui::ResetViewerState();
   ui::InitScreenToolkit(false);
   ui::SelectBoxCharacters(true);
   platform::SetTextAttr(0x07);

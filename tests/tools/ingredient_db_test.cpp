@@ -18,7 +18,7 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/exec.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "store/check.h"
 #include "store/data_file.h"
 #include "tests/support/scratch.h"

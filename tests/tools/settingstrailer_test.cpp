@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/screen_session.h"
 #include "ui/errors.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -26,7 +26,7 @@ const ui::CharSet& Letters() {
 }
 
 enum class Chars { Printable, Letters, Number };
-const ui::CharSet& SetOf(Chars c) {
+ui::FieldChars SetOf(Chars c) {
   switch (c) {
     case Chars::Printable: return ui::PrintableChars();
     case Chars::Letters: return Letters();

@@ -8,7 +8,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 #include "ui/help.h"

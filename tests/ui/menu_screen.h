@@ -15,8 +15,8 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -72,17 +72,11 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::Settings = shell::DefaultSettings();
-    shell::StateLetter = ' ';
-    shell::LastExitKey = ' ';
-    shell::PendingMessage.clear();
-    shell::DirectoryDisplay.clear();
-    shell::InRecordEditor = shell::InPlanEditor = shell::InViewer = false;
+    shell::ResetSharedState();
     ui::ExitKeys.reset();
     ui::MenuOpen = false;
     ui::MenuOpenedByMouse = false;
-    ui::MenuTitle = 1;
-    ui::MenuEntry = 1;
-    ui::PendingMerge = ui::PendingImport = false;
+    ui::ResetMenuState();
     ui::OutputTextFileHook = nullptr;
     ui::PrintManualHook = nullptr;
     ui::ListingMenuHook = nullptr;
@@ -105,6 +99,8 @@ class MenuTest : public ::testing::Test {
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
     ui::InstallMenus();
+    // What the shell installs at start-up.
+    ui::CustomSettingsHook = &shell::CustomSettings;
   }
 
   // Runs the work under the script; returns the screens it dumped and checks

@@ -300,7 +300,7 @@ TEST_F(MenuTest, PlannerSetsThePlanLettersAndPicksTheStartDay) {
   shell::InPlanEditor = true;
   std::uint8_t key = 0;
   auto screens = Run("Left dump Down Down Down Enter",
-                     [&] { ui::MenuTitle = 5; key = ui::PullDownMenu("PLAN"); });
+                     [&] { ui::Menu.Title = 5; key = ui::PullDownMenu("PLAN"); });
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0].At(1, 30, 6), "Fields");  // Left from Planner went to Fields
   EXPECT_EQ(screens[0].Attr(1, 30), Highlight);
@@ -308,14 +308,14 @@ TEST_F(MenuTest, PlannerSetsThePlanLettersAndPicksTheStartDay) {
 
   SetUp();
   shell::InRecordEditor = shell::InPlanEditor = true;
-  ui::MenuTitle = 5;
+  ui::Menu.Title = 5;
   Run("Down Down Down Enter", [&] { key = ui::PullDownMenu("PLAN"); });
   EXPECT_EQ(shell::StateLetter, '8');
   EXPECT_EQ(key, shell::UnwindCode);
 
   SetUp();
   shell::InRecordEditor = shell::InPlanEditor = true;
-  ui::MenuTitle = 5;
+  ui::Menu.Title = 5;
   shell::Settings.StartDay = 3;
   screens = Run("Enter dump Down Enter", [&] { key = ui::PullDownMenu("PLAN"); });
   ASSERT_EQ(screens.size(), 1u);
@@ -445,7 +445,7 @@ TEST_F(MenuTest, ChangeDirectoryRefusesANameTooLongToKeep) {
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].Line(25).find("at most 20 characters."), std::string::npos)
       << screens[0].Line(25);
-  EXPECT_FALSE(ui::PendingMerge);
+  EXPECT_FALSE(ui::Menu.PendingMerge);
   EXPECT_TRUE(shell::Settings.LastDirectory.empty());
 }
 
@@ -507,7 +507,7 @@ TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
             std::string::npos)
       << screens[0].Line(23);
   EXPECT_EQ(key, shell::UnwindCode);
-  EXPECT_TRUE(ui::PendingMerge);
+  EXPECT_TRUE(ui::Menu.PendingMerge);
   EXPECT_EQ(shell::StateLetter, 'I');
   EXPECT_EQ(shell::Settings.LastDirectory.str(), "target");
 
@@ -519,7 +519,7 @@ TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(BoxLabels(screens[0], 10, 4).size(), 5u);
   EXPECT_EQ(key, ui::MenuNothing);
-  EXPECT_FALSE(ui::PendingMerge);
+  EXPECT_FALSE(ui::Menu.PendingMerge);
   EXPECT_EQ(shell::StateLetter, ' ');
 }
 
@@ -531,7 +531,7 @@ TEST_F(MenuTest, ImportChoosesTheTextFileOfRecipes) {
   Run("Right Down Enter Down Down Down Down Down Enter F4 \"recipes.txt\" Enter",
       [&] { key = ui::PullDownMenu("HELP"); });
   EXPECT_EQ(key, shell::UnwindCode);
-  EXPECT_TRUE(ui::PendingImport);
+  EXPECT_TRUE(ui::Menu.PendingImport);
   EXPECT_EQ(shell::StateLetter, 'R');
   EXPECT_EQ(shell::Settings.ImportFileName.str(), "recipes.txt");
 
@@ -542,7 +542,7 @@ TEST_F(MenuTest, ImportChoosesTheTextFileOfRecipes) {
   Run("Right Down Enter Down Down Down Down Down Enter Esc Esc Esc",
       [&] { key = ui::PullDownMenu("HELP"); });
   EXPECT_EQ(key, ui::MenuNothing);
-  EXPECT_FALSE(ui::PendingImport);
+  EXPECT_FALSE(ui::Menu.PendingImport);
   EXPECT_EQ(shell::StateLetter, ' ');
 }
 

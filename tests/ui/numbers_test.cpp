@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/field.h"
 
 namespace {

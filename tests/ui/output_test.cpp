@@ -7,8 +7,8 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/output.h"
 #include "ui/menu.h"
@@ -139,8 +139,8 @@ namespace {
 // "Delete line (F3)" entry deletes the cursor line like F3.
 TEST_F(OutputTest, TheEditorMenuWorksOnTheViewer) {
   ui::InstallMenus();
-  ui::MenuTitle = 1;  // the bar remembers its title and entry between openings
-  ui::MenuEntry = 1;
+  ui::Menu.Title = 1;  // the bar remembers its title and entry between openings
+  ui::Menu.Entry = 1;
   Report({"first", "second"},
          "\"S\" F10 Right Right Down Down Down Down Down Enter Esc \"Y\" "
          "\"D\" \"out.txt\" Enter Esc");

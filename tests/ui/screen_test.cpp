@@ -5,8 +5,8 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/screen_session.h"
 #include "ui/screen.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/scratch.h"
 #include "ui/viewer.h"
 
@@ -19,6 +19,7 @@ class ViewerTest : public ::testing::Test {
     ::setenv("TAV_DUMP", dir_.file("dump.txt").c_str(), 1);
     shell::Settings = shell::DefaultSettings();
     ui::ViewerMemory = ui::DefaultViewerMemory;
+    ui::ResetViewerState();
   }
   void TearDown() override {
     ui::ViewerMemory = ui::DefaultViewerMemory;
@@ -140,8 +141,7 @@ TEST_F(ViewerTest, FailedFindSaysSoOnTheStatusLine) {
   // Shown once, then the status line is back.
   EXPECT_EQ(DumpedStatus().substr(0, 12), " Insert mode");
   std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
-  // (The search text typed is put in front of the one kept from before.)
-  EXPECT_NE(all.find("not found from curent line to end of file."), std::string::npos);
+  EXPECT_NE(all.find("zebra not found from curent line to end of file."), std::string::npos);
 }
 
 TEST_F(ViewerTest, TextBeyondTheBudgetEndsWithTheOutOfMemoryLine) {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace shell {
 

@@ -1,11 +1,11 @@
-#include "shell/frame.h"
+#include "ui/frame.h"
 
 #include <string>
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
