@@ -13,9 +13,9 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
-#include "shell/custom_settings.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 
@@ -41,7 +41,7 @@ bool HasUser2() { return !S().UserNutrientName2.empty(); }
 
 const char* const AutoFillMessage = "Set Auto Fill of Exchanges OFF to enter Exchanges";
 
-bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
+using shell::Unwinding;
 
 // Edits one text of the record in its place on the screen.
 void EditText(food::IngredientRecord& record, int f, int k) {

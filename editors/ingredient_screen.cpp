@@ -9,7 +9,7 @@
 #include "editors/ingredient_fields.h"
 #include "food/file_set.h"
 #include "nutrition/nutrient_block.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "store/data_file.h"
 #include "ui/field.h"
 #include "ui/screen.h"

@@ -15,8 +15,8 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
 #include "platform/screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
@@ -102,7 +102,7 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   ui::SetColours(ui::White, ui::Blue, 'N');
   ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
   const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, key::Unwind, key::Click});
+  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode, key::Click});
   std::string measure, factor;
   int at = 0;
   for (;;) {

@@ -7,16 +7,14 @@
 #include "food/file_table.h"
 #include "food/picker.h"
 #include "food/records.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace editors {
 
-LoopJobs Jobs = {};
-bool PendingQuery = false;
 platform::ShortString<20> FindText{};
 LoopState Loop;
 
@@ -39,7 +37,7 @@ const RecordEditor* EditorFor(char letter) {
 
 namespace key = ui::key;
 
-bool Unwinding() { return shell::LastExitKey == shell::UnwindCode; }
+using shell::Unwinding;
 
 ui::KeySet LoopExitKeys(char letter) {
   switch (letter) {
@@ -56,7 +54,7 @@ ui::KeySet LoopExitKeys(char letter) {
     }
     case 'K':
       return ui::MakeKeySet({key::BeginOfFile, key::DeleteRecord, key::EndOfFile,
-                             key::PreviousField, key::NextField, key::Quit, key::Unwind,
+                             key::PreviousField, key::NextField, key::Quit, shell::UnwindCode,
                              key::Click, key::NextRecord, key::PreviousRecord});
     default:
       return BaseExitKeys();
@@ -249,9 +247,9 @@ void FindRecord() {
 }
 
 void ExportRecord() {
-  if (Jobs.ExportRecord == nullptr) return;
-  if (!ui::ChangeDirectory("MERGING DATA FILES")) return;
-  Jobs.ExportRecord(Loop.Letter, *Loop.DataFile, Loop.KeyText, Loop.RecordNumber);
+  if (food::Jobs.ExportRecord == nullptr) return;
+  if (!ui::ChangeDirectory(ui::DirectoryUse::MergeTarget)) return;
+  food::Jobs.ExportRecord(Loop.Letter, *Loop.DataFile, Loop.KeyText, Loop.RecordNumber);
 }
 
 void Act(const RecordEditor& editor, std::uint8_t command) {
@@ -274,12 +272,12 @@ void Act(const RecordEditor& editor, std::uint8_t command) {
 // A pending merge or query runs on the file instead of its editor.
 bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
   void (*job)(char, store::KeyFile&, store::DataFile&) = nullptr;
-  if (ui::PendingMerge) {
-    ui::PendingMerge = false;
-    job = Jobs.MergeFile;
-  } else if (PendingQuery) {
-    PendingQuery = false;
-    job = Jobs.RunQuery;
+  if (ui::Menu.PendingMerge) {
+    ui::Menu.PendingMerge = false;
+    job = food::Jobs.MergeFile;
+  } else if (food::PendingQuery) {
+    food::PendingQuery = false;
+    job = food::Jobs.RunQuery;
   } else {
     return false;
   }
@@ -293,7 +291,7 @@ bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFi
 ui::KeySet BaseExitKeys() {
   return ui::MakeKeySet({key::AddRecord, key::BeginOfFile, key::DeleteRecord, key::EndOfFile,
                          key::Find, key::PreviousField, key::NextField, key::Print, key::Quit,
-                         key::Unwind, key::Click, key::NextRecord, key::PreviousRecord,
+                         shell::UnwindCode, key::Click, key::NextRecord, key::PreviousRecord,
                          key::Multiply, key::CopyRecord, key::ExportRecord});
 }
 
@@ -315,7 +313,6 @@ void ResetRecordLoop() {
   Loop.KeyFile = nullptr;
   Loop.DataFile = nullptr;
   std::memset(&Loop.Record, 0, sizeof Loop.Record);
-  PendingQuery = false;
   FindText.clear();
 }
 
@@ -339,10 +336,10 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
   Loop.KeyText = PositionText(letter);
   shell::LastExitKey = ' ';
 
-  if (ui::PendingImport) {
-    ui::PendingImport = false;
+  if (ui::Menu.PendingImport) {
+    ui::Menu.PendingImport = false;
     shell::StateLetter = ' ';
-    if (Jobs.ImportRecipes != nullptr) Jobs.ImportRecipes(Loop.Record);
+    if (food::Jobs.ImportRecipes != nullptr) food::Jobs.ImportRecipes(Loop.Record.Recipe);
     ui::MenuOpen = false;
     shell::InRecordEditor = false;
     ui::ExitKeys = savedExitKeys;

@@ -50,24 +50,6 @@ struct RecordEditor {
 };
 void SetRecordEditor(char letter, const RecordEditor& editor);
 
-// Jobs of other modules that run from the loop; unset ones are not offered.
-struct LoopJobs {
-  // Merges the whole file into the directory chosen for merging.
-  void (*MergeFile)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
-  // Copies one record (by its name and number in dataFile) into the merge
-  // directory.
-  void (*ExportRecord)(char letter, store::DataFile& dataFile, const std::string& name,
-                       int recordNumber);
-  // Runs the query the user set up on this file.
-  void (*RunQuery)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
-  // Imports plain-text recipes into the recipe file (the buffer is free to use).
-  void (*ImportRecipes)(RecordBuffer& recipe);
-};
-extern LoopJobs Jobs;
-
-// Set by the query menu: the next visit of a file runs the query instead.
-extern bool PendingQuery;
-
 // The last name (or date key) typed or picked in Find or Copy Other Record.
 extern platform::ShortString<20> FindText;
 

@@ -31,6 +31,7 @@ platform::ShortString<20> HandedOverName{};
 char HandedOverKind = ' ';
 bool IngredientChanged = false;
 FoodJobs Jobs = {};
+bool PendingQuery = false;
 
 bool& OpenFlag(FileId id) {
   if (id == ReminderDataFile) return ReminderDataOpen;

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "editors/record_loop.h"
 #include "food/file_table.h"
 #include "food/records.h"
 #include "platform/files.h"
-#include "shell/frame.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "ui/frame.h"
+#include "state/settings.h"
+#include "state/state.h"
 #include "ui/menu.h"
 #include "ui/output.h"
 #include "ui/screen.h"
@@ -48,7 +47,7 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
   CloseMergeTarget();
   Merge.Letter = letter;
   Merge.Source = &source;
-  if (shell::Settings.LastDirectory.empty() && !ui::ChangeDirectory("MERGING DATA FILES"))
+  if (shell::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
     return false;
   Merge.Directory = platform::WithSeparator(shell::Settings.LastDirectory.str());
   const int recordSize = food::FileTable[DataFileOf(letter)].RecordSize;
@@ -154,12 +153,6 @@ void ExportRecord(char letter, store::DataFile& dataFile, const std::string& nam
   std::string message;
   MergeRecord(name, recordNumber, message);
   CloseMergeTarget();
-}
-
-void InstallMerge() {
-  editors::Jobs.MergeFile = MergeFile;
-  editors::Jobs.ExportRecord = ExportRecord;
-  ui::MergeAvailable = true;
 }
 
 }  // namespace maintenance

@@ -39,7 +39,4 @@ void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
 void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,
                   int recordNumber);
 
-// Plugs merge and export into the record loop and the file menus.
-void InstallMerge();
-
 }  // namespace maintenance

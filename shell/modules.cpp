@@ -12,6 +12,7 @@
 #include "measures/conversion_table.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
+#include "state/state.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
 #include "ui/output.h"
@@ -27,12 +28,14 @@ void InitModules() {
   MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
-  maintenance::InstallMerge();
+  food::Jobs.MergeFile = maintenance::MergeFile;
+  food::Jobs.ExportRecord = maintenance::ExportRecord;
 }
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::MergeAvailable = true;
   ui::CustomSettingsHook = &CustomSettings;
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
