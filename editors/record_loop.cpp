@@ -131,8 +131,8 @@ void Reposition() {
 
 // One step in key order; the step after the last key comes round to the
 // first (and before the first, to the last).
-void Step(bool forward) {
-  Reposition();
+void Step(bool forward, bool fromCurrent = true) {
+  if (fromCurrent) Reposition();
   for (int tries = 0; tries < 2; ++tries) {
     int ref = 0;
     std::string found;
@@ -152,7 +152,7 @@ void Step(bool forward) {
 
 void ToEnd(bool last) {
   store::ResetKeyPosition(*Loop.KeyFile);
-  Step(!last);
+  Step(!last, false);
 }
 
 void StoreChanged(const RecordEditor& editor) {
