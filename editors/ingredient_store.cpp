@@ -103,6 +103,8 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
   const ui::KeySet savedKeys = ui::ExitKeys;
   ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode, key::Click});
+  // The dialog's own answers are no change of the record.
+  const bool changedBefore = ui::RecordChanged;
   std::string measure, factor;
   int at = 0;
   for (;;) {
@@ -130,6 +132,7 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   }
   ui::ExitKeys = savedKeys;
   ui::RestorePromptLine(savedLine);
+  ui::RecordChanged = changedBefore;
   const std::uint8_t ended = shell::LastExitKey;
   if (ended == shell::UnwindCode) return;
   if (ended == key::Quit || ui::Trim(factor).empty()) {
