@@ -8,6 +8,7 @@
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "nutrition/nutrient_block.h"
+#include "nutrition/nutrition_display.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
@@ -143,7 +144,7 @@ void CompleteForm(char letter, RecordBuffer& buffer) {
   switch (letter) {
     case 'I':
       if (Hooks.PrintIngredient != nullptr)
-        Hooks.PrintIngredient(buffer.Ingredient);
+        Hooks.PrintIngredient(buffer.Ingredient, nutrition::display::Report);
       else
         ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " + ui::NotAvailableText("Ingredient printout"));
       break;

@@ -68,8 +68,9 @@ extern ListingState Listing;
 // Plugged in by the modules that own these printouts; while one is unset
 // the listing says that the form is not available.
 struct ListingHooks {
-  // The complete form of an ingredient (its printout with nutrition).
-  void (*PrintIngredient)(food::IngredientRecord& ingredient);
+  // The complete form of an ingredient: its printout with the nutrition
+  // block in the given display mode (the ingredient editor's PrintIngredient).
+  void (*PrintIngredient)(const food::IngredientRecord& ingredient, char mode);
   // The complete form of a plan (its printout with nutrition).
   void (*PrintPlan)(food::PlanRecord& plan);
   // Template form: choose the template of the file (false = cancelled), load

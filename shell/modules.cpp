@@ -41,6 +41,7 @@ void InitInterface() {
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
   reports::InstallListings();
+  reports::Hooks.PrintIngredient = &editors::PrintIngredient;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/ingredient_editor.h"
 #include "food/file_set.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
@@ -302,6 +303,29 @@ TEST_F(ListingTest, CompleteRecipesPrintEachRecordOnceInEitherOrder) {
     EXPECT_NE(text.find("    2SER  BASE"), std::string::npos);
     EXPECT_NE(text.find("TOTAL RECORDS LISTED: 3"), std::string::npos);
   }
+}
+
+TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
+  AddIngredient("SALT", "TSP", [](food::IngredientRecord& r) {
+    r.Cost = "0.02";
+    r.Sodium = "2300";
+  });
+  AddIngredient("BASIL", "CUP", [](food::IngredientRecord& r) { r.Description = "fresh leaves"; });
+  reports::Hooks.PrintIngredient = nullptr;
+  EXPECT_NE(Joined(List('I', reports::choice::Alphabetical, " Low First>  ", reports::Complete))
+                .find("BASIL: Ingredient printout is not available yet"),
+            std::string::npos);
+  reports::Hooks.PrintIngredient = &editors::PrintIngredient;
+  shell::DisplayNutrition = true;
+  const std::string text = Joined(List('I', reports::choice::Sodium, " High First> ", reports::Complete));
+  reports::Hooks.PrintIngredient = nullptr;
+  const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"), basil = text.find("\nBASIL  ");
+  ASSERT_NE(salt, std::string::npos) << text;
+  ASSERT_NE(basil, std::string::npos);
+  EXPECT_LT(salt, basil) << "the most sodium first";
+  EXPECT_NE(text.find("  Desc:fresh leaves"), std::string::npos);
+  EXPECT_NE(text.find("|NUTRITION:    2300mg Sodium"), std::string::npos);
+  EXPECT_NE(text.find("TOTAL RECORDS LISTED: 2"), std::string::npos);
 }
 
 TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
