@@ -44,10 +44,7 @@ food::RecipeRecord Recipe(const std::string& name, const std::vector<std::pair<s
 }
 
 void Store(const food::RecipeRecord& r) {
-  int n = 0;
-  store::StoreNewRecord(food::RecipeData, n, &r);
-  std::string key = r.Name.str();
-  store::InsertKey(food::RecipeNameKey, n, key);
+  testsupport::StoreNamedRecord(food::RecipeData, food::RecipeNameKey, r);
 }
 
 food::RecipeRecord Top, Flat;

@@ -8,6 +8,7 @@
 #include "food/file_set.h"
 #include "measures/conversion.h"
 #include "nutrition/nutrition_display.h"
+#include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "store/data_file.h"
 #include "ui/field.h"
@@ -18,25 +19,11 @@ namespace nutrition {
 
 namespace {
 
-std::string Fixed(float value, int width, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals,
-                std::isfinite(value) ? static_cast<double>(value) : 0.0);
-  return buffer;
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
 // One cell of the list: the scaled quantity in 5 columns, the measurement in
 // 4, a space and the name.
 std::string Cell(const food::RecipeRecord& record, int line, float factor) {
   const int i = line - 1;
-  std::string quantity = ui::FormatNumber(LineQuantity(record, line) * factor, 5);
-  if (quantity.size() < 5) quantity.insert(0, 5 - quantity.size(), ' ');
-  return quantity + Padded(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
+  return PadLeft(ui::FormatNumber(LineQuantity(record, line) * factor, 5), 5) + PadRight(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
 }
 
 float StoredServings(const food::RecipeRecord& record) {
@@ -96,9 +83,9 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, ch
     // A cost that carries the error marker is no cost.
     ui::WriteLineToOutput("      Serves:" + record.Servings.str() +
                           (cost < 0 ? std::string("  Total Cost not figured")
-                                    : "  Total Cost $" + Fixed(s * cost, 6, 2)));
+                                    : "  Total Cost $" + FixedNumber(s * cost, 6, 2)));
   } else {
-    ui::WriteLineToOutput("      Quantity adjusted for " + Fixed(servings, 6, 1) + " servings.");
+    ui::WriteLineToOutput("      Quantity adjusted for " + FixedNumber(servings, 6, 1) + " servings.");
   }
   ui::WriteLineToOutput();
 
@@ -106,7 +93,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, ch
   for (int row = 1; row <= PrintoutRows && !record.ItemNames[row - 1].empty(); ++row) {
     std::string text = Cell(record, row, f);
     const int right = row + PrintoutRows;
-    if (!record.ItemNames[right - 1].empty()) text = Padded(text, 5 + 4 + 1 + 25) + Cell(record, right, f);
+    if (!record.ItemNames[right - 1].empty()) text = PadRight(text, 5 + 4 + 1 + 25) + Cell(record, right, f);
     ui::WriteLineToOutput(text);
   }
   ShowNutrition(totals, display::Report);

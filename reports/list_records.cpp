@@ -11,6 +11,7 @@
 #include "nutrition/nutrition_display.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/roll_up.h"
+#include "nutrition/report_text.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
 #include "state/settings.h"
@@ -25,23 +26,6 @@
 namespace reports {
 
 namespace {
-
-std::string Fixed(float value, int width, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals,
-                std::isfinite(value) ? static_cast<double>(value) : 0.0);
-  return buffer;
-}
-
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
-std::string RightAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
 
 int Choice() { return shell::Settings.ListingMenuEntry; }
 
@@ -88,7 +72,7 @@ void SummaryLine(const std::string& key, SummaryState& state) {
   const std::string name = key.size() > SortValueWidth ? key.substr(SortValueWidth) : std::string();
   if (state.First || value != state.LastValue) {
     if (Choice() != choice::Alphabetical) ui::WriteLineToOutput();
-    ui::WriteLineToOutput(Padded("   " + value, 35) + name);
+    ui::WriteLineToOutput(nutrition::PadRight("   " + value, 35) + name);
   } else {
     ui::WriteLineToOutput(std::string(35, ' ') + name);
   }
@@ -124,17 +108,17 @@ bool IngredientLine(const food::IngredientRecord& r, SummaryState& state) {
   state.LastSection = section;
 
   if (c == choice::TextField) {
-    ui::WriteLineToOutput(std::string(10, ' ') + Padded(r.Name.str(), 21) + Fixed(cost, 6, 2) + " " +
-                          (r.Measurement.empty() ? std::string("ea. ") : Padded(r.Measurement.str(), 4)) +
+    ui::WriteLineToOutput(std::string(10, ' ') + nutrition::PadRight(r.Name.str(), 21) + nutrition::FixedNumber(cost, 6, 2) + " " +
+                          (r.Measurement.empty() ? std::string("ea. ") : nutrition::PadRight(r.Measurement.str(), 4)) +
                           r.Comment.str());
     return true;
   }
   const double value = static_cast<double>(stock) * static_cast<double>(cost);
   state.InventoryTotal += value;
   ui::WriteLineToOutput();
-  ui::WriteLineToOutput(Fixed(stock, 13, 1) + " " + Padded(r.Measurement.str(), 4) + Padded(r.Name.str(), 21) +
-                        "at $ " + Fixed(cost, 6, 2) + ",    Valued at $ " +
-                        Fixed(static_cast<float>(value), 8, 2));
+  ui::WriteLineToOutput(nutrition::FixedNumber(stock, 13, 1) + " " + nutrition::PadRight(r.Measurement.str(), 4) + nutrition::PadRight(r.Name.str(), 21) +
+                        "at $ " + nutrition::FixedNumber(cost, 6, 2) + ",    Valued at $ " +
+                        nutrition::FixedNumber(static_cast<float>(value), 8, 2));
   return true;
 }
 
@@ -230,7 +214,9 @@ void ListRecords() {
     if (!shell::Unwinding()) shell::StateLetter = ' ';
   };
 
-  if (form == Template && (Hooks.LoadTemplate == nullptr || !Hooks.LoadTemplate(letter))) return finish();
+  if (form == Template &&
+      (Hooks.LoadTemplate == nullptr || Hooks.WriteTemplate == nullptr || !Hooks.LoadTemplate(letter)))
+    return finish();
   if (!ui::OpenTempOutput()) return finish();
 
   // The key file to walk and the number of records in it.
@@ -309,9 +295,9 @@ void ListRecords() {
 
   if (form != Template) {
     if (inventory) {
-      ui::WriteLineToOutput(RightAligned("--------", 75));
+      ui::WriteLineToOutput(nutrition::PadLeft("--------", 75));
       ui::WriteLineToOutput(std::string(18, ' ') + "Total value of those ingredients in stock is $ " +
-                            Fixed(static_cast<float>(state.InventoryTotal), 10, 2));
+                            nutrition::FixedNumber(static_cast<float>(state.InventoryTotal), 10, 2));
     }
     ui::WriteLineToOutput();
     ui::WriteLineToOutput("TOTAL RECORDS LISTED: " + std::to_string(listed));

@@ -6,6 +6,7 @@
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "platform/files.h"
+#include "nutrition/report_text.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
 #include "state/state.h"
@@ -80,11 +81,6 @@ const char* SortName(char letter, int entry) {
   }
 }
 
-std::string PaddedTo(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
 char FormLetter() {
   const auto& t = shell::Settings.ListingFormText;
   return t.size() >= 2 ? t.Text[1] : Summary;
@@ -116,7 +112,7 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PaddedTo(m.Names[k - 1], 16), "OUTPUT");
+    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, nutrition::PadRight(m.Names[k - 1], 16), "OUTPUT");
     ui::Menu.Count = m.Count;
     const int top = std::min(line, 24 - m.Count - 1);
     const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
@@ -138,7 +134,7 @@ int ListingMenuCount(char letter) {
 
 std::string ListingMenuLabel(char letter, int entry) {
   if (entry == choice::Toggle) return " Toggle Hi/Lo/Query, Sum/Complete/Template";
-  std::string label = shell::Settings.ListingOrderText.str() + PaddedTo(SortName(letter, entry), 19);
+  std::string label = shell::Settings.ListingOrderText.str() + nutrition::PadRight(SortName(letter, entry), 19);
   const bool withForm = entry <= choice::TextField ||
                         (letter == 'R' && entry == choice::SupplierOrIngredient);
   if (withForm) {

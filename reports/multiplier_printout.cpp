@@ -6,6 +6,7 @@
 #include "food/file_set.h"
 #include "measures/conversion.h"
 #include "nutrition/roll_up.h"
+#include "nutrition/report_text.h"
 #include "reports/listing.h"
 #include "state/settings.h"
 #include "store/data_file.h"
@@ -16,20 +17,10 @@ namespace reports {
 
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
-std::string RightAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 void MultiplierLine(const platform::ShortString<5>& quantity, const platform::ShortString<3>& measure,
                     const platform::ShortString<20>& name, const platform::ShortString<4>& conversion,
                     bool plan) {
-  std::string text = RightAligned(quantity.str(), 5) + Padded(measure.str(), 4) + " " + Padded(name.str(), 25);
+  std::string text = nutrition::PadLeft(quantity.str(), 5) + nutrition::PadRight(measure.str(), 4) + " " + nutrition::PadRight(name.str(), 25);
   switch (measures::LineKind(measure.view())) {
     case 'R': text += quantity.str() + " Recipe Servings."; break;
     case 'M': text += quantity.str() + " Meals Servings."; break;
@@ -44,7 +35,7 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
       store::ReadRecord(food::IngredientData, ref, &ingredient);
       if (ingredient.Measurement.empty() && measure.empty()) break;
       if (ui::NumberValue(conversion.view()) > 0)
-        text += RightAligned(conversion.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
+        text += nutrition::PadLeft(conversion.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
       else
         text += "ERROR:cannot convert" + measure.str() + " to " + ingredient.Measurement.str();
       break;

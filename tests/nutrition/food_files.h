@@ -79,11 +79,7 @@ class FoodFilesTest : public ::testing::Test {
   }
 
   int AddRecipe(const food::RecipeRecord& r) {
-    int n = 0;
-    store::StoreNewRecord(food::RecipeData, n, &r);
-    std::string key = r.Name.str();
-    store::InsertKey(food::RecipeNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::RecipeData, food::RecipeNameKey, r);
   }
   int AddRecipe(const std::string& name, const std::string& servings, const std::vector<Line>& lines) {
     return AddRecipe(Recipe(name, servings, lines));
@@ -94,19 +90,11 @@ class FoodFilesTest : public ::testing::Test {
     food::MealRecord m;
     std::memcpy(&m, &r, food::MealHeadSize);
     std::memcpy(&m.Comment, &r.Directions[0], sizeof m.Comment);
-    int n = 0;
-    store::StoreNewRecord(food::MealData, n, &m);
-    std::string key = r.Name.str();
-    store::InsertKey(food::MealNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::MealData, food::MealNameKey, m);
   }
 
   int AddPlan(const food::PlanRecord& p) {
-    int n = 0;
-    store::StoreNewRecord(food::PlanData, n, &p);
-    std::string key = p.Name.str();
-    store::InsertKey(food::PlanNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::PlanData, food::PlanNameKey, p);
   }
 
   static food::RecipeRecord ReadRecipe(int n) {

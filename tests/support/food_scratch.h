@@ -3,6 +3,8 @@
 // and benchmarks that build small databases with the store's own calls.
 #pragma once
 
+#include <string>
+
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "store/data_file.h"
@@ -51,6 +53,17 @@ inline bool PrepareFoodFile(food::FileId id, bool create) {
   if (!store::StoreOk) return false;
   food::FileOpen[id] = true;
   return true;
+}
+
+// Adds a record to a data file and its name to the name key file, as the
+// editors add records; returns the record number.
+template <typename Record>
+int StoreNamedRecord(store::DataFile& data, store::KeyFile& nameKey, const Record& record) {
+  int n = 0;
+  store::StoreNewRecord(data, n, &record);
+  std::string key = record.Name.str();
+  store::InsertKey(nameKey, n, key);
+  return n;
 }
 
 }  // namespace testsupport
