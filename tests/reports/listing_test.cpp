@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -371,6 +372,29 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   EXPECT_NE(plans.find("\n\nExtra Ingredients/Recipes/Meals:\n    2     CANDLES                  "
                        "ingredient not found (COMMENT).\n"),
             std::string::npos);
+}
+
+TEST_F(ListingTest, ASortKeyThatCannotBeMadeAbandonsTheListing) {
+  AddRecipe(Costing("PIE", 3));
+  std::filesystem::create_directory(dir_.file(reports::SortKeyName));
+  shell::Settings.ListingMenuEntry = reports::choice::Cost;
+  shell::Settings.ListingOrderText = " Low First>  ";
+  reports::Listing.Reset();
+  platform::UseScriptBackend("Enter", false);
+  shell::StateLetter = 'r';
+  reports::ListRecords();
+  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "Unable to create sorting key. Press Key.");
+  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_FALSE(reports::Listing.SortOpen);
+
+  // Esc while sorting gives up the same way.
+  std::filesystem::remove(dir_.file(reports::SortKeyName));
+  platform::UseScriptBackend("!Esc Enter", false);
+  shell::StateLetter = 'r';
+  reports::ListRecords();
+  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "Unable to create sorting key. Press Key.");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
 }
 
 TEST_F(ListingTest, AnEmptyFileSaysSo) {
