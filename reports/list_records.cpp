@@ -300,7 +300,7 @@ void ListRecords() {
                             nutrition::FixedNumber(static_cast<float>(state.InventoryTotal), 10, 2));
     }
     ui::WriteLineToOutput();
-    ui::WriteLineToOutput("TOTAL RECORDS LISTED: " + std::to_string(listed));
+    ui::WriteLineToOutput("TOTAL RECORDS LISTED:" + std::to_string(listed));
   }
   CloseListingFiles();
   ui::OutputDestination("");

@@ -36,7 +36,7 @@ TEST_F(ListingProgramTest, RecipesByCostHighFirstFromTheMenus) {
   EXPECT_EQ(report.Text(8, 1, 41), "   ERROR                           BROKEN");
   EXPECT_EQ(report.Text(10, 1, 39), "        7.25                       CAKE");
   EXPECT_EQ(report.Text(12, 1, 40), "        0.50                       TOAST");
-  EXPECT_NE(report.All().find("TOTAL RECORDS LISTED: 3"), std::string::npos);
+  EXPECT_NE(report.All().find("TOTAL RECORDS LISTED:3"), std::string::npos);
 
   const testsupport::TavScreen& menu = run.Dumps[1];
   EXPECT_NE(menu.All().find(" High First> Cost               <Summary "), std::string::npos) << menu.All();

@@ -119,7 +119,7 @@ TEST_F(ListingTest, RecipesByCostHighFirstPutFailuresFirst) {
       ValueLine("     2.50", "TOAST"),
       SameValue("BREAD"),
       "",
-      "TOTAL RECORDS LISTED: 4",
+      "TOTAL RECORDS LISTED:4",
   };
   EXPECT_EQ(Joined(List('R', reports::choice::Cost, " High First> ")), Joined(expected));
 }
@@ -188,7 +188,7 @@ TEST_F(ListingTest, InventoryListsOnlyStockWithItsValue) {
       std::string(67, ' ') + "--------",
       "                  Total value of those ingredients in stock is $       4.00",
       "",
-      "TOTAL RECORDS LISTED: 2",
+      "TOTAL RECORDS LISTED:2",
   };
   EXPECT_EQ(Joined(lines), Joined(expected));
 }
@@ -251,7 +251,7 @@ TEST_F(ListingTest, FromQueryListsTheSavedQueryOnly) {
   EXPECT_EQ(lines[1], "Output of records in Recipe file.   From Query> ");
   EXPECT_EQ(lines[6], ValueLine("     1.00", "CAKE"));
   EXPECT_EQ(lines[8], ValueLine("     2.00", "STEW"));
-  EXPECT_EQ(lines.back(), "TOTAL RECORDS LISTED: 2");
+  EXPECT_EQ(lines.back(), "TOTAL RECORDS LISTED:2");
   const std::vector<std::string> names = List('R', reports::choice::Alphabetical, " From Query> ");
   EXPECT_EQ(names[5], ValueLine("CAKE", ""));
   EXPECT_EQ(names[6], ValueLine("STEW", ""));
@@ -279,7 +279,7 @@ TEST_F(ListingTest, RecipesWithAnIngredientLookThroughSubRecipes) {
   EXPECT_NE(text.find("SALAD"), std::string::npos);
   EXPECT_NE(text.find("TOPPING"), std::string::npos);
   EXPECT_EQ(text.find("FUDGE"), std::string::npos);
-  EXPECT_NE(text.find("TOTAL RECORDS LISTED: 3"), std::string::npos);
+  EXPECT_NE(text.find("TOTAL RECORDS LISTED:3"), std::string::npos);
 }
 
 TEST_F(ListingTest, CompleteRecipesPrintEachRecordOnceInEitherOrder) {
@@ -302,7 +302,7 @@ TEST_F(ListingTest, CompleteRecipesPrintEachRecordOnceInEitherOrder) {
       EXPECT_GT(cake, zest);
     }
     EXPECT_NE(text.find("    2SER  BASE"), std::string::npos);
-    EXPECT_NE(text.find("TOTAL RECORDS LISTED: 3"), std::string::npos);
+    EXPECT_NE(text.find("TOTAL RECORDS LISTED:3"), std::string::npos);
   }
 }
 
@@ -326,7 +326,7 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
   EXPECT_LT(salt, basil) << "the most sodium first";
   EXPECT_NE(text.find("  Desc:fresh leaves"), std::string::npos);
   EXPECT_NE(text.find("|NUTRITION:    2300mg Sodium"), std::string::npos);
-  EXPECT_NE(text.find("TOTAL RECORDS LISTED: 2"), std::string::npos);
+  EXPECT_NE(text.find("TOTAL RECORDS LISTED:2"), std::string::npos);
 }
 
 TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
