@@ -120,6 +120,15 @@ TEST_F(RollUpTest, SubRecipesAreRefiguredAndWrittenBack) {
   food::RecipeRecord some = Recipe("TART", "1", {{"2", "SER", "sauce", ""}});
   EXPECT_EQ(Figure(some), 0);
   EXPECT_FLOAT_EQ(CostOf(some), 0.5f);
+  // A sub-recipe whose figures change is stored; the record in hand is
+  // changed only when its own figures are.
+  food::RecipeRecord stale = ReadRecipe(sauce);
+  SetCost(stale, 9);
+  WriteRecipe(sauce, stale);
+  ui::RecordChanged = false;
+  EXPECT_EQ(Figure(some), 0);
+  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(sauce)), 0.25f);
 
   // A sub-recipe that fails is written back with its own marker; the line
   // naming it is -3.
