@@ -17,6 +17,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -379,6 +380,8 @@ HintClick HintAt(int column) {
 
 enum class ListEnd { Chosen, Left, Unwound };
 
+constexpr std::uint8_t RightButton = 'Q';
+
 void ToWindowEnd(ListView& v, bool last) {
   v.Pos = last ? std::min((v.Window + PickerColumns) * PickerRows, Picker.Count) - 1
                : v.Window * PickerRows;
@@ -389,13 +392,14 @@ ListEnd RunList(ListView& v) {
   DrawListScreen(v);
   for (;;) {
     DrawList(v);
-    const std::uint8_t k = ui::GetKey(228, "");
+    const std::uint8_t k = ui::GetKey(ui::keymode::RightButtonQuits, "");
     if (k == shell::UnwindCode) {
       shell::LastExitKey = shell::UnwindCode;
       return ListEnd::Unwound;
     }
-    if (k == ui::key::NextField || k == '\t') return ListEnd::Chosen;
-    if (k == ui::key::Quit || k == 'Q') return ListEnd::Left;
+    if (k == ui::key::Enter || k == ui::key::Tab) return ListEnd::Chosen;
+    // The right button reads as 'Q' here: it leaves the list as Esc does.
+    if (k == ui::key::Escape || k == RightButton) return ListEnd::Left;
     if (k == ui::key::Locate) {
       if (!Qualify(v)) return shell::LastExitKey == shell::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
       DrawListScreen(v);
