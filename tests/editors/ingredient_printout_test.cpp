@@ -97,17 +97,8 @@ TEST(IngredientPrintout, HeadAndNutritionBlockFollowTheLayout) {
       rule,
   };
 
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : testsupport::ReadFileBytes(dir.file("TAV.TMP"))) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
+  const std::vector<std::string> lines =
+      testsupport::TextLines(testsupport::ReadFileBytes(dir.file("TAV.TMP")));
   ASSERT_EQ(lines.size(), expected.size()) << testsupport::ReadFileBytes(dir.file("TAV.TMP"));
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
 }

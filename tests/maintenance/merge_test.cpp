@@ -28,36 +28,11 @@ namespace {
 
 std::vector<std::string> KeyTexts(const std::string& file, int length) {
   std::vector<std::string> out;
-  store::KeyFile key;
-  store::OpenKeyFile(key, file, length, false);
-  if (!store::StoreOk) return out;
-  store::ResetKeyPosition(key);
-  for (;;) {
-    int ref = 0;
-    std::string text;
-    store::NextEntry(key, ref, text);
-    if (!store::StoreOk) break;
-    out.push_back(text);
-  }
-  store::CloseKeyFile(key);
+  for (const KeyFileEntry& e : KeyFileEntries(file, length)) out.push_back(e.Key);
   return out;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string line;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      out.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) out.push_back(line);
-  return out;
-}
+using testsupport::TextLines;
 
 class Merging : public ::testing::Test {
  protected:
@@ -122,7 +97,7 @@ class Merging : public ::testing::Test {
       maintenance::MergeFile('I', food::IngredientNameKey, food::IngredientData);
     else
       maintenance::MergeFile('R', food::RecipeNameKey, food::RecipeData);
-    return Lines(testsupport::ReadFileBytes(dir_.file("REPORT.TXT")));
+    return TextLines(testsupport::ReadFileBytes(dir_.file("REPORT.TXT")));
   }
 
   testsupport::ScratchDir dir_;
@@ -224,7 +199,7 @@ TEST(MergeMenu, TheFileMenuMergesTheWholeFile) {
   EXPECT_NE(run.Dumps[0].All().find("Press F10 for Menu - F1 for Help"), std::string::npos)
       << run.Dumps[0].All();
   EXPECT_TRUE(fs::exists(dir.path() / "target" / "RECIPE.DAT"));
-  const std::vector<std::string> report = Lines(testsupport::ReadFileBytes(dir.file("REPORT.TXT")));
+  const std::vector<std::string> report = TextLines(testsupport::ReadFileBytes(dir.file("REPORT.TXT")));
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.front(), "GOULASH added to target Recipe file.");
   EXPECT_EQ(report.back(), "2 record(s) added to target Recipe file.");
