@@ -3,9 +3,11 @@
 #   make test  builds and runs every test, then again under ASan and UBSan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
-# The real-terminal tests drive tmux against the clock; under a loaded machine
-# one may miss its deadline, so a failed test is run again (up to 3 times).
+# The tests labelled "tmux" drive a real terminal against the clock; under a
+# loaded machine one may miss its deadline, so only they are run again when
+# they fail (up to 3 times).  Every other test must pass the first time.
 CTEST_RETRY ?= --repeat until-pass:3
+CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: run demo test test-plain test-sanitize bench deps clean
 
@@ -24,12 +26,14 @@ test: deps test-plain test-sanitize
 test-plain:
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARDERON_WERROR=ON
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) $(CTEST_RETRY)
+	$(CTEST) --test-dir build/test -LE tmux
+	$(CTEST) --test-dir build/test -L tmux $(CTEST_RETRY)
 
 test-sanitize:
 	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DLARDERON_SANITIZE=ON -DLARDERON_WERROR=ON -DLARDERON_BENCH=OFF
 	cmake --build build/asan -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS) $(CTEST_RETRY)
+	$(CTEST) --test-dir build/asan -LE tmux
+	$(CTEST) --test-dir build/asan -L tmux $(CTEST_RETRY)
 
 bench: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=ON

@@ -6,8 +6,8 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "state/state.h"
 #include "state/settings.h"
+#include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/screen.h"

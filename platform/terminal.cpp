@@ -56,6 +56,7 @@ const char XtermEnterText[] = "\x1b[3 q\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?10
 const char XtermLeaveText[] = "\x1b[0 q\x1b[?1036r\x1b[?1039r";
 bool XtermModes = true;
 
+// Signal handlers write through this too: write() and poll() only.
 void WriteAll(const char* data, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(OutputFd, data, n);
@@ -100,44 +101,41 @@ bool EnterRawMode(bool flush = true) {
   return ::tcsetattr(InputFd, flush ? TCSAFLUSH : TCSANOW, &raw) == 0;
 }
 
-void EnterScreen() {
+// The screen's modes, the counterpart of GiveTerminalBack (signal-safe).
+void WriteEnterText() {
   WriteAll(EnterText, sizeof EnterText - 1);
   if (XtermModes) WriteAll(XtermEnterText, sizeof XtermEnterText - 1);
   if (MouseAvailable) WriteAll(MouseOnText, sizeof MouseOnText - 1);
+}
+
+void EnterScreen() {
+  WriteEnterText();
   Render.Valid = false;
   Render.CursorShown = -1;
   Render.Attribute = -1;
   Render.Line = Render.Column = 0;
 }
 
-void LeaveScreen() {
+// The one way the terminal is given back, for every way out: the normal end,
+// a child program, a stop and a fatal signal.  The cursor shape and modes
+// 1036/1039 (where they were set), mouse reporting, attributes, line wrap,
+// the cursor, the normal screen, then the saved terminal modes.  Signal-safe
+// (write and tcsetattr only).  flushInput drops keys typed but not read.
+void GiveTerminalBack(bool flushInput) {
+  int saved = errno;
   if (XtermModes) WriteAll(XtermLeaveText, sizeof XtermLeaveText - 1);
   WriteAll(LeaveText, sizeof LeaveText - 1);
-  ::tcsetattr(InputFd, TCSAFLUSH, &SavedMode);
+  ::tcsetattr(InputFd, flushInput ? TCSAFLUSH : TCSANOW, &SavedMode);
+  errno = saved;
 }
+
+void LeaveScreen() { GiveTerminalBack(true); }
 
 // Fatal signals: give the terminal back, then die of the signal as before.
 void FatalSignal(int sig) {
-  if (Active && !Suspended) {
-    ssize_t ignored = ::write(OutputFd, LeaveText, sizeof LeaveText - 1);
-    (void)ignored;
-    ::tcsetattr(InputFd, TCSANOW, &SavedMode);
-  }
+  if (Active && !Suspended) GiveTerminalBack(false);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
-}
-
-// Written from signal handlers: write() only.
-void SignalSafeWrite(const char* text, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(OutputFd, text, n);
-    if (w <= 0) {
-      if (w < 0 && errno == EINTR) continue;
-      return;
-    }
-    text += w;
-    n -= static_cast<std::size_t>(w);
-  }
 }
 
 // Takes the terminal again after the program was stopped and continued; the
@@ -147,20 +145,14 @@ void RetakeAfterStop() {
   // Keys typed while the terminal was given back stay to be read: with no
   // shell to take over, the program never really stopped.
   EnterRawMode(false);
-  SignalSafeWrite(EnterText, sizeof EnterText - 1);
-  if (XtermModes) SignalSafeWrite(XtermEnterText, sizeof XtermEnterText - 1);
-  if (MouseAvailable) SignalSafeWrite(MouseOnText, sizeof MouseOnText - 1);
+  WriteEnterText();
   Resized = 1;
 }
 
 // A stop from outside (kill -TSTP): give the terminal back while stopped.
 void StopSignal(int) {
   int saved = errno;
-  if (Active && !Suspended) {
-    if (XtermModes) SignalSafeWrite(XtermLeaveText, sizeof XtermLeaveText - 1);
-    SignalSafeWrite(LeaveText, sizeof LeaveText - 1);
-    ::tcsetattr(InputFd, TCSANOW, &SavedMode);
-  }
+  if (Active && !Suspended) GiveTerminalBack(false);
   // Stop for real: the default action, with the signal let through at once
   // (it is blocked while its handler runs; left pending it would come back to
   // this handler).  A group with no shell to continue it ignores the stop.

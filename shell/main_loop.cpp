@@ -6,11 +6,11 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "ui/frame.h"
 #include "shell/modules.h"
 #include "shell/settings.h"
 #include "state/state.h"
 #include "ui/errors.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace shell {

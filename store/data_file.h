@@ -56,6 +56,8 @@ struct DataFile {
 };
 
 // Result of the last create, open and key operation: true = done or found.
+// Only the functions whose contract names it set it; every other call leaves
+// it as it was.
 extern bool StoreOk;
 // DOS or run-time result of the last file step of this layer; 0 = fine.
 extern std::int16_t LastIoError;
@@ -71,18 +73,39 @@ extern bool OldIngredientFile;
 using CreateFailureHookType = void (*)();
 extern CreateFailureHookType CreateFailureHook;
 
+// The contracts below: `file` is the caller's and only these functions change
+// it.  recordSize is the slot size, SmallestRecordSize to LargestRecordSize
+// (any other size ends the program with the I/O error message).  An I/O
+// error other than the ones named ends the program (AbortOnIoError), so a
+// function that returns has done its work.
+//
+// Creates `name` (replacing a file of that name) with an empty header and
+// binds `file` to it, open.  StoreOk: true = created; false = the system
+// refused (access denied, disk full): the half-made file is gone, `file` is
+// closed and CreateFailureHook has run.
 void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
-// refuseOlderFormat (the ingredient data file): a file whose FormatVersion is
-// not CurrentFormatVersion is closed again, OldIngredientFile is set and
-// StoreOk stays as it was.
+// Opens `name` and reads its header into `file`.  StoreOk: true = open;
+// false = no file of that name (`file` closed).  refuseOlderFormat (the
+// ingredient data file): a file whose FormatVersion is not
+// CurrentFormatVersion is closed again, OldIngredientFile is set and StoreOk
+// stays false.
 void OpenDataFile(DataFile& file, const std::string& name, int recordSize,
                   bool refuseOlderFormat = false);
+// Writes the header (ClosedSlots = the slot count) and closes the file.
 void CloseDataFile(DataFile& file);
+// Slot n (0 = the header) into destination, RecordSize bytes; or from source.
 void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);
+// The number of a slot for a new record: the last one freed, or a new one at
+// the end (a damaged free chain is dropped and the file grows instead).  The
+// slot is not written.  A file of MaxSlots slots ends the program.
 int NewRecordNumber(DataFile& file);
+// Writes source into a new slot; n (out) is its number.
 void StoreNewRecord(DataFile& file, int& n, const void* source);
+// Puts slot n on the free chain (its first word becomes the link).
 void FreeRecord(DataFile& file, int n);
+// Slots including the header; live records (slots less the header and the
+// freed ones).
 std::int16_t RecordSlots(const DataFile& file);
 std::int16_t LiveRecords(const DataFile& file);
 

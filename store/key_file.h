@@ -14,6 +14,19 @@
 // Pages pass through a pool of 20 buffers shared by every open key file,
 // reused least recently used first; changed pages reach the disk when their
 // buffer is reused or their file is closed.
+//
+// Removing keeps every page but the root at MinPageItems items or more.  A
+// page left with MinPageItems - 1 is rebalanced with its neighbour under the
+// same parent (the right one; the left one for the parent's last child),
+// which has n items.  When n > MinPageItems, m = (n - MinPageItems + 1) / 2
+// items pass to the short page through the parent: the separating parent
+// item comes down, m - 1 items of the neighbour follow it, and the
+// neighbour's m-th item goes up as the new separator, leaving both pages
+// with MinPageItems or more.  When n = MinPageItems, the two pages and the
+// separator become one page of 2 x MinPageItems items, the emptied page is
+// freed and the parent loses the separator, which may leave the parent short
+// in turn, up to the root.  A root left with no items is freed and its only
+// child becomes the root.
 #pragma once
 
 #include <cstddef>
@@ -93,21 +106,50 @@ extern PoolCounters PoolStats;
 void InitPagePool();
 // The store's start-up step: no result yet, no error, an empty page pool.
 void InitRecordStore();
+
+// Contracts.  keyLength is 1 to MaxKeyLength.  A key (in/out wherever it is
+// a reference) is first cut to the file's key length, and the caller sees
+// the cut text.  A damaged page ends the program (AbortOnDamage); an I/O
+// error too.  Every key file has a position (its search path) that
+// NextEntry and PriorEntry move from; Insert, Remove and ResetKeyPosition
+// clear it, so the next NextEntry gives the first key.
+//
+// As CreateDataFile and OpenDataFile (StoreOk the same), for a key file.
 void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
 void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
+// Writes back the file's changed pages, the root into the header, closes.
 void CloseKeyFile(KeyFile& file);
 
+// Adds (key, recordRef).  StoreOk: true = added; false = that key (with
+// duplicates: that key with that record number) is there already, nothing
+// changed.
 void InsertKey(KeyFile& file, int recordRef, std::string& key);
+// Removes (key, recordRef) (the record number counts only with duplicates).
+// StoreOk: true = removed; false = not there, nothing changed.
 void RemoveKey(KeyFile& file, int recordRef, std::string& key);
+// Looks for the key, in any case.  StoreOk: true = found, recordRef (out) is
+// its record number and the position is on it; false = not there (with
+// duplicates always, see LookUpKey), recordRef unchanged and the position is
+// just before where it would be.
 void ExactSearch(KeyFile& file, int& recordRef, std::string& key);
 // The comment character of look-ups (' ' = none), asked at every LookUpKey;
 // set at start-up from above; null = none.
 using CommentCharHookType = char (*)();
 extern CommentCharHookType CommentCharHook;
+// ExactSearch for what the user typed: key (in/out) is first cut at the
+// comment character.  With duplicates: the first entry of that key (StoreOk
+// true, recordRef and key out) or StoreOk false.
 void LookUpKey(KeyFile& file, int& recordRef, std::string& key);
+// The key, or else the first one after it.  StoreOk: true = recordRef and
+// key (out) are that entry's; false = no key at or after it.
 void SeekKey(KeyFile& file, int& recordRef, std::string& key);
+// The entry after (before) the position, which moves onto it.  StoreOk: true
+// = recordRef and key (out) are that entry's; false = there is none (the end
+// was passed), recordRef and key unchanged and the position cleared, so the
+// next call starts again from the first (last) entry.
 void NextEntry(KeyFile& file, int& recordRef, std::string& key);
 void PriorEntry(KeyFile& file, int& recordRef, std::string& key);
+// Clears the position.  StoreOk is left as it was.
 void ResetKeyPosition(KeyFile& file);
 
 // The key order: case-blind for a to z, then (with duplicates) by record number.

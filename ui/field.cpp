@@ -15,6 +15,12 @@ namespace ui {
 KeySet ExitKeys;
 bool RecordChanged = false;
 
+void ResetFieldState() {
+  ExitKeys.reset();
+  RecordChanged = false;
+  NutritionOutputActive = false;
+}
+
 KeySet MakeKeySet(std::initializer_list<int> codes) {
   KeySet set;
   for (int c : codes) {

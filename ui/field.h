@@ -18,6 +18,9 @@ KeySet MakeKeySet(std::initializer_list<int> codes);
 extern KeySet ExitKeys;
 extern bool RecordChanged;
 extern bool NutritionOutputActive;
+// No exit keys, nothing changed, no nutrition output: field entry's state at
+// the program's start.
+void ResetFieldState();
 
 // Allowed characters of a field.
 using CharSet = std::bitset<256>;

@@ -2,11 +2,11 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "ui/frame.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
+#include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

@@ -9,8 +9,8 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "ui/frame.h"
 #include "state/settings.h"
+#include "ui/frame.h"
 
 namespace ui {
 
@@ -27,6 +27,11 @@ std::uint8_t StartAttribute = 0x07;
 BoxCharacters Box{};
 
 void InitScreenToolkit(bool blackAndWhiteParameter) {
+  CursorState = 'N';
+  MouseColumn = MouseRow = 1;
+  LastScanCode = 0;
+  LastPolledKey = 0;
+  MenuOpen = MenuOpenedByMouse = false;
   StartAttribute = platform::TextAttr();
   MonochromeAdapter = false;  // a terminal always takes colours
   ColourDisplay = !(MonochromeAdapter || blackAndWhiteParameter);

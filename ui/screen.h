@@ -42,6 +42,8 @@ extern BoxCharacters Box;
 // The text attribute in force when the program started (restored at exit).
 extern std::uint8_t StartAttribute;
 
+// The toolkit's start: every value above as at the program's start, the
+// colours for the display, the mouse.
 void InitScreenToolkit(bool blackAndWhiteParameter);
 
 void SetColours(int foreground, int background, char kind);

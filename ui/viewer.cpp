@@ -10,11 +10,11 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "ui/frame.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
+#include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/screen.h"
 

@@ -6,13 +6,13 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "ui/frame.h"
 #include "shell/main_loop.h"
 #include "shell/modules.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "food/file_set.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "food/file_set.h"
 #include "state/settings.h"
 #include "store/check.h"
 #include "store/data_file.h"

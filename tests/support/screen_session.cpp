@@ -16,12 +16,9 @@ void StartScreen(const std::string& script, bool mouse) {
   platform::UseScriptBackend(script, mouse);
   shell::Settings = shell::DefaultSettings();
   shell::ResetSharedState();
-  ui::MenuOpen = ui::MenuOpenedByMouse = false;
   ui::PullDownMenuHook = nullptr;
   ui::ShowHelpHook = nullptr;
-  ui::ExitKeys.reset();
-  ui::RecordChanged = false;
-  ui::NutritionOutputActive = false;
+  ui::ResetFieldState();
   ui::ResetViewerState();
   ui::InitScreenToolkit(false);
   ui::SelectBoxCharacters(true);

@@ -155,6 +155,10 @@ std::string TmuxSession::Format(const std::string& format) {
   return s;
 }
 
+void TmuxSession::LogOutput(const std::string& file) {
+  Run({"pipe-pane", "-o", "-t", "main", "cat >> '" + file + "'"});
+}
+
 void TmuxSession::Resize(int columns, int lines) {
   Run({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(lines)});
 }

@@ -39,6 +39,9 @@ class TmuxSession {
   void Resize(int columns, int lines);
   // A tmux format of the pane, e.g. "#{alternate_on} #{mouse_sgr_flag}".
   std::string Format(const std::string& format);
+  // From now on, every byte the program writes is appended to `file` (for
+  // what tmux does not report: the cursor shape, modes 1036 and 1039).
+  void LogOutput(const std::string& file);
 
  private:
   std::string Run(const std::vector<std::string>& args, int* status = nullptr);

@@ -73,7 +73,7 @@ class MenuTest : public ::testing::Test {
   void SetUp() override {
     shell::Settings = shell::DefaultSettings();
     shell::ResetSharedState();
-    ui::ExitKeys.reset();
+    ui::ResetFieldState();
     ui::MenuOpen = false;
     ui::MenuOpenedByMouse = false;
     ui::ResetMenuState();

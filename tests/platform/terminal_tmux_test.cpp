@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +34,34 @@ std::vector<std::string> ProbeThenShell(const std::string& args) {
               "; rc=$?; stty -a > stty.txt; echo rc=$rc; sleep 30"};
 }
 
+// Logs what the program writes from now on (see ExpectTerminalGivenBack).
+void LogOutput(TmuxSession& tmux, const ScratchDir& dir) {
+  tmux.LogOutput(dir.file("output.log"));
+  Pause(100);  // tmux starts the logger on its own time
+}
+
 // Back on the normal screen, mouse reporting off, cursor shown, line wrap on,
-// cooked mode.
+// cooked mode.  When the output was logged: the terminal's own cursor shape
+// and modes 1036 and 1039 as they were, before the normal screen comes back.
 void ExpectTerminalGivenBack(TmuxSession& tmux, const ScratchDir& dir) {
   EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag} "
                         "#{wrap_flag}"),
             "0 0 0 1 1");
+  if (std::filesystem::exists(dir.file("output.log"))) {
+    std::string out;
+    for (int tries = 0; tries < 50; ++tries) {  // the logger may lag behind the screen
+      out = ReadFileBytes(dir.file("output.log"));
+      if (out.find("\x1b[?1049l") != std::string::npos) break;
+      Pause(20);
+    }
+    std::size_t normalScreen = out.rfind("\x1b[?1049l");
+    ASSERT_NE(normalScreen, std::string::npos) << "the normal screen never came back";
+    for (const char* restore : {"\x1b[0 q", "\x1b[?1036r", "\x1b[?1039r", "\x1b[?1000l", "\x1b[?1002l",
+                                "\x1b[?1006l", "\x1b[0m", "\x1b[?7h", "\x1b[?25h"}) {
+      EXPECT_NE(out.rfind(restore, normalScreen), std::string::npos)
+          << testing::PrintToString(restore) << " before the normal screen";
+    }
+  }
   std::string stty = ReadFileBytes(dir.file("stty.txt"));
   for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) {
     EXPECT_NE(stty.find(flag), std::string::npos) << flag;
@@ -66,6 +89,7 @@ TEST_F(TerminalEndToEnd, KeysArriveAsDosCodesAndTheTerminalIsGivenBack) {
   TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), ProbeEnv(dir), 90, 30);
   ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
   EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag}"), "1 1 1");
+  LogOutput(tmux, dir);
 
   // Colours, box characters and the PC's symbols, at the top left.
   std::string screen = tmux.Capture();
@@ -107,6 +131,7 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramWithCode255) {
   ScratchDir dir;
   TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), ProbeEnv(dir));
   ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  LogOutput(tmux, dir);
   tmux.SendKeys({"C-c"});
   ASSERT_TRUE(tmux.WaitForText("rc=255")) << tmux.Capture();
   ExpectTerminalGivenBack(tmux, dir);
@@ -136,6 +161,7 @@ TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
   env.push_back("PROBE_PID=" + dir.file("probe.pid"));
   TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
   ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+  LogOutput(tmux, dir);
   int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   ASSERT_TRUE(tmux.WaitForText("rc=143")) << tmux.Capture();  // died of the signal
