@@ -1,6 +1,8 @@
-# The two commands of the README:
+# The commands of the README:
 #   make run   builds a release build, lays out build/demo/ and starts tav there
 #   make test  builds and runs every test, then again under ASan and UBSan
+#   make dist  builds a release build and lays out the distribution disk in
+#              build/dist/ (the installer, README.TAV and the archives)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 # The tests labelled "tmux" drive a real terminal against the clock; under a
@@ -9,7 +11,7 @@ CMAKE_GEN = -G Ninja
 CTEST_RETRY ?= --repeat until-pass:3
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run demo test test-plain test-sanitize bench deps clean
+.PHONY: run demo dist test test-plain test-sanitize bench deps clean
 
 deps:
 	@sh tools/deps.sh
@@ -20,6 +22,10 @@ demo: deps
 
 run: demo
 	cd build/demo && ./tav
+
+dist: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=OFF -DLARDERON_DIST_DIR=$(CURDIR)/build/dist
+	cmake --build build/release --target dist -j $(JOBS)
 
 test: deps test-plain test-sanitize
 

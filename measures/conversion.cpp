@@ -19,7 +19,6 @@ namespace {
 std::string FourCharacterNumber(float v) {
   std::string text = ui::FormatNumber(v, 5);
   if (text.size() > 4) text = ui::FormatNumber(v, 4);
-  if (text.size() > 4) text.resize(4);
   return text;
 }
 

@@ -19,43 +19,24 @@ float TextValue(const platform::ShortString<N>& text) {
 
 template <std::size_t N>
 void PutFigure(platform::ShortString<N>& text, float value, int width) {
-  if (value != 0) text = FigureText(value, width);
+  if (value != 0) text = ui::FormatNumber(value, width);
 }
 
 // The cost as a fixed number with 2 decimals; fewer decimals when it would
-// not fit its 6 characters, and the mantissa form beyond that, so that a
+// not fit its 6 characters, and the number text of the field beyond that
+// (the mantissa form, or "err" for a cost that is not a number), so that a
 // large cost is never cut into a different number.
 std::string CostText(float cost) {
   char buffer[64];
-  for (int decimals = 2; decimals >= 0; --decimals) {
+  for (int decimals = 2; std::isfinite(cost) && decimals >= 0; --decimals) {
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
                   static_cast<double>(cost));
     if (std::strlen(buffer) <= 6) return buffer;
   }
-  return FigureText(cost, 6);
+  return ui::FormatNumber(cost, 6);
 }
 
 }  // namespace
-
-std::string FigureText(float value, int width) {
-  std::string text = ui::FormatNumber(value, width);
-  if (static_cast<int>(text.size()) <= width) return text;
-  const double v = std::fabs(static_cast<double>(value));
-  const std::string sign = value < 0 ? "-" : "";
-  for (int digits = width - 2 - static_cast<int>(sign.size()); digits >= 1; --digits) {
-    int e = static_cast<int>(std::floor(std::log10(v))) - (digits - 1);
-    double m = std::round(v / std::pow(10.0, e));
-    if (m >= std::pow(10.0, digits)) {
-      m = std::round(m / 10);
-      ++e;
-    }
-    if (e < 0 || e > 9) continue;  // ParseNumber reads one exponent digit
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%.0fe%d", sign.c_str(), m, e);
-    if (static_cast<int>(std::strlen(buffer)) <= width) return buffer;
-  }
-  return text.substr(0, static_cast<std::size_t>(width));
-}
 
 void IngredientToTotals(const food::IngredientRecord& ingredient,
                         ConvertedIngredient& converted) {
@@ -98,9 +79,9 @@ void TotalsToIngredient(const ConvertedIngredient& converted,
   PutFigure(ingredient.UserValue1, t.Basic[slot::UserValue1], 6);
   PutFigure(ingredient.UserValue2, t.Basic[slot::UserValue2], 6);
   if (converted.VolumeAmount != 0)
-    ingredient.VolumeQuantity = FigureText(converted.VolumeAmount, 5);
+    ingredient.VolumeQuantity = ui::FormatNumber(converted.VolumeAmount, 5);
   if (converted.OtherAmount != 0)
-    ingredient.OtherQuantity = FigureText(converted.OtherAmount, 5);
+    ingredient.OtherQuantity = ui::FormatNumber(converted.OtherAmount, 5);
   for (int k = 0; k < 12; ++k) {
     PutFigure(ingredient.Vitamins[k], t.Vitamins[k], 4);
     PutFigure(ingredient.Minerals[k], t.Minerals[k], 4);
@@ -187,7 +168,7 @@ void FillExchanges(food::IngredientRecord& ingredient) {
   if (f > 0) x[slot::FatExchange] = f / 5;
 
   for (int k = 0; k < 12; ++k)
-    if (x[k] > 0) ingredient.Exchanges[k] = FigureText(x[k], 4);
+    if (x[k] > 0) ingredient.Exchanges[k] = ui::FormatNumber(x[k], 4);
   ui::RecordChanged = true;
 }
 

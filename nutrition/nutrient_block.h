@@ -84,12 +84,6 @@ static_assert(offsetof(ConvertedIngredient, OtherAmount) == 383);
 // The value of a number text (0 when it does not convert).
 using ui::NumberValue;
 
-// A figure as FormatNumber writes it in the given width, and never longer:
-// where rounding carries into one more digit (9999.6 in width 4) the
-// mantissa form with fewer digits stands in ("10e3"), so that a text cut to
-// its field never becomes a different number.
-std::string FigureText(float value, int width);
-
 // The ingredient's figures, with calories and percentages derived.
 void IngredientToTotals(const food::IngredientRecord& ingredient,
                         ConvertedIngredient& converted);

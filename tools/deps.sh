@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the Debian packages the build and the tests need; installs the
 # missing ones when run as root, otherwise names them.
-PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux"
+PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux libarchive-dev zlib1g-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -44,6 +44,12 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength,
                 const FieldChars& allowed, const std::string& defaultText,
                 const std::string& helpKeyword);
 
+// The value as a number text of at most width characters (and never more
+// than 10): a kitchen fraction or a decimal number where it fits, else the
+// mantissa form ("12345679e3").  Every text reads back through ParseNumber
+// as the value to within its digits; a value that no text of the width can
+// hold (infinite, not a number, or beyond the one-digit power of ten) is
+// written "err", cut to the width.  0 gives an empty text.
 void FormatNumber(float value, std::string& text, int width);
 std::string FormatNumber(float value, int width);
 // text becomes "err" when it does not convert.

@@ -2,7 +2,6 @@
 // and a power-of-ten suffix, and writing values as short texts with
 // fractions where they fit.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -57,6 +56,66 @@ std::string FixedText(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
   return buffer;
+}
+
+// The longest number text (the capacity of the texts of fields and reports).
+constexpr int NumberTextLength = 10;
+
+// What a value that no number text of the width can hold is written as: the
+// word ParseNumber leaves for a text it cannot read, cut to the width (so
+// that the cut text does not read as a number either).
+std::string Unwritable(int width) {
+  return std::string("err").substr(0, static_cast<std::size_t>(width));
+}
+
+// A value too wide for its field: a whole-number mantissa that fills the
+// width, "e" and the power of ten, one digit, as ParseNumber reads it.  power
+// is the number of places the magnitude was moved to lie above 1 and at most
+// 10.  A mantissa that rounding carries into one digit more is scaled back
+// by one place; a value whose power of ten needs two digits has no such text.
+std::string MantissaText(double magnitude, bool negative, int power, int width) {
+  const int digits = width - 2 - (negative ? 1 : 0);
+  if (digits < 1) return Unwritable(width);
+  int exponent = power - (digits - 1);
+  double mantissa = std::round(magnitude / std::pow(10.0, exponent));
+  if (mantissa >= std::pow(10.0, digits)) {
+    mantissa = std::round(mantissa / 10);
+    ++exponent;
+  }
+  if (exponent > 9) return Unwritable(width);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%s%.0fe%d", negative ? "-" : "", mantissa, exponent);
+  return buffer;
+}
+
+// value with the given decimals: a kitchen fraction where three or more
+// decimals fit and the fraction is one of the table, else the decimal
+// number without trailing zeros and without a leading '0'.  The fraction of
+// a negative value ("-0.50") is never one of the table, so a negative value
+// is always a decimal (ParseNumber would read "-1 1/2" as -0.5).
+std::string DecimalText(double value, int decimals) {
+  if (decimals >= 3) {
+    double whole = std::trunc(value);
+    std::string fraction = FixedText(value - whole, 2);
+    if (fraction.size() == 4 && fraction[3] == '0') fraction.pop_back();
+    for (const FractionName& f : Fractions) {
+      if (fraction == f.Decimals) {
+        std::string wholeText = FixedText(whole, 0);
+        if (wholeText == "0") wholeText.clear();
+        return Trim(wholeText + f.Text);
+      }
+    }
+  }
+  std::string t = FixedText(value, decimals);
+  if (t.find('.') != std::string::npos) {
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  t = Trim(t);
+  if (!t.empty() && t[0] == '0') t.erase(0, 1);
+  // A negative value that rounds to nothing is written as 0 is: empty.
+  if (t == "-0") t.clear();
+  return t;
 }
 
 }  // namespace
@@ -116,37 +175,27 @@ void ParseNumber(std::string& text, float& value) {
 }
 
 void FormatNumber(float value, std::string& text, int width) {
+  if (width > NumberTextLength) width = NumberTextLength;
+  if (width < 0) width = 0;
   text.clear();
+  if (!std::isfinite(value)) {
+    text = Unwritable(width);
+    return;
+  }
   if (value == 0) return;
 
-  int decimals = width - 2;
+  // The digits are counted on the magnitude; a minus sign takes one place of
+  // the width.  The value is finite, so the count ends (at 38 for a single).
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  int decimals = width - 2 - (negative ? 1 : 0);
   int power = 0;
-  double v = value;
-  while (v > 10) {
-    v /= 10;
+  for (double v = magnitude; v > 10; v /= 10) {
     --decimals;
     ++power;
   }
-
   if (decimals < -1) {
-    // Too wide for the field: a whole-number mantissa, "e" and the power of
-    // ten.  A mantissa that rounding carries into one digit more is scaled
-    // back by one place.
-    int steps = width - 3;
-    if (steps > 15) steps = 15;
-    if (steps < 0) steps = 0;
-    double scaled = v;
-    for (int i = 0; i < steps; ++i) {
-      scaled *= 10;
-      --power;
-    }
-    double mantissa = std::round(scaled);
-    double limit = std::pow(10.0, steps + 1);
-    if (mantissa >= limit) {
-      mantissa = std::round(mantissa / 10);
-      ++power;
-    }
-    text = std::to_string(static_cast<std::int64_t>(mantissa)) + "e" + std::to_string(power);
+    text = MantissaText(magnitude, negative, power, width);
     return;
   }
 
@@ -154,30 +203,10 @@ void FormatNumber(float value, std::string& text, int width) {
   if (NutritionOutputActive && decimals > shell::Settings.NutritionDecimals) {
     decimals = shell::Settings.NutritionDecimals < 0 ? 0 : shell::Settings.NutritionDecimals;
   }
-
-  double number = value;
-  if (decimals >= 3) {
-    double whole = std::trunc(number);
-    std::string fraction = FixedText(number - whole, 2);
-    if (fraction.size() == 4 && fraction[3] == '0') fraction.pop_back();
-    for (const FractionName& f : Fractions) {
-      if (fraction == f.Decimals) {
-        std::string wholeText = FixedText(whole, 0);
-        if (wholeText == "0") wholeText.clear();
-        text = Trim(wholeText + f.Text);
-        return;
-      }
-    }
-  }
-
-  std::string t = FixedText(number, decimals);
-  if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
-  if (t.find('.') != std::string::npos) {
-    while (!t.empty() && t.back() == '0') t.pop_back();
-    if (!t.empty() && t.back() == '.') t.pop_back();
-  }
-  t = Trim(t);
-  if (!t.empty() && t[0] == '0') t.erase(0, 1);
+  std::string t = DecimalText(value, decimals);
+  // Rounding may carry into one more digit than the width holds (9999.6 in
+  // width 4, 1e10 in width 10): the mantissa form stands in.
+  if (static_cast<int>(t.size()) > width) t = MantissaText(magnitude, negative, power, width);
   text = t;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +151,13 @@ TEST(ScaleStandardMeasure, MovesToTheNextStandardMeasure) {
   EXPECT_EQ(recipe.Measures[2].str(), "TBS");
   EXPECT_EQ(recipe.Quantities[2].str(), "3");
   EXPECT_EQ(recipe.Measures[0].str(), "CUP");
+
+  // A quantity that overflowed (a line multiplied again and again) ends in
+  // a text of the field instead of hanging.
+  platform::ShortString<3> measure = platform::MakeShortString<3>("TSP");
+  platform::ShortString<5> quantity = platform::MakeShortString<5>("1");
+  measures::ScaleStandardMeasure(measure, quantity, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(quantity.str(), "err");
 }
 
 // The shipped TAV.TBL, loaded from a copy in the scratch directory.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,28 +263,6 @@ TEST(FillExchanges, WritesTheSpokenForms) {
 
 namespace {
 
-TEST(FigureText, NeverLongerThanItsFieldNorADifferentNumber) {
-  struct Case {
-    float value;
-    int width;
-  };
-  const Case cases[] = {
-      {9999.6f, 4}, {9999.4f, 4}, {99999.7f, 5}, {999999.6f, 6}, {12345, 4},
-      {0.75f, 4},   {1.5f, 6},    {1.2345e8f, 4}, {2.25f, 5},
-  };
-  for (const Case& c : cases) {
-    const std::string text = nutrition::FigureText(c.value, c.width);
-    EXPECT_LE(static_cast<int>(text.size()), c.width) << c.value << " -> " << text;
-    EXPECT_NEAR(nutrition::NumberValue(text), c.value, c.value * 0.05)
-        << c.value << " -> " << text;
-    // Where the editor's own form fits, it is the one written.
-    const std::string usual = ui::FormatNumber(c.value, c.width);
-    if (static_cast<int>(usual.size()) <= c.width) {
-      EXPECT_EQ(text, usual);
-    }
-  }
-}
-
 TEST(TotalsToIngredient, RoundingIntoAnotherDigitStaysInTheField) {
   IngredientRecord r = Ingredient("X", "", "", "");
   ConvertedIngredient c;
@@ -294,6 +273,41 @@ TEST(TotalsToIngredient, RoundingIntoAnotherDigitStaysInTheField) {
   nutrition::TotalsToIngredient(c, back);
   EXPECT_NEAR(Figures(back).Vitamins[slot::VitaminA], 10000, 1);
   EXPECT_NEAR(Figures(back).Basic[slot::Sodium], 1000000, 1);
+}
+
+// Figures of a damaged record or of an overflowing product: each field gets
+// a text of its width at once, "err" where the figure is no number at all,
+// and the texts read back as 0 instead of spreading the damage.
+TEST(TotalsToIngredient, FiguresThatAreNoNumberAreWrittenErr) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  IngredientRecord r = Ingredient("X", "", "", "");
+  ConvertedIngredient c;
+  nutrition::IngredientToTotals(r, c);
+  c.Totals.Basic[slot::Cost] = infinity;
+  c.Totals.Basic[slot::Fat] = std::numeric_limits<float>::quiet_NaN();
+  c.Totals.Basic[slot::Protein] = -infinity;
+  c.Totals.Basic[slot::Sodium] = -64.0569992f;
+  c.Totals.Vitamins[slot::VitaminA] = infinity;
+  c.Totals.Minerals[slot::Iron] = 3e30f;  // beyond what 4 characters hold
+  c.VolumeAmount = infinity;
+  IngredientRecord back;
+  nutrition::TotalsToIngredient(c, back);
+  EXPECT_EQ(back.Cost.str(), "err");
+  EXPECT_EQ(back.Fat.str(), "err");
+  EXPECT_EQ(back.Protein.str(), "err");
+  EXPECT_EQ(back.Sodium.str(), "-64.06");
+  EXPECT_EQ(back.Vitamins[slot::VitaminA].str(), "err");
+  EXPECT_EQ(back.Minerals[slot::Iron].str(), "err");
+  EXPECT_EQ(back.VolumeQuantity.str(), "err");
+  const NutrientTotals t = Figures(back);
+  EXPECT_EQ(t.Basic[slot::Cost], 0);
+  EXPECT_EQ(t.Basic[slot::Fat], 0);
+  EXPECT_EQ(t.Vitamins[slot::VitaminA], 0);
+  EXPECT_FLOAT_EQ(t.Basic[slot::Sodium], -64.06f);
+
+  c.Totals.Basic[slot::Cost] = -1e7f;  // a negative cost too wide for 6
+  nutrition::TotalsToIngredient(c, back);
+  EXPECT_EQ(back.Cost.str(), "-100e5");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "state/settings.h"
@@ -63,6 +69,122 @@ TEST(FormatNumber, KitchenFractionsDecimalsAndMantissa) {
   };
   for (const FormatCase& c : cases) {
     EXPECT_EQ(ui::FormatNumber(c.Value, c.Width), c.Text) << c.Value << " in " << c.Width;
+  }
+}
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(FormatNumber, ValuesAtTheEdgeOfTheWidthStayInsideIt) {
+  const FormatCase cases[] = {
+      // No number: the word for a text that does not convert, cut to the width.
+      {Infinity, 3, "err"}, {Infinity, 10, "err"}, {-Infinity, 4, "err"},
+      {-Infinity, 10, "err"}, {NaN, 6, "err"}, {-NaN, 8, "err"},
+      {Infinity, 2, "er"}, {Infinity, 1, "e"}, {Infinity, 0, ""},
+      // 1e10 and its neighbours among the singles.
+      {1e10f, 10, "10000000e3"},       // 11 digits: the mantissa form
+      {9999998976.0f, 10, "9999998976"},
+      {10000001024.0f, 10, "10000001e3"},
+      {1e10f, 9, "1000000e4"},
+      {1e9f, 10, "1000000000"},
+      {1e9f, 9, "1000000e3"},
+      // Rounding that carries into one digit more than the width holds.
+      {9999.6f, 4, "10e3"},   {9999.4f, 4, "9999"},   {99999.7f, 5, "100e3"},
+      {999999.6f, 6, "1000e3"}, {999.6f, 3, "1e3"},  {99.6f, 3, "100"},
+      {9.96f, 3, "10"},       {999.96f, 5, "1000"},   {12345, 4, "12e3"},
+      {1.2345e8f, 4, "12e7"}, {0.75f, 4, ".75"},      {1.5f, 6, "1 1/2"},
+      {2.25f, 5, "2 1/4"},
+      // The power of ten is one digit, as ParseNumber reads it; beyond it no
+      // text of the width holds the value.
+      {9.94e10f, 4, "99e9"},  {9.96e10f, 4, "err"},   {9.9e16f, 10, "99000001e9"},
+      {1e18f, 10, "err"},     {1e20f, 10, "err"},
+      {std::numeric_limits<float>::max(), 10, "err"},
+      // A number text holds 10 characters, whatever width is asked for.
+      {12345678901.0f, 12, "12345679e3"}, {0.5f, 12, "1/2"}, {5, 1, "5"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(ui::FormatNumber(c.Value, c.Width), c.Text) << c.Value << " in " << c.Width;
+  }
+}
+
+TEST(FormatNumber, NegativesCountTheirSignInTheWidth) {
+  struct Row {
+    float Value;
+    const char* Texts[8];  // widths 3 to 10
+  };
+  const Row rows[] = {
+      {-0.3f, {"", "-0.3", "-0.3", "-0.3", "-0.3", "-0.3", "-0.3", "-0.3"}},
+      {-7.25f, {"-7", "-7.3", "-7.25", "-7.25", "-7.25", "-7.25", "-7.25", "-7.25"}},
+      {-64.0569992f,
+       {"-64", "-64", "-64.1", "-64.06", "-64.057", "-64.057", "-64.057", "-64.056999"}},
+      {-99.96f, {"err", "-100", "-100", "-99.96", "-99.96", "-99.96", "-99.96", "-99.959999"}},
+      {-987.654f,
+       {"err", "-988", "-988", "-987.7", "-987.65", "-987.654", "-987.654", "-987.65399"}},
+      {-9999.6f,
+       {"err", "-1e4", "-10e3", "-10000", "-9999.6", "-9999.6", "-9999.6", "-9999.5996"}},
+      {-12345.6f,
+       {"err", "-1e4", "-12e3", "-12346", "-12346", "-12345.6", "-12345.6", "-12345.6"}},
+      {-4411373056.0f,
+       {"err", "-4e9", "-44e8", "-441e7", "-4411e6", "-44114e5", "-441137e4", "-4411373e3"}},
+      {-1e20f, {"err", "err", "err", "err", "err", "err", "err", "err"}},
+  };
+  for (const Row& r : rows) {
+    for (int width = 3; width <= 10; ++width) {
+      EXPECT_EQ(ui::FormatNumber(r.Value, width), r.Texts[width - 3]) << r.Value << " in " << width;
+    }
+  }
+}
+
+// Every single in every width: the text fits, and it reads back as the value
+// to within the digits the width leaves, or it is the "err" of a value that
+// no text of the width holds.
+TEST(FormatNumber, AnyValueFitsItsWidthAndReadsBack) {
+  std::mt19937 random(24);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::uniform_int_distribution<int> widths(1, 12), powers(-6, 20);
+  std::uniform_real_distribution<double> leading(1.0, 10.0);
+  for (int i = 0; i < 100000; ++i) {
+    // Half the values are any bit pattern (infinities, NaNs and denormals
+    // among them), half are of the sizes a food file holds, many of them on
+    // the edge of a power of ten.
+    float value;
+    if (i % 2 == 0) {
+      value = std::bit_cast<float>(bits(random));
+    } else {
+      double v = leading(random) * std::pow(10.0, powers(random));
+      if (i % 6 == 1) v = std::pow(10.0, powers(random)) * (1 - 1e-5 * (i % 10));
+      value = static_cast<float>(i % 4 == 1 ? -v : v);
+    }
+    const int width = widths(random);
+    const int w = std::min(width, 10);  // the room a number text has
+    const std::string text = ui::FormatNumber(value, width);
+    SCOPED_TRACE(testing::Message() << value << " in " << width << " -> \"" << text << "\"");
+    ASSERT_LE(static_cast<int>(text.size()), w);
+
+    const std::string unwritable = std::string("err").substr(0, static_cast<std::size_t>(w));
+    if (!std::isfinite(value)) {
+      ASSERT_EQ(text, unwritable);
+      continue;
+    }
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (text == unwritable && !text.empty()) {
+      if (w >= 3) {
+        // Mantissas of this many digits with a power of ten up to 9 hold
+        // every smaller value.
+        const int digits = w - 2 - (negative ? 1 : 0);
+        const double writable = digits >= 1 ? std::pow(10.0, digits + 8) : std::pow(10.0, w - 2);
+        ASSERT_GE(magnitude, writable);
+      }
+      continue;
+    }
+    std::string back = text;
+    float read = 0;
+    ui::ParseNumber(back, read);
+    ASSERT_NE(back, "err");
+    const int digits = std::max(1, w - 3);
+    const double relative = std::max(0.5 * std::pow(10.0, 1 - digits), 1e-5);
+    ASSERT_LE(std::fabs(read - static_cast<double>(value)), std::max(0.5 + 1e-6, magnitude * relative));
   }
 }
 

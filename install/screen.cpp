@@ -1,0 +1,299 @@
+// The installer's screen: the main screen with its frames, the menu of eight
+// entries, the help box with its messages and the editor of the path values.
+#include <cstring>
+#include <string>
+
+#include "install/installer.h"
+#include "install/screen_parts.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace install {
+
+namespace {
+
+// The eight labels; 4 to 8 are padded with blanks to 48.
+constexpr std::string_view Labels[entry::Count] = {
+    "Install Destination Dr/Dir >",
+    "Installation Source Dr/Dir >",
+    "(Extract data with Measurements set to  >",
+    "Perform a NEW Installation of TAV to hard drive ",
+    "Perform an UPDATE of TAV (Program & Docs only)  ",
+    "Extract DATA FILES only (for floppy install)    ",
+    "Type README.TAV                                 ",
+    "EXIT                                            ",
+};
+static_assert(Labels[entry::Exit - 1].size() == 48);
+static_assert(Labels[entry::NewInstallation - 1].size() == 48);
+static_assert(Labels[entry::Update - 1].size() == 48);
+static_assert(Labels[entry::DataOnly - 1].size() == 48);
+
+// Box characters: double-line corners, edges and tees.
+constexpr char TopLeft = '\xC9', TopRight = '\xBB', BottomLeft = '\xC8', BottomRight = '\xBC';
+constexpr char Across = '\xCD', Down = '\xBA', TeeRight = '\xCC', TeeLeft = '\xB9';
+
+// The help of each entry: the action after "Press <Ret> here to " (right-
+// aligned in Width columns) on row 21, and up to two lines above it.
+struct HelpText {
+  int Column, Row;
+  std::string_view Text;
+};
+struct EntryHelp {
+  int Width;
+  std::string_view Action;
+  HelpText Lines[2];
+};
+constexpr EntryHelp Help[entry::Count] = {
+    {30, "change.", {{15, 20, "This directory will be created if it does not exist."}, {}}},
+    {30, "change.", {}},
+    {30,
+     "change.",
+     {{16, 19, "  Metric measurments use milliliter, grams, etc."},
+      {16, 20, "American measurements use cups, quarts, lbs, etc."}}},
+    {22,
+     "install all TAV Files.",
+     {{11, 19, "FOR ALL TAV Ver 1 & 2 updates; & Ver 3-4.11 that want Rel 10"},
+      {12, 20, "Nutritional information is from USDA Handbook #8 RELEASE 10"}}},
+    {0,
+     "install all but the data files.",
+     {{27, 19, "Use this option to update TAV."},
+      {13, 20, "Or use this to put the program files on floppy #1 (>400K)."}}},
+    {0,
+     "install the data files only.",
+     {{13, 19, "For FLOPPY installs put the program on one disk (above)."},
+      {20, 20, "Install the data files on a second floppy."}}},
+    {25,
+     "type README.TAV",
+     {{16, 19, "This displays the abstract and system information."},
+      {14, 20, "It also contains information on USDA HB 8 RELEASE 10."}}},
+    {0, "exit to DOS (or <Esc> anytime).", {}},
+};
+
+constexpr int MenuColumn = 15, MenuRow = 6;
+constexpr int EntryColumn = 17;
+constexpr int HelpColumn = 11, HelpWidth = 61;
+constexpr int HelpFirstRow = 19, HelpLastRow = 21;
+constexpr int ValueWidth = 20;
+
+void Frame(int left, int top, int right, int bottom, std::uint8_t attribute) {
+  PutText(left, top, std::string(1, TopLeft) + std::string(right - left - 1, Across) + TopRight,
+          attribute);
+  for (int row = top + 1; row < bottom; ++row) {
+    PutText(left, row, std::string(1, Down), attribute);
+    PutText(right, row, std::string(1, Down), attribute);
+  }
+  PutText(left, bottom,
+          std::string(1, BottomLeft) + std::string(right - left - 1, Across) + BottomRight,
+          attribute);
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+const platform::ShortString<20>* EntryValue(int entryNumber) {
+  switch (entryNumber) {
+    case entry::Destination: return &State.Destination;
+    case entry::Source: return &State.Source;
+    case entry::Measurement: return &State.Measurement;
+    default: return nullptr;
+  }
+}
+
+void DrawEntry(int entryNumber, bool selected) {
+  int row = MenuRow + entryNumber;
+  std::string_view label = Labels[entryNumber - 1];
+  PutText(EntryColumn, row, label,
+          selected ? Attribute(colour::Black, colour::Cyan) : Attribute(colour::White, colour::Blue));
+  if (const platform::ShortString<20>* value = EntryValue(entryNumber)) {
+    PutText(EntryColumn + static_cast<int>(label.size()), row, value->view(),
+            selected ? Attribute(colour::Yellow, colour::Cyan)
+                     : Attribute(colour::LightMagenta, colour::Blue));
+  }
+}
+
+void ClearHelpBox() {
+  for (int row = HelpFirstRow; row <= HelpLastRow; ++row)
+    PutText(HelpColumn, row, std::string(HelpWidth, ' '), Attribute(colour::White, colour::Red));
+}
+
+void HelpLine(int column, int row, std::string_view text) {
+  PutText(column, row, text, Attribute(colour::White, colour::Red));
+}
+
+// "Press <Ret> here to " right-aligned in `width` columns, then the action.
+void PressLine(int width, std::string_view action) {
+  std::string press = "Press <Ret> here to ";
+  if (static_cast<int>(press.size()) < width)
+    press.insert(0, static_cast<std::size_t>(width) - press.size(), ' ');
+  HelpLine(18, HelpLastRow, press + std::string(action));
+}
+
+}  // namespace
+
+std::uint8_t Attribute(int foreground, int background) {
+  return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
+                                   (foreground > 15 ? colour::Blink : 0));
+}
+
+void PutText(int column, int row, std::string_view text, std::uint8_t attribute) {
+  std::uint8_t* video = platform::VideoMemory();
+  for (char c : text) {
+    if (column > platform::ScreenColumns) break;
+    int at = platform::VideoOffset(row, column);
+    video[at] = static_cast<std::uint8_t>(c);
+    video[at + 1] = attribute;
+    ++column;
+  }
+}
+
+std::uint8_t ReadKeyCode(std::uint8_t& scan) {
+  scan = 0;
+  std::uint8_t c = platform::ReadKey();
+  if (c == key::Extended) scan = platform::ReadKey();
+  return c;
+}
+
+void DrawMainScreen() {
+  platform::SetTextAttr(Attribute(colour::Black, colour::Magenta));
+  platform::ClrScr();
+  PutText(6, 2,
+          "TAV VERSION " + std::string(VersionText) +
+              " - INSTALLATION PROGRAM.   FOR NEW INSTALLS AND UPDATES.",
+          Attribute(colour::Black, colour::Magenta));
+  for (int row = 5; row <= 16; ++row)
+    PutText(10, row, std::string(61, ' '), Attribute(colour::White, colour::Cyan));
+  std::uint8_t frame = Attribute(colour::Red, colour::LightGray);
+  Frame(1, 1, platform::ScreenColumns, 24, frame);
+  PutText(1, 3, std::string(1, TeeRight) + std::string(platform::ScreenColumns - 2, Across) + TeeLeft,
+          frame);
+  std::uint8_t help = Attribute(colour::White, colour::Red);
+  Frame(9, 18, 73, 22, help);
+  for (int row = 19; row <= 21; ++row) PutText(10, row, std::string(63, ' '), help);
+  PutText(1, 25, std::string(platform::ScreenColumns, ' '), Attribute(colour::White, colour::Black));
+}
+
+void ShowEntryHelp(int entryNumber) {
+  ClearHelpBox();
+  if (entryNumber < 1 || entryNumber > entry::Count) return;
+  const EntryHelp& help = Help[entryNumber - 1];
+  PressLine(help.Width, help.Action);
+  for (const HelpText& line : help.Lines)
+    if (!line.Text.empty()) HelpLine(line.Column, line.Row, line.Text);
+  // The path entries show their value in front of what it is.
+  if (entryNumber == entry::Destination)
+    HelpLine(16, 19, "     " + std::string(TrimRight(State.Destination.view())) + " << " +
+                         "Install TAV here.");
+  if (entryNumber == entry::Source)
+    HelpLine(16, 19, std::string(TrimRight(State.Source.view())) + " << " +
+                         "Location of distribution disk.");
+}
+
+void ShowMessage(int number) {
+  ClearHelpBox();
+  if (number >= message::ReadmeNotFound)
+    PutText(HelpColumn, HelpLastRow, std::string(10, ' ') + "Press Key to continue.",
+            Attribute(colour::White | colour::Blink, colour::Red));
+  std::string source(State.SourcePath.view());
+  switch (number) {
+    case message::ReadmeNotFound:
+      HelpLine(HelpColumn, HelpFirstRow, source + std::string(ReadmeName) + "  <<  file not found.");
+      break;
+    case message::DestinationFailed:
+      HelpLine(HelpColumn, HelpFirstRow, "Unable to change to or create detination drive.");
+      break;
+    case message::Confirm:
+      HelpLine(HelpColumn, 19, "The source Drive/Dir is " + State.Source.str());
+      HelpLine(HelpColumn, 20, "The destination Drive/Dir is " + State.Destination.str());
+      HelpLine(HelpColumn, 21, "The data measuements are set to " + State.Measurement.str());
+      break;
+    case message::DiskFull:
+      HelpLine(HelpColumn, HelpFirstRow, "Destination Drive is FULL.");
+      break;
+    case message::StartFailed + 2:
+    case message::StartFailed + 3:
+      HelpLine(HelpColumn, HelpFirstRow, source + State.LastFile.str() + "  <<  file not found.");
+      break;
+    default:
+      if (number >= message::ExtractFailed) HelpLine(HelpColumn, HelpFirstRow, "Error extracting files.");
+      break;
+  }
+}
+
+int RunMenu(int selected) {
+  std::uint8_t box = Attribute(colour::White, colour::Blue);
+  int inner = static_cast<int>(Labels[entry::Exit - 1].size()) + 2;
+  Frame(MenuColumn, MenuRow, MenuColumn + inner + 1, MenuRow + entry::Count + 1, box);
+  for (int row = MenuRow + 1; row <= MenuRow + entry::Count; ++row)
+    PutText(MenuColumn + 1, row, std::string(static_cast<std::size_t>(inner), ' '), box);
+  for (int e = 1; e <= entry::Count; ++e) DrawEntry(e, e == selected);
+  ShowEntryHelp(selected);
+  for (;;) {
+    std::uint8_t scan = 0;
+    std::uint8_t c = ReadKeyCode(scan);
+    int moved = selected;
+    if (c == key::Extended && scan == platform::scan::Up && selected > 1) moved = selected - 1;
+    if (c == key::Extended && scan == platform::scan::Down && selected < entry::Count)
+      moved = selected + 1;
+    if (c == key::Enter || c == key::Tab) return selected;
+    if (c == key::Escape) return entry::Exit;
+    if (moved != selected) {
+      DrawEntry(selected, false);
+      selected = moved;
+      DrawEntry(selected, true);
+      ShowEntryHelp(selected);
+    }
+  }
+}
+
+void EditValue(platform::ShortString<20>& value, int column, int row) {
+  const platform::ShortString<20> saved = value;
+  std::string text(TrimRight(value.view()));
+  std::size_t cursor = text.size();
+  std::uint8_t fieldColours = Attribute(colour::Yellow, colour::Cyan);
+  bool firstKey = true;
+  platform::SetCursorVisible(true);
+  for (;;) {
+    std::string shown = text;
+    shown.resize(ValueWidth, ' ');
+    PutText(column, row, shown, fieldColours);
+    platform::GotoXY(column + static_cast<int>(cursor), row);
+    std::uint8_t scan = 0;
+    std::uint8_t c = ReadKeyCode(scan);
+    bool first = firstKey;
+    firstKey = false;
+    if (c == key::Enter || c == key::Escape || c == key::Tab) {
+      if (c == key::Escape) text = std::string(TrimRight(saved.view()));
+      break;
+    }
+    if (c == key::Extended) {
+      if (scan == platform::scan::Up || scan == platform::scan::Down) break;
+      if (scan == platform::scan::Left && cursor > 0) --cursor;
+      if (scan == platform::scan::Right && cursor < text.size()) ++cursor;
+      if (scan == platform::scan::Home) cursor = 0;
+      if (scan == platform::scan::End) cursor = text.size();
+      if (scan == platform::scan::Delete && cursor < text.size()) text.erase(cursor, 1);
+      continue;
+    }
+    if (c == key::Backspace || c == key::Del) {
+      if (cursor > 0) text.erase(--cursor, 1);
+      continue;
+    }
+    if (c >= ' ' && c <= '~') {
+      if (first) {
+        text.clear();
+        cursor = 0;
+      }
+      if (cursor >= static_cast<std::size_t>(ValueWidth)) continue;
+      if (text.size() >= static_cast<std::size_t>(ValueWidth)) text.pop_back();
+      text.insert(cursor++, 1, static_cast<char>(c));
+    }
+  }
+  text.resize(ValueWidth, ' ');
+  value.assign(text);
+  PutText(column, row, text, fieldColours);
+  platform::SetCursorVisible(false);
+}
+
+}  // namespace install

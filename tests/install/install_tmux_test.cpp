@@ -1,0 +1,160 @@
+// The installer from the distribution disk of this build, in a real terminal
+// (tmux): a new metric installation into a directory that is not there yet,
+// the installed program finding its ingredient database, an update that
+// leaves the data files alone, and the two messages of a missing README and
+// a destination that cannot be made.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/exec.h"
+#include "tests/support/scratch.h"
+#include "tests/support/tmux.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::ScratchDir;
+using testsupport::TmuxSession;
+using testsupport::WriteFileBytes;
+
+const std::string Dist = LARDERON_DIST_DIR;
+const std::vector<std::string> Environment = {"TAV_NOMOUSE=1"};
+
+// Runs the installer in the directory until it shows its menu.
+std::unique_ptr<TmuxSession> StartInstaller(const ScratchDir& dir) {
+  auto tmux = std::make_unique<TmuxSession>(std::vector<std::string>{Dist + "/install"},
+                                            dir.path().string(), Environment);
+  EXPECT_TRUE(tmux->WaitForText("Install Destination Dr/Dir >")) << tmux->Capture();
+  return tmux;
+}
+
+// Types a new value into entry 1 (destination) or 2 (source), from entry 1.
+void TypeValue(TmuxSession& tmux, int entryNumber, const std::string& text) {
+  if (entryNumber == 2) tmux.SendKeys({"Down"});
+  tmux.SendKeys({"Enter"});
+  tmux.SendText(text);
+  tmux.SendKeys({"Enter"});
+}
+
+void Install(TmuxSession& tmux, int downsFromCurrent) {
+  for (int i = 0; i < downsFromCurrent; ++i) tmux.SendKeys({"Down"});
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Do you have a proper backup and are the above correct (Y/N):"))
+      << tmux.Capture();
+  tmux.SendText("Y");
+}
+
+std::map<std::string, std::string> DataFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
+                           "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
+    if (fs::exists(dir / name)) files[name] = ReadFileBytes((dir / name).string());
+  return files;
+}
+
+TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  const fs::path dest = dir.path() / "kitchen" / "tav4";
+  ASSERT_FALSE(fs::exists(dest.parent_path()));
+  {
+    auto tmux = StartInstaller(dir);
+    TypeValue(*tmux, 1, "kitchen/tav4");
+    tmux->SendKeys({"Down", "Down", "Enter"});  // entry 3: metric
+    ASSERT_TRUE(tmux->WaitForText("(Extract data with Measurements set to  >Metric")) << tmux->Capture();
+    Install(*tmux, 1);
+    ASSERT_TRUE(tmux->WaitForText("Enter \"TAV\" to start program.", 20000)) << tmux->Capture();
+    int code = -1;
+    EXPECT_TRUE(tmux->WaitForExit(code));
+    // Written again on the normal screen once the installer has ended.
+    EXPECT_NE(tmux->Capture().find("Enter \"TAV\" to start program."), std::string::npos);
+  }
+  const std::string metric = std::string(LARDERON_INGREDIENTS_DIR) + "/metric/";
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"})
+    EXPECT_EQ(ReadFileBytes((dest / name).string()), ReadFileBytes(metric + name)) << name;
+  for (const char* name : {"tav", "tavcheck", "TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC",
+                           "README.TAV"})
+    EXPECT_TRUE(fs::exists(dest / name)) << name;
+  int status = -1;
+  ASSERT_EQ(platform::ExecProgram(LARDERON_TAVCHECK, {dest.string()}, status), 0);
+  EXPECT_EQ(status, 0) << "the installed ingredient files do not pass tavcheck";
+
+  // The installed program finds its ingredient database: only the files of
+  // the other groups are missing.
+  {
+    TmuxSession tav({(dest / "tav").string()}, dest.string(), Environment);
+    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu")) << tav.Capture();
+    tav.SendKeys({"M-i"});
+    ASSERT_TRUE(tav.WaitForText("Recipe Data file missing")) << tav.Capture();
+    // Answer the questions for the missing files, none of them about the
+    // ingredient files, until the opening screen is back.
+    for (int i = 0; i < 8; ++i) {
+      std::string screen = tav.Capture();
+      if (screen.find("missing") == std::string::npos) break;
+      EXPECT_EQ(screen.find("Ingredient"), std::string::npos) << screen;
+      tav.SendText("Y");
+      for (int t = 0; t < 100 && tav.Capture() == screen; ++t)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
+    EXPECT_EQ(tav.Capture().find("missing"), std::string::npos) << tav.Capture();
+    tav.SendKeys({"M-x"});
+    int code = -1;
+    EXPECT_TRUE(tav.WaitForExit(code));
+  }
+  std::map<std::string, std::string> before = DataFiles(dest);
+  ASSERT_EQ(before.size(), 9u);
+  EXPECT_EQ(before["INGRED.DAT"], ReadFileBytes(metric + "INGRED.DAT"));
+
+  // An update (in American measures: it does not matter, it brings no data).
+  fs::remove(dest / "TAV.DOC");
+  fs::remove(dest / "tav");
+  WriteFileBytes((dest / "TAV.TBL").string(), "old table\r\n");
+  {
+    auto tmux = StartInstaller(dir);
+    TypeValue(*tmux, 1, "kitchen/tav4");
+    Install(*tmux, 4);
+    ASSERT_TRUE(tmux->WaitForText("Enter \"TAV\" to start program.", 20000)) << tmux->Capture();
+    EXPECT_NE(tmux->Capture().find("The conversion table (TAV.TBL) is included"), std::string::npos);
+  }
+  EXPECT_EQ(DataFiles(dest), before) << "the update changed a data file";
+  EXPECT_TRUE(fs::exists(dest / "TAV.DOC"));
+  EXPECT_TRUE(fs::exists(dest / "tav"));
+  EXPECT_EQ(ReadFileBytes((dest / "TAV.TBL").string()),
+            ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL"));
+}
+
+TEST(InstallEndToEnd, MissingReadmeAndADestinationThatCannotBeMade) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  WriteFileBytes(dir.file("afile"), "a file, not a directory");
+  auto tmux = StartInstaller(dir);
+  TypeValue(*tmux, 2, "nowhere");
+  for (int i = 0; i < 5; ++i) tmux->SendKeys({"Down"});
+  tmux->SendKeys({"Enter"});  // Type README.TAV
+  EXPECT_TRUE(tmux->WaitForText("nowhere\\README.TAV  <<  file not found.")) << tmux->Capture();
+  EXPECT_TRUE(tmux->WaitForText("Press Key to continue.")) << tmux->Capture();
+  tmux->SendKeys({"Space"});
+  for (int i = 0; i < 6; ++i) tmux->SendKeys({"Up"});
+  TypeValue(*tmux, 1, "afile/dest");
+  Install(*tmux, 3);
+  EXPECT_TRUE(tmux->WaitForText("Unable to change to or create detination drive.")) << tmux->Capture();
+  EXPECT_TRUE(tmux->WaitForText("Press Key to continue.")) << tmux->Capture();
+  tmux->SendKeys({"Space"});
+  ASSERT_TRUE(tmux->WaitForText("Press <Ret> here to install all TAV Files.")) << tmux->Capture();
+  tmux->SendKeys({"Escape"});
+  int code = -1;
+  EXPECT_TRUE(tmux->WaitForExit(code));
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "afile"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace

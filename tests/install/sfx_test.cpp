@@ -1,0 +1,224 @@
+// The self-extracting archives: the entries the extractor refuses, archives
+// of the distribution disk unpacking into the current directory, and crafted
+// archives with a dangerous entry, which unpack nothing at all.
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "install/sfx.h"
+#include "platform/exec.h"
+#include "tests/support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using install::sfx::EntryKind;
+using install::sfx::UnsafeEntry;
+using testsupport::ReadFileBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteFileBytes;
+
+TEST(SfxEntries, OnlyEntriesThatStayInsideTheDirectoryAreUnpacked) {
+  struct Case {
+    EntryKind Kind;
+    const char* Path;
+    const char* Link;
+    bool Safe;
+  } cases[] = {
+      {EntryKind::File, "TAV.TBL", "", true},
+      {EntryKind::File, "./docs/TAV.DOC", "", true},
+      {EntryKind::Directory, "docs/", "", true},
+      {EntryKind::File, "", "", false},
+      {EntryKind::File, "./", "", false},
+      {EntryKind::File, "/etc/passwd", "", false},
+      {EntryKind::File, "../evil", "", false},
+      {EntryKind::File, "docs/../../evil", "", false},
+      {EntryKind::Directory, "..", "", false},
+      {EntryKind::SymbolicLink, "docs/manual", "../TAV.DOC", true},
+      {EntryKind::SymbolicLink, "docs/a/b", "../../x", true},
+      {EntryKind::SymbolicLink, "manual", "../TAV.DOC", false},
+      {EntryKind::SymbolicLink, "docs/manual", "../../etc/passwd", false},
+      {EntryKind::SymbolicLink, "docs/manual", "a/../../../x", false},
+      {EntryKind::SymbolicLink, "passwd", "/etc/passwd", false},
+      {EntryKind::SymbolicLink, "empty", "", false},
+      {EntryKind::HardLink, "copy", "TAV.TBL", true},
+      {EntryKind::HardLink, "copy", "../outside", false},
+      {EntryKind::HardLink, "copy", "/etc/shadow", false},
+      {EntryKind::Other, "fifo", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnsafeEntry(c.Kind, c.Path, c.Link).empty(), c.Safe) << c.Path << " -> " << c.Link;
+}
+
+// An entry of a crafted archive.
+struct Entry {
+  const char* Path;
+  unsigned Type;  // AE_IFREG, AE_IFLNK, AE_IFIFO ...
+  const char* Data;  // a file's bytes, or a link's target
+  bool Hard = false;
+};
+
+la_ssize_t Append(struct archive*, void* out, const void* buffer, size_t length) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(buffer), length);
+  return static_cast<la_ssize_t>(length);
+}
+
+// The extractor with a payload of these entries behind it.
+void MakeArchive(const std::string& path, const std::vector<Entry>& entries) {
+  std::string bytes = ReadFileBytes(LARDERON_SFXSTUB);
+  std::string payload;
+  struct archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_add_filter_gzip(a);
+  ASSERT_EQ(archive_write_open(a, &payload, nullptr, Append, nullptr), ARCHIVE_OK);
+  for (const Entry& e : entries) {
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.Path);
+    archive_entry_set_perm(entry, 0644);
+    if (e.Hard) {
+      archive_entry_set_filetype(entry, AE_IFREG);
+      archive_entry_set_hardlink(entry, e.Data);
+      archive_write_header(a, entry);
+    } else if (e.Type == AE_IFLNK) {
+      archive_entry_set_filetype(entry, AE_IFLNK);
+      archive_entry_set_symlink(entry, e.Data);
+      archive_write_header(a, entry);
+    } else {
+      archive_entry_set_filetype(entry, e.Type);
+      std::size_t size = e.Type == AE_IFREG ? std::strlen(e.Data) : 0;
+      archive_entry_set_size(entry, static_cast<la_int64_t>(size));
+      archive_write_header(a, entry);
+      if (size > 0) archive_write_data(a, e.Data, size);
+    }
+    archive_entry_free(entry);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  install::sfx::Trailer trailer{};
+  std::memcpy(trailer.Magic, install::sfx::TrailerMagic, sizeof trailer.Magic);
+  trailer.PayloadOffset = bytes.size();
+  trailer.PayloadSize = payload.size();
+  trailer.PayloadCrc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
+  bytes += payload;
+  bytes.append(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+  WriteFileBytes(path, bytes);
+  ::chmod(path.c_str(), 0755);
+}
+
+int RunArchive(const std::string& program, const std::vector<std::string>& args = {}) {
+  int status = -1;
+  EXPECT_EQ(platform::ExecProgram(program, args, status), 0) << program;
+  return status;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(fs::relative(e.path(), dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SfxArchives, TheDistributionArchivesUnpackIntoTheCurrentDirectory) {
+  ScratchDir dir;
+  fs::create_directory("here");
+  fs::current_path("here");
+  const std::string dist = LARDERON_DIST_DIR;
+  EXPECT_EQ(RunArchive(dist + "/tav4_upd"), 0);
+  EXPECT_EQ(RunArchive(dist + "/tav426"), 0);
+  EXPECT_EQ(Names(dir.path() / "here"),
+            (std::vector<std::string>{"HISTORY.DOC", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL", "tav",
+                                      "tavcheck"}));
+  for (const char* name : {"TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC"})
+    EXPECT_EQ(ReadFileBytes(name), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + name))
+        << name;
+  EXPECT_EQ(ReadFileBytes("tav"), ReadFileBytes(LARDERON_TAV));
+  EXPECT_NE(fs::status("tav").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(fs::status("TAV.TBL").permissions() & fs::perms::owner_exec, fs::perms::none);
+
+  // Unpacking again replaces the files.
+  WriteFileBytes("TAV.TBL", "changed");
+  EXPECT_EQ(RunArchive(dist + "/tav4_upd"), 0);
+  EXPECT_EQ(ReadFileBytes("TAV.TBL"), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL"));
+
+  // With arguments it only says how to use it.
+  EXPECT_EQ(RunArchive(dist + "/tav4_upd", {"-x"}), install::sfx::UsageStatus);
+}
+
+TEST(SfxArchives, AnArchiveWithADangerousEntryUnpacksNothing) {
+  struct Case {
+    const char* What;
+    Entry Bad;
+  } cases[] = {
+      {"a name above the directory", {"../evil", AE_IFREG, "x"}},
+      {"an absolute name", {"/tmp/larderon-sfx-evil", AE_IFREG, "x"}},
+      {"a link out of the directory", {"evil", AE_IFLNK, "../outside"}},
+      {"an absolute link", {"evil", AE_IFLNK, "/etc/passwd"}},
+      {"a hard link out of the directory", {"evil", AE_IFREG, "../outside", true}},
+      {"a special file", {"evil", AE_IFIFO, ""}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteFileBytes("outside", "keep");
+    fs::create_directory("dest");
+    MakeArchive(dir.file("archive"), {{"good.txt", AE_IFREG, "fine"}, c.Bad, {"later.txt", AE_IFREG, "x"}});
+    fs::current_path("dest");
+    EXPECT_EQ(RunArchive(dir.file("archive")), install::sfx::FailedStatus) << c.What;
+    EXPECT_TRUE(fs::is_empty(dir.path() / "dest")) << c.What;
+    EXPECT_FALSE(fs::exists(dir.path() / "evil")) << c.What;
+    EXPECT_FALSE(fs::exists("/tmp/larderon-sfx-evil")) << c.What;
+    EXPECT_EQ(ReadFileBytes(dir.file("outside")), "keep") << c.What;
+  }
+}
+
+TEST(SfxArchives, ALinkThatStaysInsideIsUnpacked) {
+  ScratchDir dir;
+  MakeArchive(dir.file("archive"), {{"docs/TAV.DOC", AE_IFREG, "manual"},
+                                    {"docs/manual", AE_IFLNK, "TAV.DOC"},
+                                    {"docs/copy", AE_IFREG, "docs/TAV.DOC", true}});
+  fs::create_directory("dest");
+  fs::current_path("dest");
+  EXPECT_EQ(RunArchive(dir.file("archive")), 0);
+  EXPECT_EQ(ReadFileBytes("docs/manual"), "manual");
+  EXPECT_EQ(ReadFileBytes("docs/copy"), "manual");
+  EXPECT_TRUE(fs::is_symlink("docs/manual"));
+}
+
+TEST(SfxArchives, AFileWithoutAWholePayloadFails) {
+  ScratchDir dir;
+  // The bare extractor: no trailer.
+  fs::copy_file(LARDERON_SFXSTUB, dir.file("bare"));
+  EXPECT_EQ(RunArchive(dir.file("bare")), install::sfx::FailedStatus);
+  // A payload cut short, and one with a changed byte.
+  MakeArchive(dir.file("archive"), {{"a.txt", AE_IFREG, "some text to unpack"}});
+  std::string bytes = ReadFileBytes(dir.file("archive"));
+  install::sfx::Trailer trailer;
+  std::memcpy(&trailer, bytes.data() + bytes.size() - sizeof trailer, sizeof trailer);
+  std::string cut = bytes.substr(0, trailer.PayloadOffset + trailer.PayloadSize / 2);
+  trailer.PayloadSize = trailer.PayloadSize / 2;
+  cut.append(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+  WriteFileBytes(dir.file("cut"), cut);
+  std::string changed = bytes;
+  changed[changed.size() - sizeof trailer - 10] ^= 1;
+  WriteFileBytes(dir.file("changed"), changed);
+  ::chmod(dir.file("cut").c_str(), 0755);
+  ::chmod(dir.file("changed").c_str(), 0755);
+  fs::create_directory("dest");
+  fs::current_path("dest");
+  EXPECT_EQ(RunArchive(dir.file("cut")), install::sfx::FailedStatus);
+  EXPECT_EQ(RunArchive(dir.file("changed")), install::sfx::FailedStatus);
+  EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
+}
+
+}  // namespace
