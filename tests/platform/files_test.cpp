@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -204,14 +203,6 @@ TEST(FileNames, EraseRenameAndReplace) {
   EXPECT_FALSE(FileExists("b.dat"));
 }
 
-// The names in the current directory, hidden ones too, in order.
-std::vector<std::string> Entries(const std::string& dir = ".") {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Replace writes beside the file and swaps the new file in at the close;
 // abandoned, the old file stays and nothing is left beside it.
 TEST(TextFiles, ReplaceSwapsInANewFileOnlyWhenClosed) {
@@ -225,14 +216,14 @@ TEST(TextFiles, ReplaceSwapsInANewFileOnlyWhenClosed) {
   AbandonText(t);
   EXPECT_FALSE(t.IsOpen());
   EXPECT_EQ(ReadFileBytes("notes.txt"), "old\r\n");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(testsupport::DirectoryNames("."), std::vector<std::string>{"notes.txt"});
 
   ASSERT_TRUE(OpenText(t, "NOTES.TXT", TextMode::Replace));
   ASSERT_TRUE(WriteLine(t, "new"));
   ASSERT_TRUE(CloseText(t));
   EXPECT_EQ(ReadFileBytes("notes.txt"), "new\r\n");
   EXPECT_EQ(FileMode("notes.txt"), 0640u);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(testsupport::DirectoryNames("."), std::vector<std::string>{"notes.txt"});
 
   // A new file is made only when complete, under the name given.
   ASSERT_TRUE(OpenText(t, "NEW.TXT", TextMode::Replace));
@@ -254,7 +245,7 @@ TEST(TextFiles, ReplaceSwapsInANewFileOnlyWhenClosed) {
   }
   ASSERT_TRUE(WriteLine(t, "x"));
   ASSERT_TRUE(CloseText(t));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"NEW.TXT", "notes.txt", "sub"}));
+  EXPECT_EQ(testsupport::DirectoryNames("."), (std::vector<std::string>{"NEW.TXT", "notes.txt", "sub"}));
 }
 
 // Through a symbolic link the file it leads to is replaced (even one that is
@@ -279,7 +270,7 @@ TEST(TextFiles, ReplaceThroughALinkReplacesTheFileItLeadsTo) {
   }
   EXPECT_EQ(FileMode("real/a.txt"), 0755u);
   EXPECT_EQ(std::filesystem::read_symlink("A.LNK").string(), "real/a.txt");
-  EXPECT_EQ(Entries("real"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(testsupport::DirectoryNames("real"), (std::vector<std::string>{"a.txt", "b.txt"}));
 
   WriteFileBytes("real/copy", "copied");
   ASSERT_TRUE(ReplaceFile("REAL/COPY", "A.LNK"));

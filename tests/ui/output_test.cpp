@@ -3,7 +3,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -249,11 +248,7 @@ TEST_F(OutputFailureTest, AnOverwriteThatFailsLeavesTheOldFile) {
   EXPECT_EQ(messages[0].find("Disk write error - disk is full. Press Key."), 0u) << messages[0];
   EXPECT_EQ(messages[1].find("Output is in file"), std::string::npos) << messages[1];
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "old\r\n");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"REPORT.TXT", "dump.txt", "out.txt"}));
+  EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"REPORT.TXT", "dump.txt", "out.txt"}));
 }
 
 // A text file written over itself is read whole before it is replaced.

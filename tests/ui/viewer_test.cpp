@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,14 +57,6 @@ class ViewerTest : public ::testing::Test {
     at = all.find('\n', at) + 1 + 24 * 81;
     std::string s = all.substr(at, 80);
     return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
-
-  // The names in a directory, hidden ones too, in order.
-  static std::vector<std::string> Entries(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   static std::string Row(int line) {
@@ -260,7 +251,7 @@ TEST_F(ViewerTest, AFailedSaveIsReportedAndKeepsTheText) {
   }
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the viewer closed on the failed save";
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("T.TXT")), text);
-  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"T.TXT", "dump.txt"}));
+  EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"T.TXT", "dump.txt"}));
 }
 
 // A save puts a new file in the old one's place: through a symbolic link it
@@ -295,8 +286,8 @@ TEST_F(ViewerTest, ASaveReplacesTheFileALinkLeadsToAndKeepsItsMode) {
       ASSERT_TRUE(std::filesystem::is_symlink(dir_.file("T.TXT"))) << c.Link;
       EXPECT_EQ(std::filesystem::read_symlink(dir_.file("T.TXT")).string(), *c.Link ? c.Link : file);
     }
-    EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"T.TXT", "real"})) << c.Mode;
-    EXPECT_EQ(Entries(dir_.file("real")), c.Link ? std::vector<std::string>{"notes.txt"} : std::vector<std::string>{});
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"T.TXT", "real"})) << c.Mode;
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.file("real")), c.Link ? std::vector<std::string>{"notes.txt"} : std::vector<std::string>{});
   }
 }
 
@@ -334,7 +325,7 @@ TEST_F(ViewerTest, ASaveThatMayNotWriteIsRefusedAndChangesNothing) {
     EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("docs/T.TXT")), "old text\r\n") << c.FileMode;
     EXPECT_EQ(std::filesystem::status(dir_.file("docs/T.TXT")).permissions(),
               static_cast<std::filesystem::perms>(c.FileMode));
-    EXPECT_EQ(Entries(dir_.file("docs")), std::vector<std::string>{"T.TXT"}) << c.FileMode;
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.file("docs")), std::vector<std::string>{"T.TXT"}) << c.FileMode;
   }
 }
 
