@@ -8,6 +8,7 @@
 
 #include "food/file_table.h"
 #include "measures/conversion_table.h"
+#include "nutrition/report_text.h"
 #include "platform/screen.h"
 #include "state/state.h"
 #include "state/settings.h"
@@ -20,35 +21,13 @@ namespace nutrition {
 
 namespace {
 
-// Text right-aligned in width (longer text is kept whole).
-std::string RightAligned(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-std::string Padded(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-// A figure with a fixed number of decimals, right-aligned.  A figure that is
-// no number at all (a damaged record) shows as '?' rather than as a text the
-// block has no room for.
-std::string Fixed(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return RightAligned("?", width);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(value));
-  return buffer;
-}
-
-std::string Whole(float value, int width) { return Fixed(value, width, 0); }
+std::string Whole(float value, int width) { return FixedNumber(value, width, 0); }
 
 // A figure as the number format writes it in width 7, right-aligned in the
 // width of its place in the block.
 std::string Figure(float value, int width) {
-  if (!std::isfinite(value)) return RightAligned("?", width);
-  return RightAligned(ui::FormatNumber(value, 7), width);
+  if (!std::isfinite(value)) return PadLeft("?", static_cast<std::size_t>(width));
+  return PadLeft(ui::FormatNumber(value, 7), static_cast<std::size_t>(width));
 }
 
 // The block's figures, copied out of a record's packed totals.
@@ -68,7 +47,7 @@ std::string Entry(float value, int valueWidth, std::string_view label, float all
                   int percentWidth, char mode) {
   std::string s = Figure(value, valueWidth);
   s += label;
-  if (percentWidth > 0) s += Padded(PercentText(value, allowance, mode), percentWidth);
+  if (percentWidth > 0) s += PadRight(PercentText(value, allowance, mode), percentWidth);
   return s;
 }
 
@@ -80,7 +59,7 @@ void FrameLine(char left, char fill, char right) {
 }
 
 void ContentLine(std::string text) {
-  text = Padded(std::move(text), BlockWidth);
+  text = PadRight(std::move(text), BlockWidth);
   ui::WriteLineToOutput(ui::Box.DoubleVertical + text + ui::Box.DoubleVertical);
 }
 
@@ -133,7 +112,7 @@ void WriteUserNutrients(const Figures& f) {
   std::string line;
   auto add = [&](float value, std::string_view caption) {
     if (caption.empty()) return;
-    line += Padded(Fixed(value, 7, decimals) + " " + std::string(caption), 29);
+    line += PadRight(FixedNumber(value, 7, decimals) + " " + std::string(caption), 29);
   };
   add(f.Basic[slot::UserValue1], s.UserNutrientName1.view());
   add(f.Basic[slot::UserValue2], s.UserNutrientName2.view());
@@ -207,7 +186,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
   }
   if (WithCost(mode)) {
     const float cost = b[slot::Cost];
-    ContentLine("Cost per serving $" + Fixed(cost, 6, cost < 1000 ? 2 : 0));
+    ContentLine("Cost per serving $" + FixedNumber(cost, 6, cost < 1000 ? 2 : 0));
   }
   FrameLine(ui::Box.DoubleBottomLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleBottomRight);
   if (mode == display::PlanReport && (s.ShowVitamins || s.ShowMinerals))

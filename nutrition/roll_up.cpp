@@ -36,41 +36,47 @@ void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals) {
   std::memcpy(record.Totals, &totals, sizeof totals);
 }
 
+int FindFoodRecord(char letter, const std::string& name) {
+  store::KeyFile* keyFile = nullptr;
+  food::FileId keyId = food::IngredientKeyFile;
+  switch (letter) {
+    case 'I': keyFile = &food::IngredientNameKey; keyId = food::IngredientKeyFile; break;
+    case 'R': keyFile = &food::RecipeNameKey; keyId = food::RecipeKeyFile; break;
+    case 'M': keyFile = &food::MealNameKey; keyId = food::MealKeyFile; break;
+    case 'P': keyFile = &food::PlanNameKey; keyId = food::PlanKeyFile; break;
+    default: return 0;
+  }
+  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
+  std::string key = name;
+  int ref = 0;
+  store::LookUpKey(*keyFile, ref, key);
+  return store::StoreOk ? ref : 0;
+}
+
+void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {
+  food::MealRecord meal;
+  store::ReadRecord(food::MealData, ref, &meal);
+  MealAsRecipe(meal, record);
+}
+
+void MealAsRecipe(const food::MealRecord& meal, food::RecipeRecord& record) {
+  food::ZeroRecord(record);
+  std::memcpy(&record, &meal, food::MealHeadSize);
+  std::memcpy(&record.Directions[0], &meal.Comment, sizeof meal.Comment);
+}
+
 namespace {
 
 static_assert(sizeof(NutrientTotals) == sizeof(food::RecipeRecord::Totals));
+
+int FindIngredient(const std::string& name) { return FindFoodRecord('I', name); }
+int FindRecipe(const std::string& name) { return FindFoodRecord('R', name); }
+int FindMeal(const std::string& name) { return FindFoodRecord('M', name); }
 
 float Cost(const food::RecipeRecord& record) {
   float cost = 0;
   std::memcpy(&cost, &record.Totals[0], sizeof cost);
   return cost;
-}
-
-// A record found by its name as an exact key: its record number, or 0 when
-// the name is not in the file (or the file is not open).
-int FindByName(store::KeyFile& keyFile, food::FileId keyId, const std::string& name) {
-  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
-  std::string key = name;
-  int ref = 0;
-  store::LookUpKey(keyFile, ref, key);
-  return store::StoreOk ? ref : 0;
-}
-
-int FindIngredient(const std::string& name) {
-  return FindByName(food::IngredientNameKey, food::IngredientKeyFile, name);
-}
-int FindRecipe(const std::string& name) {
-  return FindByName(food::RecipeNameKey, food::RecipeKeyFile, name);
-}
-int FindMeal(const std::string& name) { return FindByName(food::MealNameKey, food::MealKeyFile, name); }
-
-// A meal read into recipe form (its comment in the first direction line).
-void ReadMeal(int ref, food::RecipeRecord& record) {
-  food::ZeroRecord(record);
-  food::MealRecord meal;
-  store::ReadRecord(food::MealData, ref, &meal);
-  std::memcpy(&record, &meal, food::MealHeadSize);
-  std::memcpy(&record.Directions[0], &meal.Comment, sizeof meal.Comment);
 }
 
 // The conversion value of an ingredient line: the one stored on the line
@@ -223,7 +229,7 @@ void LineNutrition(const std::string& quantity, const std::string& measurement,
     if (kind == 'R')
       store::ReadRecord(food::RecipeData, ref, &named);
     else
-      ReadMeal(ref, named);
+      ReadMealAsRecipe(ref, named);
     if (ui::Trim(quantity) == "0") shownQuantity = named.Servings.str();
     if (Cost(named) < 0) {
       // Scaling a marker would make another one: the named record's own
