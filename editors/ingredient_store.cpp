@@ -234,6 +234,7 @@ void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
 }  // namespace
 
 void InstallIngredientEditor() {
+  ResetIngredientEditor();
   const RecordEditor editor{DrawScreen, Edit, Add, Update};
   SetRecordEditor('I', editor);
   SetRecordEditor('K', editor);

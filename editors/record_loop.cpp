@@ -432,6 +432,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
 }
 
 void InstallRecordLoop() {
+  ResetRecordLoop();
   food::Jobs.EditFileRecords = EditFileRecords;
 }
 

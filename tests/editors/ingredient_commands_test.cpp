@@ -31,7 +31,7 @@ class IngredientCommands : public ::testing::Test {
     store::InitPagePool();
     food::ResetPicker();
     editors::ResetRecordLoop();
-    editors::InstallIngredientEditor();
+    editors::InstallIngredientEditor();  // and resets the editor's state
     measures::ClearConversionTable();
     store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423);
     store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
