@@ -20,7 +20,8 @@ benchfood::FoodFiles* Files = nullptr;
 
 // A recipe of ingredient lines (one measurement of each, conversion 1) and,
 // at the end, sub-recipe lines of one serving each.
-food::RecipeRecord Recipe(const std::string& name, const std::vector<std::pair<std::string, std::string>>& ingredients,
+food::RecipeRecord Recipe(const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& ingredients,
                           std::size_t first, int count, const std::vector<std::string>& subRecipes) {
   food::RecipeRecord r;
   food::ZeroRecord(r);
@@ -28,7 +29,8 @@ food::RecipeRecord Recipe(const std::string& name, const std::vector<std::pair<s
   r.Servings = "4";
   int line = 0;
   for (int k = 0; k < count; ++k, ++line) {
-    const auto& [ingredient, measurement] = ingredients[(first + static_cast<std::size_t>(k)) % ingredients.size()];
+    const auto& [ingredient, measurement] =
+        ingredients[(first + static_cast<std::size_t>(k)) % ingredients.size()];
     r.Quantities[line] = "2";
     r.Measures[line] = measurement;
     r.ItemNames[line] = ingredient;

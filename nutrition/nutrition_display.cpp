@@ -10,7 +10,6 @@
 #include "measures/conversion_table.h"
 #include "nutrition/report_text.h"
 #include "platform/screen.h"
-#include "state/state.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -43,8 +42,8 @@ Figures Copy(const NutrientTotals& totals) {
 
 // One entry of a vitamin or mineral line: the value, its label and, when it
 // has an allowance slot, the percentage text padded to its width.
-std::string Entry(float value, int valueWidth, std::string_view label, float allowance,
-                  int percentWidth, char mode) {
+std::string Entry(float value, int valueWidth, std::string_view label, float allowance, int percentWidth,
+                  char mode) {
   std::string s = Figure(value, valueWidth);
   s += label;
   if (percentWidth > 0) s += PadRight(PercentText(value, allowance, mode), percentWidth);
@@ -97,12 +96,11 @@ void WriteMinerals(const Figures& f, char mode) {
 
 void WriteExchanges(const Figures& f) {
   const float* x = f.Exchanges;
-  ContentLine("EXCHANGES:" + Figure(x[slot::Milk], 10) + " Milk" + Figure(x[slot::Bread], 11) +
-              " Bread" + Figure(x[slot::Vegetable], 11) + " Vegie" + Figure(x[slot::Fruit], 11) +
-              " Fruit ");
-  ContentLine(Figure(x[slot::FatExchange], 8) + " Fat" + Figure(x[slot::LowFatMeat], 8) +
-              " LoFat Mt/Pro" + Figure(x[slot::MediumFatMeat], 8) + " MedFat Mt/Pro" +
-              Figure(x[slot::HighFatMeat], 8) + " HiFat Mt/Pro ");
+  ContentLine("EXCHANGES:" + Figure(x[slot::Milk], 10) + " Milk" + Figure(x[slot::Bread], 11) + " Bread" +
+              Figure(x[slot::Vegetable], 11) + " Vegie" + Figure(x[slot::Fruit], 11) + " Fruit ");
+  ContentLine(Figure(x[slot::FatExchange], 8) + " Fat" + Figure(x[slot::LowFatMeat], 8) + " LoFat Mt/Pro" +
+              Figure(x[slot::MediumFatMeat], 8) + " MedFat Mt/Pro" + Figure(x[slot::HighFatMeat], 8) +
+              " HiFat Mt/Pro ");
 }
 
 // The user nutrients that have a caption, on one line; none, no line.
@@ -163,12 +161,12 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
   ContentLine("NUTRITION:" + Whole(b[slot::Sodium], 8) + "mg Sodium" + Whole(b[slot::Cholesterol], 7) +
               "mg Cholesterol" + Whole(m[slot::Fiber], 12) + "g Crude Fiber    ");
   ContentLine(Whole(m[slot::MonoUnsaturatedFat], 9) + "g Mono Un Fat Acid" +
-              Whole(m[slot::PolyUnsaturatedFat], 8) + "g Poly Un Fat Acid" +
-              Whole(m[slot::SaturatedFat], 7) + "g Sat Fatty Acid ");
+              Whole(m[slot::PolyUnsaturatedFat], 8) + "g Poly Un Fat Acid" + Whole(m[slot::SaturatedFat], 7) +
+              "g Sat Fatty Acid ");
   ContentLine(Whole(b[slot::Fat], 9) + "g Fat(" + Whole(b[slot::PercentFat], 2) + "%) " +
               Whole(b[slot::Protein], 7) + "g Prot(" + Whole(b[slot::PercentProtein], 2) + "%) " +
-              Whole(b[slot::Carbohydrate], 7) + "g Carbs(" + Whole(b[slot::PercentCarbohydrate], 2) +
-              "%) " + Whole(b[slot::Calories], 8) + " Calories ");
+              Whole(b[slot::Carbohydrate], 7) + "g Carbs(" + Whole(b[slot::PercentCarbohydrate], 2) + "%) " +
+              Whole(b[slot::Calories], 8) + " Calories ");
   WriteUserNutrients(f);
 
   const shell::SettingsBlock& s = shell::Settings;
@@ -207,8 +205,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
   if (!(cost < 0)) return {};
   const int e = ErrorCode(cost), n = ErrorLine(cost);
   const std::string q = "\"";
-  const std::string name =
-      n >= 1 && n <= food::RecipeLines ? record.ItemNames[n - 1].str() : std::string();
+  const std::string name = n >= 1 && n <= food::RecipeLines ? record.ItemNames[n - 1].str() : std::string();
   const std::string quoted = q + name + q;
   switch (e) {
     case -1: return {"ERROR: " + quoted + " is not in the INGREDIENT FILE.", ""};
@@ -218,8 +215,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
       return {"ERROR: RECIPE record " + quoted + " is calling this one,",
               "or calling another recipe which is calling this one."};
     case -5:
-      return {"ERROR: RECIPE record " + quoted + " recipe reached",
-              "10 total calls to other recipes here."};
+      return {"ERROR: RECIPE record " + quoted + " recipe reached", "10 total calls to other recipes here."};
     case -6:
       return {"ERROR: " + quoted + ", cannot convert measurement> " +
                   (n >= 1 && n <= food::RecipeLines ? record.Measures[n - 1].str() : std::string()),
@@ -229,13 +225,10 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
       const std::string tail = "has error or cannot convert measurement.";
       // The extra items' text and the tail do not fit one line of the box.
       if (n >= food::PlanDayLines + 1) return {"ERROR: Extra Recipes/Meals/Ingredients", tail};
-      const std::string day =
-          ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
-      return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail,
-              ""};
+      const std::string day = ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
+      return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail, ""};
     }
-    default:
-      return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
+    default: return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
   }
 }
 
@@ -255,8 +248,9 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
   const bool singleLine = letter == 'r' || letter == 'm' || letter == 'p';
   if (singleLine) {
     // Line 5: the block's frame begins on line 6.
-    ui::WriteAt(23, 5, "Nutritional info for " + record.Quantities[0].str() + " " +
-                           record.Measures[0].str() + " " + record.ItemNames[0].str());
+    ui::WriteAt(23, 5,
+                "Nutritional info for " + record.Quantities[0].str() + " " + record.Measures[0].str() + " " +
+                    record.ItemNames[0].str());
   }
 
   float cost = 0;

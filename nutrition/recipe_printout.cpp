@@ -23,7 +23,8 @@ namespace {
 // 4, a space and the name.
 std::string Cell(const food::RecipeRecord& record, int line, float factor) {
   const int i = line - 1;
-  return PadLeft(ui::FormatNumber(LineQuantity(record, line) * factor, 5), 5) + PadRight(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
+  return PadLeft(ui::FormatNumber(LineQuantity(record, line) * factor, 5), 5) +
+         PadRight(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
 }
 
 float StoredServings(const food::RecipeRecord& record) {
@@ -33,11 +34,9 @@ float StoredServings(const food::RecipeRecord& record) {
 
 }  // namespace
 
-float LineQuantity(const std::string& quantity, const std::string& measurement,
-                   const std::string& name) {
+float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name) {
   const char kind = measures::LineKind(measurement);
-  if (ui::Trim(quantity) != "0" || (kind != 'R' && kind != 'M'))
-    return ui::NumberValue(quantity);
+  if (ui::Trim(quantity) != "0" || (kind != 'R' && kind != 'M')) return ui::NumberValue(quantity);
   const int ref = FindFoodRecord(kind, name);
   if (ref == 0) return 0;
   food::RecipeRecord named;

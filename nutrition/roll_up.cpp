@@ -40,10 +40,22 @@ int FindFoodRecord(char letter, const std::string& name) {
   store::KeyFile* keyFile = nullptr;
   food::FileId keyId = food::IngredientKeyFile;
   switch (letter) {
-    case 'I': keyFile = &food::IngredientNameKey; keyId = food::IngredientKeyFile; break;
-    case 'R': keyFile = &food::RecipeNameKey; keyId = food::RecipeKeyFile; break;
-    case 'M': keyFile = &food::MealNameKey; keyId = food::MealKeyFile; break;
-    case 'P': keyFile = &food::PlanNameKey; keyId = food::PlanKeyFile; break;
+    case 'I':
+      keyFile = &food::IngredientNameKey;
+      keyId = food::IngredientKeyFile;
+      break;
+    case 'R':
+      keyFile = &food::RecipeNameKey;
+      keyId = food::RecipeKeyFile;
+      break;
+    case 'M':
+      keyFile = &food::MealNameKey;
+      keyId = food::MealKeyFile;
+      break;
+    case 'P':
+      keyFile = &food::PlanNameKey;
+      keyId = food::PlanKeyFile;
+      break;
     default: return 0;
   }
   if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
@@ -95,8 +107,8 @@ float LineFactor(food::RecipeRecord& record, int i) {
 
 }  // namespace
 
-void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
-                  char mode, int& error) {
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings, char mode,
+                  int& error) {
   const std::string name = record.ItemNames[line - 1].str();
   // A meal is not in the recipe file, so a recipe of the meal's name is
   // another record and no loop.
@@ -159,14 +171,9 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
     n = i + 1;
     const float q = ui::NumberValue(record.Quantities[i].view());
     switch (measures::LineKind(record.Measures[i].view())) {
-      case 'R':
-        AddSubRecipe(record, n, q, s, mode, error);
-        break;
-      case 'M':
-        error = rollup::ReferencesMeal;
-        break;
-      case 'C':
-        break;
+      case 'R': AddSubRecipe(record, n, q, s, mode, error); break;
+      case 'M': error = rollup::ReferencesMeal; break;
+      case 'C': break;
       default: {
         const int ref = FindIngredient(record.ItemNames[i].str());
         if (ref == 0) {
@@ -200,8 +207,8 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
   if (mode == RecipeMode) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
 }
 
-void LineNutrition(const std::string& quantity, const std::string& measurement,
-                   const std::string& name, const std::string& conversionText, char mode) {
+void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
+                   const std::string& conversionText, char mode) {
   if (name.empty()) {
     ui::ShowMessage("Can't figure nutrition for empty field", "", 10);
     return;

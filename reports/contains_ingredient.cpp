@@ -53,8 +53,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         if (RecordContains(text, meal, ownerName)) return true;
         break;
       }
-      case 'C':
-        break;
+      case 'C': break;
       default: {
         const int ref = nutrition::FindFoodRecord('I', name);
         if (ref == 0) break;

@@ -10,8 +10,8 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
 #include "nutrition/recipe_printout.h"
-#include "nutrition/roll_up.h"
 #include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
 #include "state/settings.h"
@@ -25,13 +25,15 @@
 
 namespace reports {
 
+using nutrition::FixedNumber;
+using nutrition::PadLeft;
+using nutrition::PadRight;
+
 namespace {
 
 int Choice() { return shell::Settings.ListingMenuEntry; }
 
-bool IsInventory(char letter) {
-  return letter == 'I' && Choice() >= choice::InventoryOrMultiplier;
-}
+bool IsInventory(char letter) { return letter == 'I' && Choice() >= choice::InventoryOrMultiplier; }
 
 // Whether the records have to be sorted into TAVSORT.KEY first.
 bool NeedsSorting(char letter) {
@@ -42,12 +44,12 @@ bool NeedsSorting(char letter) {
          c != choice::InventoryAlphabetical;
 }
 
-const char* const VitaminTitles[] = {"A", "B1", "B2", "B6", "B12", "C", "D", "E",
-                                     "FOLIC ACID", "NIACIN", "PANTOTHENIC ACID"};
-const char* const MineralTitles[] = {"CALCIUM", "MAGNESIUM", "ZINC", "MANGANESE",
+const char* const VitaminTitles[] = {
+    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "FOLIC ACID", "NIACIN", "PANTOTHENIC ACID"};
+const char* const MineralTitles[] = {"CALCIUM",   "MAGNESIUM",  "ZINC", "MANGANESE",
                                      "POTASSIUM", "PHOSPHORUS", "IRON", "COPPER"};
-const char* const ExchangeTitles[] = {"MILK", "BREAD", "VEGETABLE", "FRUIT",
-                                      "FAT", "LOW-FAT MEAT", "MEDIUM-FAT MEAT", "HIGH-FAT MEAT"};
+const char* const ExchangeTitles[] = {"MILK", "BREAD",        "VEGETABLE",       "FRUIT",
+                                      "FAT",  "LOW-FAT MEAT", "MEDIUM-FAT MEAT", "HIGH-FAT MEAT"};
 
 int ItemIn(int count) {
   const int item = shell::Settings.ListingSortEntry;
@@ -72,7 +74,7 @@ void SummaryLine(const std::string& key, SummaryState& state) {
   const std::string name = key.size() > SortValueWidth ? key.substr(SortValueWidth) : std::string();
   if (state.First || value != state.LastValue) {
     if (Choice() != choice::Alphabetical) ui::WriteLineToOutput();
-    ui::WriteLineToOutput(nutrition::PadRight("   " + value, 35) + name);
+    ui::WriteLineToOutput(PadRight("   " + value, 35) + name);
   } else {
     ui::WriteLineToOutput(std::string(35, ' ') + name);
   }
@@ -108,17 +110,17 @@ bool IngredientLine(const food::IngredientRecord& r, SummaryState& state) {
   state.LastSection = section;
 
   if (c == choice::TextField) {
-    ui::WriteLineToOutput(std::string(10, ' ') + nutrition::PadRight(r.Name.str(), 21) + nutrition::FixedNumber(cost, 6, 2) + " " +
-                          (r.Measurement.empty() ? std::string("ea. ") : nutrition::PadRight(r.Measurement.str(), 4)) +
+    ui::WriteLineToOutput(std::string(10, ' ') + PadRight(r.Name.str(), 21) + FixedNumber(cost, 6, 2) + " " +
+                          (r.Measurement.empty() ? std::string("ea. ") : PadRight(r.Measurement.str(), 4)) +
                           r.Comment.str());
     return true;
   }
   const double value = static_cast<double>(stock) * static_cast<double>(cost);
   state.InventoryTotal += value;
   ui::WriteLineToOutput();
-  ui::WriteLineToOutput(nutrition::FixedNumber(stock, 13, 1) + " " + nutrition::PadRight(r.Measurement.str(), 4) + nutrition::PadRight(r.Name.str(), 21) +
-                        "at $ " + nutrition::FixedNumber(cost, 6, 2) + ",    Valued at $ " +
-                        nutrition::FixedNumber(static_cast<float>(value), 8, 2));
+  ui::WriteLineToOutput(FixedNumber(stock, 13, 1) + " " + PadRight(r.Measurement.str(), 4) +
+                        PadRight(r.Name.str(), 21) + "at $ " + FixedNumber(cost, 6, 2) + ",    Valued at $ " +
+                        FixedNumber(static_cast<float>(value), 8, 2));
   return true;
 }
 
@@ -130,7 +132,8 @@ void CompleteForm(char letter, RecordBuffer& buffer) {
       if (Hooks.PrintIngredient != nullptr)
         Hooks.PrintIngredient(buffer.Ingredient, nutrition::display::Report);
       else
-        ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " + ui::NotAvailableText("Ingredient printout"));
+        ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " +
+                              ui::NotAvailableText("Ingredient printout"));
       break;
     case 'P':
       if (multiplier) {
@@ -295,9 +298,9 @@ void ListRecords() {
 
   if (form != Template) {
     if (inventory) {
-      ui::WriteLineToOutput(nutrition::PadLeft("--------", 75));
+      ui::WriteLineToOutput(PadLeft("--------", 75));
       ui::WriteLineToOutput(std::string(18, ' ') + "Total value of those ingredients in stock is $ " +
-                            nutrition::FixedNumber(static_cast<float>(state.InventoryTotal), 10, 2));
+                            FixedNumber(static_cast<float>(state.InventoryTotal), 10, 2));
     }
     ui::WriteLineToOutput();
     ui::WriteLineToOutput("TOTAL RECORDS LISTED:" + std::to_string(listed));

@@ -35,7 +35,7 @@ constexpr int Sodium = 10;
 constexpr int Cholesterol = 11;
 constexpr int SaturatedFat = 12;
 constexpr int Cost = 13;
-constexpr int TextField = 14;         // supplier & section, cuisine, category, comment
+constexpr int TextField = 14;              // supplier & section, cuisine, category, comment
 constexpr int InventoryOrMultiplier = 15;  // ingredients: inventory; others: table multipliers
 constexpr int SupplierOrIngredient = 16;   // ingredients: inventory by supplier; recipes: with an ingredient
 constexpr int InventoryBySection = 17;
@@ -53,10 +53,10 @@ inline constexpr const char* SortKeyName = "TAVSORT.KEY";
 
 // The listing being asked for or written.
 struct ListingState {
-  char Letter;             // 'I', 'R', 'M', 'P'
-  char Form;               // the form in force (the inventories are summaries)
-  bool ByGrams;            // fat, protein, carbohydrate: grams, else percent
-  std::string Ingredient;  // recipes with an ingredient: what to look for
+  char Letter;               // 'I', 'R', 'M', 'P'
+  char Form;                 // the form in force (the inventories are summaries)
+  bool ByGrams;              // fat, protein, carbohydrate: grams, else percent
+  std::string Ingredient;    // recipes with an ingredient: what to look for
   store::KeyFile SortFile;   // TAVSORT.KEY
   store::KeyFile QueryFile;  // Q...KEY
   bool SortOpen;

@@ -5,11 +5,10 @@
 
 #include "food/file_set.h"
 #include "food/file_table.h"
-#include "platform/files.h"
 #include "nutrition/report_text.h"
+#include "platform/files.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "state/state.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -17,6 +16,8 @@
 #include "ui/screen.h"
 
 namespace reports {
+
+using nutrition::PadRight;
 
 ListingState Listing{};
 ListingHooks Hooks{};
@@ -35,10 +36,10 @@ const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
 
 // The names of the sub-menus (vitamins, minerals and exchanges in the order
 // of the nutrient block).
-constexpr const char* VitaminNames[] = {"A",  "B1", "B2",         "B6",     "B12",        "C",
-                                        "D",  "E",  "Folic Acid", "Niacin", "Pantothenic Acid"};
-constexpr const char* MineralNames[] = {"Calcium",    "Magnesium", "Zinc", "Manganese",
-                                        "Potassium",  "Phosphorus", "Iron", "Copper"};
+constexpr const char* VitaminNames[] = {
+    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "Folic Acid", "Niacin", "Pantothenic Acid"};
+constexpr const char* MineralNames[] = {"Calcium",   "Magnesium",  "Zinc", "Manganese",
+                                        "Potassium", "Phosphorus", "Iron", "Copper"};
 constexpr const char* ExchangeNames[] = {"Milk", "Bread",        "Vegetable",       "Fruit",
                                          "Fat",  "Low-Fat Meat", "Medium-Fat Meat", "High-Fat Meat"};
 
@@ -56,9 +57,9 @@ SubMenu SubMenuOf(int entry) {
 }
 
 const char* SortName(char letter, int entry) {
-  static const char* const common[] = {"", "", "Alphabetical", "Vitamin", "Mineral", "Exchange",
-                                       "Calorie", "Fat", "Protein", "Carbohydrate", "Sodium",
-                                       "Cholesterol", "Sat Fat Acid", "Cost"};
+  static const char* const common[] = {
+      "",    "",        "Alphabetical", "Vitamin", "Mineral",     "Exchange",     "Calorie",
+      "Fat", "Protein", "Carbohydrate", "Sodium",  "Cholesterol", "Sat Fat Acid", "Cost"};
   if (entry >= choice::Alphabetical && entry <= choice::Cost) return common[entry];
   switch (entry) {
     case choice::TextField:
@@ -112,7 +113,7 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, nutrition::PadRight(m.Names[k - 1], 16), "OUTPUT");
+    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PadRight(m.Names[k - 1], 16), "OUTPUT");
     ui::Menu.Count = m.Count;
     const int top = std::min(line, 24 - m.Count - 1);
     const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
@@ -134,9 +135,9 @@ int ListingMenuCount(char letter) {
 
 std::string ListingMenuLabel(char letter, int entry) {
   if (entry == choice::Toggle) return " Toggle Hi/Lo/Query, Sum/Complete/Template";
-  std::string label = shell::Settings.ListingOrderText.str() + nutrition::PadRight(SortName(letter, entry), 19);
-  const bool withForm = entry <= choice::TextField ||
-                        (letter == 'R' && entry == choice::SupplierOrIngredient);
+  std::string label = shell::Settings.ListingOrderText.str() + PadRight(SortName(letter, entry), 19);
+  const bool withForm =
+      entry <= choice::TextField || (letter == 'R' && entry == choice::SupplierOrIngredient);
   if (withForm) {
     label += shell::Settings.ListingFormText.str();
     label += entry >= choice::Vitamin && entry <= choice::Exchange ? '\x19' : ' ';

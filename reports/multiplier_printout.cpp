@@ -5,8 +5,8 @@
 
 #include "food/file_set.h"
 #include "measures/conversion.h"
-#include "nutrition/roll_up.h"
 #include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
 #include "reports/listing.h"
 #include "state/settings.h"
 #include "store/data_file.h"
@@ -15,12 +15,15 @@
 
 namespace reports {
 
+using nutrition::PadLeft;
+using nutrition::PadRight;
+
 namespace {
 
 void MultiplierLine(const platform::ShortString<5>& quantity, const platform::ShortString<3>& measure,
                     const platform::ShortString<20>& name, const platform::ShortString<4>& conversion,
                     bool plan) {
-  std::string text = nutrition::PadLeft(quantity.str(), 5) + nutrition::PadRight(measure.str(), 4) + " " + nutrition::PadRight(name.str(), 25);
+  std::string text = PadLeft(quantity.str(), 5) + PadRight(measure.str(), 4) + " " + PadRight(name.str(), 25);
   switch (measures::LineKind(measure.view())) {
     case 'R': text += quantity.str() + " Recipe Servings."; break;
     case 'M': text += quantity.str() + " Meals Servings."; break;
@@ -35,7 +38,7 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
       store::ReadRecord(food::IngredientData, ref, &ingredient);
       if (ingredient.Measurement.empty() && measure.empty()) break;
       if (ui::NumberValue(conversion.view()) > 0)
-        text += nutrition::PadLeft(conversion.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
+        text += PadLeft(conversion.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
       else
         text += "ERROR:cannot convert" + measure.str() + " to " + ingredient.Measurement.str();
       break;

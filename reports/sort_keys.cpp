@@ -48,9 +48,7 @@ nutrition::NutrientTotals TotalsOf(char letter, const void* record) {
       std::memcpy(&t, &c.Totals, sizeof t);
       break;
     }
-    case 'P':
-      std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t);
-      break;
+    case 'P': std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t); break;
     default:  // recipes and meals share the head of the record
       std::memcpy(&t, static_cast<const food::RecipeRecord*>(record)->Totals, sizeof t);
       break;
@@ -117,7 +115,8 @@ bool BuildSortKeys() {
   }
   store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;
   const long total = fromQuery ? CountEntries(source) : store::LiveRecords(*files.Data);
-  const bool withIngredient = Listing.Letter == 'R' && shell::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
+  const bool withIngredient =
+      Listing.Letter == 'R' && shell::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
 
   RecordBuffer buffer;
   long done = 0;

@@ -15,8 +15,8 @@
 #include "food/file_table.h"
 #include "food/records.h"
 #include "measures/conversion_table.h"
-#include "state/state.h"
 #include "state/settings.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/support/food_scratch.h"
@@ -103,9 +103,7 @@ class FoodFilesTest : public ::testing::Test {
     return r;
   }
 
-  static void WriteRecipe(int n, const food::RecipeRecord& r) {
-    store::WriteRecord(food::RecipeData, n, &r);
-  }
+  static void WriteRecipe(int n, const food::RecipeRecord& r) { store::WriteRecord(food::RecipeData, n, &r); }
 
   static float Slot(const food::RecipeRecord& r, int index) {
     float v = 0;

@@ -32,9 +32,9 @@ class RecipePrintoutTest : public nutritiontest::FoodFilesTest {
   }
 
   static food::RecipeRecord Soup() {
-    food::RecipeRecord r = Recipe("SOUP", "4", {{"2", "CUP", "WATER", "1"},
-                                                {"1 1/2", "TSP", "SALT", "1"},
-                                                {"", "CMT", "simmer an hour", ""}});
+    food::RecipeRecord r = Recipe(
+        "SOUP", "4",
+        {{"2", "CUP", "WATER", "1"}, {"1 1/2", "TSP", "SALT", "1"}, {"", "CMT", "simmer an hour", ""}});
     r.Cuisine = "FRENCH";
     SetCost(r, 0.5f);
     r.Directions[0] = "Boil the water.";
@@ -104,9 +104,8 @@ TEST_F(RecipePrintoutTest, NutritionBlockFollowsTheFlagAndCostMarker) {
 TEST_F(RecipePrintoutTest, SubRecipesPrintForTheAmountUsed) {
   food::RecipeRecord stock = Recipe("STOCK", "2", {{"1", "LB", "BONES", "1"}});
   AddRecipe(stock);
-  food::RecipeRecord r = Recipe("STEW", "4", {{"0", "SER", "STOCK", ""},
-                                              {"1", "SER", "STOCK", ""},
-                                              {"1", "SER", "NOWHERE", ""}});
+  food::RecipeRecord r = Recipe(
+      "STEW", "4", {{"0", "SER", "STOCK", ""}, {"1", "SER", "STOCK", ""}, {"1", "SER", "NOWHERE", ""}});
   // Without sub-recipes nothing more, and the count is not touched.
   std::vector<std::string> plain = Print(r, 8);
   EXPECT_EQ(Joined(plain).find("STOCK    "), std::string::npos);
@@ -116,9 +115,11 @@ TEST_F(RecipePrintoutTest, SubRecipesPrintForTheAmountUsed) {
   const std::string text = Joined(Print(r, 8, 'R', 'Y'));
   // Twice the stew: all (2) servings of stock doubled, then 1 doubled.
   EXPECT_NE(text.find("***** Sub-recipe of: STOCK    \n      Quantity adjusted for    4.0 servings.\n"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("***** Sub-recipe of: STOCK    \n      Serves:2  Total Cost $  0.00\n"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("    2LB   BONES"), std::string::npos);
   EXPECT_NE(text.find("\nRecipe NOWHERE not found in recipe file.\n"), std::string::npos);
   EXPECT_EQ(nutrition::RollUp.Count, 3);
@@ -130,7 +131,8 @@ TEST_F(RecipePrintoutTest, AtMostTenRecipesInOnePrintout) {
   AddRecipe(r);
   const std::string text = Joined(Print(r, 0, 'R', 'Y'));
   std::size_t count = 0;
-  for (std::size_t at = text.find("ECHO    \n"); at != std::string::npos; at = text.find("ECHO    \n", at + 1))
+  for (std::size_t at = text.find("ECHO    \n"); at != std::string::npos;
+       at = text.find("ECHO    \n", at + 1))
     ++count;
   EXPECT_EQ(count, 10u);
   EXPECT_NE(text.find("More than 10 recipes used. ECHO not listed.\n"), std::string::npos);
@@ -145,7 +147,8 @@ TEST_F(RecipePrintoutTest, MealsPrintTheirCommentAndEachRecipeAfresh) {
   EXPECT_NE(text.find("\nComment:\nServe hot.\n"), std::string::npos);
   // Each recipe line of a meal starts its own count of ten.
   std::size_t limits = 0;
-  for (std::size_t at = text.find("More than 10"); at != std::string::npos; at = text.find("More than 10", at + 1))
+  for (std::size_t at = text.find("More than 10"); at != std::string::npos;
+       at = text.find("More than 10", at + 1))
     ++limits;
   EXPECT_EQ(limits, 2u);
 }

@@ -59,8 +59,8 @@ TEST_F(RollUpTest, LinesAddPerServing) {
 
   // Empty servings count as one and are stored so; an empty name ends the
   // lines, whatever follows.
-  food::RecipeRecord one = Recipe("ONE", "", {{"2", "CUP", "FLOUR", "1"}, {"", "", "", ""},
-                                              {"1", "CUP", "NOT THERE", ""}});
+  food::RecipeRecord one =
+      Recipe("ONE", "", {{"2", "CUP", "FLOUR", "1"}, {"", "", "", ""}, {"1", "CUP", "NOT THERE", ""}});
   EXPECT_EQ(Figure(one), 0);
   EXPECT_EQ(one.Servings.str(), "1");
   EXPECT_FLOAT_EQ(CostOf(one), 2);
@@ -150,8 +150,7 @@ TEST_F(RollUpTest, TenNestedSubRecipesStopAtTheEleventhRollUp) {
   EXPECT_EQ(nutrition::RollUp.Count, 11);
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(refs[10])), 7.5f) << "the refused roll-up leaves its record";
   EXPECT_NEAR(CostOf(ReadRecipe(refs[9])), -5.01, 1e-5) << "the recipe calling it: -5";
-  for (int k = 1; k <= 8; ++k)
-    EXPECT_NEAR(CostOf(ReadRecipe(refs[k])), -3.01, 1e-5) << "S" << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_NEAR(CostOf(ReadRecipe(refs[k])), -3.01, 1e-5) << "S" << k;
   EXPECT_NEAR(CostOf(top), -3.01, 1e-5);
 
   // Nine levels below the top are ten roll-ups: all of them figured.

@@ -16,7 +16,8 @@ class ListingProgramTest : public nutritiontest::FoodFilesTest {};
 
 TEST_F(ListingProgramTest, RecipesByCostHighFirstFromTheMenus) {
   AddIngredient("FLOUR", "CUP", [](food::IngredientRecord& r) { r.Cost = "1.00"; });
-  for (auto [name, cost] : {std::pair<const char*, float>{"TOAST", 0.5f}, {"BROKEN", -2.01f}, {"CAKE", 7.25f}}) {
+  for (auto [name, cost] :
+       {std::pair<const char*, float>{"TOAST", 0.5f}, {"BROKEN", -2.01f}, {"CAKE", 7.25f}}) {
     food::RecipeRecord r = Recipe(name, "1", {});
     SetCost(r, cost);
     AddRecipe(r);
@@ -24,10 +25,11 @@ TEST_F(ListingProgramTest, RecipesByCostHighFirstFromTheMenus) {
   food::CloseFileSet();
 
   const std::string toCost = "Down Down Down Down Down Down Down Down Down Down Down Down";
-  const testsupport::TavRun run = testsupport::RunTav(
-      dir_, "F10 Right Down Enter Enter Enter " + toCost + " Enter \"S\" dump Esc Esc "
-            // Again: the menu remembers the entry and shows the order.
-            "F10 Right Down Enter Enter dump Esc Esc Esc Alt-X");
+  const testsupport::TavRun run =
+      testsupport::RunTav(dir_, "F10 Right Down Enter Enter Enter " + toCost +
+                                    " Enter \"S\" dump Esc Esc "
+                                    // Again: the menu remembers the entry and shows the order.
+                                    "F10 Right Down Enter Enter dump Esc Esc Esc Alt-X");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.Dumps.size(), 2u);
   const testsupport::TavScreen& report = run.Dumps[0];

@@ -15,7 +15,6 @@
 #include "food/file_set.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
-#include "state/state.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "store/key_file.h"
@@ -222,7 +221,8 @@ TEST_F(ListingTest, SupplierAndSectionGroupTheIngredients) {
   EXPECT_EQ(stock.find("PEAR"), std::string::npos);
   const std::size_t dairy = stock.find("\n     Dairy --------\n");
   ASSERT_NE(dairy, std::string::npos) << stock;
-  EXPECT_EQ(stock.find("Dairy --------", dairy + 10), std::string::npos) << "one group for both suppliers\n" << stock;
+  EXPECT_EQ(stock.find("Dairy --------", dairy + 10), std::string::npos) << "one group for both suppliers\n"
+                                                                         << stock;
   EXPECT_NE(stock.find("Total value of those ingredients in stock is $       5.00"), std::string::npos);
 }
 
@@ -274,7 +274,8 @@ TEST_F(ListingTest, RecipesWithAnIngredientLookThroughSubRecipes) {
   platform::UseScriptBackend("Esc", false);
   reports::ListRecords();
   const std::string text = Joined(nutritiontest::ReportLines());
-  EXPECT_NE(text.find("Listed Alphabetically with at least one ingredient containing NUT."), std::string::npos);
+  EXPECT_NE(text.find("Listed Alphabetically with at least one ingredient containing NUT."),
+            std::string::npos);
   EXPECT_NE(text.find("BROWNIE"), std::string::npos);
   EXPECT_NE(text.find("SALAD"), std::string::npos);
   EXPECT_NE(text.find("TOPPING"), std::string::npos);
@@ -320,7 +321,8 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
   shell::DisplayNutrition = true;
   const std::string text = Joined(List('I', reports::choice::Sodium, " High First> ", reports::Complete));
   reports::Hooks.PrintIngredient = nullptr;
-  const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"), basil = text.find("\nBASIL  ");
+  const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"),
+                    basil = text.find("\nBASIL  ");
   ASSERT_NE(salt, std::string::npos) << text;
   ASSERT_NE(basil, std::string::npos);
   EXPECT_LT(salt, basil) << "the most sodium first";
@@ -332,12 +334,13 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
 TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   AddIngredient("FLOUR", "CUP");
   AddIngredient("SALT", "");
-  AddRecipe("LOAF", "1", {{"3", "CUP", "FLOUR", "1"},
-                          {"2", "TBS", "FLOUR", "-1"},
-                          {"1", "SER", "STARTER", ""},
-                          {"", "CMT", "knead", ""},
-                          {"1", "", "SALT", ""},
-                          {"1", "EA", "EGG", ""}});
+  AddRecipe("LOAF", "1",
+            {{"3", "CUP", "FLOUR", "1"},
+             {"2", "TBS", "FLOUR", "-1"},
+             {"1", "SER", "STARTER", ""},
+             {"", "CMT", "knead", ""},
+             {"1", "", "SALT", ""},
+             {"1", "EA", "EGG", ""}});
   const std::vector<std::string> lines =
       List('R', reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete);
   EXPECT_EQ(lines[2], "With table multiplier for debugging.");
@@ -366,8 +369,9 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   shell::Settings.StartDay = 2;
   const std::string plans =
       Joined(List('P', reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete));
-  EXPECT_NE(plans.find("\nPLAN: WEEK\n\nMonday:\n    1CUP  FLOUR                       1CUP per CUP\n\nTuesday:\n"),
-            std::string::npos)
+  EXPECT_NE(
+      plans.find("\nPLAN: WEEK\n\nMonday:\n    1CUP  FLOUR                       1CUP per CUP\n\nTuesday:\n"),
+      std::string::npos)
       << plans;
   EXPECT_NE(plans.find("\n\nExtra Ingredients/Recipes/Meals:\n    2     CANDLES                  "
                        "ingredient not found (COMMENT).\n"),
