@@ -167,37 +167,6 @@ void ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
   if (!Unwinding()) shell::LastExitKey = key::OutputWithConversion;
 }
 
-void MultiplyCommand(food::RecipeRecord& record, char letter) {
-  std::string answer;
-  ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(), "",
-                 "Multiply Information");
-  if (shell::LastExitKey == key::PromptAbandoned) {
-    shell::LastExitKey = key::Multiply;
-    return;
-  }
-  if (Unwinding()) return;
-  const float m = ui::NumberValue(answer);
-  if (m <= 0.0f) {
-    shell::LastExitKey = key::Multiply;
-    return;
-  }
-  ui::RecordChanged = true;
-  float servings = ui::NumberValue(record.Servings.view());
-  if (servings == 0.0f) servings = 1.0f;  // empty servings count as one
-  record.Servings.clear();
-  record.Servings = ui::FormatNumber(servings * m, 3);
-  for (int line = 1; line <= food::RecipeLines && !ui::Trim(record.Quantities[line - 1].view()).empty();
-       ++line) {
-    const float q = nutrition::LineQuantity(record, line);
-    FindText.clear();
-    FindText = record.Name.str();
-    PositionOn(letter, FindText.str());
-    measures::ScaleStandardMeasure(record, line, q * m);
-  }
-  DrawRecipeFields(record, letter);
-  shell::LastExitKey = key::Multiply;
-}
-
 void CopyCommand(food::RecipeRecord& record, char letter) {
   std::string chosen = food::PickRecord(IsMeal(letter) ? 'M' : 'R', record.Name.str());
   if (shell::LastExitKey == key::Quit)
@@ -247,6 +216,37 @@ bool StaysInRecord(std::uint8_t k) {
 }
 
 }  // namespace
+
+void MultiplyRecipe(food::RecipeRecord& record, char letter) {
+  std::string answer;
+  ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(), "",
+                 "Multiply Information");
+  if (shell::LastExitKey == key::PromptAbandoned) {
+    shell::LastExitKey = key::Multiply;
+    return;
+  }
+  if (Unwinding()) return;
+  const float m = ui::NumberValue(answer);
+  if (m <= 0.0f) {
+    shell::LastExitKey = key::Multiply;
+    return;
+  }
+  ui::RecordChanged = true;
+  float servings = ui::NumberValue(record.Servings.view());
+  if (servings == 0.0f) servings = 1.0f;  // empty servings count as one
+  record.Servings.clear();
+  record.Servings = ui::FormatNumber(servings * m, 3);
+  for (int line = 1; line <= food::RecipeLines && !ui::Trim(record.Quantities[line - 1].view()).empty();
+       ++line) {
+    const float q = nutrition::LineQuantity(record, line);
+    FindText.clear();
+    FindText = record.Name.str();
+    PositionOn(letter, FindText.str());
+    measures::ScaleStandardMeasure(record, line, q * m);
+  }
+  DrawRecipeFields(record, letter);
+  shell::LastExitKey = key::Multiply;
+}
 
 void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
   letter = IsMeal(letter) ? MealLetter : RecipeLetter;
@@ -306,7 +306,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
       case key::Nutrition: NutritionCommand(record, letter); break;
       case key::FieldNutrition: FieldNutritionCommand(record, letter, field); break;
       case key::OutputWithConversion: ConversionPrintoutCommand(record, letter); break;
-      case key::Multiply: MultiplyCommand(record, letter); break;
+      case key::Multiply: MultiplyRecipe(record, letter); break;
       case key::CopyRecord: CopyCommand(record, letter); break;
       case key::Quit: ConfirmLeaveRecord(); break;
       default: break;

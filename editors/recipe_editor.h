@@ -85,6 +85,11 @@ void DrawRecipeFields(const food::RecipeRecord& record, char letter);
 // The lines alone (rows 11-20).
 void DrawRecipeLines(const food::RecipeRecord& record);
 
+// Multiply Record Quantities: asks the factor, multiplies the servings and
+// every line up to the first without a quantity, each in the next larger or
+// smaller standard measurement where it fits.
+void MultiplyRecipe(food::RecipeRecord& record, char letter);
+
 // Field 4.
 void EditRecipeLines(food::RecipeRecord& record);
 // The clearing of line n (1-20) after its quantity or name was emptied:
