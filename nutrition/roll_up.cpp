@@ -126,7 +126,11 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   if (mode == RecipeMode) {
     int subError = 0;
     RollUp.StoppedByCount = false;
+    // The sub-recipe's changes are stored here; they do not make the record
+    // being edited changed.
+    const bool changed = ui::RecordChanged;
     RollUpRecipe(sub, subError, RecipeMode);
+    ui::RecordChanged = changed;
     // A sub-recipe the count refused was not figured at all: this line says
     // so (-5); one that was figured and failed is -3, whatever its reason.
     if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
