@@ -70,6 +70,7 @@ void EditWithList(food::IngredientRecord& record, int f, char mode) {
   ui::ShowMessage("press ^G to Get a list", "", 5);
   EditText(record, f, 0);
   ui::ExitKeys = saved;
+  ui::ShowMessage("", "", 0);
   if (shell::LastExitKey != key::GetList) return;
   const TextRef ref = FieldText(record, f, 0);
   const std::string chosen = food::PickRecord(mode, ref.Get());
@@ -77,7 +78,7 @@ void EditWithList(food::IngredientRecord& record, int f, char mode) {
     ref.Set(chosen);
     DrawField(record, f, 0);
   } else if (!Unwinding()) {
-    shell::LastExitKey = key::Nutrition;  // stay on this field
+    shell::LastExitKey = StayInRecord;  // and on this field
   }
 }
 
@@ -253,7 +254,7 @@ bool ClickedField(int line, int column, int& f) {
 
 bool StaysInRecord(std::uint8_t command) {
   switch (command) {
-    case key::PreviousField: case key::NextField: case key::Nutrition: case key::Print:
+    case key::PreviousField: case key::NextField: case StayInRecord: case key::Print:
     case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
     case key::Multiply: case key::CopyRecord:
       return true;

@@ -147,24 +147,29 @@ void DrawIngredientScreen(char mode) {
   ui::DrawRecordFrame(list ? "SHOPPING LIST" : "INGREDIENT FILE", Colour());
   LabelColours();
   const std::string micro(1, Micro);
-  ui::WriteAt(3, 5, "Name:");
-  ui::WriteAt(29, 5, " Section");
-  ui::WriteAt(55, 5, "Supplier:");
-  ui::WriteAt(3, 6, "Desc:");
-  ui::WriteAt(3, 7, "Cost:       per:     In Stock:       Comment:");
-  ui::WriteAt(2, 8, "[Equivalents(Qty Me)] Volume:           Other:");
-  ui::WriteAt(60, 9, "Fiber:      g");
-  ui::WriteAt(5, 10, "BASIC NUTRITION:           Mono UFA:      g              Fat:      g");
-  ui::WriteAt(10, 11, "Sodium:      mg  Poly Un Fat A:      g          Protein:      g");
-  ui::WriteAt(27, 12, "Sat Fat Acids:      g    Carbohydrates:      g");
-  ui::WriteAt(29, 13, "Cholesterol:      mg");
-  ui::WriteAt(54, 13, "Calories:");
-  ui::WriteAt(6, 12, shell::Settings.UserNutrientName1.str());
-  ui::WriteAt(6, 13, shell::Settings.UserNutrientName2.str());
-  ui::WriteAt(5, 15, "VITAMINS:            A:    iu  B1:    mg  B2:    mg  B6:    mg B12:    " +
-                         micro + "g");
-  ui::WriteAt(15, 16, "C:         D:    iu   E:    iu Fol:    " + micro +
-                          "g Nia:    mg Pan:    mg");
+  struct Label {
+    int Column, Line;
+    std::string Text;
+  };
+  const Label labels[] = {
+      {3, 5, "Name:"},
+      {29, 5, " Section"},
+      {55, 5, "Supplier:"},
+      {3, 6, "Desc:"},
+      {3, 7, "Cost:       per:     In Stock:       Comment:"},
+      {2, 8, "[Equivalents(Qty Me)] Volume:           Other:"},
+      {60, 9, "Fiber:      g"},
+      {5, 10, "BASIC NUTRITION:           Mono UFA:      g              Fat:      g"},
+      {10, 11, "Sodium:      mg  Poly Un Fat A:      g          Protein:      g"},
+      {27, 12, "Sat Fat Acids:      g    Carbohydrates:      g"},
+      {29, 13, "Cholesterol:      mg"},
+      {54, 13, "Calories:"},
+      {6, 12, shell::Settings.UserNutrientName1.str()},
+      {6, 13, shell::Settings.UserNutrientName2.str()},
+      {5, 15, "VITAMINS:            A:    iu  B1:    mg  B2:    mg  B6:    mg B12:    " + micro + "g"},
+      {15, 16, "C:         D:    iu   E:    iu Fol:    " + micro + "g Nia:    mg Pan:    mg"},
+  };
+  for (const Label& l : labels) ui::WriteAt(l.Column, l.Line, l.Text);
   if (list) {
     ui::WriteAt(5, 18, "Specified quantity for this record on shopping list is:");
     ui::WriteAt(3, 21, "Enter new quantity:        (then PgDn, PgUp, ^Begin, or ^End)");

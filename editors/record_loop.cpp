@@ -384,7 +384,7 @@ void ConfirmLeaveRecord() {
     if (answer == 'N') {
       ui::RecordChanged = false;
     } else if (answer == key::Quit) {
-      shell::LastExitKey = key::Nutrition;  // stay in this record
+      shell::LastExitKey = StayInRecord;
       return;
     }
   }
@@ -415,7 +415,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
     return false;
   }
   switch (shell::LastExitKey) {
-    case 100:  // asked without a dialog
+    case CheckNameQuietly:
       return true;
     case key::Quit:
       if (ui::AskChoice("This record name is in use. Abandon all modifications", 'Y',
@@ -432,6 +432,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
 }
 
 void InstallRecordLoop() {
+  ResetRecordLoop();
   food::Jobs.EditFileRecords = EditFileRecords;
 }
 

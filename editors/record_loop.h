@@ -21,6 +21,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
+#include "ui/keys.h"
 
 namespace editors {
 
@@ -55,6 +56,13 @@ extern platform::ShortString<20> FindText;
 
 // The marker UpdateIngredient gets as old name in the shopping-list loop.
 inline constexpr const char* ShoppingListMarker = "fROMzSHOPPINGzLIST";
+
+// What an editor finds in LastExitKey when it must stay in the record (the
+// user cancelled the question of ConfirmLeaveRecord).
+constexpr std::uint8_t StayInRecord = ui::key::Nutrition;
+// LastExitKey of a caller of CheckRecordName that wants the answer without
+// any question or message (the recipe import).
+constexpr std::uint8_t CheckNameQuietly = 100;
 
 // The exit keys of the record editors.
 ui::KeySet BaseExitKeys();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "food/picker.h"
 #include "food/records.h"
 #include "platform/runtime.h"
 #include "state/settings.h"
@@ -332,6 +333,7 @@ char CommentCharacter() {
 }
 
 void InitFileSet() {
+  ResetPicker();
   store::CreateFailureHook = &ReportCreateFailure;
   store::CommentCharHook = &CommentCharacter;
   shell::DisplayNutrition = shell::Settings.NutritionYes != 0;

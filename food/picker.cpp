@@ -17,6 +17,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -130,26 +131,35 @@ void CopyList(const PickerName* names, int count) {
   std::memcpy(Picker.Names, names, sizeof(PickerName) * static_cast<std::size_t>(count));
 }
 
-// Reads the names of a key file in key order, up to `budget`; the number of
-// entries in the file is left in `total`.
-int ReadKeyNames(store::KeyFile& key, PickerName* names, int budget, long& total) {
-  int count = 0;
-  total = 0;
-  if (!KeyFileOpen(key)) return 0;
+// Calls visit(key text, record number) for every entry of an open key file
+// in key order; the position is cleared before and after.
+template <class Visit>
+void EachKey(store::KeyFile& key, Visit visit) {
+  if (!KeyFileOpen(key)) return;
   store::ResetKeyPosition(key);
   for (;;) {
     int ref = 0;
     std::string text;
     store::NextEntry(key, ref, text);
     if (!store::StoreOk) break;
+    visit(text, ref);
+  }
+  store::ResetKeyPosition(key);
+}
+
+// Reads the names of a key file in key order, up to `budget`; the number of
+// entries in the file is left in `total`.
+int ReadKeyNames(store::KeyFile& key, PickerName* names, int budget, long& total) {
+  int count = 0;
+  total = 0;
+  EachKey(key, [&](const std::string& text, int) {
     ++total;
     if (count < budget) {
       names[count].clear();
       names[count] = text;
       ++count;
     }
-  }
-  store::ResetKeyPosition(key);
+  });
   return count;
 }
 
@@ -170,17 +180,11 @@ void LoadSupplierLists() {
   Picker.Suppliers.Count = 0;
   Picker.Sections.Count = 0;
   if (!KeyFileOpen(IngredientComboKey)) return;
-  store::ResetKeyPosition(IngredientComboKey);
-  for (;;) {
-    int ref = 0;
-    std::string key;
-    store::NextEntry(IngredientComboKey, ref, key);
-    if (!store::StoreOk) break;
+  EachKey(IngredientComboKey, [](std::string key, int) {
     key.resize(50, ' ');
     AddToSortedList(Picker.Suppliers, key.substr(0, 15));
     AddToSortedList(Picker.Sections, key.substr(15, 15));
-  }
-  store::ResetKeyPosition(IngredientComboKey);
+  });
   Picker.SupplierListsLoaded = true;
 }
 
@@ -227,12 +231,7 @@ int LoadLocated(const std::string& search) {
   // description.
   for (int pass = 0; pass < 2 && Picker.Count == 0; ++pass) {
     if (pass == 1 && search.empty()) break;
-    store::ResetKeyPosition(IngredientNameKey);
-    for (;;) {
-      int ref = 0;
-      std::string key;
-      store::NextEntry(IngredientNameKey, ref, key);
-      if (!store::StoreOk) break;
+    EachKey(IngredientNameKey, [&](const std::string& key, int ref) {
       bool found = Contains(ui::UpperCase(key), search);
       if (pass == 1) {
         IngredientRecord record;
@@ -243,8 +242,7 @@ int LoadLocated(const std::string& search) {
         Picker.Names[Picker.Count].clear();
         Picker.Names[Picker.Count++] = key;
       }
-    }
-    store::ResetKeyPosition(IngredientNameKey);
+    });
   }
   if (Picker.Count == 0) ui::ShowMessage(search + " not Located in any other record", "LOCATE", 30);
   return 0;
@@ -379,6 +377,8 @@ HintClick HintAt(int column) {
 
 enum class ListEnd { Chosen, Left, Unwound };
 
+constexpr std::uint8_t RightButton = 'Q';
+
 void ToWindowEnd(ListView& v, bool last) {
   v.Pos = last ? std::min((v.Window + PickerColumns) * PickerRows, Picker.Count) - 1
                : v.Window * PickerRows;
@@ -389,13 +389,14 @@ ListEnd RunList(ListView& v) {
   DrawListScreen(v);
   for (;;) {
     DrawList(v);
-    const std::uint8_t k = ui::GetKey(228, "");
+    const std::uint8_t k = ui::GetKey(ui::keymode::RightButtonQuits, "");
     if (k == shell::UnwindCode) {
       shell::LastExitKey = shell::UnwindCode;
       return ListEnd::Unwound;
     }
-    if (k == ui::key::NextField || k == '\t') return ListEnd::Chosen;
-    if (k == ui::key::Quit || k == 'Q') return ListEnd::Left;
+    if (k == ui::key::Enter || k == ui::key::Tab) return ListEnd::Chosen;
+    // The right button reads as 'Q' here: it leaves the list as Esc does.
+    if (k == ui::key::Escape || k == RightButton) return ListEnd::Left;
     if (k == ui::key::Locate) {
       if (!Qualify(v)) return shell::LastExitKey == shell::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
       DrawListScreen(v);

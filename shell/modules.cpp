@@ -29,6 +29,7 @@ void InitModules() {
   MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
+  maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
 }

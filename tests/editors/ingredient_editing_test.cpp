@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry {
-  std::string Key;
-  int Record;
-};
+using Entry = KeyFileEntry;
 
 class IngredientEditing : public ::testing::Test {
  protected:
@@ -52,19 +49,7 @@ class IngredientEditing : public ::testing::Test {
   }
 
   static std::vector<Entry> Keys(const std::string& file, int keyLength) {
-    std::vector<Entry> out;
-    store::KeyFile key;
-    store::OpenKeyFile(key, file, keyLength, false);
-    if (!store::StoreOk) return out;
-    store::ResetKeyPosition(key);
-    for (;;) {
-      Entry e;
-      store::NextEntry(key, e.Record, e.Key);
-      if (!store::StoreOk) break;
-      out.push_back(e);
-    }
-    store::CloseKeyFile(key);
-    return out;
+    return KeyFileEntries(file, keyLength);
   }
 
   static std::vector<Entry> Names() { return Keys("INGRED.KEY", 20); }
