@@ -11,6 +11,8 @@
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
 #include "reports/listing.h"
+#include "reports/query.h"
+#include "reports/template.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -43,6 +45,9 @@ void InitInterface() {
   ui::InstallOutput();
   reports::InstallListings();
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
+  reports::InstallTemplates();
+  reports::InstallQueries();
+  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
