@@ -107,7 +107,7 @@ std::string CostText(char letter, const void* record, const nutrition::NutrientT
     cost *= servings;
   }
   if (!(cost > 0)) return "ERROR";
-  return nutrition::FixedNumber(cost, 0, 2);
+  return nutrition::FixedNumber(cost, 7, 2);
 }
 
 // The lines of a recipe, meal or plan.
