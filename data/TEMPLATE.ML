@@ -19,8 +19,9 @@ MEAL: &NAME    Category: &CATEGORY    Servings: &SV
  &QTY10 &MS10 &INGRED10       &QTY20 &MS20 &INGRED20
 !KEEP EMPTY
 !JUSTIFY RIGHT
-Per serving: &CAL calories, fat &__FAT g (&%F%), protein &_PROT g, carbohydrate &_CARB g
-             sodium &SODIU mg, cholesterol &_CHOL mg, fiber &FIBER g
-Exchanges:   milk &X_MILK  bread &XBREAD  vegetable &XVEGIE  fruit &XFRUIT  fat &X__FAT
-             lean meat &XLOFAT  medium-fat meat &XMDFAT  high-fat meat &XHIFAT
+Per serving: &CAL calories, fat &__FAT g (&%F%), protein &_PROT g
+             carbohydrate &_CARB g, sodium &SODIU mg, cholesterol &_CHOL mg
+             fiber &FIBER g
+Exchanges:   milk &X_MILK  bread &XBREAD  vegetable &XVEGIE  fruit &XFRUIT
+             fat &X__FAT  lean meat &XLOFAT  medium &XMDFAT  high-fat &XHIFAT
 Cost of all servings: $&COST
