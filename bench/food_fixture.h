@@ -34,7 +34,8 @@ class FoodFiles {
     dir_ = buffer.data();
     previous_ = std::filesystem::current_path();
     for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"})
-      std::filesystem::copy_file(std::filesystem::path(LARDERON_INGREDIENTS) / f, dir_ / f);
+      std::filesystem::copy_file(std::filesystem::path(LARDERON_BINARY_DIR) / "ingredients" / "american" / f,
+                                 dir_ / f);
     std::filesystem::current_path(dir_);
 
     platform::UseScriptBackend("", false);

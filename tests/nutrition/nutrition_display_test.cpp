@@ -242,10 +242,17 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
   EXPECT_EQ(WindowPicture.find("Cost per serving"), std::string::npos);
   EXPECT_EQ(WindowPicture.find("per serving"), std::string::npos);
 
+  // The fullest block (user nutrients, every section, the cost) ends on
+  // line 24: nothing scrolls.
+  shell::Settings.UserNutrientName1.assign("Iodine");
   platform::UseScriptBackend("F1 Enter", false);
+  testsupport::FillScreen('.', 0x07);
   nutrition::NutritionScreen(r, 'R');
   EXPECT_EQ(PictureLine(5).substr(22, 37), " Nutritional information per serving ");
   EXPECT_NE(WindowPicture.find("Cost per serving $  1.25"), std::string::npos);
+  EXPECT_EQ(PictureLine(1), std::string(80, '.'));
+  EXPECT_EQ(PictureLine(24)[0], '\xC8');
+  EXPECT_EQ(PictureLine(25), std::string(80, '.'));
   ui::ShowHelpHook = nullptr;
 }
 

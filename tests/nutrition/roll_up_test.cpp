@@ -105,7 +105,7 @@ TEST_F(RollUpTest, ErrorsAreStoredAsMarkerWithTheLine) {
     EXPECT_NEAR(CostOf(r), c.code - c.line / 100.0, 1e-5);
   }
   // The lines before the failing one keep their figures.
-  food::RecipeRecord partial = Recipe("PART", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}});
+  food::RecipeRecord partial = Recipe("HALF", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}});
   Figure(partial);
   EXPECT_FLOAT_EQ(Slot(partial, slot::Carbohydrate), 90);
 }
