@@ -2,9 +2,11 @@
 // nutrient tables (ABBREV.txt, FOOD_DES.txt, WEIGHT.txt of Standard
 // Reference release 21).
 //
-//   ingredient_db SOURCE-DIR VARIANT OUT-DIR [VARIANT OUT-DIR ...]
+//   ingredient_db SOURCE-DIR STAPLES VARIANT OUT-DIR [VARIANT OUT-DIR ...]
 //
-// An OUT-DIR of "-" lists the records on standard output instead.
+// STAPLES is the list of plain names for the staples of everyday recipes
+// (data/staples.txt).  An OUT-DIR of "-" lists the records on standard
+// output instead.
 //
 // VARIANT is "american" (cups, spoons, ounces, pounds, pieces, as a home cook
 // in the United States measures each food) or "metric" (kilograms and
@@ -12,12 +14,12 @@
 // INGRED.DAT, INGRED.KEY and INGOVER.KEY, written with the record store.
 //
 // Every food gets a readable name of at most 20 characters, unique without
-// regard to case and the same from run to run; its long description; the
-// store section of its food group; the measurement chosen for it with every
-// figure scaled to one measurement; its volume and other equivalents from
-// the household weights; and its exchanges.  Baby foods, fast food and
-// restaurant items, branded products and the institutional "USDA Commodity"
-// foods are left out.
+// regard to case and the same from run to run (a staple its plain name);
+// its long description; the store section of its food group; the
+// measurement chosen for it with every figure scaled to one measurement;
+// its volume and other equivalents from the household weights; and its
+// exchanges.  Baby foods, fast food and restaurant items, branded products
+// and the institutional "USDA Commodity" foods are left out.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -187,6 +189,9 @@ struct Food {
   bool present[kNutrientCount] = {};
   std::vector<Weight> weights;
   std::string name;
+  std::string description;  // of the record: the long description, cut to fit
+  std::string stapleName;   // the plain name of a staple, else empty
+  std::vector<std::string> otherWords;  // a staple's other words for it
 };
 
 // Why a food was left out.
@@ -707,42 +712,165 @@ NameParts SplitName(const std::string& description) {
   return n;
 }
 
-// Plain names for the staples of a home cook's recipes, by food number, so
-// that a recipe line "2 CUP FLOUR" finds the food a cook means by it (and
-// not, say, dehydrated carrots for CARROT).  A food whose own name would be
-// one of these is named with all the parts of its description instead.
-const std::pair<const char*, const char*> kStapleNames[] = {
-    {"20081", "FLOUR"},        {"19335", "SUGAR"},        {"19334", "BROWN SUGAR"},
-    {"02047", "SALT"},         {"02030", "BLACK PEPPER"}, {"01123", "EGG"},
-    {"01001", "BUTTER"},       {"01077", "MILK"},         {"01053", "HEAVY CREAM"},
-    {"01056", "SOUR CREAM"},   {"18372", "BAKING SODA"},  {"18369", "BAKING POWDER"},
-    {"18375", "YEAST"},        {"20044", "RICE"},         {"11282", "ONION"},
-    {"11124", "CARROT"},       {"11529", "TOMATO"},       {"09152", "LEMON JUICE"},
-    {"11352", "POTATO"},       {"09003", "APPLE"},        {"09040", "BANANA"},
-    {"09200", "ORANGE"},       {"09150", "LEMON"},        {"09206", "ORANGE JUICE"},
-    {"09160", "LIME JUICE"},   {"09037", "AVOCADO"},      {"09316", "STRAWBERRIES"},
-    {"09050", "BLUEBERRIES"},  {"09266", "PINEAPPLE"},    {"11143", "CELERY"},
-    {"11252", "LETTUCE"},      {"11333", "GREEN PEPPER"}, {"11260", "MUSHROOMS"},
-    {"11457", "SPINACH"},      {"11090", "BROCCOLI"},     {"11109", "CABBAGE"},
-    {"11135", "CAULIFLOWER"},  {"11477", "ZUCCHINI"},     {"11167", "CORN"},
-    {"11304", "PEAS"},         {"11546", "TOMATO PASTE"}, {"01032", "PARMESAN CHEESE"},
-    {"01026", "MOZZARELLA CHEESE"}, {"16123", "SOY SAUCE"}, {"16098", "PEANUT BUTTER"},
-    {"12155", "WALNUTS"},      {"19336", "POWDERED SUGAR"}, {"19350", "CORN SYRUP"},
-    {"19165", "COCOA"},        {"02053", "VINEGAR"},      {"02014", "CUMIN"},
-    {"20020", "CORNMEAL"},     {"20120", "SPAGHETTI"},    {"20109", "EGG NOODLES"},
-    {"18069", "BREAD"},        {"23572", "GROUND BEEF"},  {"05062", "CHICKEN BREAST"},
+// ---------------------------------------------------------------------------
+// Staples
+
+// The plain name a home cook writes for a staple of everyday recipes, and
+// the food it stands for, so that a recipe line "2 CUP FLOUR" finds the food
+// a cook means by it (and not, say, dehydrated carrots for CARROT).  Other
+// words a cook writes for the same food ("also CATSUP" of KETCHUP) go into
+// its description where it does not already hold them, so that looking
+// names up by a text finds the food from them too.  A food whose own name
+// would be a staple's name or one of its other words (EGGS, the frozen
+// scrambled eggs) is named with all the parts of its description instead.
+struct Staple {
+  std::string name;
+  std::string number;
+  std::vector<std::string> otherWords;
+  int line = 0;
 };
 
-const char* StapleName(const std::string& number) {
-  for (const auto& [n, name] : kStapleNames)
-    if (number == n) return name;
-  return nullptr;
+// One line of the staple list: its name, the NDB number of its food and,
+// after "also", its other words separated by commas; "#" starts a comment.
+//
+//   KETCHUP              11935  also CATSUP       # Catsup
+//
+// False, with the reason, for a line that says something else; a line of
+// nothing but a comment leaves the staple's name empty.
+bool ParseStaple(const std::string& line, Staple& staple, std::string& why) {
+  std::string text = line.substr(0, line.find('#'));
+  for (char& c : text)
+    if (c == '\t' || c == '\r') c = ' ';
+  const std::vector<std::string> words = Words(text);
+  if (words.empty()) return true;
+  auto isNumber = [](const std::string& word) {
+    return word.size() == 5 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const auto number = std::find_if(words.begin(), words.end(), isNumber);
+  if (number == words.end()) {
+    why = "no NDB number";
+    return false;
+  }
+  staple.name = Join({words.begin(), number});
+  staple.number = *number;
+  if (staple.name.empty()) {
+    why = "no name before the number";
+    return false;
+  }
+  if (staple.name.size() > 20) {
+    why = "the name " + staple.name + " is longer than 20 characters";
+    return false;
+  }
+  if (Upper(staple.name) != staple.name) {
+    why = "the name " + staple.name + " is not in capitals";
+    return false;
+  }
+  const std::vector<std::string> rest(number + 1, words.end());
+  if (rest.empty()) return true;
+  if (rest[0] != "also" || rest.size() == 1) {
+    why = "after the number only \"also\" and other words may follow";
+    return false;
+  }
+  std::string others = Join({rest.begin() + 1, rest.end()});
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = others.find(',', from);
+    const std::string word = Trim(others.substr(from, comma - from));
+    if (word.empty()) {
+      why = "an empty other word";
+      return false;
+    }
+    staple.otherWords.push_back(word);
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
+  }
 }
 
-bool IsStapleName(const std::string& name) {
-  for (const auto& staple : kStapleNames)
-    if (Upper(name) == staple.second) return true;
-  return false;
+bool ReadStaples(const std::string& path, std::vector<Staple>& staples) {
+  platform::TextFile file;
+  if (!platform::OpenText(file, path, platform::TextMode::Read)) {
+    std::fprintf(stderr, "ingredient_db: cannot open %s (DOS error %d)\n", path.c_str(),
+                 platform::TakeIoResult());
+    return false;
+  }
+  std::set<std::string> names, numbers;
+  std::string line;
+  int number = 0;
+  bool ok = true;
+  while (ok && platform::ReadLine(file, line)) {
+    ++number;
+    Staple staple;
+    staple.line = number;
+    std::string why;
+    if (!ParseStaple(line, staple, why)) {
+      ok = false;
+    } else if (staple.name.empty()) {
+      continue;
+    } else if (!names.insert(staple.name).second) {
+      why = "the name " + staple.name + " is given twice";
+      ok = false;
+    } else if (!numbers.insert(staple.number).second) {
+      why = "food " + staple.number + " is given twice";
+      ok = false;
+    }
+    if (ok) staples.push_back(std::move(staple));
+    else std::fprintf(stderr, "ingredient_db: %s line %d: %s\n", path.c_str(), number, why.c_str());
+  }
+  platform::TakeIoResult();
+  platform::CloseText(file);
+  if (platform::TakeIoResult() != 0) ok = false;
+  if (ok && staples.empty()) {
+    std::fprintf(stderr, "ingredient_db: %s names no staples\n", path.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
+// The description field of a staple: the food's own description followed by
+// those of the staple's other words that it does not hold ("Egg, whole, raw,
+// fresh; also eggs").  False when that does not fit the field.
+bool StapleDescription(const Staple& staple, const std::string& longDescription,
+                       std::string& description) {
+  constexpr std::size_t kLimit = 71;
+  description = longDescription.substr(0, kLimit);
+  std::string missing;
+  for (const std::string& word : staple.otherWords) {
+    if (Contains(Lower(description), Lower(word))) continue;
+    missing += (missing.empty() ? "; also " : ", ") + Lower(word);
+  }
+  if (missing.empty()) return true;
+  if (longDescription.size() + missing.size() > kLimit) return false;
+  description = longDescription + missing;
+  return true;
+}
+
+// Puts each staple's name and description on its food; fails on a staple
+// whose food is unknown or left out of the database.
+bool ApplyStaples(const std::vector<Staple>& staples, const std::string& path,
+                  std::vector<Food>& foods) {
+  std::map<std::string, Food*> byNumber;
+  for (Food& f : foods) byNumber[f.number] = &f;
+  bool ok = true;
+  for (const Staple& s : staples) {
+    auto it = byNumber.find(s.number);
+    if (it == byNumber.end()) {
+      std::fprintf(stderr, "ingredient_db: %s line %d: food %s of %s is unknown or left out of the database\n",
+                   path.c_str(), s.line, s.number.c_str(), s.name.c_str());
+      ok = false;
+      continue;
+    }
+    Food& food = *it->second;
+    food.stapleName = s.name;
+    food.otherWords = s.otherWords;
+    if (!StapleDescription(s, food.longDescription, food.description)) {
+      std::fprintf(stderr,
+                   "ingredient_db: %s line %d: the description of %s with its other words is "
+                   "longer than 71 characters\n",
+                   path.c_str(), s.line, s.name.c_str());
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 // Gives every food its name.  Foods whose heads agree form a group; each
@@ -753,6 +881,14 @@ bool IsStapleName(const std::string& name) {
 // order of the food numbers.
 void MakeNames(std::vector<Food>& foods) {
   constexpr std::size_t kLimit = 20;
+  // The staples' names and their other words: a recipe line "2 EA EGGS"
+  // must not find frozen scrambled eggs by the other word for EGG.
+  std::set<std::string> stapleNames;
+  for (const Food& f : foods) {
+    if (!f.stapleName.empty()) stapleNames.insert(f.stapleName);
+    for (const std::string& word : f.otherWords) stapleNames.insert(Upper(word));
+  }
+  auto isStapleName = [&](const std::string& name) { return stapleNames.count(Upper(name)) != 0; };
   std::vector<NameParts> split(foods.size());
   std::vector<std::vector<std::string>> chosen(foods.size());
   std::map<std::string, std::vector<std::size_t>> groups;
@@ -808,18 +944,24 @@ void MakeNames(std::vector<Food>& foods) {
     }
   }
   for (std::size_t i = 0; i < foods.size(); ++i) {
-    if (const char* staple = StapleName(foods[i].number)) {
-      foods[i].name = staple;
-    } else if (IsStapleName(foods[i].name)) {
+    if (!foods[i].stapleName.empty()) {
+      foods[i].name = foods[i].stapleName;
+    } else if (isStapleName(foods[i].name)) {
       chosen[i] = split[i].head;
       for (const std::string& part : split[i].extras) chosen[i].push_back(part);
       foods[i].name = Render(chosen[i], kLimit);
-      if (IsStapleName(foods[i].name)) {
-        // Nothing else to add: the description in full ("CARB BEV ORANGE").
+      if (isStapleName(foods[i].name)) {
+        // Nothing else to add: the description in full ("CARB BEV ORANGE"),
+        // and where that is the staple's name too, the store section after
+        // it ("OATS GRAINS & PASTA").
         chosen[i].clear();
         for (const std::string& part : DescriptionParts(Upper(foods[i].longDescription)))
           chosen[i].push_back(ApplyPhrases(part));
         foods[i].name = Render(chosen[i], kLimit);
+        if (isStapleName(foods[i].name)) {
+          chosen[i].push_back(Upper(SectionOf(foods[i].group)));
+          foods[i].name = Render(chosen[i], kLimit);
+        }
       }
     }
   }
@@ -830,7 +972,7 @@ void MakeNames(std::vector<Food>& foods) {
   for (auto& [key, members] : same) {
     // A staple keeps its name; the others that still agree with it are numbered.
     std::stable_partition(members.begin(), members.end(),
-                          [&](std::size_t i) { return StapleName(foods[i].number) != nullptr; });
+                          [&](std::size_t i) { return !foods[i].stapleName.empty(); });
     for (std::size_t m = 1; m < members.size(); ++m) {
       Food& food = foods[members[m]];
       for (int n = 2;; ++n) {
@@ -1189,13 +1331,14 @@ food::IngredientRecord MakeRecord(const Food& food, const Household& h, const Ch
   food::ZeroRecord(r);
   r.Name = food.name;
   r.Section = SectionOf(food.group);
-  r.Description = food.longDescription.substr(0, 71);
+  r.Description = food.description;
   r.Measurement = m.measure;
   if (m.from) {
-    // Which household measure the figures stand for.
+    // Which household measure the figures stand for, as the tables give it
+    // ("10 slices = 28 g" for figures of one slice).
     std::string amount = GramsText(m.from->amount);
     std::string comment = amount + " " + m.from->description;
-    const std::string weight = " = " + GramsText(m.grams) + " g";
+    const std::string weight = " = " + GramsText(m.from->grams) + " g";
     if (comment.size() + weight.size() > 31) comment = DropParentheses(comment);
     if (comment.size() + weight.size() > 31) comment = comment.substr(0, 31 - weight.size());
     r.Comment = Trim(comment) + weight;
@@ -1292,14 +1435,17 @@ bool WriteDatabase(const std::vector<food::IngredientRecord>& records, const std
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc % 2 != 0) {
-    std::fprintf(stderr, "usage: ingredient_db SOURCE-DIR VARIANT OUT-DIR [VARIANT OUT-DIR ...]\n"
-                         "       VARIANT is american or metric\n");
+  constexpr int kFirstVariant = 3;
+  if (argc < kFirstVariant + 2 || (argc - kFirstVariant) % 2 != 0) {
+    std::fprintf(stderr,
+                 "usage: ingredient_db SOURCE-DIR STAPLES VARIANT OUT-DIR [VARIANT OUT-DIR ...]\n"
+                 "       VARIANT is american or metric\n");
     return 2;
   }
   std::string source = argv[1];
   if (!source.empty() && source.back() != '/') source += '/';
-  for (int i = 2; i < argc; i += 2) {
+  const std::string staplesPath = argv[2];
+  for (int i = kFirstVariant; i < argc; i += 2) {
     std::string v = argv[i];
     if (v != "american" && v != "metric") {
       std::fprintf(stderr, "ingredient_db: unknown variant %s\n", v.c_str());
@@ -1307,6 +1453,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::vector<Staple> staples;
+  if (!ReadStaples(staplesPath, staples)) return 1;
   std::vector<std::vector<std::string>> descriptions, abbreviations, weights;
   if (!ReadSource(source + "FOOD_DES.txt", descriptions, 14) ||
       !ReadSource(source + "ABBREV.txt", abbreviations, 51) ||
@@ -1321,6 +1469,7 @@ int main(int argc, char** argv) {
     f.number = d[0];
     f.group = std::atoi(d[1].c_str());
     f.longDescription = d[2];
+    f.description = f.longDescription.substr(0, 71);
     byNumber[f.number] = all.size();
     all.push_back(std::move(f));
   }
@@ -1367,9 +1516,10 @@ int main(int argc, char** argv) {
                  foods.size(), kPickerLimit);
     return 1;
   }
+  if (!ApplyStaples(staples, staplesPath, foods)) return 1;
   MakeNames(foods);
 
-  for (int i = 2; i < argc; i += 2) {
+  for (int i = kFirstVariant; i < argc; i += 2) {
     const bool metric = std::string(argv[i]) == "metric";
     std::vector<food::IngredientRecord> records;
     records.reserve(foods.size());

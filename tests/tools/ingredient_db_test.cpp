@@ -2,13 +2,18 @@
 // ingredients/american and ingredients/metric, checked against the USDA
 // source lines themselves.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,9 @@ using food::IngredientRecord;
 namespace slot = nutrition::slot;
 
 const std::string kSource = std::string(LARDERON_SOURCE_DIR) + "/data/usda/";
+const std::string kStaples = std::string(LARDERON_SOURCE_DIR) + "/data/staples.txt";
 const std::string kBuilt = std::string(LARDERON_BINARY_DIR) + "/ingredients/";
+const std::string kBuilder = std::string(LARDERON_BINARY_DIR) + "/ingredient_db";
 
 // ---------------------------------------------------------------------------
 // The source tables, read here on their own.
@@ -117,9 +124,15 @@ const std::vector<IngredientRecord>& Variant(const std::string& variant) {
   return it->second;
 }
 
+// The USDA description in a record's description field: a staple's field
+// may go on with other words for it ("Egg, whole, raw, fresh; also eggs").
+std::string UsdaPart(const std::string& description) {
+  return description.substr(0, description.find("; also "));
+}
+
 const IngredientRecord* ByDescription(const std::string& variant, const std::string& description) {
   for (const IngredientRecord& r : Variant(variant))
-    if (r.Description.str() == description.substr(0, 71)) return &r;
+    if (UsdaPart(r.Description.str()) == description.substr(0, 71)) return &r;
   return nullptr;
 }
 
@@ -194,8 +207,7 @@ TEST(IngredientDatabase, LeavesOutBabyFastAndBrandedFoods) {
 TEST(IngredientDatabase, BuildsTheSameFilesEveryTime) {
   testsupport::ScratchDir scratch;
   int status = -1;
-  const std::string builder = std::string(LARDERON_BINARY_DIR) + "/ingredient_db";
-  ASSERT_EQ(platform::ExecProgram(builder, {kSource, "american", scratch.file("a")}, status), 0);
+  ASSERT_EQ(platform::ExecProgram(kBuilder, {kSource, kStaples, "american", scratch.file("a")}, status), 0);
   ASSERT_EQ(status, 0);
   for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
     EXPECT_TRUE(testsupport::ReadFileBytes(scratch.file(std::string("a/") + f)) ==
@@ -226,6 +238,10 @@ TEST(IngredientDatabase, StoreFilesPassTheIntegrityCheck) {
       EXPECT_TRUE(store::CheckKeyFile(check, problems)) << d.Name;
     }
     for (const auto& p : problems) ADD_FAILURE() << variant << ": " << store::DescribeProblem(p);
+    // And the checker program itself, as a user runs it on the directory.
+    int status = -1;
+    ASSERT_EQ(platform::ExecProgram(std::string(LARDERON_BINARY_DIR) + "/tavcheck", {dir}, status), 0);
+    EXPECT_EQ(status, 0) << "tavcheck " << dir;
   }
 }
 
@@ -441,7 +457,7 @@ TEST(IngredientDatabase, EveryFigureMatchesItsSourceLine) {
       // What the tables do not have stays empty.
       EXPECT_TRUE(r.Vitamins[slot::VitaminD].empty()) << name << " vitamin D";
       EXPECT_TRUE(r.UserValue1.empty() && r.UserValue2.empty()) << name << " user nutrients";
-      const std::string d = r.Description.str();
+      const std::string d = UsdaPart(r.Description.str());
       if (ambiguous.count(d)) continue;
       auto it = numberOf.find(d);
       ASSERT_NE(it, numberOf.end()) << name << ": no source line";
@@ -527,7 +543,7 @@ TEST(IngredientDatabase, EveryFoodWithASpoonOrCupWeightTakesSuchLines) {
   for (const std::string variant : {"american", "metric"}) {
     int checked = 0;
     for (const IngredientRecord& r : Variant(variant)) {
-      const std::string d = r.Description.str();
+      const std::string d = UsdaPart(r.Description.str());
       if (ambiguous.count(d)) continue;
       auto it = numberOf.find(d);
       ASSERT_NE(it, numberOf.end()) << r.Name.str();
@@ -564,45 +580,217 @@ TEST(IngredientDatabase, EveryFoodWithASpoonOrCupWeightTakesSuchLines) {
 
 namespace {
 
+// One line of data/staples.txt, read here on its own.
+struct StapleLine {
+  int line;
+  std::string name;
+  std::string number;
+  std::vector<std::string> others;  // after "also"
+  std::string comment;              // after "#"
+};
+
+std::string TrimBlanks(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(' ');
+  if (from == std::string::npos) return "";
+  return s.substr(from, s.find_last_not_of(' ') - from + 1);
+}
+
+std::vector<StapleLine> ReadStapleList() {
+  std::vector<StapleLine> lines;
+  std::ifstream in(kStaples);
+  EXPECT_TRUE(in) << kStaples;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    const std::size_t hash = text.find('#');
+    std::istringstream words(text.substr(0, hash));
+    StapleLine s;
+    s.line = number;
+    s.comment = hash == std::string::npos ? "" : TrimBlanks(text.substr(hash + 1));
+    std::string word;
+    while (words >> word && !(word.size() == 5 && word.find_first_not_of("0123456789") == std::string::npos))
+      s.name += (s.name.empty() ? "" : " ") + word;
+    if (s.name.empty() && word.empty()) continue;
+    EXPECT_EQ(word.size(), 5u) << "line " << number << ": " << text;
+    s.number = word;
+    std::string others;
+    if (words >> word && word == "also") std::getline(words, others);
+    std::istringstream list(others);
+    while (std::getline(list, word, ',')) s.others.push_back(TrimBlanks(word));
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+std::map<std::string, const IngredientRecord*> ByName(const std::string& variant) {
+  std::map<std::string, const IngredientRecord*> byName;
+  for (const IngredientRecord& r : Variant(variant)) byName[Upper(r.Name.str())] = &r;
+  return byName;
+}
+
 // The plain names of a home cook's staples go to the food a cook means by
 // them, so that recipe lines such as "2 CUP FLOUR" or "1 TSP BAKING SODA"
-// find it; a food that would have had such a name keeps a name of its own.
+// find it: the generic raw or as-bought form (CHICKEN is broiler-fryer meat
+// and skin, raw; BEEF BROTH the ready-to-serve broth; PARSLEY fresh).
 TEST(IngredientDatabase, StaplesHaveTheirPlainNames) {
   const struct {
     const char* name;
     const char* number;
-    const char* american;  // its measurement
+    const char* american;  // its measurement, or "" where any will do
   } cases[] = {
-      {"FLOUR", "20081", "CUP"},      {"SUGAR", "19335", "CUP"},       {"BROWN SUGAR", "19334", "CUP"},
-      {"SALT", "02047", "TSP"},       {"BLACK PEPPER", "02030", "TSP"}, {"EGG", "01123", "EA"},
-      {"BUTTER", "01001", "TBS"},     {"MILK", "01077", "CUP"},        {"HEAVY CREAM", "01053", "CUP"},
-      {"SOUR CREAM", "01056", "CUP"}, {"BAKING SODA", "18372", "TSP"}, {"BAKING POWDER", "18369", "TSP"},
-      {"YEAST", "18375", "TSP"},      {"RICE", "20044", "CUP"},        {"ONION", "11282", "EA"},
-      {"CARROT", "11124", "EA"},      {"TOMATO", "11529", "EA"},       {"LEMON JUICE", "09152", "CUP"},
-      {"APPLE", "09003", "EA"},       {"BANANA", "09040", "EA"},       {"POTATO", "11352", "EA"},
-      {"ORANGE", "09200", "EA"},      {"GROUND BEEF", "23572", "LB"},  {"CHICKEN BREAST", "05062", "LB"},
+      {"FLOUR", "20081", "CUP"},          {"SUGAR", "19335", "CUP"},         {"BROWN SUGAR", "19334", "CUP"},
+      {"SALT", "02047", "TSP"},           {"BLACK PEPPER", "02030", "TSP"},  {"EGG", "01123", "EA"},
+      {"BUTTER", "01001", "TBS"},         {"MILK", "01077", "CUP"},          {"HEAVY CREAM", "01053", "CUP"},
+      {"SOUR CREAM", "01056", "CUP"},     {"BAKING SODA", "18372", "TSP"},   {"BAKING POWDER", "18369", "TSP"},
+      {"YEAST", "18375", "TSP"},          {"RICE", "20044", "CUP"},          {"ONION", "11282", "EA"},
+      {"CARROT", "11124", "EA"},          {"TOMATO", "11529", "EA"},         {"LEMON JUICE", "09152", "CUP"},
+      {"APPLE", "09003", "EA"},           {"BANANA", "09040", "EA"},         {"POTATO", "11352", "EA"},
+      {"ORANGE", "09200", "EA"},          {"GROUND BEEF", "23572", "LB"},    {"CHICKEN BREAST", "05062", "LB"},
+      // Names a new user typed that found nothing.
+      {"MARGARINE", "04610", "TBS"},      {"BUTTERMILK", "01088", "CUP"},    {"SHORTENING", "04031", "TBS"},
+      {"GREEN ONION", "11291", ""},       {"SWEET POTATO", "11507", "EA"},   {"GREEN BEANS", "11052", "CUP"},
+      {"KIDNEY BEANS", "16027", "CUP"},   {"LENTILS", "16069", "CUP"},       {"BROWN RICE", "20036", "CUP"},
+      {"NOODLES", "20109", "CUP"},        {"BREAD CRUMBS", "18079", ""},     {"BASIL", "02044", "TSP"},
+      {"THYME", "02049", "TSP"},          {"PARSLEY", "11297", ""},          {"CHICKEN", "05006", "LB"},
+      {"CHICKEN BROTH", "06413", "CUP"},  {"BEEF BROTH", "06008", "CUP"},    {"BEEF", "13795", "LB"},
+      {"HAM", "10182", "LB"},             {"BACON", "10123", ""},            {"TURKEY", "05165", "LB"},
+      {"SALMON", "15236", "LB"},          {"TUNA", "15121", "LB"},           {"SHRIMP", "15149", "LB"},
+      {"MAYONNAISE", "04025", "TBS"},     {"COFFEE", "14209", "CUP"},        {"TEA", "14355", "CUP"},
+      {"KETCHUP", "11935", ""},           {"OLIVE OIL", "04053", "TBS"},     {"VEGETABLE OIL", "04044", "TBS"},
+      {"CHEDDAR CHEESE", "01009", "OZ"},  {"GARLIC", "11215", ""},           {"CINNAMON", "02010", "TSP"},
+      {"VANILLA", "02050", "TSP"},        {"HONEY", "19296", "TBS"},         {"OATS", "08120", "CUP"},
+      {"RAISINS", "09298", "CUP"},        {"PORK CHOPS", "10036", "LB"},     {"CORN OIL", "04518", "TBS"},
+      {"WATER", "14429", "CUP"},          {"CILANTRO", "11165", ""},         {"DRIED PARSLEY", "02029", "TSP"},
   };
   for (const std::string variant : {"american", "metric"}) {
-    std::map<std::string, const IngredientRecord*> byName;
-    for (const IngredientRecord& r : Variant(variant)) byName[Upper(r.Name.str())] = &r;
+    const auto byName = ByName(variant);
     for (const auto& c : cases) {
       auto it = byName.find(c.name);
       ASSERT_NE(it, byName.end()) << variant << ": no " << c.name;
-      EXPECT_EQ(it->second->Description.str(), Usda().Description(c.number).substr(0, 71))
+      EXPECT_EQ(UsdaPart(it->second->Description.str()), Usda().Description(c.number).substr(0, 71))
           << variant << " " << c.name;
-      if (variant == "american") {
+      if (variant == "american" && c.american[0]) {
         EXPECT_EQ(it->second->Measurement.str(), c.american) << c.name;
       }
     }
-    // Dehydrated carrots and orange soda, which would have been CARROT and
-    // ORANGE, are still there under names that say what they are.
-    for (const char* number : {"11683", "14150"}) {
-      const IngredientRecord* other = ByDescription(variant, Usda().Description(number));
-      ASSERT_NE(other, nullptr) << number;
+  }
+}
+
+// A food that would have had a staple's name, or one of its other words (a
+// recipe line "2 EA EGGS" must not find frozen scrambled eggs), keeps one of
+// its own that says what it is, made from its description, not the staple's
+// name with a number.
+TEST(IngredientDatabase, FoodsDisplacedByAStapleAreNamedFromTheirDescription) {
+  std::set<std::string> staples;
+  for (const StapleLine& s : ReadStapleList()) {
+    staples.insert(s.name);
+    for (const std::string& other : s.others) staples.insert(Upper(other));
+  }
+  const struct {
+    const char* number;
+    const char* was;  // the name it would have had
+  } displaced[] = {
+      {"11683", "CARROT"},         // dehydrated carrots
+      {"14150", "ORANGE"},         // orange soda
+      {"20038", "OATS"},           // the grain, whose whole description is "Oats"
+      {"14555", "WATER"},          // bottled water
+      {"09297", "RAISINS"},        // golden raisins
+      {"44005", "CORN OIL"},       // corn, peanut and olive oil
+      {"04506", "VEGETABLE OIL"},  // sunflower oil
+      {"43285", "EGGS"},           // frozen scrambled eggs, by the other word for EGG
+  };
+  for (const std::string variant : {"american", "metric"}) {
+    for (const auto& d : displaced) {
+      const IngredientRecord* other = ByDescription(variant, Usda().Description(d.number));
+      ASSERT_NE(other, nullptr) << d.number;
       const std::string name = Upper(other->Name.str());
-      EXPECT_TRUE(name != "CARROT" && name != "ORANGE") << name;
+      EXPECT_NE(name, d.was) << variant << " " << d.number;
+      EXPECT_EQ(staples.count(name), 0u) << variant << " " << d.number << " is named " << name;
       EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name << " is numbered";
     }
+    // Nowhere a staple's name with a number after it.
+    for (const IngredientRecord& r : Variant(variant)) {
+      const std::string name = Upper(r.Name.str());
+      const std::size_t blank = name.find_last_of(' ');
+      if (blank == std::string::npos || name.find_first_not_of("0123456789", blank + 1) != std::string::npos)
+        continue;
+      EXPECT_EQ(staples.count(name.substr(0, blank)), 0u) << variant << ": " << name;
+    }
+  }
+}
+
+// Every line of the staple list, against the built files and the source: the
+// record of its name is the food of its number; the comment that lets a
+// reader check the line by eye is that food's USDA description; and the other
+// words a cook writes for the food are in the record's description, where
+// looking up a text finds them.
+TEST(IngredientDatabase, EveryStapleLineNamesItsFood) {
+  const std::vector<StapleLine> lines = ReadStapleList();
+  ASSERT_GT(lines.size(), 300u);
+  std::set<std::string> numbers;
+  for (const StapleLine& s : lines) {
+    const std::string where = "line " + std::to_string(s.line) + " " + s.name;
+    EXPECT_TRUE(numbers.insert(s.number).second) << where << ": " << s.number << " twice";
+    ASSERT_NE(Usda().foods.find(s.number), Usda().foods.end()) << where;
+    EXPECT_EQ(s.comment, Usda().Description(s.number)) << where;
+  }
+  for (const std::string variant : {"american", "metric"}) {
+    const auto byName = ByName(variant);
+    for (const StapleLine& s : lines) {
+      const std::string where = variant + " line " + std::to_string(s.line) + " " + s.name;
+      auto it = byName.find(s.name);
+      ASSERT_NE(it, byName.end()) << where << " is not a record";
+      const std::string description = it->second->Description.str();
+      EXPECT_EQ(UsdaPart(description), Usda().Description(s.number).substr(0, 71)) << where;
+      for (const std::string& other : s.others) {
+        EXPECT_NE(Upper(description).find(Upper(other)), std::string::npos)
+            << where << ": \"" << other << "\" is not in \"" << description << "\"";
+      }
+    }
+    // A staple's description holds the other words the USDA one lacks, and
+    // nothing more.
+    const IngredientRecord* egg = byName.at("EGG");
+    EXPECT_EQ(egg->Description.str(), "Egg, whole, raw, fresh; also eggs");
+    EXPECT_EQ(byName.at("KETCHUP")->Description.str(), "Catsup");
+  }
+}
+
+// The builder refuses a staple list it cannot follow, says why and where,
+// and writes no database.
+TEST(IngredientDatabase, BuilderRefusesABadStapleList) {
+  const struct {
+    const char* what;
+    const char* list;
+    const char* message;
+  } cases[] = {
+      {"no number", "FLOUR\n", "line 1: no NDB number"},
+      {"no name", "20081\n", "line 1: no name before the number"},
+      {"a long name", "ALL-PURPOSE WHITE FLOUR 20081\n", "longer than 20 characters"},
+      {"lower case", "Flour 20081\n", "not in capitals"},
+      {"a name twice", "FLOUR 20081\nFLOUR 20080\n", "line 2: the name FLOUR is given twice"},
+      {"a food twice", "FLOUR 20081\nWHITE FLOUR 20081\n", "line 2: food 20081 is given twice"},
+      {"words after the number", "FLOUR 20081 bleached\n", "only \"also\""},
+      {"an empty other word", "KETCHUP 11935 also CATSUP,\n", "an empty other word"},
+      {"an unknown food", "# comment\nFLOUR 99999\n", "line 2: food 99999 of FLOUR is unknown or left out"},
+      {"a food left out", "BABY FOOD 03002\n", "food 03002 of BABY FOOD is unknown or left out"},
+      {"a description too long",
+       "CHICKEN BREAST 05062 also CHICKEN BREASTS\n",
+       "the description of CHICKEN BREAST with its other words is longer than 71"},
+      {"nothing", "# only a comment\n\n", "names no staples"},
+  };
+  for (const auto& c : cases) {
+    testsupport::ScratchDir scratch;
+    testsupport::WriteFileBytes(scratch.file("staples.txt"), c.list);
+    const std::string command = kBuilder + " " + kSource + " " + scratch.file("staples.txt") +
+                                " american " + scratch.file("out") + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": status " << status;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.what << ": " << output;
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("out/INGRED.DAT"))) << c.what;
   }
 }
 
