@@ -70,6 +70,7 @@ void EditWithList(food::IngredientRecord& record, int f, char mode) {
   ui::ShowMessage("press ^G to Get a list", "", 5);
   EditText(record, f, 0);
   ui::ExitKeys = saved;
+  ui::ShowMessage("", "", 0);
   if (shell::LastExitKey != key::GetList) return;
   const TextRef ref = FieldText(record, f, 0);
   const std::string chosen = food::PickRecord(mode, ref.Get());

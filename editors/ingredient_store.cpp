@@ -148,7 +148,9 @@ void MultiplyIngredient(food::IngredientRecord& record) {
     return;
   }
   ui::RecordChanged = true;
-  record.Measurement = ui::Trim(measure);
+  // An empty answer keeps the measurement: figures without one could not be
+  // converted at all.
+  if (!ui::Trim(measure).empty()) record.Measurement = ui::Trim(measure);
   nutrition::ConvertedIngredient converted;
   nutrition::IngredientToTotals(record, converted);
   // The figures lie unaligned in the packed record: worked on as a copy.

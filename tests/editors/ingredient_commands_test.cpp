@@ -159,6 +159,12 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
   EXPECT_EQ(food::InStock(r).str(), "2");
   EXPECT_EQ(r.Vitamins[5].str(), "12");
   EXPECT_EQ(r.VolumeQuantity.str(), "4");
+
+  // No new measurement: the old one stays, the figures are still scaled.
+  platform::AppendScript("Enter \"2\" Enter");
+  editors::MultiplyIngredient(r);
+  EXPECT_EQ(r.Measurement.str(), "OZ");
+  EXPECT_EQ(r.Fat.str(), "40");
 }
 
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
