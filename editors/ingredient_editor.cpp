@@ -103,7 +103,7 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
         std::string text = typed;
         float share = 0;
         ui::ParseNumber(text, share);
-        ref.Set(nutrition::FigureText(share * allowance, 4));
+        ref.Set(ui::FormatNumber(share * allowance, 4));
         ui::RecordChanged = true;
         DrawField(record, f, k);
       }
