@@ -121,7 +121,9 @@ void PrintCommand(const food::ReminderRecord& record) {
     DrawReminderScreen();
     ShowReminder(record);
   }
-  if (shell::LastExitKey == key::Quit) shell::LastExitKey = key::Print;
+  // The output is served until Esc; the editor then stays in the record
+  // (opening the output leaves a code of its own in LastExitKey).
+  if (!shell::Unwinding()) shell::LastExitKey = key::Print;
 }
 
 // The field a click on (line, column) selects, or 0 for none.
