@@ -164,6 +164,20 @@ TEST_F(Picker, TheWindowReachesTheLastColumnsNearTheEndOfTheList) {
   EXPECT_EQ(Pick('I', "NAME 030", "click 23 80"), "NAME 100");  // the fourth column's foot
 }
 
+// The key hints of line 25 answer clicks as their keys do.
+TEST_F(Picker, TheKeyHintsOnTheLastLineCanBeClicked) {
+  Make('I', Numbered(200));
+  struct Case { const char* Start; const char* Clicks; const char* Chosen; };
+  for (const Case& c : {Case{"NAME 150", "click 25 23 Enter", "NAME 001"},    // ^PgUp
+                        Case{"NAME 010", "click 25 30 Enter", "NAME 200"},    // ^PgDn
+                        Case{"NAME 001", "click 25 18 Enter", "NAME 081"},    // PgDn
+                        Case{"NAME 100", "click 25 13 Enter", "NAME 020"},    // PgUp
+                        Case{"NAME 010", "click 25 40 Enter", "NAME 080"},    // End
+                        Case{"NAME 010", "click 25 50", "NAME 010"},          // select
+                        Case{"NAME 010", "click 25 75", ""}})                 // Esc
+    EXPECT_EQ(Pick('I', c.Start, c.Clicks), c.Chosen) << c.Clicks;
+}
+
 TEST_F(Picker, AShortListShowsFromItsFirstColumnAndAClickPastItsEndTakesTheLast) {
   Make('I', Numbered(35));
   EXPECT_EQ(Pick('I', "NAME 035", "click 4 1"), "NAME 001");
