@@ -5,7 +5,6 @@
 
 #include "food/file_set.h"
 #include "food/records.h"
-#include "platform/short_string.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"
 #include "state/state.h"
@@ -37,7 +36,8 @@ constexpr FieldPlace Places[FieldCount + 1] = {
 int Colour() { return shell::Settings.ReminderColour; }
 std::int16_t& CurrentField() { return shell::Settings.ReminderEditorField; }
 
-platform::ShortString<2>& DateText(food::ReminderRecord& record, int f) {
+template <typename Record>
+auto& DateText(Record& record, int f) {
   switch (f) {
     case field::FromMonth: return record.FromMonth;
     case field::FromDay: return record.FromDay;
@@ -177,10 +177,9 @@ void ShowReminder(const food::ReminderRecord& record) {
   ui::SetColours(ui::White, Colour(), 'N');
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   ValueColours();
-  food::ReminderRecord shown = record;
   for (int f = field::FromMonth; f <= field::UntilDay; ++f) {
     const FieldPlace& p = Places[f];
-    ui::WriteAt(p.Column, p.Line, Padded(DateText(shown, f).str(), p.Width));
+    ui::WriteAt(p.Column, p.Line, Padded(DateText(record, f).str(), p.Width));
   }
   const FieldPlace& flag = Places[field::Flag];
   ui::WriteAt(flag.Column, flag.Line, Padded(record.RepeatFlag.str(), flag.Width));

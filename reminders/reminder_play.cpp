@@ -128,6 +128,7 @@ void PlayReminders() {
     return;
   }
 
+  bool changed = false;
   Entry e;
   while (Next(e)) {
     const char flagWhenKeyed = e.Key.size() >= 9 ? e.Key[8] : ' ';
@@ -143,12 +144,14 @@ void PlayReminders() {
       if (record.RepeatFlag.str() == std::string(1, DeleteFlag)) {
         record.RepeatFlag = std::string(1, PlayedFlag);
         store::WriteRecord(food::ReminderData, e.Record, &record);
+        changed = true;
       }
     } else if (flagWhenKeyed != AnnualFlag) {
       food::ReminderRecord record;
       store::ReadRecord(food::ReminderData, e.Record, &record);
       if (record.RepeatFlag.str() == std::string(1, PlayedFlag)) {
         DeletePlayed(e, record);
+        changed = true;
         ++count;
         ui::WriteLineToOutput();
         ui::WriteLineToOutput();
@@ -159,6 +162,9 @@ void PlayReminders() {
       count = 0;
     }
   }
+
+  // As after every stored change, the headers and key pages go to disk.
+  if (changed) food::ReopenFiles(ReminderFileLetter);
 
   if (!toScreen) {
     StateLetter = job::Edit;
