@@ -1,9 +1,11 @@
 // Speed of the record store against SQLite doing the same keyed work, in the
 // same run: insert, exact look-up, seek and full in-order scan of 1 000,
 // 10 000 and 30 000 names of 20 characters, and bulk append and read of
-// records of 2187 bytes.  SQLite runs in memory and on a file, each batch in
-// one transaction.  At the end a table gives the time per operation, the
-// ratios store / SQLite and the pages the store read per look-up.
+// records of 2187 bytes.  SQLite runs in memory and on a file (as durable as
+// the store: see OpenSqlite), each batch in one transaction.  At the end a
+// table gives the time per operation, the ratios store / SQLite and the pages
+// the store read per look-up; on a busy machine, --benchmark_repetitions=5
+// makes it a table of medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -62,7 +64,9 @@ const std::vector<std::string>& Names(int n) {
 
 std::string StoreKeyPath(int n) { return ScratchFile("NAMES" + std::to_string(n) + ".KEY"); }
 
+// Like the SQLite side, each build starts from no file.
 void BuildStoreKeys(const std::string& path, int n) {
+  std::filesystem::remove(path);
   store::InitPagePool();
   store::KeyFile f;
   store::CreateKeyFile(f, path, 20, false);
@@ -127,6 +131,7 @@ void BM_LookUp_Store(benchmark::State& state) {
   }
   ReportPoolCounters(state, before, 1);
   state.counters["depth"] = TreeDepth(f);
+  state.counters["pool_pages"] = store::PoolPagesHeld();
   store::CloseKeyFile(f);
 }
 
@@ -177,6 +182,7 @@ void BM_Append_Store(benchmark::State& state) {
   record[0] = record[1] = 0;
   std::string path = ScratchFile("APPEND.DAT");
   for (auto _ : state) {
+    std::filesystem::remove(path);
     store::DataFile f;
     store::CreateDataFile(f, path, RecordBytes);
     for (int i = 0; i < n; ++i) {
@@ -234,10 +240,24 @@ std::string SqlitePath(bool onFile, const std::string& name) {
   return path;
 }
 
-// A table of names with a case-blind key, as the key files order them.
-sqlite3* SqliteNames(bool onFile, int n, const std::string& name) {
+// A database in memory or on a file.  On a file it is as durable as the
+// store: the store hands its pages to the system with plain writes and never
+// waits for the disk, so SQLite does not either (synchronous=OFF) and keeps
+// its rollback journal in memory (the store has none).  Its page cache stays
+// at SQLite's default of 2 000 KiB, which holds each table of names whole.
+sqlite3* OpenSqlite(bool onFile, const std::string& name) {
   sqlite3* db = nullptr;
   if (sqlite3_open(SqlitePath(onFile, name).c_str(), &db) != SQLITE_OK) std::abort();
+  if (onFile) {
+    Exec(db, "PRAGMA synchronous=OFF");
+    Exec(db, "PRAGMA journal_mode=MEMORY");
+  }
+  return db;
+}
+
+// A table of names with a case-blind key, as the key files order them.
+sqlite3* SqliteNames(bool onFile, int n, const std::string& name) {
+  sqlite3* db = OpenSqlite(onFile, name);
   Exec(db, "CREATE TABLE names(name TEXT PRIMARY KEY COLLATE NOCASE, ref INTEGER) WITHOUT ROWID");
   Exec(db, "BEGIN");
   sqlite3_stmt* insert = Prepare(db, "INSERT INTO names VALUES(?, ?)");
@@ -323,8 +343,7 @@ void SqliteScan(benchmark::State& state, bool onFile) {
 }
 
 sqlite3* SqliteRecords(bool onFile, int n, const std::string& name) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(SqlitePath(onFile, name).c_str(), &db) != SQLITE_OK) std::abort();
+  sqlite3* db = OpenSqlite(onFile, name);
   Exec(db, "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB)");
   Exec(db, "BEGIN");
   sqlite3_stmt* insert = Prepare(db, "INSERT INTO records(data) VALUES(?)");
@@ -392,6 +411,7 @@ struct Figures {
   double PagesRead = -1;
   double PagesVisited = -1;
   double Depth = -1;
+  double PoolPages = -1;
 };
 std::map<std::string, std::map<std::string, std::map<int, Figures>>> Results;  // op, engine, n
 
@@ -401,6 +421,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
+      // Run with --benchmark_repetitions, the table takes the medians.
+      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name != "median" : run.repetitions > 1) continue;
       std::string name = run.run_name.str();  // BM_<op>_<engine>/<n>
       std::size_t slash = name.find('/');
       std::string base = name.substr(3, slash - 3);
@@ -418,6 +440,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       f.PagesRead = counter("pages_read");
       f.PagesVisited = counter("pages_visited");
       f.Depth = counter("depth");
+      f.PoolPages = counter("pool_pages");
       Results[op][engine][n] = f;
     }
   }
@@ -440,6 +463,14 @@ void PrintSummary() {
       std::printf("\n");
     }
   }
+  // The memory the store used for its pages, against SQLite's page cache.
+  std::printf("\nPages in the store's pool after the look-ups (capacity %d pages of %zu bytes):",
+              store::PoolCapacity(), sizeof(store::KeyPage));
+  for (int n : {1000, 10000, 30000}) {
+    double pages = Results["LookUp"]["Store"][n].PoolPages;
+    if (pages >= 0) std::printf(" %d: %.0f (%.0f KiB)", n, pages, pages * sizeof(store::KeyPage) / 1024.0);
+  }
+  std::printf("\n");
 }
 
 }  // namespace

@@ -196,11 +196,13 @@ void ReadRecord(DataFile& file, int n, void* destination) {
   AbortOnIoError(file, n);
 }
 
-void WriteRecord(DataFile& file, int n, const void* source) {
+void WriteRecord(DataFile& file, int n, const void* source) { WriteRecords(file, n, 1, source); }
+
+void WriteRecords(DataFile& file, int n, int count, const void* source) {
   platform::SeekFile(file.Handle, SlotOffset(file, n));
   TakeResult();
   AbortOnIoError(file, n);
-  platform::WriteFile(file.Handle, source, static_cast<std::size_t>(file.RecordSize));
+  platform::WriteFile(file.Handle, source, static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize));
   TakeResult();
   AbortOnIoError(file, n);
 }

@@ -96,6 +96,8 @@ void CloseDataFile(DataFile& file);
 // Slot n (0 = the header) into destination, RecordSize bytes; or from source.
 void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);
+// Writes slots n .. n+count-1 from source in one step (an error names slot n).
+void WriteRecords(DataFile& file, int n, int count, const void* source);
 // The number of a slot for a new record: the last one freed, or a new one at
 // the end (a damaged free chain is dropped and the file grows instead).  The
 // slot is not written.  A file of MaxSlots slots ends the program.

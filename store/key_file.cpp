@@ -2,155 +2,24 @@
 
 #include <cstring>
 
+#include "store/page_pool.h"
 
 namespace store {
 
-PageBuffer PagePool[PoolSize] = {};
-int PoolOrder[PoolSize] = {};
-PoolCounters PoolStats;
 CommentCharHookType CommentCharHook = nullptr;
 
 namespace {
 
-constexpr int ReadPastEnd = 100;
-
-// The disk form of one page, at most 16 x 51 + 83 bytes.
-std::uint8_t DiskPage[sizeof(KeyPage)];
-
 KeyItem& Item(KeyPage& page, int i) { return page.Items[i - 1]; }
 
-[[noreturn]] void DamagedPage(KeyFile& file, int page) {
-  AbortOnDamage(file.Data, page, ReadPastEnd,
-                "Damaged key page: rebuild the key file.");
-}
-
-void PutWord(std::uint8_t* p, std::int16_t w) { std::memcpy(p, &w, sizeof w); }
-
-// Disk form (key length L) to the widened page.  Every one of the 16 items is
-// carried over, so that a page read and written back unchanged keeps its bytes.
-void Widen(const std::uint8_t* disk, int keyLength, KeyPage& page) {
-  std::memset(&page, 0, sizeof page);
-  page.ItemCount = disk[0];
-  page.LeftChild = ReadWord(disk + 1);
-  for (int i = 0; i < PageItems; ++i) {
-    const std::uint8_t* item = disk + 3 + i * KeyItemSize(keyLength);
-    KeyItem& it = page.Items[i];
-    it.RecordRef = ReadWord(item);
-    it.RightChild = ReadWord(item + 2);
-    it.KeyText.Length = item[4];
-    std::memcpy(it.KeyText.Text, item + 5, static_cast<std::size_t>(keyLength));
+// Items from..from+count-1 of one page copied to items to.. of the same or
+// another page; the two runs may overlap.
+void MoveItems(KeyPage& toPage, int to, const KeyPage& fromPage, int from, int count) {
+  if (count > 0) {
+    std::memmove(&toPage.Items[to - 1], &fromPage.Items[from - 1],
+                 static_cast<std::size_t>(count) * sizeof(KeyItem));
   }
 }
-
-void Narrow(const KeyPage& page, int keyLength, std::uint8_t* disk) {
-  disk[0] = page.ItemCount;
-  PutWord(disk + 1, page.LeftChild);
-  for (int i = 0; i < PageItems; ++i) {
-    std::uint8_t* item = disk + 3 + i * KeyItemSize(keyLength);
-    const KeyItem& it = page.Items[i];
-    PutWord(item, it.RecordRef);
-    PutWord(item + 2, it.RightChild);
-    item[4] = it.KeyText.Length;
-    std::memcpy(item + 5, it.KeyText.Text, static_cast<std::size_t>(keyLength));
-  }
-}
-
-// A page read from disk must be one the tree code can work on without
-// running outside a page or the file: at most 16 items, key texts within the
-// key length, children inside the file, distinct and not the page itself, and
-// either a leaf (no children) or an inner page with every child set.
-bool PageIsSound(const KeyFile& file, int n, const KeyPage& page) {
-  int count = page.ItemCount;
-  if (count > PageItems) return false;
-  bool leaf = page.LeftChild == 0;
-  if (!leaf && count == 0) return false;
-  std::int16_t children[PageItems + 1];
-  children[0] = page.LeftChild;
-  for (int i = 1; i <= count; ++i) {
-    const KeyItem& it = page.Items[i - 1];
-    if (it.KeyText.Length > file.KeyLength) return false;
-    children[i] = it.RightChild;
-  }
-  for (int i = 0; i <= count; ++i) {
-    int c = children[i];
-    if (leaf != (c == 0)) return false;
-    if (leaf) continue;
-    if (c < 1 || c >= file.Data.SlotCount || c == n) return false;
-    for (int j = 0; j < i; ++j) {
-      if (children[j] == c) return false;
-    }
-  }
-  return true;
-}
-
-void Touch(int buffer) {
-  int at = 0;
-  while (at < PoolSize && PoolOrder[at] != buffer) ++at;
-  for (; at < PoolSize - 1; ++at) PoolOrder[at] = PoolOrder[at + 1];
-  PoolOrder[PoolSize - 1] = buffer;
-}
-
-void WriteBack(PageBuffer& buffer) {
-  KeyFile& owner = *buffer.Owner;
-  std::memset(DiskPage, 0, sizeof DiskPage);
-  Narrow(buffer.Page, owner.KeyLength, DiskPage);
-  WriteRecord(owner.Data, buffer.PageNumber, DiskPage);
-  ++PoolStats.Writes;
-  buffer.Dirty = false;
-}
-
-// The least recently used buffer, emptied for a new page.
-int TakeOldestBuffer() {
-  int b = PoolOrder[0];
-  PageBuffer& buffer = PagePool[b];
-  if (buffer.Owner != nullptr && buffer.Dirty) WriteBack(buffer);
-  buffer.Owner = nullptr;
-  buffer.Dirty = false;
-  return b;
-}
-
-int GetPage(KeyFile& file, int n) {
-  ++PoolStats.Requests;
-  if (n < 1 || n >= file.Data.SlotCount) DamagedPage(file, n);
-  for (int b = 0; b < PoolSize; ++b) {
-    if (PagePool[b].Owner == &file && PagePool[b].PageNumber == n) {
-      Touch(b);
-      return b;
-    }
-  }
-  int b = TakeOldestBuffer();
-  PageBuffer& buffer = PagePool[b];
-  ReadRecord(file.Data, n, DiskPage);
-  ++PoolStats.Reads;
-  Widen(DiskPage, file.KeyLength, buffer.Page);
-  if (!PageIsSound(file, n, buffer.Page)) DamagedPage(file, n);
-  buffer.Owner = &file;
-  buffer.PageNumber = static_cast<std::int16_t>(n);
-  buffer.Dirty = false;
-  Touch(b);
-  return b;
-}
-
-int NewPage(KeyFile& file) {
-  int b = TakeOldestBuffer();
-  PageBuffer& buffer = PagePool[b];
-  std::memset(&buffer.Page, 0, sizeof buffer.Page);
-  buffer.PageNumber = static_cast<std::int16_t>(NewRecordNumber(file.Data));
-  buffer.Owner = &file;
-  buffer.Dirty = false;
-  Touch(b);
-  return b;
-}
-
-void FreePage(int b) {
-  PageBuffer& buffer = PagePool[b];
-  FreeRecord(buffer.Owner->Data, buffer.PageNumber);
-  buffer.Owner = nullptr;
-  buffer.Dirty = false;
-}
-
-KeyPage& PageOf(int b) { return PagePool[b].Page; }
-void MarkDirty(int b) { PagePool[b].Dirty = true; }
 
 void CutKey(const KeyFile& file, std::string& key) {
   if (key.size() > static_cast<std::size_t>(file.KeyLength)) key.resize(static_cast<std::size_t>(file.KeyLength));
@@ -199,7 +68,7 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
   int a = GetPage(file, pageA);
   KeyPage& A = PageOf(a);
   if (A.ItemCount < PageItems) {
-    for (int i = A.ItemCount; i >= hi + 1; --i) Item(A, i + 1) = Item(A, i);
+    MoveItems(A, hi + 2, A, hi + 1, A.ItemCount - hi);
     Item(A, hi + 1) = u;
     ++A.ItemCount;
     MarkDirty(a);
@@ -214,21 +83,21 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
       goingUp = u;
     } else {
       goingUp = Item(A, 8);
-      for (int i = 7; i >= hi + 1; --i) Item(A, i + 1) = Item(A, i);
+      MoveItems(A, hi + 2, A, hi + 1, 7 - hi);
       Item(A, hi + 1) = u;
     }
-    for (int i = 1; i <= 8; ++i) Item(B, i) = Item(A, i + 8);
+    MoveItems(B, 1, A, 9, 8);
   } else {
     int h = hi - 8;
     goingUp = Item(A, 9);
-    for (int i = 1; i <= h - 1; ++i) Item(B, i) = Item(A, i + 9);
+    MoveItems(B, 1, A, 10, h - 1);
     Item(B, h) = u;
-    for (int i = h + 1; i <= 8; ++i) Item(B, i) = Item(A, i + 8);
+    MoveItems(B, h + 1, A, h + 9, 8 - h);
   }
   A.ItemCount = MinPageItems;
   B.ItemCount = MinPageItems;
   B.LeftChild = goingUp.RightChild;
-  goingUp.RightChild = PagePool[b].PageNumber;
+  goingUp.RightChild = PageNumberOf(b);
   MarkDirty(a);
   MarkDirty(b);
   up = goingUp;
@@ -256,7 +125,7 @@ bool Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int
 // --- removal -----------------------------------------------------------
 
 void DropItem(KeyPage& page, int k) {
-  for (int i = k; i < page.ItemCount; ++i) Item(page, i) = Item(page, i + 1);
+  MoveItems(page, k, page, k + 1, page.ItemCount - k);
   --page.ItemCount;
 }
 
@@ -285,17 +154,17 @@ bool Rebalance(KeyFile& file, int c, int a, int s) {
     MarkDirty(ab);
     MarkDirty(bb);
     if (m > 0) {
-      for (int i = 1; i <= m - 1; ++i) Item(A, na + 1 + i) = Item(B, i);
+      MoveItems(A, na + 2, B, 1, m - 1);
       KeyItem raised = Item(B, m);
       B.LeftChild = raised.RightChild;
       raised.RightChild = static_cast<std::int16_t>(bn);
       Item(C, s) = raised;
-      for (int i = 1; i <= nb - m; ++i) Item(B, i) = Item(B, i + m);
+      MoveItems(B, 1, B, m + 1, nb - m);
       B.ItemCount = static_cast<std::uint8_t>(nb - m);
       A.ItemCount = static_cast<std::uint8_t>(na + m);
       return false;
     }
-    for (int i = 1; i <= nb; ++i) Item(A, na + 1 + i) = Item(B, i);
+    MoveItems(A, na + 2, B, 1, nb);
     A.ItemCount = static_cast<std::uint8_t>(na + 1 + nb);
     DropItem(C, s);
     FreePage(bb);
@@ -315,12 +184,12 @@ bool Rebalance(KeyFile& file, int c, int a, int s) {
   MarkDirty(ab);
   MarkDirty(bb);
   if (m > 0) {
-    for (int i = na; i >= 1; --i) Item(A, i + m) = Item(A, i);
+    MoveItems(A, 1 + m, A, 1, na);
     KeyItem separator = Item(C, s);
     separator.RightChild = A.LeftChild;
     Item(A, m) = separator;
     n -= m;
-    for (int i = 1; i <= m - 1; ++i) Item(A, i) = Item(B, n + i);
+    MoveItems(A, 1, B, n + 1, m - 1);
     A.LeftChild = Item(B, n).RightChild;
     KeyItem raised = Item(B, n);
     raised.RightChild = static_cast<std::int16_t>(a);
@@ -332,7 +201,7 @@ bool Rebalance(KeyFile& file, int c, int a, int s) {
   KeyItem separator = Item(C, s);
   separator.RightChild = A.LeftChild;
   Item(B, n) = separator;
-  for (int i = 1; i <= na; ++i) Item(B, n + i) = Item(A, i);
+  MoveItems(B, n + 1, A, 1, na);
   B.ItemCount = static_cast<std::uint8_t>(n + na);
   DropItem(C, s);
   FreePage(ab);
@@ -395,19 +264,10 @@ void Push(KeyFile& file, int page, int index) {
 void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
   const KeyItem& it = Item(PageOf(b), Top(file).Index);
   ref = it.RecordRef;
-  key = it.KeyText.str();
+  key.assign(it.KeyText.view());
 }
 
 }  // namespace
-
-void InitPagePool() {
-  for (int b = 0; b < PoolSize; ++b) {
-    PagePool[b].Owner = nullptr;
-    PagePool[b].PageNumber = 0;
-    PagePool[b].Dirty = false;
-    PoolOrder[b] = b;
-  }
-}
 
 void InitRecordStore() {
   StoreOk = false;
@@ -427,6 +287,7 @@ void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
 }  // namespace
 
 void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+  ForgetPages(file);
   // A key length out of range gives a slot size the data file refuses.
   CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
@@ -435,6 +296,7 @@ void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool a
 }
 
 void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+  ForgetPages(file);
   OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
   SetUpKeyFile(file, keyLength, allowDuplicates);
@@ -442,13 +304,7 @@ void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool all
 }
 
 void CloseKeyFile(KeyFile& file) {
-  for (int b = 0; b < PoolSize; ++b) {
-    PageBuffer& buffer = PagePool[b];
-    if (buffer.Owner != &file) continue;
-    if (buffer.Dirty) WriteBack(buffer);
-    buffer.Owner = nullptr;
-    buffer.Dirty = false;
-  }
+  ReleasePages(file);
   file.Data.RootPage = file.Root;
   file.PathDepth = 0;
   CloseDataFile(file.Data);
@@ -465,7 +321,7 @@ void InsertKey(KeyFile& file, int recordRef, std::string& key) {
     page.LeftChild = file.Root;
     Item(page, 1) = up;
     MarkDirty(b);
-    file.Root = PagePool[b].PageNumber;
+    file.Root = PageNumberOf(b);
   }
   file.PathDepth = 0;
 }

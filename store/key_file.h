@@ -11,9 +11,10 @@
 //     +0 RecordRef, +2 RightChild, +4 KeyText (length byte, L characters)
 // The header's RootPage holds the root (0 for an empty tree).
 //
-// Pages pass through a pool of 20 buffers shared by every open key file,
+// Pages pass through a pool of buffers shared by every open key file,
 // reused least recently used first; changed pages reach the disk when their
-// buffer is reused or their file is closed.
+// buffer is reused or their file is closed.  How many pages the pool holds
+// changes nothing on disk.
 //
 // Removing keeps every page but the root at MinPageItems items or more.  A
 // page left with MinPageItems - 1 is rebalanced with its neighbour under the
@@ -32,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/short_string.h"
 #include "store/data_file.h"
@@ -42,7 +44,15 @@ constexpr int MaxKeyLength = 51;
 constexpr int PageItems = 16;
 constexpr int MinPageItems = 8;
 constexpr int MaxTreeDepth = 6;  // enough for 32767 pages of order 8
-constexpr int PoolSize = 20;
+
+// The pool holds up to 4096 pages of 899 bytes, 3.6 MiB when full: all of
+// INGRED.KEY and INGOVER.KEY as shipped (about 1 300 pages) with the recipe,
+// meal and plan keys beside them, or one key file of 30 000 names whole.
+// Its buffers are made as pages first need them.  The original machine had
+// room for 20; the tests run the pool at that size too.
+constexpr int DefaultPoolCapacity = 4096;
+constexpr int OriginalPoolCapacity = 20;
+constexpr int MinPoolCapacity = 3;  // the tree code holds two pages when it asks for a third
 
 constexpr int KeySlotSize(int keyLength) { return PageItems * keyLength + 83; }
 constexpr int KeyItemSize(int keyLength) { return keyLength + 5; }
@@ -84,16 +94,6 @@ struct KeyFile {
   PathEntry Path[MaxTreeDepth + 1] = {};  // Path[1..PathDepth]
 };
 
-struct PageBuffer {
-  KeyPage Page;
-  KeyFile* Owner;
-  std::int16_t PageNumber;
-  bool Dirty;
-};
-
-extern PageBuffer PagePool[PoolSize];
-extern int PoolOrder[PoolSize];  // buffer numbers, least recently used first
-
 // Counts of pool traffic, for measuring: page requests, pages read from disk,
 // pages written back.
 struct PoolCounters {
@@ -103,7 +103,14 @@ struct PoolCounters {
 };
 extern PoolCounters PoolStats;
 
+// Empties the pool (no key file may be open: their pages are forgotten).
 void InitPagePool();
+// Sets how many pages the pool may hold and empties it, giving back its
+// memory; for measuring and testing, with no key file open.
+void SetPoolCapacity(int buffers);
+int PoolCapacity();
+// Buffers holding a page of some file.
+int PoolPagesHeld();
 // The store's start-up step: no result yet, no error, an empty page pool.
 void InitRecordStore();
 
@@ -152,7 +159,22 @@ void PriorEntry(KeyFile& file, int& recordRef, std::string& key);
 // Clears the position.  StoreOk is left as it was.
 void ResetKeyPosition(KeyFile& file);
 
-// The key order: case-blind for a to z, then (with duplicates) by record number.
-int CompareKeys(std::string_view a, int refA, std::string_view b, int refB, bool allowDuplicates);
+// The key order: case-blind for a to z, then (with duplicates) by record
+// number.  Inline: the search of a page calls it for every item it looks at.
+inline int CompareKeys(std::string_view a, int refA, std::string_view b, int refB, bool allowDuplicates) {
+  auto upper = [](char ch) -> unsigned {
+    auto u = static_cast<unsigned char>(ch);
+    return (u >= 'a' && u <= 'z') ? u - ('a' - 'A') : u;
+  };
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned x = upper(a[i]);
+    unsigned y = upper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  if (!allowDuplicates) return 0;
+  return refA - refB;
+}
 
 }  // namespace store

@@ -470,18 +470,25 @@ TEST_F(FileSet, ReminderRebuildDropsRemindersWithoutCompleteDates) {
 }
 
 // A job that stores a recipe the way an add step does and then reopens the
-// group; the test reads the files from disk while they are still open.
+// group; the test reads the files from disk while they are still open.  A
+// second recipe then changes the root page the look-up has brought back into
+// the pool, and the group is reopened again.
 std::string HeaderAfterReopen;
 std::string KeyAfterReopen;
+std::string KeyAfterSecondReopen;
 
-void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
+void AddRecipe(store::KeyFile& key, store::DataFile& data, const char* name) {
   food::RecipeRecord r;
   food::ZeroRecord(r);
-  r.Name = "Gumbo";
+  r.Name = name;
   int n = 0;
   store::StoreNewRecord(data, n, &r);
-  std::string k = "Gumbo";
+  std::string k = name;
   store::InsertKey(key, n, k);
+}
+
+void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
+  AddRecipe(key, data, "Gumbo");
   food::ReopenFiles('R');
   HeaderAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeDataFile));
   KeyAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
@@ -491,6 +498,9 @@ void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
   std::string found = "GUMBO";
   store::LookUpKey(key, ref, found);
   JobLog.push_back(store::StoreOk ? "found " + std::to_string(ref) : "lost");
+  AddRecipe(key, data, "Okra");
+  food::ReopenFiles('R');
+  KeyAfterSecondReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
   shell::StateLetter = ' ';
 }
 
@@ -518,6 +528,13 @@ TEST_F(FileSet, ReopenFilesPutsHeadersAndKeyPagesOnDisk) {
   EXPECT_EQ(page[0], 1);                       // one item
   EXPECT_EQ(Word(page, 3), 1);                 // its record
   EXPECT_EQ(page.substr(7, 6), "\x05Gumbo");   // its key text
+
+  // The second store changed that page in the pool; the reopen wrote it.
+  ASSERT_EQ(KeyAfterSecondReopen.size(), 2u * 403u);
+  const std::string changed = KeyAfterSecondReopen.substr(403, 403);
+  EXPECT_EQ(changed[0], 2);                     // two items
+  EXPECT_EQ(Word(changed, 3 + 25), 2);          // the second one's record
+  EXPECT_EQ(changed.substr(7 + 25, 5), "\x04Okra");
 }
 
 TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {

@@ -391,38 +391,96 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
 }
 
 TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
-  // Three files of different key lengths share the 20 buffers; every page
-  // they evict must reach its own file at its own key length.
-  KeyFile a, b, c;
-  CreateKeyFile(a, "A.KEY", 9, false);
-  CreateKeyFile(b, "B.KEY", 50, false);
-  CreateKeyFile(c, "C.KEY", 20, true);
-  for (int i = 1; i <= 600; ++i) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
-    Insert(a, i, t);
-    Insert(b, i, std::string(40, 'x') + t);
-    Insert(c, i, std::string("dup ") + char('a' + i % 5));
+  // Three files of different key lengths share the pool.  With the 20
+  // buffers of the original machine, or the least the tree code works with,
+  // every page they push out must reach its own file at its own key length,
+  // and the files come out byte for byte as with all their pages in the pool.
+  std::map<int, std::vector<std::string>> files;
+  for (int capacity : {DefaultPoolCapacity, OriginalPoolCapacity, MinPoolCapacity}) {
+    SCOPED_TRACE("pool of " + std::to_string(capacity));
+    SetPoolCapacity(capacity);
+    KeyFile a, b, c;
+    CreateKeyFile(a, "A.KEY", 9, false);
+    CreateKeyFile(b, "B.KEY", 50, false);
+    CreateKeyFile(c, "C.KEY", 20, true);
+    for (int i = 1; i <= 600; ++i) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
+      Insert(a, i, t);
+      Insert(b, i, std::string(40, 'x') + t);
+      Insert(c, i, std::string("dup ") + char('a' + i % 5));
+    }
+    PoolStats = PoolCounters{};
+    for (int i = 1; i <= 600; i += 3) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
+      int ref = 0;
+      std::string key = t;
+      LookUpKey(a, ref, key);
+      EXPECT_TRUE(StoreOk);
+      EXPECT_EQ(ref, i);
+      RemoveKey(a, ref, key);
+      EXPECT_TRUE(StoreOk);
+      key = std::string("dup ") + char('a' + i % 5);
+      RemoveKey(c, i, key);
+      EXPECT_TRUE(StoreOk);
+    }
+    if (capacity != DefaultPoolCapacity) {
+      EXPECT_GT(PoolStats.Reads, 0u) << "the pool was not under pressure";
+    }
+    CloseKeyFile(a);
+    CloseKeyFile(b);
+    CloseKeyFile(c);
+    EXPECT_TRUE(storetest::CheckKeys("A.KEY", 9, false).empty());
+    EXPECT_TRUE(storetest::CheckKeys("B.KEY", 50, false).empty());
+    EXPECT_TRUE(storetest::CheckKeys("C.KEY", 20, true).empty());
+    EXPECT_EQ(PoolPagesHeld(), 0);
+    files[capacity] = {ReadFileBytes("A.KEY"), ReadFileBytes("B.KEY"), ReadFileBytes("C.KEY")};
   }
-  PoolStats = PoolCounters{};
-  for (int i = 1; i <= 600; i += 37) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
-    int ref = 0;
-    std::string key = t;
-    LookUpKey(a, ref, key);
-    EXPECT_TRUE(StoreOk);
-    EXPECT_EQ(ref, i);
-  }
-  EXPECT_GT(PoolStats.Reads, 0u) << "the pool was not under pressure";
-  CloseKeyFile(a);
-  CloseKeyFile(b);
-  CloseKeyFile(c);
-  EXPECT_TRUE(storetest::CheckKeys("A.KEY", 9, false).empty());
-  EXPECT_TRUE(storetest::CheckKeys("B.KEY", 50, false).empty());
-  EXPECT_TRUE(storetest::CheckKeys("C.KEY", 20, true).empty());
-  for (const PageBuffer& buffer : PagePool) EXPECT_EQ(buffer.Owner, nullptr);
+  EXPECT_TRUE(files[OriginalPoolCapacity] == files[DefaultPoolCapacity]);
+  EXPECT_TRUE(files[MinPoolCapacity] == files[DefaultPoolCapacity]);
 }
+
+class ChangedPageTest : public storetest::PoolSizesTest {};
+
+// A changed page may live only in the pool while its file is open; once the
+// file is closed its bytes are in the file.
+TEST_P(ChangedPageTest, ChangedPageIsInTheFileOnceTheFileIsClosed) {
+  KeyFile f;
+  CreateKeyFile(f, "NAMES.KEY", 20, false);
+  for (int i = 1; i <= 200; ++i) {
+    std::string key = K(2 * i);
+    InsertKey(f, i, key);
+  }
+  CloseKeyFile(f);
+  OpenKeyFile(f, "NAMES.KEY", 20, false);
+  int ref = 0;
+  std::string key;
+  while (NextEntry(f, ref, key), StoreOk) {
+  }
+  key = K(101);
+  InsertKey(f, 500, key);
+  ASSERT_TRUE(StoreOk);
+  LookUpKey(f, ref, key);
+  ASSERT_TRUE(StoreOk);
+  const int page = f.Path[f.PathDepth].Page;
+  const std::size_t at = static_cast<std::size_t>(page) * 403;
+  const std::string whileOpen = ReadFileBytes("NAMES.KEY").substr(at, 403);
+  if (PoolCapacity() == DefaultPoolCapacity) {
+    EXPECT_EQ(whileOpen.find("\x04K101"), std::string::npos) << "the change is in the pool only";
+  }
+  CloseKeyFile(f);
+
+  const std::string closed = ReadFileBytes("NAMES.KEY").substr(at, 403);
+  EXPECT_EQ(closed[0], whileOpen[0] + 1) << "one item more";
+  const std::size_t item = closed.find("\x04K101");
+  ASSERT_NE(item, std::string::npos);
+  EXPECT_EQ((item - 3) % 25, 4u) << "a key text of an item";
+  EXPECT_EQ(closed.substr(item - 4, 2), storetest::Word(500));
+  EXPECT_TRUE(storetest::CheckKeys("NAMES.KEY", 20, false).empty());
+}
+
+INSTANTIATE_POOL_SIZES(ChangedPageTest);
 
 TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
   KeyFile f;
@@ -463,6 +521,9 @@ std::vector<Damage> DamagedFiles() {
   tooMany[0] = 17;
   std::string longKey = PageSlot(9, 0, {{1, 0, "A"}});
   longKey[3 + 4] = 10;
+  std::vector<Item> sixteen;
+  for (int i = 0; i < 16; ++i) sixteen.push_back({i + 1, 0, std::string(1, static_cast<char>('A' + i))});
+  std::string fullRoot = PageSlot(9, 0, sixteen);
   return {
       {"item count above 16", HeaderSlot(-1, 0, 1, 2, 3, 227) + tooMany, 1, "item count 17 above 16"},
       {"child page outside the file", header + PageSlot(9, 9, {{1, 2, "M"}}) + leaf, 1,
@@ -475,6 +536,10 @@ std::vector<Damage> DamagedFiles() {
       {"root outside the file", HeaderSlot(-1, 0, 7, 2, 3, 227) + leaf, 7, "page number outside the file"},
       {"key text longer than the key length", HeaderSlot(-1, 0, 1, 2, 3, 227) + longKey, 1,
        "has a key length of 10"},
+      // The full root splits, and the free chain offers the root itself as
+      // the new page.
+      {"free chain through a page of the tree", HeaderSlot(1, 1, 1, 2, 3, 227) + fullRoot, 1,
+       "page is in the tree and on the free chain"},
   };
 }
 

@@ -1,8 +1,9 @@
 // Randomised runs of the key files against an in-memory model: inserts,
 // removes, look-ups, seeks and steps in both directions, with and without
 // duplicates, at the three key lengths in use, with several files open at
-// once so that the 20-buffer pool keeps evicting.  After every batch the files
-// are closed, checked on disk and opened again.
+// once; with the pool at the 20 buffers of the original machine they keep
+// pushing each other's pages out.  After every batch the files are closed,
+// checked on disk and opened again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ struct Subject {
   Model M;
 };
 
-class KeyFileModelTest : public storetest::StoreTest {
+class KeyFileModelTest : public storetest::PoolSizesTest {
  protected:
   std::mt19937 rng{20261220};
 
@@ -200,7 +201,7 @@ class KeyFileModelTest : public storetest::StoreTest {
 
   void CloseCheckReopen(std::vector<Subject>& subjects) {
     for (Subject& s : subjects) CloseKeyFile(s.File);
-    for (PageBuffer& b : PagePool) ASSERT_EQ(b.Owner, nullptr);
+    ASSERT_EQ(PoolPagesHeld(), 0);
     for (Subject& s : subjects) {
       auto problems = storetest::CheckKeys(s.Name, s.M.KeyLength, s.M.Dup);
       ASSERT_TRUE(problems.empty()) << s.Name << ": " << ::testing::PrintToString(problems);
@@ -210,7 +211,7 @@ class KeyFileModelTest : public storetest::StoreTest {
   }
 };
 
-TEST_F(KeyFileModelTest, RandomOperationsAgreeWithTheModel) {
+TEST_P(KeyFileModelTest, RandomOperationsAgreeWithTheModel) {
   std::vector<Subject> subjects(6);
   const int lengths[] = {9, 20, 50};
   for (int i = 0; i < 6; ++i) {
@@ -263,5 +264,7 @@ TEST_F(KeyFileModelTest, RandomOperationsAgreeWithTheModel) {
   ASSERT_NO_FATAL_FAILURE(CloseCheckReopen(subjects));
   for (Subject& s : subjects) CloseKeyFile(s.File);
 }
+
+INSTANTIATE_POOL_SIZES(KeyFileModelTest);
 
 }  // namespace

@@ -115,7 +115,30 @@ class StoreTest : public ::testing::Test {
     store::CommentCharHook = &food::CommentCharacter;
     store::CreateFailureHook = &food::ReportCreateFailure;
   }
+  // A test that narrowed the pool leaves it as the program has it.
+  void TearDown() override {
+    if (store::PoolCapacity() != store::DefaultPoolCapacity) store::SetPoolCapacity(store::DefaultPoolCapacity);
+  }
   testsupport::ScratchDir dir;
 };
+
+// A test run with the program's pool and again with the 20 buffers of the
+// original machine, where pages are pushed out and written back all the time.
+class PoolSizesTest : public StoreTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    store::SetPoolCapacity(GetParam());
+  }
+};
+
+inline std::string PoolSizeName(const ::testing::TestParamInfo<int>& info) {
+  return "Pool" + std::to_string(info.param);
+}
+
+#define INSTANTIATE_POOL_SIZES(suite)                                                           \
+  INSTANTIATE_TEST_SUITE_P(PoolSizes, suite,                                                    \
+                           ::testing::Values(store::DefaultPoolCapacity, store::OriginalPoolCapacity), \
+                           storetest::PoolSizeName)
 
 }  // namespace storetest
