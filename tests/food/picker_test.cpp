@@ -157,6 +157,8 @@ TEST_F(Picker, TheWindowReachesTheLastColumnsNearTheEndOfTheList) {
   EXPECT_EQ(Pick('I', "NAME 200", "Right Enter"), "NAME 200");
   EXPECT_EQ(Pick('I', "NAME 001", "Right Right Right Right click 4 1"), "NAME 021");
   EXPECT_EQ(Pick('I', "NAME 001", "PgDn Enter"), "NAME 081");
+  EXPECT_EQ(Pick('I', "NAME 081", "PgDn Enter"), "NAME 200");  // into the last three columns
+  EXPECT_EQ(Pick('I', "NAME 060", "PgDn click 4 1"), "NAME 121");  // the window pages along
   EXPECT_EQ(Pick('I', "NAME 150", "Ctrl-PgUp Enter"), "NAME 001");
   EXPECT_EQ(Pick('I', "NAME 010", "Ctrl-PgDn click 4 1"), "NAME 121");
   EXPECT_EQ(Pick('I', "NAME 010", "End Enter"), "NAME 080");
