@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "food/picker.h"
 #include "food/records.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -32,6 +33,7 @@ platform::ShortString<20> HandedOverName{};
 char HandedOverKind = ' ';
 bool IngredientChanged = false;
 FoodJobs Jobs = {};
+bool PendingQuery = false;
 
 bool& OpenFlag(FileId id) {
   if (id == ReminderDataFile) return ReminderDataOpen;
@@ -242,6 +244,7 @@ void EditFile(char letter) {
     case 'I': Jobs.EditFileRecords('I', IngredientNameKey, IngredientData); break;
     case 'R': Jobs.EditFileRecords('R', RecipeNameKey, RecipeData); break;
     case 'M': Jobs.EditFileRecords('M', MealNameKey, MealData); break;
+    case 'P': Jobs.EditFileRecords('P', PlanNameKey, PlanData); break;
     default: NoJob(); break;
   }
 }
@@ -281,7 +284,9 @@ void FileSetDispatcher() {
         if (Jobs.BulkUpdate) Jobs.BulkUpdate(); else NoJob();
         break;
       case 'P':
-        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else NoJob();
+        // Until plans have their dispatcher, the record loop runs the jobs
+        // pending on the plan file (a merge).
+        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else EditFile('P');
         break;
       case 'i':
       case 'r':
@@ -348,6 +353,7 @@ char CommentCharacter() {
 }
 
 void InitFileSet() {
+  ResetPicker();
   store::CreateFailureHook = &ReportCreateFailure;
   store::CommentCharHook = &CommentCharacter;
   shell::DisplayNutrition = shell::Settings.NutritionYes != 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "food/file_set.h"
+#include "food/picker.h"
 #include "food/records.h"
 #include "platform/files.h"
 #include "store/free_chain.h"
@@ -141,18 +142,14 @@ struct DataWrites {
   }
 };
 
-// The complete key file takes the place of the old one: it is flushed to
-// stable storage and closed, renamed over the old name (and the directory
-// flushed), and opened again under that name.
+// The complete key file takes the place of the old one: it is closed and
+// put over the old name (ReplaceFile flushes it to stable storage first and
+// the directory after), and opened again under that name.
 void PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
   const FileDescription& d = FileTable[keyId];
-  key.Data.SyncAtClose = true;
   store::CloseKeyFile(key);
   const std::string building = key.Data.Name;
   platform::ReplaceFile(building, keyName);
-  store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
-  store::AbortOnIoError(key.Data, 0);
-  platform::SyncDirectoryOf(keyName);
   store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
   store::AbortOnIoError(key.Data, 0);
   store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
@@ -228,11 +225,13 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
 
 void RebuildIngredientKey() {
   RebuildKey(IngredientKeyFile, IngredientNameKey, IngredientData, "Rebuilding Ingredient Key");
+  MarkPickerListsStale();
 }
 
 void RebuildSupplierSectionKey() {
   RebuildKey(SupplierSectionKeyFile, IngredientComboKey, IngredientData,
              "Rebuilding Ingred Combo Key");
+  MarkPickerListsStale();
 }
 
 void RebuildRecipeKey() {

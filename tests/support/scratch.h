@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,8 +24,14 @@ class ScratchDir {
   std::filesystem::path previous_;
 };
 
+// The lines of a text (line ends CR LF or LF; a last line without one counts).
+std::vector<std::string> TextLines(const std::string& text);
+
 // Writes a file of bytes or text; reads one back whole.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// The names in a directory, hidden ones too, in order (to see that nothing
+// was left beside a file).
+std::vector<std::string> DirectoryNames(const std::filesystem::path& dir);
 
 }  // namespace testsupport
