@@ -123,13 +123,16 @@ TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
   }
 }
 
+// The whole screen, the message line 25 (a menu's hint) too.
 TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
   platform::UseScriptBackend("Esc", true);
   platform::GotoXY(5, 10);
   platform::WriteText("underneath");
+  platform::GotoXY(1, 25);
+  platform::WriteText("Press F1 for HELP on HIGHLIGHT");
   std::string before = platform::ScreenText();
   ui::ShowHelp("CUSTOM SETTINGS");
-  EXPECT_EQ(platform::ScreenText().substr(0, 24 * 81), before.substr(0, 24 * 81));
+  EXPECT_EQ(platform::ScreenText(), before);
 }
 
 TEST_F(HelpTest, NoKeywordMeansNoHelp) {
