@@ -325,8 +325,10 @@ void MoveColumn(ListView& v, int step) {
   KeepVisible(v);
 }
 
+// A page down that lands in the last three columns goes to the last entry,
+// with the window at the end of the list.
 void PageBy(ListView& v, int step) {
-  if (step > 0 && v.Pos + step >= Picker.Count) {
+  if (step > 0 && v.Pos + step >= Picker.Count - 3 * PickerRows) {
     v.Pos = Picker.Count - 1;
     v.Window = LastWindow();
   } else {

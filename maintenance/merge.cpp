@@ -144,7 +144,8 @@ void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) 
   CloseMergeTarget();
   ui::WriteLineToOutput();
   ui::WriteLineToOutput(std::to_string(added) + " record(s) added to target " + Caption() + " file.");
-  if (shell::LastExitKey != shell::UnwindCode) ui::OutputDestination("");
+  // Closes the report; after an unwind it is not offered.
+  ui::OutputDestination("");
 }
 
 void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,

@@ -3,14 +3,19 @@
 #include "shell/modules.h"
 
 #include <cstring>
+#include <string>
 
 #include "editors/ingredient_editor.h"
+#include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
 #include "reports/listing.h"
+#include "reports/query.h"
+#include "reports/template.h"
+#include "reminders/reminders.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -21,6 +26,27 @@
 
 namespace shell {
 
+namespace {
+
+// The reminder editor in the record loop's slot for 'D' (the reminder module
+// reaches the loop itself through food::Jobs), and the loop's Esc check in
+// the reminder editor.
+void InstallReminderEditor() {
+  editors::RecordEditor editor{};
+  editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
+  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
+    reminders::EditReminder(oldKey, record.Reminder);
+  };
+  editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
+  editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
+    reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
+  };
+  editors::SetRecordEditor(reminders::ReminderFileLetter, editor);
+  reminders::ConfirmLeaveHook = editors::ConfirmLeaveRecord;
+}
+
+}  // namespace
+
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
   // exit step), in this order.
@@ -29,9 +55,12 @@ void InitModules() {
   MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
+  editors::InstallRecipeEditor();
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
+  reminders::InitReminders();
+  InstallReminderEditor();
 }
 
 void InitInterface() {
@@ -43,6 +72,11 @@ void InitInterface() {
   ui::InstallOutput();
   reports::InstallListings();
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
+  editors::RecipeHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+  reports::InstallTemplates();
+  reports::InstallQueries();
+  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
@@ -58,7 +92,7 @@ const Dispatcher Dispatchers[] = {
     {" ", MainScreenLoop},
     {"D", ApplyDirectoryChange},
     {"1234IRMPAC", food::FileSetDispatcher},
-    // reminders: {"5ELY", reminders::ReminderDispatcher},
+    {"5ELY", reminders::ReminderDispatcher},
 };
 
 }  // namespace

@@ -167,6 +167,22 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
   EXPECT_EQ(r.Fat.str(), "40");
 }
 
+// A recipe line's Alt-A asks for the ingredient it names: the loop starts a
+// new record with that name, which is stored even when nothing is typed.
+TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
+  food::HandedOverName = "NEW THING";
+  shell::StateLetter = 'a';
+  platform::AppendScript("Esc \"Y\"");
+  editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
+  EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
+  int ref = 0;
+  std::string name = "NEW THING";
+  store::LookUpKey(food::IngredientNameKey, ref, name);
+  EXPECT_TRUE(store::StoreOk);
+  EXPECT_EQ(shell::Settings.LastFindNameIngredient.str(), "NEW THING");
+  EXPECT_EQ(shell::StateLetter, ' ');
+}
+
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   store::KeyFile list;
   store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);

@@ -136,6 +136,8 @@ TEST_F(IngredientEditing, AChangeIsStoredByPagingAndEscAsksFirst) {
   EXPECT_EQ(NameShown(run.Dumps[2]), "BUCKWHEAT");
   EXPECT_EQ(ui::Trim(run.Dumps[2].Text(7, 8, 6)), "3");  // still on screen
   EXPECT_TRUE(Shows(run.Dumps[3], "Press F10 for Menu - F1 for Help"));
+  EXPECT_TRUE(Shows(run.Dumps[3], "Update costs for all recipes, meals, and plans to reflect changes"))
+      << run.Dumps[3].Line(25);
   EXPECT_EQ(Stored("BUCKWHEAT").Cost.str(), "2.5");  // "N": the 3 was not stored
 }
 
@@ -151,6 +153,14 @@ TEST_F(IngredientEditing, ADuplicateNameIsRefusedAndACaseOnlyRenameIsAccepted) {
   EXPECT_EQ(Names().size(), count);
   EXPECT_EQ(Stored("BUCKWHEAT").Name.str(), "Buckwheat");
   EXPECT_EQ(Stored(taken).Name.str(), taken);
+
+  // Esc on a name in use offers to abandon every change of the record.
+  auto abandon = Run(std::string(FindBuckwheat) + "click 5 8 Ctrl-U \"" + taken + "\" Esc dump \"Y\" dump Alt-X");
+  ASSERT_EQ(abandon.Dumps.size(), 2u) << abandon.Output;
+  EXPECT_TRUE(Shows(abandon.Dumps[0], "This record name is in use. Abandon all modifications"))
+      << abandon.Dumps[0].All();
+  EXPECT_TRUE(Shows(abandon.Dumps[1], "Press F10 for Menu - F1 for Help"));
+  EXPECT_EQ(Stored("BUCKWHEAT").Name.str(), "Buckwheat");
 }
 
 TEST_F(IngredientEditing, VitaminsAndMineralsTypedAsAPercentOfTheAllowance) {

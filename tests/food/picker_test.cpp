@@ -157,11 +157,27 @@ TEST_F(Picker, TheWindowReachesTheLastColumnsNearTheEndOfTheList) {
   EXPECT_EQ(Pick('I', "NAME 200", "Right Enter"), "NAME 200");
   EXPECT_EQ(Pick('I', "NAME 001", "Right Right Right Right click 4 1"), "NAME 021");
   EXPECT_EQ(Pick('I', "NAME 001", "PgDn Enter"), "NAME 081");
+  EXPECT_EQ(Pick('I', "NAME 081", "PgDn Enter"), "NAME 200");  // into the last three columns
+  EXPECT_EQ(Pick('I', "NAME 060", "PgDn click 4 1"), "NAME 121");  // the window pages along
   EXPECT_EQ(Pick('I', "NAME 150", "Ctrl-PgUp Enter"), "NAME 001");
   EXPECT_EQ(Pick('I', "NAME 010", "Ctrl-PgDn click 4 1"), "NAME 121");
   EXPECT_EQ(Pick('I', "NAME 010", "End Enter"), "NAME 080");
   EXPECT_EQ(Pick('I', "NAME 199", "PgUp PgUp PgUp Enter"), "NAME 001");
   EXPECT_EQ(Pick('I', "NAME 030", "click 23 80"), "NAME 100");  // the fourth column's foot
+}
+
+// The key hints of line 25 answer clicks as their keys do.
+TEST_F(Picker, TheKeyHintsOnTheLastLineCanBeClicked) {
+  Make('I', Numbered(200));
+  struct Case { const char* Start; const char* Clicks; const char* Chosen; };
+  for (const Case& c : {Case{"NAME 150", "click 25 23 Enter", "NAME 001"},    // ^PgUp
+                        Case{"NAME 010", "click 25 30 Enter", "NAME 200"},    // ^PgDn
+                        Case{"NAME 001", "click 25 18 Enter", "NAME 081"},    // PgDn
+                        Case{"NAME 100", "click 25 13 Enter", "NAME 020"},    // PgUp
+                        Case{"NAME 010", "click 25 40 Enter", "NAME 080"},    // End
+                        Case{"NAME 010", "click 25 50", "NAME 010"},          // select
+                        Case{"NAME 010", "click 25 75", ""}})                 // Esc
+    EXPECT_EQ(Pick('I', c.Start, c.Clicks), c.Chosen) << c.Clicks;
 }
 
 TEST_F(Picker, AShortListShowsFromItsFirstColumnAndAClickPastItsEndTakesTheLast) {
