@@ -157,7 +157,7 @@ bool ListingMenu(int fileNumber) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "OUTPUT");
+    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "LISTINGS");
     ui::Menu.Count = count;
     const int r = ui::SubMenuBox(column, line, opener, count, shell::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;

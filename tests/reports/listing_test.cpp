@@ -461,12 +461,16 @@ TEST_F(ListingMenuTest, LabelsCarryOrderFormAndSubMenuMarks) {
   EXPECT_EQ(reports::ListingMenuCount('M'), 15);
 }
 
-// The sub-menus show the program's names of the nutrients; F1 on a name
-// asks for the manual's topic of that name, and the listing is titled with it.
-TEST_F(ListingMenuTest, SubMenuNamesAreTheirHelpAndTheTitle) {
+// F1 on the listing menu asks for the manual's chapter on listings.  The
+// sub-menus show the program's names of the nutrients; F1 on a name asks for
+// the manual's topic of that name, and the listing is titled with it.
+TEST_F(ListingMenuTest, HelpOnTheMenuAndTheSubMenuNames) {
   static std::vector<std::string> asked;
   const ui::HelpHook before = ui::ShowHelpHook;
   ui::ShowHelpHook = [](const std::string& keyword) { asked.push_back(keyword); };
+  platform::UseScriptBackend("F1 Down F1 Esc", false);
+  EXPECT_FALSE(reports::ListingMenu(1));
+  EXPECT_EQ(asked, (std::vector<std::string>{"LISTINGS", "LISTINGS"}));
   const struct {
     int Downs;  // from the toggle line to the sub-menu
     int Item;

@@ -112,6 +112,7 @@ TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
       {"I/O ERRORS", "24. DATA FILES, KEY FILES AND ERRORS"},
       {"B12", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
       {"HIFAT MEAT/PROT", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+      {"LISTINGS", "17. LISTINGS AND THE INVENTORY"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> screen = HelpScreen(dir_, c.Keyword, "dump Esc");
