@@ -12,6 +12,8 @@
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
 #include "reports/listing.h"
+#include "reports/query.h"
+#include "reports/template.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -47,6 +49,9 @@ void InitInterface() {
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+  reports::InstallTemplates();
+  reports::InstallQueries();
+  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
