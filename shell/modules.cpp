@@ -3,13 +3,17 @@
 #include "shell/modules.h"
 
 #include <cstring>
+#include <string>
 
 #include "editors/ingredient_editor.h"
 #include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
+#include "maintenance/bulk_update.h"
+#include "maintenance/import.h"
 #include "maintenance/merge.h"
+#include "maintenance/version2.h"
 #include "measures/conversion_table.h"
 #include "reports/listing.h"
 #include "reports/query.h"
@@ -36,12 +40,25 @@ void InitModules() {
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
+  maintenance::ResetImport();
+  maintenance::ImportUses.AddRecipe = editors::AddRecipe;
+  maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
+  maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
+  maintenance::ImportUses.NameInUse = [](const std::string& name) {
+    return editors::CheckRecordName(food::RecipeNameKey, "", name);
+  };
+  food::Jobs.ImportRecipes = maintenance::ImportRecipes;
+  maintenance::ResetBulkUpdate();
+  food::Jobs.BulkUpdate = maintenance::BulkUpdate;
+  food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
 }
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
   ui::MergeAvailable = true;
+  ui::ImportAvailable = true;
+  ui::UpdateMenuHook = maintenance::UpdateMenu;
   ui::CustomSettingsHook = &CustomSettings;
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
