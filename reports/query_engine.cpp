@@ -309,7 +309,10 @@ std::vector<std::string> DescribeQuery(char letter) {
     d.Add((HasPercent(*shares[i]) ? criterion::FatPercent : criterion::FatGrams) + i, shares[i]->str());
   d.Add(criterion::Calories, Query.Calories.str());
   for (int i = 0; i < 12; ++i) {
-    d.Add(criterion::FirstVitamin + i, q.Vitamins[i].str());
+    // The stock is on the ingredient form only (a value kept from an
+    // ingredient query is no criterion for the other files).
+    if (criterion::FirstVitamin + i != criterion::InStock || letter == 'I')
+      d.Add(criterion::FirstVitamin + i, q.Vitamins[i].str());
     d.Add(criterion::FirstMineral + i, q.Minerals[i].str());
   }
   for (int i = 0; i < 8; ++i) d.Add(criterion::FirstExchange + i, q.Exchanges[i].str());

@@ -381,9 +381,6 @@ void DrawQueryValues(char letter) {
       DrawField(letter, f, 0);
     }
   }
-  // The percentages and units of the ingredient screen mean nothing here.
-  ValueColours();
-  for (int line = 10; line <= 12; ++line) ui::WriteAt(73, line, " ");
 }
 
 void ClearQuery(char letter) {

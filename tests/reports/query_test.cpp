@@ -268,6 +268,19 @@ TEST_F(QueryTest, AnIngredientIsFoundThroughSubRecipesMealsAndPlanItems) {
   EXPECT_EQ(Kept('P'), Names{});
 }
 
+TEST_F(QueryTest, FieldsOfAnotherFilesFormAreNoCriteria) {
+  AddRecipe(Recipe("SOUP", "1", {}));
+  // Kept from an ingredient query of the run: stock, measurement, supplier.
+  Run('R', reports::NewQuery, [](reports::QueryState& q) {
+    q.Record.Name = "SOUP";
+    food::InStock(q.Record) = "5";
+    q.Record.Measurement = "LB";
+    q.Record.Supplier = "MILL";
+    q.Joint = "A";
+  });
+  EXPECT_EQ(Kept('R'), (Names{"SOUP"}));
+}
+
 TEST_F(QueryTest, AnEmptyFormChangesNoFile) {
   Ingredient("A", "3", "");
   Ingredient("B", "1", "");

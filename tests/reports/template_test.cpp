@@ -197,4 +197,48 @@ TEST_F(TemplateTest, ChoosingATemplateFromAListOrByName) {
   EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
 }
 
+// The shipped templates fill every marker they hold for records of their
+// kind and fit the 80-column screen.
+TEST_F(TemplateTest, TheShippedTemplatesFillEveryMarkerWithinEightyColumns) {
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  ing.Name = "WHOLE WHEAT FLOUR";
+  ing.Supplier = "Corner Mill";
+  ing.Section = "Baking";
+  ing.Measurement = "LB";
+  ing.Cost = "1.25";
+  ing.Fat = "8.2";
+  ing.Comment = "stone ground";
+  food::RecipeRecord recipe = Soup();
+  food::RecipeRecord meal = Soup();
+  food::MealComment(meal) = "A light supper";
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "WINTER WEEK";
+  for (int i = 0; i < food::PlanLines; i += 2) {
+    plan.Quantities[i] = "1";
+    plan.Measures[i] = "SER";
+    plan.ItemNames[i] = "GARLIC SOUP";
+  }
+  struct Case {
+    const char* File;
+    char Letter;
+    const void* Record;
+  };
+  const Case cases[] = {{"TEMPLATE.ING", 'I', &ing},
+                        {"TEMPLATE.RCP", 'R', &recipe},
+                        {"TEMPLATE.ML", 'M', &meal},
+                        {"TEMPLATE.PLN", 'P', &plan},
+                        {"MEALMAST.RCP", 'R', &recipe}};
+  for (const Case& c : cases) {
+    const std::string text = testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + c.File);
+    const std::vector<std::string> lines = Fill(c.Letter, text, c.Record);
+    EXPECT_GT(lines.size(), 5u) << c.File;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find('&'), std::string::npos) << c.File << ": " << line;
+      EXPECT_LE(line.size(), 80u) << c.File << ": " << line;
+    }
+  }
+}
+
 }  // namespace
