@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "food/picker.h"
 #include "food/records.h"
 #include "platform/runtime.h"
 #include "state/settings.h"
@@ -31,6 +32,7 @@ platform::ShortString<20> HandedOverName{};
 char HandedOverKind = ' ';
 bool IngredientChanged = false;
 FoodJobs Jobs = {};
+bool PendingQuery = false;
 
 bool& OpenFlag(FileId id) {
   if (id == ReminderDataFile) return ReminderDataOpen;
@@ -227,6 +229,7 @@ void EditFile(char letter) {
     case 'I': Jobs.EditFileRecords('I', IngredientNameKey, IngredientData); break;
     case 'R': Jobs.EditFileRecords('R', RecipeNameKey, RecipeData); break;
     case 'M': Jobs.EditFileRecords('M', MealNameKey, MealData); break;
+    case 'P': Jobs.EditFileRecords('P', PlanNameKey, PlanData); break;
     default: NoJob(); break;
   }
 }
@@ -266,7 +269,9 @@ void FileSetDispatcher() {
         if (Jobs.BulkUpdate) Jobs.BulkUpdate(); else NoJob();
         break;
       case 'P':
-        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else NoJob();
+        // Until plans have their dispatcher, the record loop runs the jobs
+        // pending on the plan file (a merge).
+        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else EditFile('P');
         break;
       case 'i':
       case 'r':
@@ -328,6 +333,7 @@ char CommentCharacter() {
 }
 
 void InitFileSet() {
+  ResetPicker();
   store::CreateFailureHook = &ReportCreateFailure;
   store::CommentCharHook = &CommentCharacter;
   shell::DisplayNutrition = shell::Settings.NutritionYes != 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "food/file_table.h"
+#include "food/records.h"
 #include "platform/short_string.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -66,8 +67,24 @@ struct FoodJobs {
   // The ingredient data file is of the previous format: convert it (and the
   // recipes); true when the ingredients were converted.
   bool (*ConvertVersion2)();
+
+  // Jobs the record loop runs on the file it was opened on.
+  // The pending merge: the whole file into the merge directory.
+  void (*MergeFile)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  // Export: one record (by its name and number in dataFile) into the merge
+  // directory.
+  void (*ExportRecord)(char letter, store::DataFile& dataFile, const std::string& name,
+                       int recordNumber);
+  // The pending query on this file.
+  void (*RunQuery)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  // The pending import of plain-text recipes (the buffer is free to use).
+  void (*ImportRecipes)(RecipeRecord& buffer);
 };
 extern FoodJobs Jobs;
+
+// Set by the query menu: the next visit of the file runs Jobs.RunQuery
+// instead of its editor.
+extern bool PendingQuery;
 
 // Called by the main loop for 'I', 'R', 'M', 'P', 'a', 'C', '1' to '4' and
 // 'i', 'r', 'm', 'p'.

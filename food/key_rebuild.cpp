@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "food/file_set.h"
+#include "food/picker.h"
 #include "food/records.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -138,11 +139,13 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
 
 void RebuildIngredientKey() {
   RebuildKey(IngredientKeyFile, IngredientNameKey, IngredientData, "Rebuilding Ingredient Key");
+  MarkPickerListsStale();
 }
 
 void RebuildSupplierSectionKey() {
   RebuildKey(SupplierSectionKeyFile, IngredientComboKey, IngredientData,
              "Rebuilding Ingred Combo Key");
+  MarkPickerListsStale();
 }
 
 void RebuildRecipeKey() {

@@ -4,10 +4,15 @@
 
 #include <cstring>
 
+#include "editors/ingredient_editor.h"
+#include "editors/record_loop.h"
 #include "food/file_set.h"
+#include "food/picker.h"
+#include "maintenance/merge.h"
 #include "measures/conversion_table.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
+#include "state/state.h"
 #include "store/key_file.h"
 #include "ui/menu.h"
 #include "ui/output.h"
@@ -20,11 +25,18 @@ void InitModules() {
   // exit step), in this order.
   store::InitRecordStore();
   food::InitFileSet();
+  MarkCachedListsStale = food::MarkPickerListsStale;
+  editors::InstallRecordLoop();
+  editors::InstallIngredientEditor();
+  maintenance::ResetMerge();
+  food::Jobs.MergeFile = maintenance::MergeFile;
+  food::Jobs.ExportRecord = maintenance::ExportRecord;
 }
 
 void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
+  ui::MergeAvailable = true;
   ui::CustomSettingsHook = &CustomSettings;
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();

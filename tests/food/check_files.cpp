@@ -8,6 +8,7 @@
 #include "food/file_table.h"
 #include "platform/files.h"
 #include "store/check.h"
+#include "store/key_file.h"
 
 namespace {
 
@@ -62,3 +63,19 @@ void CheckEveryFoodFile() {
 
 
 bool FoodFileExists(food::FileId id) { return platform::FileExists(food::FilePath(id)); }
+
+std::vector<KeyFileEntry> KeyFileEntries(const std::string& path, int keyLength, bool allowDuplicates) {
+  std::vector<KeyFileEntry> out;
+  store::KeyFile key;
+  store::OpenKeyFile(key, path, keyLength, allowDuplicates);
+  if (!store::StoreOk) return out;
+  store::ResetKeyPosition(key);
+  for (;;) {
+    KeyFileEntry e;
+    store::NextEntry(key, e.Record, e.Key);
+    if (!store::StoreOk) break;
+    out.push_back(e);
+  }
+  store::CloseKeyFile(key);
+  return out;
+}

@@ -48,20 +48,10 @@ void NotingEditor(char letter, store::KeyFile& key, store::DataFile& data) {
 // The entries of a key file in key order, as "key=record".
 std::vector<std::string> KeyEntries(food::FileId id) {
   const food::FileDescription& d = food::FileTable[id];
-  store::KeyFile key;
-  store::OpenKeyFile(key, food::FilePath(id), d.KeyLength, d.AllowDuplicates);
-  EXPECT_TRUE(store::StoreOk) << d.Name;
+  EXPECT_TRUE(platform::FileExists(food::FilePath(id))) << d.Name;
   std::vector<std::string> out;
-  if (!store::StoreOk) return out;
-  store::ResetKeyPosition(key);
-  for (;;) {
-    int ref = 0;
-    std::string text;
-    store::NextEntry(key, ref, text);
-    if (!store::StoreOk) break;
-    out.push_back(text + "=" + std::to_string(ref));
-  }
-  store::CloseKeyFile(key);
+  for (const KeyFileEntry& e : KeyFileEntries(food::FilePath(id), d.KeyLength, d.AllowDuplicates))
+    out.push_back(e.Key + "=" + std::to_string(e.Record));
   return out;
 }
 

@@ -95,7 +95,7 @@ TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
     tav.SendKeys({"M-i"});
     ASSERT_TRUE(tav.WaitForText("Recipe Data file missing")) << tav.Capture();
     // Answer the questions for the missing files, none of them about the
-    // ingredient files, until the opening screen is back.
+    // ingredient files.
     for (int i = 0; i < 8; ++i) {
       std::string screen = tav.Capture();
       if (screen.find("missing") == std::string::npos) break;
@@ -104,8 +104,12 @@ TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
       for (int t = 0; t < 100 && tav.Capture() == screen; ++t)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
+    // Then the ingredient editor opens on the installed database; Esc
+    // leaves it for the opening screen.
+    ASSERT_TRUE(tav.WaitForText("INGREDIENT FILE")) << tav.Capture();
     EXPECT_EQ(tav.Capture().find("missing"), std::string::npos) << tav.Capture();
+    tav.SendKeys({"Escape"});
+    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
     tav.SendKeys({"M-x"});
     int code = -1;
     EXPECT_TRUE(tav.WaitForExit(code));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -21,6 +22,9 @@ class ScratchDir {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// The lines of a text (line ends CR LF or LF; a last line without one counts).
+std::vector<std::string> TextLines(const std::string& text);
 
 // Writes a file of bytes or text; reads one back whole.
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,338 @@
+// The field loop of the ingredient editor.
+#include "editors/ingredient_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "editors/ingredient_fields.h"
+#include "editors/record_loop.h"
+#include "food/file_set.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
+#include "nutrition/nutrient_block.h"
+#include "nutrition/nutrition_display.h"
+#include "state/state.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace editors {
+
+IngredientEditorState IngredientEditor;
+
+void ResetIngredientEditor() { IngredientEditor.LoadedComboKey.clear(); }
+
+namespace {
+
+namespace key = ui::key;
+
+shell::SettingsBlock& S() { return shell::Settings; }
+std::int16_t& CurrentField() { return S().IngredientEditorField; }
+std::int16_t& VitaminPosition() { return S().IngredientEditorPositions[0]; }
+std::int16_t& MineralPosition() { return S().IngredientEditorPositions[1]; }
+std::int16_t& ExchangePosition() { return S().IngredientEditorPositions[2]; }
+
+bool AutoFill() { return S().AutoFillExchanges != 0; }
+bool HasUser1() { return !S().UserNutrientName1.empty(); }
+bool HasUser2() { return !S().UserNutrientName2.empty(); }
+
+const char* const AutoFillMessage = "Set Auto Fill of Exchanges OFF to enter Exchanges";
+
+using shell::Unwinding;
+
+// Edits one text of the record in its place on the screen.
+void EditText(food::IngredientRecord& record, int f, int k) {
+  const FieldPlace p = PlaceOf(f, k);
+  const TextRef ref = FieldText(record, f, k);
+  std::string text = ref.Get();
+  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::EditField(text, p.Column, p.Line, p.Width, p.Number ? ui::NumberChars() : ui::PrintableChars(),
+                p.Help);
+  ref.Set(text);
+}
+
+void EditName(food::IngredientRecord& record, const std::string& oldName) {
+  do {
+    EditText(record, field::Name, 0);
+    if (Unwinding() && record.Name.empty()) break;
+  } while (CheckRecordName(food::IngredientNameKey, oldName, record.Name.str()));
+  ExchangePosition() = 8;
+}
+
+// Section (mode 's') or supplier (mode 'S'), with Ctrl-G for the list of
+// those already in the file.
+void EditWithList(food::IngredientRecord& record, int f, char mode) {
+  const ui::KeySet saved = ui::ExitKeys;
+  ui::ExitKeys.set(key::GetList);
+  ui::ShowMessage("press ^G to Get a list", "", 5);
+  EditText(record, f, 0);
+  ui::ExitKeys = saved;
+  ui::ShowMessage("", "", 0);
+  if (shell::LastExitKey != key::GetList) return;
+  const TextRef ref = FieldText(record, f, 0);
+  const std::string chosen = food::PickRecord(mode, ref.Get());
+  if (!chosen.empty()) {
+    ref.Set(chosen);
+    DrawField(record, f, 0);
+  } else if (!Unwinding()) {
+    shell::LastExitKey = StayInRecord;  // and on this field
+  }
+}
+
+// One line of vitamins, minerals or exchanges: Enter and Up/Shift-Tab move
+// along it; a vitamin or mineral typed with '%' is that share of its
+// allowance.
+void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
+  const bool vitamins = f == field::VitaminsLine1 || f == field::VitaminsLine2;
+  const bool minerals = f == field::Minerals;
+  int k = std::clamp<int>(position, FirstItem(f), LastItem(f));
+  for (;;) {
+    EditText(record, f, k);
+    const TextRef ref = FieldText(record, f, k);
+    const std::string typed = ref.Get();
+    if ((vitamins || minerals) && typed.find('%') != std::string::npos &&
+        shell::LastExitKey != key::Quit && !Unwinding()) {
+      const float allowance =
+          vitamins ? measures::VitaminAllowance(k) : measures::MineralAllowance(k);
+      if (allowance <= 0) {
+        ui::ShowMessage(minerals ? "No RDA for this mineral" : "No RDA for this vitamin", "", 5);
+      } else {
+        std::string text = typed;
+        float share = 0;
+        ui::ParseNumber(text, share);
+        ref.Set(ui::FormatNumber(share * allowance, 4));
+        ui::RecordChanged = true;
+        DrawField(record, f, k);
+      }
+    }
+    const std::uint8_t command = shell::LastExitKey;
+    if (command == key::NextField) ++k;
+    else if (command == key::PreviousField) --k;
+    if ((command != key::NextField && command != key::PreviousField) || k < FirstItem(f) ||
+        k > LastItem(f))
+      break;
+  }
+  position = static_cast<std::int16_t>(k);
+  ui::ShowMessage("", "", 0);
+}
+
+void ShowPercentHint(int beepMs) {
+  ui::ShowMessage("Follow number by \"%\" to enter by percent RDA for " +
+                      shell::AllowanceSetName.str(),
+                  "", beepMs);
+}
+
+void EditCurrentField(food::IngredientRecord& record, const std::string& oldName, char mode) {
+  const int f = CurrentField();
+  switch (f) {
+    case field::Name:
+      EditName(record, oldName);
+      break;
+    case field::Section:
+      EditWithList(record, f, 's');
+      break;
+    case field::Supplier:
+      EditWithList(record, f, 'S');
+      break;
+    case field::Measurement:
+      EditText(record, f, 0);
+      if (!measures::IsKnownMeasurement(ui::Trim(record.Measurement.view())))
+        ui::ShowMessage("Not a standard measurement", "", 10);
+      DrawIngredientValues(record, mode);
+      break;
+    case field::Carbohydrate:
+      EditText(record, f, 0);
+      nutrition::FillExchangesWhenOn(record);
+      DrawIngredientValues(record, mode);
+      VitaminPosition() = 1;
+      break;
+    case field::VitaminsLine1:
+    case field::VitaminsLine2:
+      ShowPercentHint(f == field::VitaminsLine1 ? 5 : 0);
+      EditLine(record, f, VitaminPosition());
+      if (f == field::VitaminsLine2) MineralPosition() = 1;
+      break;
+    case field::Minerals:
+      ShowPercentHint(5);
+      EditLine(record, f, MineralPosition());
+      VitaminPosition() = 11;
+      ExchangePosition() = 1;
+      break;
+    case field::Exchanges1:
+    case field::Exchanges2:
+      EditLine(record, f, ExchangePosition());
+      if (f == field::Exchanges1) MineralPosition() = 8;
+      break;
+    default:
+      EditText(record, f, 0);
+      // Cost and nutrients change the calories and the shares shown.
+      if (f >= field::Sodium) DrawIngredientValues(record, mode);
+      break;
+  }
+}
+
+// Moves past the fields that are closed: the user nutrients without a
+// caption, the exchanges while they are filled in automatically.
+void SkipClosedFields(bool forward) {
+  for (int guard = 0; guard < IngredientFields; ++guard) {
+    int f = CurrentField();
+    if (f == field::User1 && !HasUser1()) f = forward ? field::User2 : field::Sodium;
+    else if (f == field::User2 && !HasUser2()) f = forward ? field::MonoFat : field::User1;
+    else if (f == field::Exchanges2 && AutoFill()) f = forward ? field::Name : field::Exchanges1;
+    else if (f == field::Exchanges1 && AutoFill()) {
+      ui::ShowMessage(AutoFillMessage, "", 5);
+      f = forward ? field::Exchanges2 : field::Minerals;
+    } else {
+      return;
+    }
+    CurrentField() = static_cast<std::int16_t>(f);
+  }
+}
+
+void CorrectPositions() {
+  if (CurrentField() < 0 || CurrentField() > IngredientFields - 1) CurrentField() = 1;
+  VitaminPosition() = std::clamp<std::int16_t>(VitaminPosition(), 1, 11);
+  MineralPosition() = std::clamp<std::int16_t>(MineralPosition(), 1, 8);
+  ExchangePosition() = std::clamp<std::int16_t>(ExchangePosition(), 1, 8);
+}
+
+// The field a click at (line, column) selects; false when it selects none.
+bool ClickedField(int line, int column, int& f) {
+  auto item = [](int value, int low, int high) {
+    return static_cast<std::int16_t>(std::clamp(value, low, high));
+  };
+  if (line >= 2 && line <= 5) f = column < 30 ? 0 : column <= 54 ? 1 : 2;
+  else if (line == 6) f = 3;
+  else if (line == 7) f = column < 14 ? 4 : column <= 22 ? 5 : column <= 39 ? 6 : 7;
+  else if (line == 8) f = column < 37 ? 8 : column <= 40 ? 9 : column <= 53 ? 10 : 11;
+  else if (line == 9) {
+    if (column <= 50) return false;
+    f = 19;
+  } else if (line == 10) f = column > 50 ? 20 : 15;
+  else if (line == 11) f = column > 50 ? 21 : column >= 25 ? 16 : 12;
+  else if (line == 12) {
+    if (column > 50) f = 22;
+    else if (column >= 24) f = 17;
+    else if (HasUser1()) f = 13;
+    else return false;
+  } else if (line == 13 || line == 14) {
+    if (column > 24) f = 18;
+    else if (HasUser2()) f = 14;
+    else return false;
+  } else if (line == 15) {
+    f = 23;
+    VitaminPosition() = item((column - 15) / 11, 1, 5);
+  } else if (line == 16 || line == 17) {
+    f = 24;
+    VitaminPosition() = item((column + 52) / 11, 6, 11);
+  } else if (line >= 18 && line <= 20) {
+    f = 25;
+    MineralPosition() = item((column + 4) / 9, 1, 8);
+  } else if (line == 21) {
+    if (AutoFill()) {
+      ui::ShowMessage(AutoFillMessage, "", 5);
+      return false;
+    }
+    f = 26;
+    ExchangePosition() = item((column + 3) / 12 - 2, 1, 4);
+  } else if (line == 22 || line == 23) {
+    if (AutoFill()) {
+      ui::ShowMessage(AutoFillMessage, "", 5);
+      f = 0;
+      return true;
+    }
+    f = 27;
+    ExchangePosition() = item((column + 150) / 21 - 2, 5, 8);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool StaysInRecord(std::uint8_t command) {
+  switch (command) {
+    case key::PreviousField: case key::NextField: case StayInRecord: case key::Print:
+    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
+    case key::Multiply: case key::CopyRecord:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void EditShoppingQuantity(food::IngredientRecord& record) {
+  do {
+    std::string text;
+    ui::SetColours(ui::White, ui::Black, 'N');
+    ui::EditField(text, 22, 21, 5, ui::NumberChars(), "Shopping list");
+    if (!ui::Trim(text).empty()) {
+      std::string checked = text;
+      float value = 0;
+      ui::ParseNumber(checked, value);
+      if (checked != "err") record.ShoppingQuantity = value;
+      DrawIngredientValues(record, ShoppingListMode);
+    }
+    if (shell::LastExitKey == key::Quit) shell::LastExitKey = shell::UnwindCode;
+  } while (shell::LastExitKey == key::NextField || shell::LastExitKey == key::PreviousField ||
+           shell::LastExitKey == key::Click);
+}
+
+}  // namespace
+
+void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName) {
+  if (oldName.empty()) {
+    food::ZeroRecord(record);
+    if (shell::StateLetter == 'a') {
+      record.Name = food::HandedOverName.str();
+      ui::RecordChanged = true;
+      shell::StateLetter = ' ';
+    }
+    CurrentField() = field::Name;
+    IngredientEditor.LoadedComboKey.clear();
+  } else {
+    IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
+  }
+  DrawIngredientValues(record, mode);
+  if (mode == ShoppingListMode) return EditShoppingQuantity(record);
+
+  bool forward = true;
+  do {
+    CorrectPositions();
+    SkipClosedFields(forward);
+    EditCurrentField(record, oldName, mode);
+    const std::uint8_t command = shell::LastExitKey;
+    forward = command != key::PreviousField;
+    int f = CurrentField();
+    switch (command) {
+      case key::Quit:
+        ConfirmLeaveRecord();
+        break;
+      case key::NextField:
+        f = f == IngredientFields - 1 ? 0 : f + 1;
+        break;
+      case key::PreviousField:
+        f = f == 0 ? IngredientFields - 1 : f - 1;
+        break;
+      case key::Print:
+        PrintIngredientCommand(record, mode);
+        break;
+      case key::Multiply:
+        MultiplyIngredient(record);
+        break;
+      case key::CopyRecord:
+        CopyOtherIngredient(record, oldName);
+        break;
+      case key::Click:
+        ClickedField(ui::MouseRow, ui::MouseColumn, f);
+        break;
+      default:
+        break;
+    }
+    CurrentField() = static_cast<std::int16_t>(f);
+  } while (StaysInRecord(shell::LastExitKey));
+}
+
+}  // namespace editors

@@ -1,0 +1,246 @@
+// The ingredient file's add and update steps, and the commands of the
+// editor that change the whole record: Multiply Record Quantities and Copy
+// Other Record.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editors/ingredient_editor.h"
+#include "editors/ingredient_fields.h"
+#include "editors/record_loop.h"
+#include "food/file_set.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "measures/conversion.h"
+#include "nutrition/nutrient_block.h"
+#include "nutrition/nutrition_display.h"
+#include "platform/screen.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace editors {
+
+namespace {
+
+namespace key = ui::key;
+
+// A store of the ingredient group that failed (a key the file refused).
+void ReportKeyRefused(const std::string& name) {
+  ui::ShowMessage("Cannot store the key of " + name + ", rebuild the key files", "", 100);
+}
+
+void AddRecordKeys(const food::IngredientRecord& record, int n) {
+  std::string name = record.Name.str();
+  store::InsertKey(food::IngredientNameKey, n, name);
+  if (!store::StoreOk) ReportKeyRefused(record.Name.str());
+  std::string combo = food::SupplierSectionKey(record);
+  store::InsertKey(food::IngredientComboKey, n, combo);
+}
+
+void DrawRecord(food::IngredientRecord& record) {
+  DrawIngredientValues(record, IngredientMode);
+}
+
+}  // namespace
+
+void AddIngredient(food::IngredientRecord& record) {
+  nutrition::FillExchangesWhenOn(record);
+  const std::string combo = food::SupplierSectionKey(record);
+  int n = 0;
+  store::StoreNewRecord(food::IngredientData, n, &record);
+  AddRecordKeys(record, n);
+  food::AddToSortedList(food::Picker.Suppliers, combo.substr(0, 15));
+  food::AddToSortedList(food::Picker.Sections, combo.substr(15, 15));
+  food::ReopenFiles('I');
+  food::MarkPickerListsStale();
+  ui::ShowMessage(record.Name.str() + " added to ingredient file", "", 0);
+}
+
+void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName) {
+  if (oldName == ShoppingListMarker) {
+    store::WriteRecord(food::IngredientData, recordNumber, &record);
+    return;
+  }
+  food::IngredientChanged = true;
+  nutrition::FillExchangesWhenOn(record);
+  store::WriteRecord(food::IngredientData, recordNumber, &record);
+
+  const std::string combo = food::SupplierSectionKey(record);
+  if (combo != IngredientEditor.LoadedComboKey) {
+    std::string old = IngredientEditor.LoadedComboKey;
+    store::RemoveKey(food::IngredientComboKey, recordNumber, old);
+    std::string fresh = combo;
+    store::InsertKey(food::IngredientComboKey, recordNumber, fresh);
+    IngredientEditor.LoadedComboKey = combo;
+    food::MarkPickerListsStale();
+  }
+  const std::string name = record.Name.str();
+  if (name != oldName) {
+    std::string old = oldName;
+    store::RemoveKey(food::IngredientNameKey, recordNumber, old);
+    std::string fresh = name;
+    store::InsertKey(food::IngredientNameKey, recordNumber, fresh);
+    if (!store::StoreOk) ReportKeyRefused(name);
+    food::MarkPickerListsStale();
+  }
+  food::ReopenFiles('I');
+  oldName = name;
+  int ref = 0;
+  std::string at = name;
+  store::SeekKey(food::IngredientNameKey, ref, at);
+  ui::ShowMessage(name + " updated in ingredient file", "", 0);
+}
+
+void MultiplyIngredient(food::IngredientRecord& record) {
+  ui::SavedPromptLine savedLine;
+  ui::SavePromptLine(savedLine);
+  ui::ClearPromptLine();
+  ui::SetColours(ui::White, ui::Blue, 'N');
+  ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
+  const ui::KeySet savedKeys = ui::ExitKeys;
+  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode, key::Click});
+  // The dialog's own answers are no change of the record.
+  const bool changedBefore = ui::RecordChanged;
+  std::string measure, factor;
+  int at = 0;
+  for (;;) {
+    ui::SetColours(ui::White, ui::Brown, 'R');
+    if (at == 0) {
+      ui::WriteAt(19, 23, "   ");
+      ui::EditField(measure, 19, 23, 3, ui::PrintableChars(), "Multiply Information");
+      const std::uint8_t k = shell::LastExitKey;
+      if (k != key::Quit && k != shell::UnwindCode) {
+        const std::string proposed =
+            measures::TableFactor(ui::Trim(record.Measurement.view()), ui::Trim(measure));
+        if (!proposed.empty() && proposed.size() <= 4) {
+          factor = proposed;
+          ui::WriteAt(59, 23, factor + std::string(4 - factor.size(), ' '));
+        }
+      }
+    } else {
+      ui::EditField(factor, 59, 23, 4, ui::NumberChars(), "Multiply Information");
+    }
+    const std::uint8_t k = shell::LastExitKey;
+    if (k == key::NextField && at == 0) at = 1;
+    else if (k == key::PreviousField && at == 1) at = 0;
+    else if (k == key::Click && (ui::MouseRow == 23 || ui::MouseRow == 24)) at = ui::MouseColumn < 38 ? 0 : 1;
+    else break;
+  }
+  ui::ExitKeys = savedKeys;
+  ui::RestorePromptLine(savedLine);
+  ui::RecordChanged = changedBefore;
+  const std::uint8_t ended = shell::LastExitKey;
+  if (ended == shell::UnwindCode) return;
+  if (ended == key::Quit || ui::Trim(factor).empty()) {
+    shell::LastExitKey = key::Multiply;
+    return;
+  }
+  std::string checked = factor;
+  float f = 0;
+  ui::ParseNumber(checked, f);
+  if (checked == "err" || f == 0) {
+    ui::ShowMessage("illegal real number, please re-enter", "", 10);
+    shell::LastExitKey = key::Multiply;
+    return;
+  }
+  ui::RecordChanged = true;
+  // An empty answer keeps the measurement: figures without one could not be
+  // converted at all.
+  if (!ui::Trim(measure).empty()) record.Measurement = ui::Trim(measure);
+  nutrition::ConvertedIngredient converted;
+  nutrition::IngredientToTotals(record, converted);
+  // The figures lie unaligned in the packed record: worked on as a copy.
+  float values[food::TotalsCount];
+  static_assert(sizeof values == sizeof converted.Totals);
+  std::memcpy(values, &converted.Totals, sizeof values);
+  const int stockSlot = 12 + nutrition::slot::InStock;
+  const float stock = values[stockSlot];
+  for (float& v : values) v *= f;
+  // The stock counts measurements: fewer of them when each is larger.
+  values[stockSlot] = stock / f;
+  std::memcpy(&converted.Totals, values, sizeof values);
+  const float volume = converted.VolumeAmount;
+  const float other = converted.OtherAmount;
+  converted.VolumeAmount = volume * f;
+  converted.OtherAmount = other * f;
+  nutrition::TotalsToIngredient(converted, record);
+  shell::LastExitKey = key::Multiply;
+  DrawRecord(record);
+}
+
+void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName) {
+  std::string chosen = food::PickRecord('I', FindText.str());
+  if (shell::LastExitKey == key::Quit)
+    ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
+                   "Copy Record");
+  FindText.clear();
+  FindText = chosen;
+  if (!FindText.empty() && shell::LastExitKey != shell::UnwindCode) {
+    int ref = 0;
+    std::string name = FindText.str();
+    store::LookUpKey(food::IngredientNameKey, ref, name);
+    if (store::StoreOk) {
+      const platform::ShortString<20> kept = record.Name;
+      store::ReadRecord(food::IngredientData, ref, &record);
+      record.Name = kept;
+      ui::RecordChanged = true;
+      ui::ShowMessage("Information copied from " + FindText.str(), "", 0);
+      DrawRecord(record);
+    } else {
+      ui::ShowMessage("record not found", "", 10);
+    }
+  }
+  if (!oldName.empty()) {
+    int ref = 0;
+    std::string name = oldName;
+    store::LookUpKey(food::IngredientNameKey, ref, name);
+  }
+  if (shell::LastExitKey != shell::UnwindCode) shell::LastExitKey = key::CopyRecord;
+}
+
+namespace {
+
+void DrawQuickLook(int recordNumber) {
+  food::IngredientRecord record;
+  store::ReadRecord(food::IngredientData, recordNumber, &record);
+  // The editor's screen is drawn whole, then only what lies inside the Quick
+  // Look box (lines 5 to 23 between its sides) is kept.
+  std::uint8_t* video = platform::VideoMemory();
+  std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
+  DrawIngredientScreen(IngredientMode);
+  DrawIngredientValues(record, IngredientMode);
+  std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
+  std::memcpy(video, before.data(), before.size());
+  for (int line = 5; line <= 23; ++line) {
+    const int at = platform::VideoOffset(line, 2);
+    std::memcpy(video + at, drawn.data() + at, 78 * 2);
+  }
+}
+
+void DrawScreen(char letter) { DrawIngredientScreen(letter == 'K' ? ShoppingListMode : IngredientMode); }
+
+void Edit(RecordBuffer& record, char letter, std::string& oldName) {
+  EditIngredient(record.Ingredient, letter == 'K' ? ShoppingListMode : IngredientMode, oldName);
+}
+
+void Add(RecordBuffer& record) { AddIngredient(record.Ingredient); }
+
+void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
+  UpdateIngredient(record.Ingredient, recordNumber, oldName);
+}
+
+}  // namespace
+
+void InstallIngredientEditor() {
+  ResetIngredientEditor();
+  const RecordEditor editor{DrawScreen, Edit, Add, Update};
+  SetRecordEditor('I', editor);
+  SetRecordEditor('K', editor);
+  food::SetQuickLookScreen('I', DrawQuickLook);
+}
+
+}  // namespace editors

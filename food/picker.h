@@ -1,0 +1,87 @@
+// The record picker behind every "Get a list": a full-screen list of names
+// in four columns of twenty, opened at the name already typed, from which
+// one is chosen with the arrows, the mouse or Enter.  The list can be
+// narrowed to the names containing a text (Ctrl-L) and the record under the
+// cursor looked at without leaving (Alt-L, Quick Look).
+//
+// Modes: 'I' ingredient names, 'S' suppliers, 's' sections, 'i' the
+// ingredient names containing a text (Locate; when no name has it, the
+// ingredients whose description has it), 'R' recipe, 'M' meal and 'P' plan
+// names, 'C' recipe cuisines, 'c' meal categories.
+//
+// The lists live in fixed memory budgets.  The ingredient names and the
+// supplier and section lists are kept between calls until marked stale;
+// everything else is read for each call.  A file with more names than its
+// budget lists the first ones and says so on the message line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/short_string.h"
+
+namespace food {
+
+// Budgets: names of the ingredient list, of any other name list, and of the
+// sorted lists of suppliers, sections, cuisines and categories.
+constexpr int MaxIngredientNames = 10000;
+constexpr int MaxOtherNames = 1200;
+constexpr int MaxSortedNames = 80;
+// Names per column of the list screen, and columns on the screen.
+constexpr int PickerRows = 20;
+constexpr int PickerColumns = 4;
+
+using PickerName = platform::ShortString<20>;
+
+// A sorted list of distinct names (suppliers, sections, cuisines).
+struct SortedList {
+  int Count = 0;
+  PickerName Names[MaxSortedNames];
+};
+
+// Trims the name; an empty name, a full list or a name already present
+// changes nothing; otherwise the name goes before the first entry greater
+// than it (plain byte order), or at the end.
+void AddToSortedList(int& count, const std::string& name, PickerName (&list)[MaxSortedNames]);
+void AddToSortedList(SortedList& list, const std::string& name);
+
+// The picker's state: the caches kept between calls and the list of the call.
+struct PickerState {
+  PickerName IngredientCache[MaxIngredientNames];
+  int CachedIngredients = 0;
+  bool IngredientsLoaded = false;
+  SortedList Suppliers;
+  SortedList Sections;
+  bool SupplierListsLoaded = false;
+
+  PickerName Names[MaxIngredientNames];  // the list of the current call
+  int Count = 0;
+};
+extern PickerState Picker;
+void ResetPicker();
+
+// The cached ingredient names and supplier and section lists must be read
+// again at their next use (after a change of the ingredient files or of the
+// directory).
+void MarkPickerListsStale();
+// The supplier and section lists, loaded from INGOVER.KEY when stale.
+const SortedList& SupplierList();
+const SortedList& SectionList();
+
+// The chosen name, or "" when nothing was chosen; LastExitKey tells which
+// (13 chosen, 27 Esc, 30 unwind).  A choice sets RecordChanged.  For 'I',
+// 'R', 'M' and 'P' the file's key file is left on the name chosen (or on
+// the last key when there is none at or after it).
+std::string PickRecord(char mode, const std::string& name);
+
+// Shows entry `entry` (1-based) of the current list read-only, in the
+// record screen of its file, until a key is pressed.
+void QuickLook(int entry, char mode);
+
+// The read-only screen of a file's record for Quick Look, plugged in by the
+// editor of that file ('I', 'R', 'M', 'P'); it draws the record read at
+// recordNumber inside the Quick Look box.  Without one, Alt-L only beeps.
+using QuickLookScreen = void (*)(int recordNumber);
+void SetQuickLookScreen(char letter, QuickLookScreen screen);
+
+}  // namespace food

@@ -1,0 +1,159 @@
+#include "maintenance/merge.h"
+
+#include <cstring>
+#include <string>
+
+#include "food/file_table.h"
+#include "food/records.h"
+#include "platform/files.h"
+#include "ui/frame.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/menu.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace maintenance {
+
+MergeState Merge;
+
+void ResetMerge() {
+  CloseMergeTarget();
+  Merge.Letter = ' ';
+  Merge.Source = nullptr;
+  Merge.Directory.clear();
+  Merge.SourceRecords = 0;
+}
+
+namespace {
+
+food::FileId DataFileOf(char letter) {
+  switch (letter) {
+    case 'R': return food::RecipeDataFile;
+    case 'M': return food::MealDataFile;
+    case 'P': return food::PlanDataFile;
+    default: return food::IngredientDataFile;
+  }
+}
+
+std::string Base() { return food::FileKindName(Merge.Letter, 'F'); }
+std::string Caption() { return food::FileKindName(Merge.Letter, 'C'); }
+std::string TargetName(const std::string& extension) { return Merge.Directory + Base() + extension; }
+std::string ComboKeyName() { return Merge.Directory + "INGOVER.KEY"; }
+
+}  // namespace
+
+bool OpenMergeTarget(char letter, store::DataFile& source) {
+  CloseMergeTarget();
+  Merge.Letter = letter;
+  Merge.Source = &source;
+  if (shell::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
+    return false;
+  Merge.Directory = platform::WithSeparator(shell::Settings.LastDirectory.str());
+  const int recordSize = food::FileTable[DataFileOf(letter)].RecordSize;
+
+  store::OpenDataFile(Merge.TargetData, TargetName(".DAT"), recordSize);
+  if (store::StoreOk) {
+    store::OpenKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false);
+    if (!store::StoreOk) {
+      store::CloseDataFile(Merge.TargetData);
+      ui::ShowMessage("Unable to locate " + TargetName(".KEY"), "", 10);
+      return false;
+    }
+  } else {
+    if (ui::AskChoice("Unable to locate " + TargetName(".DAT") + ", create empty one", 'Y',
+                      "MERGING DATA FILES") != 'Y')
+      return false;
+    store::CreateDataFile(Merge.TargetData, TargetName(".DAT"), recordSize);
+    if (!store::StoreOk) return false;
+    store::CreateKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false);
+    if (!store::StoreOk) {
+      store::CloseDataFile(Merge.TargetData);
+      return false;
+    }
+    if (letter == 'I') {
+      store::KeyFile combo;
+      store::CreateKeyFile(combo, ComboKeyName(), 50, false);
+      if (store::StoreOk) store::CloseKeyFile(combo);
+    }
+  }
+  Merge.SourceRecords = store::LiveRecords(source);
+  return true;
+}
+
+void CloseMergeTarget() {
+  if (Merge.TargetKey.Data.Handle.IsOpen()) store::CloseKeyFile(Merge.TargetKey);
+  if (Merge.TargetData.Handle.IsOpen()) store::CloseDataFile(Merge.TargetData);
+}
+
+bool MergeRecord(const std::string& name, int recordNumber, std::string& message) {
+  int ref = 0;
+  std::string lookedUp = name;
+  store::LookUpKey(Merge.TargetKey, ref, lookedUp);
+  bool added = false;
+  if (store::StoreOk) {
+    message = name + " NOT ADDED; Already in target " + Caption() + " file";
+  } else {
+    std::uint8_t record[store::LargestRecordSize] = {};
+    store::ReadRecord(*Merge.Source, recordNumber, record);
+    int n = 0;
+    store::StoreNewRecord(Merge.TargetData, n, record);
+    std::string key = name;
+    store::InsertKey(Merge.TargetKey, n, key);
+    if (Merge.Letter == 'I') {
+      store::KeyFile combo;
+      store::OpenKeyFile(combo, ComboKeyName(), 50, false);
+      if (store::StoreOk) {
+        food::IngredientRecord ingredient;
+        std::memcpy(&ingredient, record, sizeof ingredient);
+        std::string comboKey = food::SupplierSectionKey(ingredient);
+        store::InsertKey(combo, n, comboKey);
+        store::CloseKeyFile(combo);
+      }
+    }
+    message = name + " added to target " + Caption() + " file";
+    added = true;
+  }
+  ui::ShowMessage(message, "", 0);
+  return added;
+}
+
+void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
+  shell::DrawScreenFrame('P');
+  if (!OpenMergeTarget(letter, dataFile)) return;
+  if (!ui::OpenTempOutput()) {
+    CloseMergeTarget();
+    return;
+  }
+  long added = 0, done = 0;
+  store::ResetKeyPosition(keyFile);
+  int ref = 0;
+  std::string name;
+  store::NextEntry(keyFile, ref, name);
+  while (store::StoreOk) {
+    ++done;
+    ui::ShowProgress("Merging", done, Merge.SourceRecords);
+    std::string message;
+    if (MergeRecord(name, ref, message)) ++added;
+    ui::WriteLineToOutput(message + ".");
+    store::NextEntry(keyFile, ref, name);
+    const bool more = store::StoreOk;
+    if (ui::PollKey("Merging Data Files") == 'E') break;
+    store::StoreOk = more;
+  }
+  CloseMergeTarget();
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput(std::to_string(added) + " record(s) added to target " + Caption() + " file.");
+  // Closes the report; after an unwind it is not offered.
+  ui::OutputDestination("");
+}
+
+void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,
+                  int recordNumber) {
+  if (!OpenMergeTarget(letter, dataFile)) return;
+  std::string message;
+  MergeRecord(name, recordNumber, message);
+  CloseMergeTarget();
+}
+
+}  // namespace maintenance

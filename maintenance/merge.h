@@ -1,0 +1,42 @@
+// Merging: the records of one food file copied into the file of the same
+// kind in another directory (the target, Settings.LastDirectory), skipping
+// every record whose name the target already has.  The whole file through
+// the file menu's "Merge TAV Data Files", one record through the editors'
+// Export command.
+#pragma once
+
+#include <string>
+
+#include "store/data_file.h"
+#include "store/key_file.h"
+
+namespace maintenance {
+
+// The target of the merge under way.
+struct MergeState {
+  char Letter = ' ';
+  store::DataFile* Source = nullptr;
+  store::DataFile TargetData;
+  store::KeyFile TargetKey;
+  std::string Directory;  // the target directory, ending in a separator
+  long SourceRecords = 0;
+};
+extern MergeState Merge;
+void ResetMerge();
+
+// Opens the target data and key file of the letter's kind ('I', 'R', 'M'
+// or 'P') beside the source data file; offers to create them when the data
+// file is missing.  False when there is no target to merge into.
+bool OpenMergeTarget(char letter, store::DataFile& source);
+// Copies source record recordNumber under name into the open target unless
+// the target has that name; the message says which and is shown.
+bool MergeRecord(const std::string& name, int recordNumber, std::string& message);
+void CloseMergeTarget();
+
+// The whole file, in key order, with a report of every record.
+void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+// One record (the editors' Export).
+void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,
+                  int recordNumber);
+
+}  // namespace maintenance

@@ -1,0 +1,319 @@
+#include "nutrition/nutrition_display.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "food/file_table.h"
+#include "measures/conversion_table.h"
+#include "platform/screen.h"
+#include "state/state.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/field.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace nutrition {
+
+namespace {
+
+// Text right-aligned in width (longer text is kept whole).
+std::string RightAligned(std::string text, int width) {
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string Padded(std::string text, int width) {
+  if (static_cast<int>(text.size()) < width) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// A figure with a fixed number of decimals, right-aligned.  A figure that is
+// no number at all (a damaged record) shows as '?' rather than as a text the
+// block has no room for.
+std::string Fixed(float value, int width, int decimals) {
+  if (!std::isfinite(value)) return RightAligned("?", width);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(value));
+  return buffer;
+}
+
+std::string Whole(float value, int width) { return Fixed(value, width, 0); }
+
+// A figure as the number format writes it in width 7, right-aligned in the
+// width of its place in the block.
+std::string Figure(float value, int width) {
+  if (!std::isfinite(value)) return RightAligned("?", width);
+  return RightAligned(ui::FormatNumber(value, 7), width);
+}
+
+// The block's figures, copied out of a record's packed totals.
+struct Figures {
+  float Basic[12], Vitamins[12], Minerals[12], Exchanges[12];
+};
+
+Figures Copy(const NutrientTotals& totals) {
+  Figures f;
+  std::memcpy(&f, &totals, sizeof f);
+  return f;
+}
+
+// One entry of a vitamin or mineral line: the value, its label and, when it
+// has an allowance slot, the percentage text padded to its width.
+std::string Entry(float value, int valueWidth, std::string_view label, float allowance,
+                  int percentWidth, char mode) {
+  std::string s = Figure(value, valueWidth);
+  s += label;
+  if (percentWidth > 0) s += Padded(PercentText(value, allowance, mode), percentWidth);
+  return s;
+}
+
+void FrameLine(char left, char fill, char right) {
+  std::string line(1, left);
+  line.append(BlockWidth, fill);
+  line += right;
+  ui::WriteLineToOutput(line);
+}
+
+void ContentLine(std::string text) {
+  text = Padded(std::move(text), BlockWidth);
+  ui::WriteLineToOutput(ui::Box.DoubleVertical + text + ui::Box.DoubleVertical);
+}
+
+void Separator() { FrameLine(ui::Box.LeftTee, ui::Box.SingleHorizontal, ui::Box.RightTee); }
+
+float Vitamin(int slot) { return measures::VitaminAllowance(slot); }
+float Mineral(int slot) { return measures::MineralAllowance(slot); }
+
+void WriteVitamins(const Figures& f, char mode) {
+  const float* v = f.Vitamins;
+  ContentLine("VITAMINS(%RDA):" + Entry(v[slot::VitaminA], 22, "iu A(", Vitamin(1), 8, mode) +
+              Entry(v[slot::VitaminB1], 11, "mg B1(", Vitamin(2), 10, mode));
+  ContentLine(Entry(v[slot::VitaminB2], 12, "mg B2(", Vitamin(3), 8, mode) +
+              Entry(v[slot::VitaminB6], 11, "mg B6(", Vitamin(4), 8, mode) +
+              Entry(v[slot::VitaminB12], 10, "mcg B12(", Vitamin(5), 8, mode));
+  ContentLine(Entry(v[slot::VitaminC], 12, "mg C(", Vitamin(6), 8, mode) +
+              Entry(v[slot::VitaminD], 12, "iu D(", Vitamin(7), 8, mode) +
+              Entry(v[slot::VitaminE], 11, "iu E(", Vitamin(8), 11, mode));
+  ContentLine(Entry(v[slot::FolicAcid], 12, "mcg Fol(", Vitamin(9), 8, mode) +
+              Entry(v[slot::Niacin], 9, "mg Nia(", Vitamin(10), 8, mode) +
+              Entry(v[slot::PantothenicAcid], 9, "mg Pan(", Vitamin(11), 9, mode));
+}
+
+void WriteMinerals(const Figures& f, char mode) {
+  const float* m = f.Minerals;
+  ContentLine("MINERALS (%RDA):" + Entry(m[slot::Zinc], 11, "mg Zinc(", Mineral(3), 8, mode) +
+              Entry(m[slot::Iron], 14, "mg Iron(", Mineral(7), 12, mode));
+  ContentLine(Entry(m[slot::Potassium], 7, "mg Potassium", 0, 0, mode) +
+              Entry(m[slot::Phosphorus], 8, "mg Phosphorous(", Mineral(6), 8, mode) +
+              Entry(m[slot::Copper], 7, "mg Copper(", Mineral(8), 10, mode));
+  ContentLine(Entry(m[slot::Manganese], 7, "mg Manganese", 0, 0, mode) +
+              Entry(m[slot::Magnesium], 8, "mg Magnesium(", Mineral(2), 8, mode) +
+              Entry(m[slot::Calcium], 9, "mg Calcium(", Mineral(1), 9, mode));
+}
+
+void WriteExchanges(const Figures& f) {
+  const float* x = f.Exchanges;
+  ContentLine("EXCHANGES:" + Figure(x[slot::Milk], 10) + " Milk" + Figure(x[slot::Bread], 11) +
+              " Bread" + Figure(x[slot::Vegetable], 11) + " Vegie" + Figure(x[slot::Fruit], 11) +
+              " Fruit ");
+  ContentLine(Figure(x[slot::FatExchange], 8) + " Fat" + Figure(x[slot::LowFatMeat], 8) +
+              " LoFat Mt/Pro" + Figure(x[slot::MediumFatMeat], 8) + " MedFat Mt/Pro" +
+              Figure(x[slot::HighFatMeat], 8) + " HiFat Mt/Pro ");
+}
+
+// The user nutrients that have a caption, on one line; none, no line.
+void WriteUserNutrients(const Figures& f) {
+  const shell::SettingsBlock& s = shell::Settings;
+  const int decimals = s.NutritionDecimals < 0 ? 0 : (s.NutritionDecimals > 9 ? 9 : s.NutritionDecimals);
+  std::string line;
+  auto add = [&](float value, std::string_view caption) {
+    if (caption.empty()) return;
+    line += Padded(Fixed(value, 7, decimals) + " " + std::string(caption), 29);
+  };
+  add(f.Basic[slot::UserValue1], s.UserNutrientName1.view());
+  add(f.Basic[slot::UserValue2], s.UserNutrientName2.view());
+  if (!line.empty()) ContentLine(line);
+}
+
+bool WithCost(char mode) { return mode == display::Screen || mode == display::Report; }
+
+}  // namespace
+
+std::string PercentText(float value, float allowance, char mode) {
+  if (!(allowance > 0)) return "na%)";
+  double p = 100.0 * static_cast<double>(value) / static_cast<double>(allowance);
+  if (mode == display::PlanReport) p /= 7;
+  char sign = '%';
+  if (p >= 100000) {
+    p /= 100;
+    sign = 'x';
+  }
+  if (!std::isfinite(p)) return std::string("?") + sign + ")";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(p));
+  std::string text = buffer;
+  if (text == "-0") text = "0";
+  return text + sign + ")";
+}
+
+void ShowNutrition(const NutrientTotals& totals, char mode) {
+  const bool screen = mode == display::Screen || mode == display::ScreenPlain;
+  if (screen) {
+    ui::OutputToScreen();
+    platform::GotoXY(23, 5);
+    if (mode == display::ScreenPlain) ui::WriteLineToOutput();
+  }
+  if (!shell::DisplayNutrition) return;
+  const Figures f = Copy(totals);
+  if (f.Basic[slot::Cost] < 0) {
+    ui::WriteLineToOutput("   **  Nutritional Information could not be figured because of errors.  **");
+    return;
+  }
+  ui::NutritionOutputActive = true;
+  if (mode == display::Report) ui::WriteToOutput(std::string(20, ' '));
+  if (WithCost(mode)) ui::WriteLineToOutput(" Nutritional information per serving ");
+
+  const float* b = f.Basic;
+  const float* m = f.Minerals;
+  FrameLine(ui::Box.DoubleTopLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleTopRight);
+  ContentLine("NUTRITION:" + Whole(b[slot::Sodium], 8) + "mg Sodium" + Whole(b[slot::Cholesterol], 7) +
+              "mg Cholesterol" + Whole(m[slot::Fiber], 12) + "g Crude Fiber    ");
+  ContentLine(Whole(m[slot::MonoUnsaturatedFat], 9) + "g Mono Un Fat Acid" +
+              Whole(m[slot::PolyUnsaturatedFat], 8) + "g Poly Un Fat Acid" +
+              Whole(m[slot::SaturatedFat], 7) + "g Sat Fatty Acid ");
+  ContentLine(Whole(b[slot::Fat], 9) + "g Fat(" + Whole(b[slot::PercentFat], 2) + "%) " +
+              Whole(b[slot::Protein], 7) + "g Prot(" + Whole(b[slot::PercentProtein], 2) + "%) " +
+              Whole(b[slot::Carbohydrate], 7) + "g Carbs(" + Whole(b[slot::PercentCarbohydrate], 2) +
+              "%) " + Whole(b[slot::Calories], 8) + " Calories ");
+  WriteUserNutrients(f);
+
+  const shell::SettingsBlock& s = shell::Settings;
+  if (s.ShowVitamins) {
+    Separator();
+    WriteVitamins(f, mode);
+  }
+  if (s.ShowMinerals) {
+    Separator();
+    WriteMinerals(f, mode);
+  }
+  if (s.ShowExchanges) {
+    Separator();
+    WriteExchanges(f);
+  }
+  if (WithCost(mode)) {
+    const float cost = b[slot::Cost];
+    ContentLine("Cost per serving $" + Fixed(cost, 6, cost < 1000 ? 2 : 0));
+  }
+  FrameLine(ui::Box.DoubleBottomLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleBottomRight);
+  if (mode == display::PlanReport && (s.ShowVitamins || s.ShowMinerals))
+    ui::WriteLineToOutput("     RDA percent is average per day for 7 days.");
+  ui::NutritionOutputActive = false;
+}
+
+int ErrorCode(float cost) { return static_cast<int>(std::lround(cost)); }
+
+int ErrorLine(float cost) {
+  const double whole = std::trunc(static_cast<double>(cost));
+  return static_cast<int>(std::lround(std::fabs(100.0 * (static_cast<double>(cost) - whole))));
+}
+
+ErrorLines ExplainError(const food::RecipeRecord& record) {
+  float cost = 0;
+  std::memcpy(&cost, &record.Totals[0], sizeof cost);
+  if (!(cost < 0)) return {};
+  const int e = ErrorCode(cost), n = ErrorLine(cost);
+  const std::string q = "\"";
+  const std::string name =
+      n >= 1 && n <= food::RecipeLines ? record.ItemNames[n - 1].str() : std::string();
+  const std::string quoted = q + name + q;
+  switch (e) {
+    case -1: return {"ERROR: " + quoted + " is not in the INGREDIENT FILE.", ""};
+    case -2: return {"ERROR: " + quoted + " is not in the RECIPE FILE.", ""};
+    case -3: return {"ERROR: RECIPE " + quoted + " has an error.", ""};
+    case -4:
+      return {"ERROR: RECIPE record " + quoted + " is calling this one,",
+              "or calling another recipe which is calling this one."};
+    case -5:
+      return {"ERROR: RECIPE record " + quoted + " recipe reached",
+              "10 total calls to other recipes here."};
+    case -6:
+      return {"ERROR: " + quoted + ", cannot convert measurement> " +
+                  (n >= 1 && n <= food::RecipeLines ? record.Measures[n - 1].str() : std::string()),
+              ""};
+    case -7: return {"ERROR: " + quoted + ", cannot reference meals", ""};
+    case -10: {
+      const std::string tail = "has error or cannot convert measurement.";
+      // The extra items' text and the tail do not fit one line of the box.
+      if (n >= food::PlanDayLines + 1) return {"ERROR: Extra Recipes/Meals/Ingredients", tail};
+      const std::string day =
+          ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
+      return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail,
+              ""};
+    }
+    default:
+      return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
+  }
+}
+
+void NutritionScreen(food::RecipeRecord& record, char letter) {
+  ui::SavedScreen saved;
+  ui::SaveScreen(saved);
+  ui::HideMouse();
+  int foreground = 0, background = 0;
+  ui::GetColours(foreground, background);
+
+  std::int16_t colour = shell::Settings.RecipeColour;
+  std::string kind;
+  food::FileKindName(ui::UpperCase(letter), 'C', colour, kind);
+  ui::SetColours(colour + 8, ui::Black, 'L');
+  for (int line = 2; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
+
+  const bool singleLine = letter == 'r' || letter == 'm' || letter == 'p';
+  if (singleLine) {
+    // Line 5: the block's frame begins on line 6.
+    ui::WriteAt(23, 5, "Nutritional info for " + record.Quantities[0].str() + " " +
+                           record.Measures[0].str() + " " + record.ItemNames[0].str());
+  }
+
+  float cost = 0;
+  std::memcpy(&cost, &record.Totals[0], sizeof cost);
+  if (cost < 0) {
+    const ErrorLines text = ExplainError(record);
+    const std::string bar(70, ui::Box.DoubleHorizontal);
+    ui::WriteAt(5, 7, ui::Box.DoubleTopLeft + bar + ui::Box.DoubleTopRight);
+    for (int line = 8; line <= 14; ++line)
+      ui::WriteAt(5, line, ui::Box.DoubleVertical + std::string(70, ' ') + ui::Box.DoubleVertical);
+    std::string bottom = ui::Box.DoubleBottomLeft + bar + ui::Box.DoubleBottomRight;
+    const std::string press = "Press any key to continue.";
+    bottom.replace((bottom.size() - press.size()) / 2, press.size(), press);
+    ui::WriteAt(5, 15, bottom);
+    ui::WriteAt(7, 9, "Nutritional information and cost could not be figured:");
+    ui::WriteAt(9, 11, text.First);
+    if (!text.Second.empty()) ui::WriteAt(16, 12, text.Second);
+  } else {
+    NutrientTotals totals;
+    std::memcpy(&totals, record.Totals, sizeof totals);
+    const bool plain = singleLine || letter == 'P';
+    ShowNutrition(totals, plain ? display::ScreenPlain : display::Screen);
+  }
+  const char cursor = ui::CursorState;
+  ui::HideCursor();
+  const std::uint8_t key = ui::WaitKey("Display Nutrition");
+  if (key == shell::UnwindCode) shell::LastExitKey = shell::UnwindCode;
+  ui::RestoreScreen(saved);
+  ui::SetColours(foreground, background, 'Z');
+  if (cursor == 'N') ui::ShowCursor();
+}
+
+bool FillExchangesWhenOn(food::IngredientRecord& ingredient) {
+  if (!shell::Settings.AutoFillExchanges) return false;
+  FillExchanges(ingredient);
+  return true;
+}
+
+}  // namespace nutrition

@@ -1,0 +1,270 @@
+#include "nutrition/roll_up.h"
+
+#include <cstring>
+#include <string>
+
+#include "food/file_set.h"
+#include "measures/conversion.h"
+#include "nutrition/nutrition_display.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace nutrition {
+
+RollUpState RollUp{};
+
+void RollUpState::Reset() {
+  Count = 0;
+  TopName.clear();
+  StoppedByCount = false;
+}
+
+void StartRollUp(const food::RecipeRecord& record) {
+  RollUp.Reset();
+  RollUp.TopName = record.Name.view();
+}
+
+NutrientTotals StoredTotals(const food::RecipeRecord& record) {
+  NutrientTotals t;
+  std::memcpy(&t, record.Totals, sizeof t);
+  return t;
+}
+
+void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals) {
+  std::memcpy(record.Totals, &totals, sizeof totals);
+}
+
+namespace {
+
+static_assert(sizeof(NutrientTotals) == sizeof(food::RecipeRecord::Totals));
+
+float Cost(const food::RecipeRecord& record) {
+  float cost = 0;
+  std::memcpy(&cost, &record.Totals[0], sizeof cost);
+  return cost;
+}
+
+// A record found by its name as an exact key: its record number, or 0 when
+// the name is not in the file (or the file is not open).
+int FindByName(store::KeyFile& keyFile, food::FileId keyId, const std::string& name) {
+  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
+  std::string key = name;
+  int ref = 0;
+  store::LookUpKey(keyFile, ref, key);
+  return store::StoreOk ? ref : 0;
+}
+
+int FindIngredient(const std::string& name) {
+  return FindByName(food::IngredientNameKey, food::IngredientKeyFile, name);
+}
+int FindRecipe(const std::string& name) {
+  return FindByName(food::RecipeNameKey, food::RecipeKeyFile, name);
+}
+int FindMeal(const std::string& name) { return FindByName(food::MealNameKey, food::MealKeyFile, name); }
+
+// A meal read into recipe form (its comment in the first direction line).
+void ReadMeal(int ref, food::RecipeRecord& record) {
+  food::ZeroRecord(record);
+  food::MealRecord meal;
+  store::ReadRecord(food::MealData, ref, &meal);
+  std::memcpy(&record, &meal, food::MealHeadSize);
+  std::memcpy(&record.Directions[0], &meal.Comment, sizeof meal.Comment);
+}
+
+// The conversion value of an ingredient line: the one stored on the line
+// when it is above 0 (a value the user typed counts even when it was not
+// remembered), else what the table or the ingredient's equivalents give.
+// 0 when none can be had.
+float LineFactor(food::RecipeRecord& record, int i) {
+  platform::ShortString<4>& text = record.ConversionTexts[i];
+  float f = ui::NumberValue(text.view());
+  if (f > 0) return f;
+  measures::LineConversion(record.ItemNames[i].str(), record.Measures[i].str(), text, false);
+  if (text == "-1") return 0;
+  f = ui::NumberValue(text.view());
+  return f == 0 ? 1 : f;
+}
+
+}  // namespace
+
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
+                  char mode, int& error) {
+  const std::string name = record.ItemNames[line - 1].str();
+  // A meal is not in the recipe file, so a recipe of the meal's name is
+  // another record and no loop.
+  if (mode == RecipeMode && ui::UpperCase(name) == ui::UpperCase(RollUp.TopName.view())) {
+    error = rollup::CallsItself;
+    return;
+  }
+  const int ref = FindRecipe(name);
+  if (ref == 0) {
+    error = rollup::NotInRecipeFile;
+    return;
+  }
+  food::RecipeRecord sub;
+  store::ReadRecord(food::RecipeData, ref, &sub);
+  if (mode == RecipeMode) {
+    int subError = 0;
+    RollUp.StoppedByCount = false;
+    RollUpRecipe(sub, subError, RecipeMode);
+    // A sub-recipe the count refused was not figured at all: this line says
+    // so (-5); one that was figured and failed is -3, whatever its reason.
+    if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
+      error = rollup::TooManyRecipes;
+    else if (subError < 0)
+      error = rollup::SubRecipeFailed;
+    RollUp.StoppedByCount = false;
+    // Written back either way, so that its stored figures (or its marker)
+    // are current for the meals that use it.
+    store::WriteRecord(food::RecipeData, ref, &sub);
+  } else if (Cost(sub) < 0) {
+    error = rollup::SubRecipeFailed;
+  }
+  if (quantity == 0) quantity = ui::NumberValue(sub.Servings.view());
+  if (error != 0) return;
+  NutrientTotals totals = StoredTotals(record);
+  AddScaled(totals, StoredTotals(sub), "", quantity / servings);
+  StoreTotals(record, totals);
+}
+
+void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
+  error = 0;
+  const float oldCost = Cost(record);
+  const std::string name = record.Name.str();
+  if (mode == RecipeMode) {
+    ui::ShowMessage("Updating " + name + " with latest cost and nutrition", "", 0);
+    ++RollUp.Count;
+    if (RollUp.Count > MaxRecipeRollUps) {
+      error = rollup::TooManyRecipes;
+      RollUp.StoppedByCount = true;
+      return;
+    }
+  }
+  StoreTotals(record, NutrientTotals{});
+  if (record.Servings.empty()) record.Servings = "1";
+  float s = ui::NumberValue(record.Servings.view());
+  if (s == 0) s = 1;
+
+  int n = 0;
+  for (int i = 0; i < food::RecipeLines && error == 0; ++i) {
+    if (record.ItemNames[i].empty()) break;
+    n = i + 1;
+    const float q = ui::NumberValue(record.Quantities[i].view());
+    switch (measures::LineKind(record.Measures[i].view())) {
+      case 'R':
+        AddSubRecipe(record, n, q, s, mode, error);
+        break;
+      case 'M':
+        error = rollup::ReferencesMeal;
+        break;
+      case 'C':
+        break;
+      default: {
+        const int ref = FindIngredient(record.ItemNames[i].str());
+        if (ref == 0) {
+          error = rollup::NotInIngredientFile;
+          break;
+        }
+        food::IngredientRecord ingredient;
+        store::ReadRecord(food::IngredientData, ref, &ingredient);
+        ConvertedIngredient converted;
+        IngredientToTotals(ingredient, converted);
+        const float f = LineFactor(record, i);
+        if (f == 0) {
+          error = rollup::CannotConvert;
+          break;
+        }
+        NutrientTotals totals = StoredTotals(record);
+        AddScaled(totals, converted.Totals, "", q / (f * s));
+        StoreTotals(record, totals);
+        break;
+      }
+    }
+  }
+
+  NutrientTotals totals = StoredTotals(record);
+  if (error == 0)
+    FigureCalories(totals);
+  else
+    totals.Basic[slot::Cost] = static_cast<float>(error) - static_cast<float>(n) / 100.0f;
+  StoreTotals(record, totals);
+  if (Cost(record) != oldCost) ui::RecordChanged = true;
+  if (mode == RecipeMode) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
+}
+
+void LineNutrition(const std::string& quantity, const std::string& measurement,
+                   const std::string& name, const std::string& conversionText, char mode) {
+  if (name.empty()) {
+    ui::ShowMessage("Can't figure nutrition for empty field", "", 10);
+    return;
+  }
+  if (quantity.empty()) {
+    ui::ShowMessage("Can't figure nutrition without quantity", "", 10);
+    return;
+  }
+  food::RecipeRecord work;
+  food::ZeroRecord(work);
+  NutrientTotals totals{};
+  std::string shownQuantity = quantity;
+  const char kind = measures::LineKind(measurement);
+  if (kind == 'C') {
+    ui::ShowMessage("Can't figure nutrition of a COMMENT", "", 10);
+    return;
+  }
+  if (kind == 'R' || kind == 'M') {
+    const int ref = kind == 'R' ? FindRecipe(name) : FindMeal(name);
+    if (ref == 0) {
+      ui::ShowMessage((kind == 'R' ? "Recipe " : "Meal ") + name + " not found", "", 10);
+      return;
+    }
+    food::RecipeRecord named;
+    if (kind == 'R')
+      store::ReadRecord(food::RecipeData, ref, &named);
+    else
+      ReadMeal(ref, named);
+    if (ui::Trim(quantity) == "0") shownQuantity = named.Servings.str();
+    if (Cost(named) < 0) {
+      // Scaling a marker would make another one: the named record's own
+      // failure is reported as such, on the line shown.
+      totals.Basic[slot::Cost] = static_cast<float>(rollup::SubRecipeFailed) - 0.01f;
+    } else {
+      AddScaled(totals, StoredTotals(named), " ", ui::NumberValue(shownQuantity));
+    }
+  } else {
+    const int ref = FindIngredient(name);
+    if (ref == 0) {
+      ui::ShowMessage("Ingredient " + name + " not found", "", 10);
+      return;
+    }
+    food::IngredientRecord ingredient;
+    store::ReadRecord(food::IngredientData, ref, &ingredient);
+    ConvertedIngredient converted;
+    IngredientToTotals(ingredient, converted);
+    const float q = ui::NumberValue(quantity);
+    float c = ui::NumberValue(conversionText);
+    if (!(c > 0)) {
+      // The editor's line is not changed by looking.
+      platform::ShortString<4> value = platform::MakeShortString<4>(conversionText);
+      const bool changed = ui::RecordChanged;
+      measures::LineConversion(name, measurement, value, false);
+      ui::RecordChanged = changed;
+      if (value == "-1") {
+        ui::ShowMessage("Can't figure nutrition, error converting " + measurement, "", 10);
+        return;
+      }
+      c = ui::NumberValue(value.view());
+      if (c == 0) c = 1;
+    }
+    AddScaled(totals, converted.Totals, "", q / c);
+  }
+  work.Quantities[0] = shownQuantity;
+  work.Measures[0] = measurement;
+  work.ItemNames[0] = name;
+  if (totals.Basic[slot::Cost] >= 0) FigureCalories(totals);
+  StoreTotals(work, totals);
+  NutritionScreen(work, mode);
+}
+
+}  // namespace nutrition

@@ -1,0 +1,77 @@
+// The roll-up of nutrition and cost: a recipe's or meal's stored figures per
+// serving worked out again from its lines, through the ingredient file and,
+// for sub-recipe lines, the recipe file; and the nutrition of one line.
+//
+// A roll-up that fails does not say so at once: it stores the error marker
+// in the cost (error code - line / 100; see ErrorCode and ErrorLine), and
+// the nutrition display explains it.  The figures of the lines before the
+// failing one stay in the other slots.
+//
+// Callers start a roll-up with StartRollUp, then call RollUpRecipe with the
+// file letter: 'R' refigures every sub-recipe too and writes it back into the
+// recipe file; 'M' (meals) uses the figures the sub-recipes have stored.
+// The food files must be open.
+#pragma once
+
+#include <string>
+
+#include "food/records.h"
+#include "nutrition/nutrient_block.h"
+#include "platform/short_string.h"
+
+namespace nutrition {
+
+// Error codes of a roll-up (the marker in the cost is code - line / 100).
+namespace rollup {
+constexpr int NotInIngredientFile = -1;
+constexpr int NotInRecipeFile = -2;
+constexpr int SubRecipeFailed = -3;
+constexpr int CallsItself = -4;
+constexpr int TooManyRecipes = -5;
+constexpr int CannotConvert = -6;
+constexpr int ReferencesMeal = -7;
+constexpr int PlanItemFailed = -10;  // the plan roll-up's own code
+}  // namespace rollup
+
+// Roll-up modes: the file the record belongs to.
+constexpr char RecipeMode = 'R';
+constexpr char MealMode = 'M';
+
+// At most this many recipe roll-ups (the top recipe counted) from one
+// top-level call; the printout of sub-recipes counts its recipes the same way.
+constexpr int MaxRecipeRollUps = 10;
+
+// The state of the roll-up in progress, from the top-level call to its end.
+struct RollUpState {
+  int Count;                          // recipe roll-ups started so far
+  platform::ShortString<20> TopName;  // the recipe at the top
+  bool StoppedByCount;                // the last recipe roll-up was refused
+  void Reset();
+};
+extern RollUpState RollUp;
+
+// The top-level start: the count back to 0 and the record as the top.
+void StartRollUp(const food::RecipeRecord& record);
+
+// Refigures the record's figures per serving from its lines (see above);
+// error is 0 or the code the cost now carries.  Sets ui::RecordChanged when
+// the cost changed.
+void RollUpRecipe(food::RecipeRecord& record, int& error, char mode);
+
+// Adds the sub-recipe named on line `line` (1 to 20) of a record in roll-up:
+// quantity servings of it (0 = all of them) spread over the record's
+// `servings`.  Sets error when it cannot.
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
+                  char mode, int& error);
+
+// The nutrition of one line of a recipe, meal or plan editor, shown at once
+// in the nutrition window (mode 'r', 'm' or 'p'); a line that cannot be
+// figured gets its message instead.
+void LineNutrition(const std::string& quantity, const std::string& measurement,
+                   const std::string& name, const std::string& conversionText, char mode);
+
+// The stored figures of a record, copied out of (and into) its packed block.
+NutrientTotals StoredTotals(const food::RecipeRecord& record);
+void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals);
+
+}  // namespace nutrition

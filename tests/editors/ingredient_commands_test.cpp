@@ -1,0 +1,220 @@
+// The ingredient editor's field order, mouse targets and commands, and the
+// shopping-list loop, run in-process on a small ingredient file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/ingredient_editor.h"
+#include "editors/record_loop.h"
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "measures/conversion_table.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "ui/field.h"
+
+namespace {
+
+class IngredientCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::StartScreen("", true);
+    store::InitPagePool();
+    food::ResetPicker();
+    editors::ResetRecordLoop();
+    editors::InstallIngredientEditor();  // and resets the editor's state
+    measures::ClearConversionTable();
+    store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423);
+    store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
+    store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false);
+    for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
+                            food::SupplierSectionKeyFile})
+      food::FileOpen[id] = true;
+    for (const char* name : {"APPLE", "BREAD", "CORN"}) Add(name);
+  }
+  void TearDown() override {
+    food::CloseFileSet();
+    CheckEveryFoodFile();
+  }
+
+  int Add(const std::string& name) {
+    food::IngredientRecord r;
+    food::ZeroRecord(r);
+    r.Name = name;
+    r.Measurement = "LB";
+    int n = 0;
+    store::StoreNewRecord(food::IngredientData, n, &r);
+    std::string key = name, combo = food::SupplierSectionKey(r);
+    store::InsertKey(food::IngredientNameKey, n, key);
+    store::InsertKey(food::IngredientComboKey, n, combo);
+    numbers_.push_back(n);
+    return n;
+  }
+
+  // Edits a record of the file (as the record loop would hand it over) and
+  // returns the field the editor ended on.
+  int EditFrom(int field, const std::string& script, food::IngredientRecord* out = nullptr) {
+    shell::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
+    ui::ExitKeys = editors::BaseExitKeys();
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, numbers_[1], &r);
+    std::string oldName = r.Name.str();
+    platform::AppendScript(script);
+    editors::EditIngredient(r, editors::IngredientMode, oldName);
+    if (out) *out = r;
+    return shell::Settings.IngredientEditorField;
+  }
+
+  testsupport::ScratchDir dir_;
+  std::vector<int> numbers_;
+};
+
+TEST_F(IngredientCommands, FieldsFollowEachOtherPastTheClosedOnes) {
+  struct Case {
+    bool AutoFill;
+    const char* User1;
+    const char* User2;
+    int From;
+    const char* Script;
+    int Ends;
+  };
+  const Case cases[] = {
+      {true, "", "", 0, "Shift-Tab PgDn", 25},      // past both exchange lines
+      {false, "", "", 0, "Shift-Tab PgDn", 27},
+      {false, "", "", 27, "End Enter PgDn", 0},       // from the last exchange: the name
+      {true, "", "", 25, "Ctrl-PgDn", 25},
+      {true, "", "", 12, "Enter PgDn", 15},            // no user nutrients
+      {true, "", "Iodine", 12, "Enter PgDn", 14},
+      {true, "Iodine", "", 12, "Enter PgDn", 13},
+      {true, "", "", 15, "Up PgDn", 12},
+  };
+  for (const Case& c : cases) {
+    shell::Settings.AutoFillExchanges = c.AutoFill;
+    shell::Settings.UserNutrientName1 = c.User1;
+    shell::Settings.UserNutrientName2 = c.User2;
+    shell::Settings.IngredientEditorPositions[2] = 8;
+    EXPECT_EQ(EditFrom(c.From, c.Script), c.Ends) << c.From << " " << c.Script;
+  }
+}
+
+TEST_F(IngredientCommands, AClickChoosesTheFieldUnderThePointer) {
+  struct Case {
+    int Line, Column;
+    bool AutoFill;
+    int Field;
+    int Item;  // vitamin, mineral or exchange position; 0 = not looked at
+  };
+  const Case cases[] = {
+      {5, 10, true, 0, 0},  {5, 40, true, 1, 0},   {5, 60, true, 2, 0},  {7, 10, true, 4, 0},
+      {7, 20, true, 5, 0},  {7, 30, true, 6, 0},   {7, 50, true, 7, 0},  {8, 50, true, 10, 0},
+      {9, 30, true, 3, 0},  {10, 60, true, 20, 0}, {11, 30, true, 16, 0}, {13, 30, true, 18, 0},
+      {15, 40, true, 23, 2}, {16, 60, true, 24, 10}, {19, 44, true, 25, 5},
+      {21, 45, false, 26, 2}, {22, 60, false, 27, 8}, {22, 60, true, 0, 0}, {21, 45, true, 3, 0},
+  };
+  for (const Case& c : cases) {
+    shell::Settings.AutoFillExchanges = c.AutoFill;
+    const std::string script = "click " + std::to_string(c.Line) + " " + std::to_string(c.Column) + " PgDn";
+    EXPECT_EQ(EditFrom(3, script), c.Field) << c.Line << "," << c.Column;
+    const std::int16_t* positions = shell::Settings.IngredientEditorPositions;
+    const int item = c.Field == 25 ? positions[1] : c.Field >= 26 ? positions[2] : positions[0];
+    if (c.Item != 0) {
+      EXPECT_EQ(item, c.Item) << c.Line << "," << c.Column;
+    }
+  }
+}
+
+TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
+  food::IngredientRecord r;
+  store::ReadRecord(food::IngredientData, numbers_[1], &r);
+  r.Cost = "1.5";
+  r.Fat = "10";
+  food::InStock(r) = "4";
+  r.Vitamins[5] = "6";
+  r.VolumeQuantity = "2";
+  store::WriteRecord(food::IngredientData, numbers_[1], &r);
+
+  // Esc leaves everything as it was and stays in the record.
+  platform::AppendScript("\"OZ\" Esc");
+  ui::RecordChanged = false;
+  editors::MultiplyIngredient(r);
+  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_EQ(shell::LastExitKey, ui::key::Multiply);
+  EXPECT_EQ(r.Measurement.str(), "LB");
+
+  platform::AppendScript("\"OZ\" Enter \"2\" Enter");
+  editors::MultiplyIngredient(r);
+  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_EQ(r.Measurement.str(), "OZ");
+  EXPECT_EQ(r.Cost.str(), "3.00");
+  EXPECT_EQ(r.Fat.str(), "20");
+  EXPECT_EQ(food::InStock(r).str(), "2");
+  EXPECT_EQ(r.Vitamins[5].str(), "12");
+  EXPECT_EQ(r.VolumeQuantity.str(), "4");
+
+  // No new measurement: the old one stays, the figures are still scaled.
+  platform::AppendScript("Enter \"2\" Enter");
+  editors::MultiplyIngredient(r);
+  EXPECT_EQ(r.Measurement.str(), "OZ");
+  EXPECT_EQ(r.Fat.str(), "40");
+}
+
+// A recipe line's Alt-A asks for the ingredient it names: the loop starts a
+// new record with that name, which is stored even when nothing is typed.
+TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
+  food::HandedOverName = "NEW THING";
+  shell::StateLetter = 'a';
+  platform::AppendScript("Esc \"Y\"");
+  editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
+  EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
+  int ref = 0;
+  std::string name = "NEW THING";
+  store::LookUpKey(food::IngredientNameKey, ref, name);
+  EXPECT_TRUE(store::StoreOk);
+  EXPECT_EQ(shell::Settings.LastFindNameIngredient.str(), "NEW THING");
+  EXPECT_EQ(shell::StateLetter, ' ');
+}
+
+TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
+  store::KeyFile list;
+  store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  for (int n : {numbers_[0], numbers_[2]}) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, n, &r);
+    std::string key = food::SupplierSectionKey(r);
+    store::InsertKey(list, n, key);
+  }
+  // APPLE gets 3; CORN is deleted from the list; Esc ends the list.
+  platform::AppendScript("\"3\" PgDn Ctrl-D Esc");
+  shell::StateLetter = 'P';
+  editors::EditFileRecords('K', list, food::IngredientData);
+  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
+  food::IngredientRecord apple;
+  store::ReadRecord(food::IngredientData, numbers_[0], &apple);
+  EXPECT_FLOAT_EQ(apple.ShoppingQuantity, 3);
+  EXPECT_EQ(apple.Name.str(), "APPLE");
+
+  // An empty quantity keeps the stored one; deleting the last entry ends
+  // the list.
+  platform::AppendScript("Enter Ctrl-D");
+  editors::EditFileRecords('K', list, food::IngredientData);
+  EXPECT_EQ(shell::PendingMessage.str(), "No more records on list");
+  store::ReadRecord(food::IngredientData, numbers_[0], &apple);
+  EXPECT_FLOAT_EQ(apple.ShoppingQuantity, 3);
+
+  shell::PendingMessage.clear();
+  editors::EditFileRecords('K', list, food::IngredientData);
+  EXPECT_EQ(shell::PendingMessage.str(), "No records on list");
+  EXPECT_EQ(shell::StateLetter, 'P');
+  store::CloseKeyFile(list);
+}
+
+}  // namespace

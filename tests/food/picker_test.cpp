@@ -1,0 +1,261 @@
+// The record picker on small files in a scratch directory, driven by key
+// scripts.  Where an entry sits on the screen is read back through mouse
+// clicks: a click on line 4 + row in screen column c chooses the entry that
+// the window shows there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "ui/field.h"
+
+namespace {
+
+struct Named {
+  std::string Name;
+  std::string Description;  // ingredients; the cuisine of a recipe
+  std::string Supplier = "";
+  std::string Section = "";
+};
+
+// Line 25 as a Quick Look screen found it.
+std::string LookedAtLine25;
+void NoteLine25(int) { LookedAtLine25 = platform::ScreenLine(25); }
+
+class Picker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::StartScreen("", true);
+    store::InitPagePool();
+    food::ResetPicker();
+  }
+  void TearDown() override {
+    food::CloseFileSet();
+    CheckEveryFoodFile();
+  }
+
+  // The files of the letter's group with these records; the group is left
+  // open in the file set.
+  void Make(char letter, const std::vector<Named>& records) {
+    using food::FileId;
+    const FileId data = letter == 'I' ? food::IngredientDataFile
+                        : letter == 'R' ? food::RecipeDataFile
+                                        : food::MealDataFile;
+    const FileId key = static_cast<FileId>(data + 1);
+    store::DataFile& d = letter == 'I' ? food::IngredientData
+                         : letter == 'R' ? food::RecipeData
+                                         : food::MealData;
+    store::KeyFile& k = letter == 'I' ? food::IngredientNameKey
+                        : letter == 'R' ? food::RecipeNameKey
+                                        : food::MealNameKey;
+    store::CreateDataFile(d, food::FilePath(data), food::FileTable[data].RecordSize);
+    ASSERT_TRUE(store::StoreOk);
+    store::CreateKeyFile(k, food::FilePath(key), 20, false);
+    food::FileOpen[data] = food::FileOpen[key] = true;
+    if (letter == 'I') {
+      store::CreateKeyFile(food::IngredientComboKey, food::FilePath(food::SupplierSectionKeyFile), 50,
+                           false);
+      food::FileOpen[food::SupplierSectionKeyFile] = true;
+    }
+    for (const Named& r : records) {
+      int n = 0;
+      if (letter == 'I') {
+        food::IngredientRecord ing;
+        food::ZeroRecord(ing);
+        ing.Name = r.Name;
+        ing.Description = r.Description;
+        ing.Supplier = r.Supplier;
+        ing.Section = r.Section;
+        store::StoreNewRecord(d, n, &ing);
+        std::string combo = food::SupplierSectionKey(ing);
+        store::InsertKey(food::IngredientComboKey, n, combo);
+      } else {
+        food::RecipeRecord rec;
+        food::ZeroRecord(rec);
+        rec.Name = r.Name;
+        rec.Cuisine = r.Description;
+        store::StoreNewRecord(d, n, &rec);
+      }
+      std::string name = r.Name;
+      store::InsertKey(k, n, name);
+    }
+  }
+
+  static std::vector<Named> Numbered(int count) {
+    std::vector<Named> out;
+    for (int i = 1; i <= count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "NAME %03d", i);
+      out.push_back({name, ""});
+    }
+    return out;
+  }
+
+  std::string Pick(char mode, const std::string& name, const std::string& script) {
+    platform::AppendScript(script);
+    return food::PickRecord(mode, name);
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+TEST_F(Picker, AddToSortedListKeepsOneOfEachNameInByteOrder) {
+  food::SortedList list;
+  for (const char* name : {"  Dairy ", "Bakery", "", "Dairy", "bakery", "   "})
+    food::AddToSortedList(list, name);
+  ASSERT_EQ(list.Count, 3);
+  EXPECT_EQ(list.Names[0].str(), "Bakery");
+  EXPECT_EQ(list.Names[1].str(), "Dairy");
+  EXPECT_EQ(list.Names[2].str(), "bakery");
+  for (int i = 0; i < 100; ++i) food::AddToSortedList(list, "N" + std::to_string(i));
+  EXPECT_EQ(list.Count, food::MaxSortedNames);
+}
+
+TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
+  Make('I', {{"APPLE", ""}, {"BREAD", ""}, {"broth", ""}, {"CORN OIL", ""}});
+  EXPECT_EQ(Pick('I', "br", "Enter"), "BREAD");
+  EXPECT_EQ(shell::LastExitKey, ui::key::NextField);
+  EXPECT_TRUE(ui::RecordChanged);
+  int ref = 0;
+  std::string next;
+  store::NextEntry(food::IngredientNameKey, ref, next);
+  EXPECT_EQ(next, "broth");  // the key file stands on the choice
+  EXPECT_EQ(Pick('I', "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
+  EXPECT_EQ(Pick('I', "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays
+  EXPECT_EQ(Pick('I', "", "Esc"), "");
+  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+}
+
+// With d = the first entry of the last column, the current entry opens in
+// screen column 4 at d and after, 3 from d - 20, 2 from d - 40, else 1.
+TEST_F(Picker, TheWindowReachesTheLastColumnsNearTheEndOfTheList) {
+  Make('I', Numbered(200));  // ten columns, d = 180
+  struct Case { const char* Start; int ScreenColumn; };
+  for (const Case& c : {Case{"NAME 190", 4}, Case{"NAME 165", 3}, Case{"NAME 145", 2},
+                        Case{"NAME 120", 1}, Case{"NAME 005", 1}}) {
+    // Column c's first entry on line 4: what the window starts with.
+    const std::string first = Pick('I', c.Start, "click 4 1");
+    const int startNumber = std::stoi(c.Start + 5);
+    const int firstNumber = std::stoi(first.substr(5));
+    EXPECT_EQ((startNumber - 1) / 20 - (firstNumber - 1) / 20 + 1, c.ScreenColumn) << c.Start;
+  }
+  // Right at the fourth screen column moves the window; past the last
+  // column nothing moves.
+  EXPECT_EQ(Pick('I', "NAME 200", "Right Enter"), "NAME 200");
+  EXPECT_EQ(Pick('I', "NAME 001", "Right Right Right Right click 4 1"), "NAME 021");
+  EXPECT_EQ(Pick('I', "NAME 001", "PgDn Enter"), "NAME 081");
+  EXPECT_EQ(Pick('I', "NAME 081", "PgDn Enter"), "NAME 200");  // into the last three columns
+  EXPECT_EQ(Pick('I', "NAME 060", "PgDn click 4 1"), "NAME 121");  // the window pages along
+  EXPECT_EQ(Pick('I', "NAME 150", "Ctrl-PgUp Enter"), "NAME 001");
+  EXPECT_EQ(Pick('I', "NAME 010", "Ctrl-PgDn click 4 1"), "NAME 121");
+  EXPECT_EQ(Pick('I', "NAME 010", "End Enter"), "NAME 080");
+  EXPECT_EQ(Pick('I', "NAME 199", "PgUp PgUp PgUp Enter"), "NAME 001");
+  EXPECT_EQ(Pick('I', "NAME 030", "click 23 80"), "NAME 100");  // the fourth column's foot
+}
+
+// The key hints of line 25 answer clicks as their keys do.
+TEST_F(Picker, TheKeyHintsOnTheLastLineCanBeClicked) {
+  Make('I', Numbered(200));
+  struct Case { const char* Start; const char* Clicks; const char* Chosen; };
+  for (const Case& c : {Case{"NAME 150", "click 25 23 Enter", "NAME 001"},    // ^PgUp
+                        Case{"NAME 010", "click 25 30 Enter", "NAME 200"},    // ^PgDn
+                        Case{"NAME 001", "click 25 18 Enter", "NAME 081"},    // PgDn
+                        Case{"NAME 100", "click 25 13 Enter", "NAME 020"},    // PgUp
+                        Case{"NAME 010", "click 25 40 Enter", "NAME 080"},    // End
+                        Case{"NAME 010", "click 25 50", "NAME 010"},          // select
+                        Case{"NAME 010", "click 25 75", ""}})                 // Esc
+    EXPECT_EQ(Pick('I', c.Start, c.Clicks), c.Chosen) << c.Clicks;
+}
+
+TEST_F(Picker, AShortListShowsFromItsFirstColumnAndAClickPastItsEndTakesTheLast) {
+  Make('I', Numbered(35));
+  EXPECT_EQ(Pick('I', "NAME 035", "click 4 1"), "NAME 001");
+  EXPECT_EQ(Pick('I', "NAME 001", "Right Right Enter"), "NAME 021");
+  EXPECT_EQ(Pick('I', "NAME 001", "click 20 30"), "NAME 035");
+  EXPECT_EQ(Pick('I', "NAME 001", "click 10 70"), "NAME 035");
+}
+
+TEST_F(Picker, CtrlLKeepsTheNamesContainingTheTextAndTheNextListIsWhole) {
+  Make('I', {{"BUTTER", ""}, {"CORN OIL", ""}, {"FLOUR", ""}, {"OLIVE OIL", ""}});
+  EXPECT_EQ(Pick('I', "", "Ctrl-L \"oil\" Enter Down Enter"), "OLIVE OIL");
+  EXPECT_EQ(food::Picker.Count, 2);
+  EXPECT_EQ(Pick('I', "", "Ctrl-PgDn Enter"), "OLIVE OIL");
+  EXPECT_EQ(food::Picker.Count, 4);
+  EXPECT_EQ(Pick('I', "", "Ctrl-L \"XYZ\" Enter"), "");
+  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+}
+
+TEST_F(Picker, CuisinesAreListedOnceEachInUpperCase) {
+  Make('R', {{"LASAGNE", "Italian"}, {"PESTO", "italian"}, {"GYROS", "Greek"}, {"TOAST", ""}});
+  EXPECT_EQ(Pick('C', "", "Enter"), "GREEK");
+  EXPECT_EQ(food::Picker.Count, 2);
+  EXPECT_EQ(Pick('C', "", "Down Enter"), "ITALIAN");
+  EXPECT_EQ(Pick('R', "P", "Enter"), "PESTO");
+}
+
+TEST_F(Picker, LocateFindsNamesThenDescriptionsAndSaysWhenNothingHasTheText) {
+  Make('I', {{"KETCHUP", "Catsup, tomato"}, {"TOMATO", "Tomatoes, red"},
+             {"TOMATO PASTE", "Tomato products"}});
+  EXPECT_EQ(Pick('i', "TOMATO", "Down Enter"), "TOMATO PASTE");
+  EXPECT_EQ(food::Picker.Count, 2);  // by name only: KETCHUP's description is not asked
+  EXPECT_EQ(Pick('i', "catsup", "Enter"), "KETCHUP");
+  EXPECT_EQ(Pick('i', "NOODLE", "Enter"), "");
+  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+}
+
+TEST_F(Picker, AnEmptyFileSaysSoAndChoosesNothing) {
+  Make('M', {});
+  EXPECT_EQ(Pick('M', "", ""), "");
+  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+  EXPECT_NE(platform::ScreenLine(25).find("No records or items for Meal file"), std::string::npos);
+}
+
+TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
+  std::vector<Named> names = Numbered(food::MaxOtherNames + 5);
+  Make('R', names);
+  std::vector<std::string> inOrder;
+  for (const Named& n : names) inOrder.push_back(n.Name);
+  std::sort(inOrder.begin(), inOrder.end());
+  food::SetQuickLookScreen('R', NoteLine25);
+  EXPECT_EQ(Pick('R', "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
+  food::SetQuickLookScreen('R', nullptr);
+  EXPECT_NE(LookedAtLine25.find("List shows the first 1200 of 1205 recipe names"), std::string::npos)
+      << LookedAtLine25;
+}
+
+TEST_F(Picker, SuppliersAndSectionsComeFromTheSecondKeyFileAndAreKept) {
+  Make('I', {{"MILK", "", "Dairy Farm", "Dairy"}, {"BREAD", "", "Baker", "Bakery"},
+             {"CREAM", "", "Dairy Farm", "Dairy"}});
+  EXPECT_EQ(Pick('S', "", "Down Enter"), "DAIRY FARM");
+  EXPECT_EQ(Pick('s', "C", "Enter"), "DAIRY");
+  EXPECT_EQ(food::SupplierList().Count, 2);
+  food::IngredientRecord egg;
+  food::ZeroRecord(egg);
+  egg.Name = "EGG";
+  egg.Supplier = "Aaron";
+  int n = 0;
+  store::StoreNewRecord(food::IngredientData, n, &egg);
+  std::string name = "EGG", combo = food::SupplierSectionKey(egg);
+  store::InsertKey(food::IngredientNameKey, n, name);
+  store::InsertKey(food::IngredientComboKey, n, combo);
+  EXPECT_EQ(food::SupplierList().Count, 2);  // kept until marked stale
+  food::MarkPickerListsStale();
+  EXPECT_EQ(food::SupplierList().Count, 3);
+  // Suppliers have nothing to look at.
+  EXPECT_EQ(Pick('S', "", "Alt-L Esc"), "");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Merging food files into another directory, in-process on small files, and
+// once through the program's Files menu.  The report is taken to a disk file
+// through the output's own questions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/records.h"
+#include "maintenance/merge.h"
+#include "platform/files.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "tests/support/tav_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> KeyTexts(const std::string& file, int length) {
+  std::vector<std::string> out;
+  for (const KeyFileEntry& e : KeyFileEntries(file, length)) out.push_back(e.Key);
+  return out;
+}
+
+using testsupport::TextLines;
+
+class Merging : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::StartScreen("", true);
+    store::InitPagePool();
+    maintenance::ResetMerge();
+    fs::create_directory(dir_.path() / "target");
+    shell::Settings.LastDirectory = "target";
+  }
+  void TearDown() override {
+    food::CloseFileSet();
+    CheckEveryFoodFile();
+    fs::current_path(dir_.path() / "target");
+    CheckEveryFoodFile();
+    fs::current_path(dir_.path());
+  }
+
+  // The recipe files (or the ingredient group) of the current directory
+  // with these names, open in the file set.
+  void Sources(char letter, const std::vector<std::string>& names) {
+    const bool ingredients = letter == 'I';
+    store::DataFile& data = ingredients ? food::IngredientData : food::RecipeData;
+    store::KeyFile& key = ingredients ? food::IngredientNameKey : food::RecipeNameKey;
+    const food::FileId dataId = ingredients ? food::IngredientDataFile : food::RecipeDataFile;
+    store::CreateDataFile(data, food::FilePath(dataId), food::FileTable[dataId].RecordSize);
+    store::CreateKeyFile(key, food::FilePath(static_cast<food::FileId>(dataId + 1)), 20, false);
+    food::FileOpen[dataId] = food::FileOpen[dataId + 1] = true;
+    if (ingredients) {
+      store::CreateKeyFile(food::IngredientComboKey, food::FilePath(food::SupplierSectionKeyFile), 50,
+                           false);
+      food::FileOpen[food::SupplierSectionKeyFile] = true;
+    }
+    for (const std::string& name : names) {
+      int n = 0;
+      if (ingredients) {
+        food::IngredientRecord r;
+        food::ZeroRecord(r);
+        r.Name = name;
+        r.Supplier = "Market";
+        store::StoreNewRecord(data, n, &r);
+        std::string combo = food::SupplierSectionKey(r);
+        store::InsertKey(food::IngredientComboKey, n, combo);
+      } else {
+        food::RecipeRecord r;
+        food::ZeroRecord(r);
+        r.Name = name;
+        r.Servings = "4";
+        store::StoreNewRecord(data, n, &r);
+      }
+      std::string text = name;
+      store::InsertKey(key, n, text);
+    }
+  }
+
+  // Merges the letter's file and returns the report's lines (taken to disk
+  // as REPORT.TXT, then Esc).
+  std::vector<std::string> MergeAnswering(char letter, const std::string& answers) {
+    fs::remove(dir_.path() / "REPORT.TXT");
+    platform::AppendScript(answers + " \"D\" \"REPORT.TXT\" Enter Esc");
+    if (letter == 'I')
+      maintenance::MergeFile('I', food::IngredientNameKey, food::IngredientData);
+    else
+      maintenance::MergeFile('R', food::RecipeNameKey, food::RecipeData);
+    return TextLines(testsupport::ReadFileBytes(dir_.file("REPORT.TXT")));
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+TEST_F(Merging, FiveRecipesIntoAnEmptyDirectoryThenAgainAddsNone) {
+  Sources('R', {"APPLE PIE", "BREAD", "CHILI", "DAL", "EGG SALAD"});
+  std::vector<std::string> report = MergeAnswering('R', "\"Y\"");
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(report.front(), "APPLE PIE added to target Recipe file.");
+  EXPECT_EQ(report.back(), "5 record(s) added to target Recipe file.");
+  EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20).size(), 5u);
+
+  report = MergeAnswering('R', "");
+  ASSERT_EQ(report.size(), 7u);
+  EXPECT_EQ(report[1], "BREAD NOT ADDED; Already in target Recipe file.");
+  EXPECT_EQ(report.back(), "0 record(s) added to target Recipe file.");
+  EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20).size(), 5u);
+}
+
+TEST_F(Merging, NamesCompareWithoutCaseAndIngredientsFillTheTargetShoppingOrder) {
+  Sources('I', {"APPLE PIE", "Butter"});
+  MergeAnswering('I', "\"Y\"");
+  ASSERT_EQ(KeyTexts("target/INGOVER.KEY", 50).size(), 2u);
+  EXPECT_EQ(KeyTexts("target/INGOVER.KEY", 50)[1], "MARKET" + std::string(24, ' ') + "BUTTER");
+  food::CloseFileSet();
+  Sources('I', {"Apple Pie", "CREAM"});
+  std::vector<std::string> report = MergeAnswering('I', "");
+  EXPECT_EQ(report.front(), "Apple Pie NOT ADDED; Already in target Ingredient file.");
+  EXPECT_EQ(report.back(), "1 record(s) added to target Ingredient file.");
+  EXPECT_EQ(KeyTexts("target/INGRED.KEY", 20).size(), 3u);
+  EXPECT_EQ(KeyTexts("target/INGOVER.KEY", 50).size(), 3u);
+}
+
+TEST_F(Merging, AMissingTargetIsCreatedOnlyOnRequestAndAMissingKeyStopsTheMerge) {
+  Sources('R', {"SOUP"});
+  platform::AppendScript("\"N\"");
+  maintenance::MergeFile('R', food::RecipeNameKey, food::RecipeData);
+  EXPECT_FALSE(fs::exists(dir_.path() / "target" / "RECIPE.DAT"));
+
+  MergeAnswering('R', "\"Y\"");
+  fs::remove(dir_.path() / "target" / "RECIPE.KEY");
+  EXPECT_FALSE(maintenance::OpenMergeTarget('R', food::RecipeData));
+  EXPECT_NE(platform::ScreenLine(25).find("Unable to locate target/RECIPE.KEY"), std::string::npos)
+      << platform::ScreenLine(25);
+  // Put back for the checker.
+  store::KeyFile key;
+  store::CreateKeyFile(key, "target/RECIPE.KEY", 20, false);
+  std::string soup = "SOUP";
+  store::InsertKey(key, 1, soup);
+  store::CloseKeyFile(key);
+}
+
+TEST_F(Merging, ExportCopiesTheOneRecordAndRefusesANameAlreadyThere) {
+  Sources('R', {"SOUP", "STEW"});
+  platform::AppendScript("\"Y\"");
+  maintenance::ExportRecord('R', food::RecipeData, "STEW", 2);
+  EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20), std::vector<std::string>{"STEW"});
+  maintenance::ExportRecord('R', food::RecipeData, "STEW", 2);
+  EXPECT_NE(platform::ScreenLine(25).find("STEW NOT ADDED; Already in target Recipe file"),
+            std::string::npos);
+  EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20).size(), 1u);
+}
+
+// Files > Recipe file > Merge TAV Data Files in the real program.
+TEST(MergeMenu, TheFileMenuMergesTheWholeFile) {
+  testsupport::ScratchDir dir;
+  fs::create_directory(dir.path() / "target");
+  // The recipe, meal and plan files are made empty at the first start.
+  testsupport::TavOptions recipes;
+  recipes.Arguments = {"R"};
+  auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
+  ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
+  store::InitPagePool();
+  {
+    store::DataFile data;
+    store::KeyFile key;
+    store::OpenDataFile(data, "RECIPE.DAT", 2187);
+    store::OpenKeyFile(key, "RECIPE.KEY", 20, false);
+    for (const char* name : {"GOULASH", "RISOTTO"}) {
+      food::RecipeRecord r;
+      food::ZeroRecord(r);
+      r.Name = name;
+      int n = 0;
+      store::StoreNewRecord(data, n, &r);
+      std::string text = name;
+      store::InsertKey(key, n, text);
+    }
+    store::CloseKeyFile(key);
+    store::CloseDataFile(data);
+  }
+  // Files, Recipe file, entry 5 (Merge), the target, the report to disk.
+  auto run = testsupport::RunTav(
+      dir,
+      "F10 Right Down Enter Down Down Down Down Enter \"target\" Enter \"Y\" "
+      "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_NE(run.Dumps[0].All().find("Press F10 for Menu - F1 for Help"), std::string::npos)
+      << run.Dumps[0].All();
+  EXPECT_TRUE(fs::exists(dir.path() / "target" / "RECIPE.DAT"));
+  const std::vector<std::string> report = TextLines(testsupport::ReadFileBytes(dir.file("REPORT.TXT")));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.front(), "GOULASH added to target Recipe file.");
+  EXPECT_EQ(report.back(), "2 record(s) added to target Recipe file.");
+  CheckEveryFoodFile();
+  fs::current_path(dir.path() / "target");
+  CheckEveryFoodFile();
+  fs::current_path(dir.path());
+}
+
+}  // namespace

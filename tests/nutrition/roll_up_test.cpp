@@ -1,0 +1,226 @@
+// The roll-up of a recipe or meal through the ingredient and recipe files:
+// per-serving figures, the error markers with their line, sub-recipes in
+// both modes, the count of recipe roll-ups, and the nutrition of one line.
+#include "nutrition/roll_up.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nutrition/nutrition_display.h"
+#include "platform/screen.h"
+#include "platform/script.h"
+#include "tests/nutrition/food_files.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace {
+
+using nutritiontest::Line;
+namespace slot = nutrition::slot;
+
+class RollUpTest : public nutritiontest::FoodFilesTest {
+ protected:
+  void SetUp() override {
+    FoodFilesTest::SetUp();
+    AddIngredient("FLOUR", "CUP", [](food::IngredientRecord& r) {
+      r.Cost = "1.00";
+      r.Carbohydrate = "90";
+      r.Protein = "12";
+      food::InStock(r) = "5";
+    });
+    AddIngredient("SUGAR", "LB", [](food::IngredientRecord& r) { r.Cost = "2.00"; });
+  }
+
+  // Rolls the record up from the top, as the editors do.
+  static int Figure(food::RecipeRecord& r, char mode = nutrition::RecipeMode) {
+    nutrition::StartRollUp(r);
+    int error = 0;
+    nutrition::RollUpRecipe(r, error, mode);
+    return error;
+  }
+};
+
+TEST_F(RollUpTest, LinesAddPerServing) {
+  food::RecipeRecord r = Recipe("BREAD", "4", {{"2", "CUP", "FLOUR", "1"}});
+  ui::RecordChanged = false;
+  EXPECT_EQ(Figure(r), 0);
+  EXPECT_FLOAT_EQ(CostOf(r), 0.5f);
+  EXPECT_FLOAT_EQ(Slot(r, slot::Carbohydrate), 45);
+  EXPECT_FLOAT_EQ(Slot(r, slot::Calories), 4 * (45 + 6));
+  EXPECT_EQ(Slot(r, 12 + slot::InStock), 0) << "the stock is never summed";
+  EXPECT_TRUE(ui::RecordChanged);
+
+  // The same figures again: nothing changed.
+  ui::RecordChanged = false;
+  EXPECT_EQ(Figure(r), 0);
+  EXPECT_FALSE(ui::RecordChanged);
+
+  // Empty servings count as one and are stored so; an empty name ends the
+  // lines, whatever follows.
+  food::RecipeRecord one = Recipe("ONE", "", {{"2", "CUP", "FLOUR", "1"}, {"", "", "", ""},
+                                              {"1", "CUP", "NOT THERE", ""}});
+  EXPECT_EQ(Figure(one), 0);
+  EXPECT_EQ(one.Servings.str(), "1");
+  EXPECT_FLOAT_EQ(CostOf(one), 2);
+}
+
+TEST_F(RollUpTest, ConversionValueTypedOnTheLineIsKept) {
+  // No table entry and no equivalent: only the value the user typed.
+  food::RecipeRecord r = Recipe("CANDY", "1", {{"2", "CUP", "SUGAR", "2"}});
+  EXPECT_EQ(Figure(r), 0);
+  EXPECT_FLOAT_EQ(CostOf(r), 2);
+  EXPECT_EQ(r.ConversionTexts[0].str(), "2");
+  EXPECT_EQ(Figure(r), 0) << "a second roll-up uses the same value";
+  EXPECT_EQ(r.ConversionTexts[0].str(), "2");
+  EXPECT_FLOAT_EQ(CostOf(r), 2);
+
+  // A line without a value gets the table's; none to be had is -6.
+  food::RecipeRecord plain = Recipe("PLAIN", "1", {{"3", "CUP", "FLOUR", ""}});
+  EXPECT_EQ(Figure(plain), 0);
+  EXPECT_EQ(plain.ConversionTexts[0].str(), "1");
+  food::RecipeRecord lost = Recipe("LOST", "1", {{"1", "CUP", "FLOUR", ""}, {"2", "CUP", "SUGAR", ""}});
+  EXPECT_EQ(Figure(lost), nutrition::rollup::CannotConvert);
+  EXPECT_EQ(lost.ConversionTexts[1].str(), "-1");
+}
+
+TEST_F(RollUpTest, ErrorsAreStoredAsMarkerWithTheLine) {
+  AddRecipe("SAUCE", "2", {{"1", "CUP", "FLOUR", "1"}});
+  struct Case {
+    std::vector<Line> lines;
+    int code, line;
+  } cases[] = {
+      {{{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}}, -1, 2},
+      {{{"1", "SER", "NO SUCH RECIPE", ""}}, -2, 1},
+      {{{"1", "CUP", "FLOUR", "1"}, {"", "CMT", "stir well", ""}, {"1", "SER", "SELF", ""}}, -4, 3},
+      {{{"1", "CUP", "FLOUR", "1"}, {"1", "GAL", "SUGAR", ""}}, -6, 2},
+      {{{"1", "MLS", "DINNER", ""}}, -7, 1},
+  };
+  for (const Case& c : cases) {
+    food::RecipeRecord r = Recipe("SELF", "1", c.lines);
+    EXPECT_EQ(Figure(r), c.code);
+    EXPECT_EQ(nutrition::ErrorCode(CostOf(r)), c.code);
+    EXPECT_EQ(nutrition::ErrorLine(CostOf(r)), c.line);
+    EXPECT_NEAR(CostOf(r), c.code - c.line / 100.0, 1e-5);
+  }
+  // The lines before the failing one keep their figures.
+  food::RecipeRecord partial = Recipe("PART", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}});
+  Figure(partial);
+  EXPECT_FLOAT_EQ(Slot(partial, slot::Carbohydrate), 90);
+}
+
+TEST_F(RollUpTest, SubRecipesAreRefiguredAndWrittenBack) {
+  const int sauce = AddRecipe("SAUCE", "4", {{"1", "CUP", "FLOUR", "1"}});  // 0.25 a serving
+  // Quantity 0 takes all four servings; 2 takes two.
+  food::RecipeRecord all = Recipe("PIE", "2", {{"0", "SER", "SAUCE", ""}});
+  EXPECT_EQ(Figure(all), 0);
+  EXPECT_FLOAT_EQ(CostOf(all), 0.5f);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(sauce)), 0.25f) << "the sub-recipe's figures are stored";
+  food::RecipeRecord some = Recipe("TART", "1", {{"2", "SER", "sauce", ""}});
+  EXPECT_EQ(Figure(some), 0);
+  EXPECT_FLOAT_EQ(CostOf(some), 0.5f);
+
+  // A sub-recipe that fails is written back with its own marker; the line
+  // naming it is -3.
+  const int broken = AddRecipe("BROKEN", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "GONE", ""}});
+  food::RecipeRecord top = Recipe("TOP", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "SER", "BROKEN", ""}});
+  EXPECT_EQ(Figure(top), nutrition::rollup::SubRecipeFailed);
+  EXPECT_NEAR(CostOf(top), -3.02, 1e-5);
+  EXPECT_NEAR(CostOf(ReadRecipe(broken)), -1.02, 1e-5);
+
+  // A cycle back to the top is caught at once.
+  const int b = AddRecipe("LOOP B", "1", {{"1", "SER", "LOOP A", ""}});
+  food::RecipeRecord a = Recipe("LOOP A", "1", {{"1", "SER", "LOOP B", ""}});
+  AddRecipe(a);
+  EXPECT_EQ(Figure(a), nutrition::rollup::SubRecipeFailed);
+  EXPECT_EQ(nutrition::ErrorCode(CostOf(ReadRecipe(b))), nutrition::rollup::CallsItself);
+}
+
+TEST_F(RollUpTest, TenNestedSubRecipesStopAtTheEleventhRollUp) {
+  // TOP -> S1 -> ... -> S10 -> FLOUR: eleven roll-ups in all.
+  std::vector<int> refs(11);
+  food::RecipeRecord last = Recipe("S10", "1", {{"1", "CUP", "FLOUR", "1"}});
+  SetCost(last, 7.5f);  // stands for figures stored earlier
+  refs[10] = AddRecipe(last);
+  for (int k = 9; k >= 1; --k)
+    refs[k] = AddRecipe("S" + std::to_string(k), "1", {{"1", "SER", "S" + std::to_string(k + 1), ""}});
+  food::RecipeRecord top = Recipe("TOP", "1", {{"1", "SER", "S1", ""}});
+  EXPECT_EQ(Figure(top), nutrition::rollup::SubRecipeFailed);
+  EXPECT_EQ(nutrition::RollUp.Count, 11);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(refs[10])), 7.5f) << "the refused roll-up leaves its record";
+  EXPECT_NEAR(CostOf(ReadRecipe(refs[9])), -5.01, 1e-5) << "the recipe calling it: -5";
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_NEAR(CostOf(ReadRecipe(refs[k])), -3.01, 1e-5) << "S" << k;
+  EXPECT_NEAR(CostOf(top), -3.01, 1e-5);
+
+  // Nine levels below the top are ten roll-ups: all of them figured.
+  food::RecipeRecord shorter = Recipe("SHORT", "1", {{"1", "SER", "S2", ""}});
+  EXPECT_EQ(Figure(shorter), 0);
+  EXPECT_FLOAT_EQ(CostOf(shorter), 1);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(refs[10])), 1);
+}
+
+TEST_F(RollUpTest, MealsUseTheStoredFiguresOfTheirRecipes) {
+  food::RecipeRecord chili = Recipe("CHILI", "2", {{"1", "CUP", "FLOUR", "1"}});
+  SetCost(chili, 3);  // stored figures, not refigured in a meal
+  const int ref = AddRecipe(chili);
+  // A meal may have the name of the recipe it serves.
+  food::RecipeRecord meal = Recipe("CHILI", "2", {{"4", "SER", "CHILI", ""}, {"2", "CUP", "FLOUR", "1"}});
+  EXPECT_EQ(Figure(meal, nutrition::MealMode), 0);
+  EXPECT_FLOAT_EQ(CostOf(meal), (4 * 3 + 2 * 1) / 2.0f);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(ref)), 3) << "nothing is written in a meal roll-up";
+  EXPECT_EQ(nutrition::RollUp.Count, 0);
+
+  SetCost(chili, -1.01f);
+  WriteRecipe(ref, chili);
+  EXPECT_EQ(Figure(meal, nutrition::MealMode), nutrition::rollup::SubRecipeFailed);
+  EXPECT_NEAR(CostOf(meal), -3.01, 1e-5);
+}
+
+// The window's picture while it waits (F1 takes it through the help hook).
+std::string Picture;
+void TakePicture(const std::string&) { Picture = platform::ScreenText(); }
+
+TEST_F(RollUpTest, LineNutritionShowsOneLineOrSaysWhyNot) {
+  struct Case {
+    Line line;
+    const char* message;
+  } refused[] = {
+      {{"1", "CUP", "", ""}, "Can't figure nutrition for empty field."},
+      {{"", "CUP", "FLOUR", ""}, "Can't figure nutrition without quantity."},
+      {{"1", "CMT", "note", ""}, "Can't figure nutrition of a COMMENT."},
+      {{"1", "SER", "NONE", ""}, "Recipe NONE not found."},
+      {{"1", "MLS", "NONE", ""}, "Meal NONE not found."},
+      {{"1", "CUP", "NONE", ""}, "Ingredient NONE not found."},
+      {{"1", "GAL", "SUGAR", ""}, "Can't figure nutrition, error converting GAL."},
+  };
+  for (const Case& c : refused) {
+    nutrition::LineNutrition(c.line.Quantity, c.line.Measure, c.line.Name, c.line.Conversion, 'r');
+    EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), c.message);
+  }
+
+  platform::UseScriptBackend("F1 Enter", false);
+  ui::ShowHelpHook = TakePicture;
+  ui::RecordChanged = false;
+  nutrition::LineNutrition("2", "CUP", "FLOUR", "", 'r');
+  ui::ShowHelpHook = nullptr;
+  EXPECT_FALSE(ui::RecordChanged) << "looking changes no line";
+  EXPECT_NE(Picture.find("Nutritional info for 2 CUP FLOUR"), std::string::npos);
+  EXPECT_NE(Picture.find("     180g Carbs("), std::string::npos);
+
+  // All servings of a sub-recipe for "0", and a failing one is explained.
+  AddRecipe("SAUCE", "4", {{"1", "CUP", "FLOUR", "1"}});
+  food::RecipeRecord bad = Recipe("BAD", "1", {});
+  SetCost(bad, -1.01f);
+  AddRecipe(bad);
+  platform::UseScriptBackend("F1 Enter F1 Enter", false);
+  ui::ShowHelpHook = TakePicture;
+  nutrition::LineNutrition("0", "SER", "SAUCE", "", 'r');
+  EXPECT_NE(Picture.find("Nutritional info for 4 SER SAUCE"), std::string::npos);
+  nutrition::LineNutrition("1", "SER", "BAD", "", 'r');
+  ui::ShowHelpHook = nullptr;
+  EXPECT_NE(Picture.find("ERROR: RECIPE \"BAD\" has an error."), std::string::npos);
+}
+
+}  // namespace
