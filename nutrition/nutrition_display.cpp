@@ -8,8 +8,8 @@
 
 #include "food/file_table.h"
 #include "measures/conversion_table.h"
+#include "nutrition/report_text.h"
 #include "platform/screen.h"
-#include "state/state.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -20,35 +20,13 @@ namespace nutrition {
 
 namespace {
 
-// Text right-aligned in width (longer text is kept whole).
-std::string RightAligned(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-std::string Padded(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-// A figure with a fixed number of decimals, right-aligned.  A figure that is
-// no number at all (a damaged record) shows as '?' rather than as a text the
-// block has no room for.
-std::string Fixed(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return RightAligned("?", width);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(value));
-  return buffer;
-}
-
-std::string Whole(float value, int width) { return Fixed(value, width, 0); }
+std::string Whole(float value, int width) { return FixedNumber(value, width, 0); }
 
 // A figure as the number format writes it in width 7, right-aligned in the
 // width of its place in the block.
 std::string Figure(float value, int width) {
-  if (!std::isfinite(value)) return RightAligned("?", width);
-  return RightAligned(ui::FormatNumber(value, 7), width);
+  if (!std::isfinite(value)) return PadLeft("?", static_cast<std::size_t>(width));
+  return PadLeft(ui::FormatNumber(value, 7), static_cast<std::size_t>(width));
 }
 
 // The block's figures, copied out of a record's packed totals.
@@ -64,11 +42,11 @@ Figures Copy(const NutrientTotals& totals) {
 
 // One entry of a vitamin or mineral line: the value, its label and, when it
 // has an allowance slot, the percentage text padded to its width.
-std::string Entry(float value, int valueWidth, std::string_view label, float allowance,
-                  int percentWidth, char mode) {
+std::string Entry(float value, int valueWidth, std::string_view label, float allowance, int percentWidth,
+                  char mode) {
   std::string s = Figure(value, valueWidth);
   s += label;
-  if (percentWidth > 0) s += Padded(PercentText(value, allowance, mode), percentWidth);
+  if (percentWidth > 0) s += PadRight(PercentText(value, allowance, mode), percentWidth);
   return s;
 }
 
@@ -80,7 +58,7 @@ void FrameLine(char left, char fill, char right) {
 }
 
 void ContentLine(std::string text) {
-  text = Padded(std::move(text), BlockWidth);
+  text = PadRight(std::move(text), BlockWidth);
   ui::WriteLineToOutput(ui::Box.DoubleVertical + text + ui::Box.DoubleVertical);
 }
 
@@ -118,12 +96,11 @@ void WriteMinerals(const Figures& f, char mode) {
 
 void WriteExchanges(const Figures& f) {
   const float* x = f.Exchanges;
-  ContentLine("EXCHANGES:" + Figure(x[slot::Milk], 10) + " Milk" + Figure(x[slot::Bread], 11) +
-              " Bread" + Figure(x[slot::Vegetable], 11) + " Vegie" + Figure(x[slot::Fruit], 11) +
-              " Fruit ");
-  ContentLine(Figure(x[slot::FatExchange], 8) + " Fat" + Figure(x[slot::LowFatMeat], 8) +
-              " LoFat Mt/Pro" + Figure(x[slot::MediumFatMeat], 8) + " MedFat Mt/Pro" +
-              Figure(x[slot::HighFatMeat], 8) + " HiFat Mt/Pro ");
+  ContentLine("EXCHANGES:" + Figure(x[slot::Milk], 10) + " Milk" + Figure(x[slot::Bread], 11) + " Bread" +
+              Figure(x[slot::Vegetable], 11) + " Vegie" + Figure(x[slot::Fruit], 11) + " Fruit ");
+  ContentLine(Figure(x[slot::FatExchange], 8) + " Fat" + Figure(x[slot::LowFatMeat], 8) + " LoFat Mt/Pro" +
+              Figure(x[slot::MediumFatMeat], 8) + " MedFat Mt/Pro" + Figure(x[slot::HighFatMeat], 8) +
+              " HiFat Mt/Pro ");
 }
 
 // The user nutrients that have a caption, on one line; none, no line.
@@ -133,7 +110,7 @@ void WriteUserNutrients(const Figures& f) {
   std::string line;
   auto add = [&](float value, std::string_view caption) {
     if (caption.empty()) return;
-    line += Padded(Fixed(value, 7, decimals) + " " + std::string(caption), 29);
+    line += PadRight(FixedNumber(value, 7, decimals) + " " + std::string(caption), 29);
   };
   add(f.Basic[slot::UserValue1], s.UserNutrientName1.view());
   add(f.Basic[slot::UserValue2], s.UserNutrientName2.view());
@@ -184,12 +161,12 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
   ContentLine("NUTRITION:" + Whole(b[slot::Sodium], 8) + "mg Sodium" + Whole(b[slot::Cholesterol], 7) +
               "mg Cholesterol" + Whole(m[slot::Fiber], 12) + "g Crude Fiber    ");
   ContentLine(Whole(m[slot::MonoUnsaturatedFat], 9) + "g Mono Un Fat Acid" +
-              Whole(m[slot::PolyUnsaturatedFat], 8) + "g Poly Un Fat Acid" +
-              Whole(m[slot::SaturatedFat], 7) + "g Sat Fatty Acid ");
+              Whole(m[slot::PolyUnsaturatedFat], 8) + "g Poly Un Fat Acid" + Whole(m[slot::SaturatedFat], 7) +
+              "g Sat Fatty Acid ");
   ContentLine(Whole(b[slot::Fat], 9) + "g Fat(" + Whole(b[slot::PercentFat], 2) + "%) " +
               Whole(b[slot::Protein], 7) + "g Prot(" + Whole(b[slot::PercentProtein], 2) + "%) " +
-              Whole(b[slot::Carbohydrate], 7) + "g Carbs(" + Whole(b[slot::PercentCarbohydrate], 2) +
-              "%) " + Whole(b[slot::Calories], 8) + " Calories ");
+              Whole(b[slot::Carbohydrate], 7) + "g Carbs(" + Whole(b[slot::PercentCarbohydrate], 2) + "%) " +
+              Whole(b[slot::Calories], 8) + " Calories ");
   WriteUserNutrients(f);
 
   const shell::SettingsBlock& s = shell::Settings;
@@ -207,7 +184,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
   }
   if (WithCost(mode)) {
     const float cost = b[slot::Cost];
-    ContentLine("Cost per serving $" + Fixed(cost, 6, cost < 1000 ? 2 : 0));
+    ContentLine("Cost per serving $" + FixedNumber(cost, 6, cost < 1000 ? 2 : 0));
   }
   FrameLine(ui::Box.DoubleBottomLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleBottomRight);
   if (mode == display::PlanReport && (s.ShowVitamins || s.ShowMinerals))
@@ -228,8 +205,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
   if (!(cost < 0)) return {};
   const int e = ErrorCode(cost), n = ErrorLine(cost);
   const std::string q = "\"";
-  const std::string name =
-      n >= 1 && n <= food::RecipeLines ? record.ItemNames[n - 1].str() : std::string();
+  const std::string name = n >= 1 && n <= food::RecipeLines ? record.ItemNames[n - 1].str() : std::string();
   const std::string quoted = q + name + q;
   switch (e) {
     case -1: return {"ERROR: " + quoted + " is not in the INGREDIENT FILE.", ""};
@@ -239,8 +215,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
       return {"ERROR: RECIPE record " + quoted + " is calling this one,",
               "or calling another recipe which is calling this one."};
     case -5:
-      return {"ERROR: RECIPE record " + quoted + " recipe reached",
-              "10 total calls to other recipes here."};
+      return {"ERROR: RECIPE record " + quoted + " recipe reached", "10 total calls to other recipes here."};
     case -6:
       return {"ERROR: " + quoted + ", cannot convert measurement> " +
                   (n >= 1 && n <= food::RecipeLines ? record.Measures[n - 1].str() : std::string()),
@@ -250,13 +225,10 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
       const std::string tail = "has error or cannot convert measurement.";
       // The extra items' text and the tail do not fit one line of the box.
       if (n >= food::PlanDayLines + 1) return {"ERROR: Extra Recipes/Meals/Ingredients", tail};
-      const std::string day =
-          ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
-      return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail,
-              ""};
+      const std::string day = ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
+      return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail, ""};
     }
-    default:
-      return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
+    default: return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
   }
 }
 
@@ -276,8 +248,9 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
   const bool singleLine = letter == 'r' || letter == 'm' || letter == 'p';
   if (singleLine) {
     // Line 5: the block's frame begins on line 6.
-    ui::WriteAt(23, 5, "Nutritional info for " + record.Quantities[0].str() + " " +
-                           record.Measures[0].str() + " " + record.ItemNames[0].str());
+    ui::WriteAt(23, 5,
+                "Nutritional info for " + record.Quantities[0].str() + " " + record.Measures[0].str() + " " +
+                    record.ItemNames[0].str());
   }
 
   float cost = 0;

@@ -36,41 +36,59 @@ void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals) {
   std::memcpy(record.Totals, &totals, sizeof totals);
 }
 
+int FindFoodRecord(char letter, const std::string& name) {
+  store::KeyFile* keyFile = nullptr;
+  food::FileId keyId = food::IngredientKeyFile;
+  switch (letter) {
+    case 'I':
+      keyFile = &food::IngredientNameKey;
+      keyId = food::IngredientKeyFile;
+      break;
+    case 'R':
+      keyFile = &food::RecipeNameKey;
+      keyId = food::RecipeKeyFile;
+      break;
+    case 'M':
+      keyFile = &food::MealNameKey;
+      keyId = food::MealKeyFile;
+      break;
+    case 'P':
+      keyFile = &food::PlanNameKey;
+      keyId = food::PlanKeyFile;
+      break;
+    default: return 0;
+  }
+  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
+  std::string key = name;
+  int ref = 0;
+  store::LookUpKey(*keyFile, ref, key);
+  return store::StoreOk ? ref : 0;
+}
+
+void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {
+  food::MealRecord meal;
+  store::ReadRecord(food::MealData, ref, &meal);
+  MealAsRecipe(meal, record);
+}
+
+void MealAsRecipe(const food::MealRecord& meal, food::RecipeRecord& record) {
+  food::ZeroRecord(record);
+  std::memcpy(&record, &meal, food::MealHeadSize);
+  std::memcpy(&record.Directions[0], &meal.Comment, sizeof meal.Comment);
+}
+
 namespace {
 
 static_assert(sizeof(NutrientTotals) == sizeof(food::RecipeRecord::Totals));
+
+int FindIngredient(const std::string& name) { return FindFoodRecord('I', name); }
+int FindRecipe(const std::string& name) { return FindFoodRecord('R', name); }
+int FindMeal(const std::string& name) { return FindFoodRecord('M', name); }
 
 float Cost(const food::RecipeRecord& record) {
   float cost = 0;
   std::memcpy(&cost, &record.Totals[0], sizeof cost);
   return cost;
-}
-
-// A record found by its name as an exact key: its record number, or 0 when
-// the name is not in the file (or the file is not open).
-int FindByName(store::KeyFile& keyFile, food::FileId keyId, const std::string& name) {
-  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
-  std::string key = name;
-  int ref = 0;
-  store::LookUpKey(keyFile, ref, key);
-  return store::StoreOk ? ref : 0;
-}
-
-int FindIngredient(const std::string& name) {
-  return FindByName(food::IngredientNameKey, food::IngredientKeyFile, name);
-}
-int FindRecipe(const std::string& name) {
-  return FindByName(food::RecipeNameKey, food::RecipeKeyFile, name);
-}
-int FindMeal(const std::string& name) { return FindByName(food::MealNameKey, food::MealKeyFile, name); }
-
-// A meal read into recipe form (its comment in the first direction line).
-void ReadMeal(int ref, food::RecipeRecord& record) {
-  food::ZeroRecord(record);
-  food::MealRecord meal;
-  store::ReadRecord(food::MealData, ref, &meal);
-  std::memcpy(&record, &meal, food::MealHeadSize);
-  std::memcpy(&record.Directions[0], &meal.Comment, sizeof meal.Comment);
 }
 
 // The conversion value of an ingredient line: the one stored on the line
@@ -89,8 +107,8 @@ float LineFactor(food::RecipeRecord& record, int i) {
 
 }  // namespace
 
-void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
-                  char mode, int& error) {
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings, char mode,
+                  int& error) {
   const std::string name = record.ItemNames[line - 1].str();
   // A meal is not in the recipe file, so a recipe of the meal's name is
   // another record and no loop.
@@ -108,7 +126,11 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   if (mode == RecipeMode) {
     int subError = 0;
     RollUp.StoppedByCount = false;
+    // The sub-recipe's changes are stored here; they do not make the record
+    // being edited changed.
+    const bool changed = ui::RecordChanged;
     RollUpRecipe(sub, subError, RecipeMode);
+    ui::RecordChanged = changed;
     // A sub-recipe the count refused was not figured at all: this line says
     // so (-5); one that was figured and failed is -3, whatever its reason.
     if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
@@ -153,14 +175,9 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
     n = i + 1;
     const float q = ui::NumberValue(record.Quantities[i].view());
     switch (measures::LineKind(record.Measures[i].view())) {
-      case 'R':
-        AddSubRecipe(record, n, q, s, mode, error);
-        break;
-      case 'M':
-        error = rollup::ReferencesMeal;
-        break;
-      case 'C':
-        break;
+      case 'R': AddSubRecipe(record, n, q, s, mode, error); break;
+      case 'M': error = rollup::ReferencesMeal; break;
+      case 'C': break;
       default: {
         const int ref = FindIngredient(record.ItemNames[i].str());
         if (ref == 0) {
@@ -194,8 +211,8 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
   if (mode == RecipeMode) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
 }
 
-void LineNutrition(const std::string& quantity, const std::string& measurement,
-                   const std::string& name, const std::string& conversionText, char mode) {
+void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
+                   const std::string& conversionText, char mode) {
   if (name.empty()) {
     ui::ShowMessage("Can't figure nutrition for empty field", "", 10);
     return;
@@ -223,7 +240,7 @@ void LineNutrition(const std::string& quantity, const std::string& measurement,
     if (kind == 'R')
       store::ReadRecord(food::RecipeData, ref, &named);
     else
-      ReadMeal(ref, named);
+      ReadMealAsRecipe(ref, named);
     if (ui::Trim(quantity) == "0") shownQuantity = named.Servings.str();
     if (Cost(named) < 0) {
       // Scaling a marker would make another one: the named record's own

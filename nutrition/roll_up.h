@@ -61,14 +61,25 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode);
 // Adds the sub-recipe named on line `line` (1 to 20) of a record in roll-up:
 // quantity servings of it (0 = all of them) spread over the record's
 // `servings`.  Sets error when it cannot.
-void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
-                  char mode, int& error);
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings, char mode,
+                  int& error);
 
 // The nutrition of one line of a recipe, meal or plan editor, shown at once
 // in the nutrition window (mode 'r', 'm' or 'p'); a line that cannot be
 // figured gets its message instead.
-void LineNutrition(const std::string& quantity, const std::string& measurement,
-                   const std::string& name, const std::string& conversionText, char mode);
+void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
+                   const std::string& conversionText, char mode);
+
+// The record number of the record of that name (an exact key, without
+// regard to letter case) in the ingredient, recipe, meal or plan file
+// ('I', 'R', 'M', 'P'); 0 when it is not there or its files are not open.
+int FindFoodRecord(char letter, const std::string& name);
+
+// A meal in recipe form: its comment in the first direction line, the other
+// direction lines empty.
+void MealAsRecipe(const food::MealRecord& meal, food::RecipeRecord& record);
+// Reads meal `ref` of MEAL.DAT into recipe form.
+void ReadMealAsRecipe(int ref, food::RecipeRecord& record);
 
 // The stored figures of a record, copied out of (and into) its packed block.
 NutrientTotals StoredTotals(const food::RecipeRecord& record);

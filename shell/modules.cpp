@@ -10,6 +10,7 @@
 #include "food/picker.h"
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
+#include "reports/listing.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -40,6 +41,8 @@ void InitInterface() {
   ui::CustomSettingsHook = &CustomSettings;
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
+  reports::InstallListings();
+  reports::Hooks.PrintIngredient = &editors::PrintIngredient;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

@@ -15,10 +15,11 @@
 #include "food/file_table.h"
 #include "food/records.h"
 #include "measures/conversion_table.h"
-#include "state/state.h"
 #include "state/settings.h"
+#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
+#include "tests/support/food_scratch.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
@@ -39,7 +40,8 @@ class FoodFilesTest : public ::testing::Test {
     shell::DisplayNutrition = true;
     measures::ClearConversionTable();
     store::InitPagePool();
-    for (int i = 0; i < food::FoodFileCount; ++i) Create(static_cast<food::FileId>(i));
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) << i;
   }
 
   void TearDown() override { food::CloseFileSet(); }
@@ -77,11 +79,7 @@ class FoodFilesTest : public ::testing::Test {
   }
 
   int AddRecipe(const food::RecipeRecord& r) {
-    int n = 0;
-    store::StoreNewRecord(food::RecipeData, n, &r);
-    std::string key = r.Name.str();
-    store::InsertKey(food::RecipeNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::RecipeData, food::RecipeNameKey, r);
   }
   int AddRecipe(const std::string& name, const std::string& servings, const std::vector<Line>& lines) {
     return AddRecipe(Recipe(name, servings, lines));
@@ -92,19 +90,11 @@ class FoodFilesTest : public ::testing::Test {
     food::MealRecord m;
     std::memcpy(&m, &r, food::MealHeadSize);
     std::memcpy(&m.Comment, &r.Directions[0], sizeof m.Comment);
-    int n = 0;
-    store::StoreNewRecord(food::MealData, n, &m);
-    std::string key = r.Name.str();
-    store::InsertKey(food::MealNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::MealData, food::MealNameKey, m);
   }
 
   int AddPlan(const food::PlanRecord& p) {
-    int n = 0;
-    store::StoreNewRecord(food::PlanData, n, &p);
-    std::string key = p.Name.str();
-    store::InsertKey(food::PlanNameKey, n, key);
-    return n;
+    return testsupport::StoreNamedRecord(food::PlanData, food::PlanNameKey, p);
   }
 
   static food::RecipeRecord ReadRecipe(int n) {
@@ -113,9 +103,7 @@ class FoodFilesTest : public ::testing::Test {
     return r;
   }
 
-  static void WriteRecipe(int n, const food::RecipeRecord& r) {
-    store::WriteRecord(food::RecipeData, n, &r);
-  }
+  static void WriteRecipe(int n, const food::RecipeRecord& r) { store::WriteRecord(food::RecipeData, n, &r); }
 
   static float Slot(const food::RecipeRecord& r, int index) {
     float v = 0;
@@ -126,33 +114,6 @@ class FoodFilesTest : public ::testing::Test {
   static void SetCost(food::RecipeRecord& r, float cost) { std::memcpy(&r.Totals[0], &cost, sizeof cost); }
 
   testsupport::ScratchDir dir_;
-
- private:
-  static void Create(food::FileId id) {
-    const food::FileDescription& f = food::FileTable[id];
-    if (f.IsKeyFile) {
-      store::KeyFile* key = nullptr;
-      switch (id) {
-        case food::IngredientKeyFile: key = &food::IngredientNameKey; break;
-        case food::SupplierSectionKeyFile: key = &food::IngredientComboKey; break;
-        case food::RecipeKeyFile: key = &food::RecipeNameKey; break;
-        case food::MealKeyFile: key = &food::MealNameKey; break;
-        default: key = &food::PlanNameKey; break;
-      }
-      store::CreateKeyFile(*key, food::FilePath(id), f.KeyLength, f.AllowDuplicates);
-    } else {
-      store::DataFile* data = nullptr;
-      switch (id) {
-        case food::IngredientDataFile: data = &food::IngredientData; break;
-        case food::RecipeDataFile: data = &food::RecipeData; break;
-        case food::MealDataFile: data = &food::MealData; break;
-        default: data = &food::PlanData; break;
-      }
-      store::CreateDataFile(*data, food::FilePath(id), f.RecordSize);
-    }
-    ASSERT_TRUE(store::StoreOk) << f.Name;
-    food::FileOpen[id] = true;
-  }
 };
 
 }  // namespace nutritiontest

@@ -12,7 +12,6 @@
 #include "measures/conversion_table.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/state.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "tests/nutrition/report_capture.h"
@@ -126,21 +125,23 @@ TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
   // A large cost has no decimals; a small one two.
   NutrientTotals dear = t;
   dear.Basic[slot::Cost] = 1234;
-  EXPECT_NE(nutritiontest::Joined(Capture([&] { nutrition::ShowNutrition(dear, display::Report); }))
-                .find("|Cost per serving $  1234 "),
+  EXPECT_NE(nutritiontest::Joined(Capture([&] {
+              nutrition::ShowNutrition(dear, display::Report);
+            })).find("|Cost per serving $  1234 "),
             std::string::npos);
   dear.Basic[slot::Cost] = 12.5f;
-  EXPECT_NE(nutritiontest::Joined(Capture([&] { nutrition::ShowNutrition(dear, display::Report); }))
-                .find("|Cost per serving $ 12.50 "),
+  EXPECT_NE(nutritiontest::Joined(Capture([&] {
+              nutrition::ShowNutrition(dear, display::Report);
+            })).find("|Cost per serving $ 12.50 "),
             std::string::npos);
 }
 
 TEST_F(NutritionDisplayTest, ErrorMarkerAndTheFlagWriteOnlyTheBannerOrNothing) {
   NutrientTotals t = Sample();
   t.Basic[slot::Cost] = -4.03f;
-  EXPECT_EQ(Capture([&] { nutrition::ShowNutrition(t, display::Report); }),
-            std::vector<std::string>{
-                "   **  Nutritional Information could not be figured because of errors.  **"});
+  EXPECT_EQ(
+      Capture([&] { nutrition::ShowNutrition(t, display::Report); }),
+      std::vector<std::string>{"   **  Nutritional Information could not be figured because of errors.  **"});
   shell::DisplayNutrition = false;
   EXPECT_TRUE(Capture([&] { nutrition::ShowNutrition(Sample(), display::Report); }).empty());
 }
@@ -151,8 +152,8 @@ TEST(PercentText, AllowancesSignsAndPlanAverage) {
     char mode;
     const char* text;
   } cases[] = {
-      {30, 60, 'R', "50%)"},     {30, 60, 'p', "7%)"},   {30, 0, 'R', "na%)"},
-      {30, -1, 'R', "na%)"},     {0, 60, 'R', "0%)"},    {120000, 60, 'R', "2000x)"},
+      {30, 60, 'R', "50%)"},     {30, 60, 'p', "7%)"},        {30, 0, 'R', "na%)"},
+      {30, -1, 'R', "na%)"},     {0, 60, 'R', "0%)"},         {120000, 60, 'R', "2000x)"},
       {59.9f, 60, 'R', "100%)"}, {59999, 60, 'R', "99998%)"},
   };
   for (const Case& c : cases)
@@ -241,10 +242,17 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
   EXPECT_EQ(WindowPicture.find("Cost per serving"), std::string::npos);
   EXPECT_EQ(WindowPicture.find("per serving"), std::string::npos);
 
+  // The fullest block (user nutrients, every section, the cost) ends on
+  // line 24: nothing scrolls.
+  shell::Settings.UserNutrientName1.assign("Iodine");
   platform::UseScriptBackend("F1 Enter", false);
+  testsupport::FillScreen('.', 0x07);
   nutrition::NutritionScreen(r, 'R');
   EXPECT_EQ(PictureLine(5).substr(22, 37), " Nutritional information per serving ");
   EXPECT_NE(WindowPicture.find("Cost per serving $  1.25"), std::string::npos);
+  EXPECT_EQ(PictureLine(1), std::string(80, '.'));
+  EXPECT_EQ(PictureLine(24)[0], '\xC8');
+  EXPECT_EQ(PictureLine(25), std::string(80, '.'));
   ui::ShowHelpHook = nullptr;
 }
 

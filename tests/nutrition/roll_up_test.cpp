@@ -59,8 +59,8 @@ TEST_F(RollUpTest, LinesAddPerServing) {
 
   // Empty servings count as one and are stored so; an empty name ends the
   // lines, whatever follows.
-  food::RecipeRecord one = Recipe("ONE", "", {{"2", "CUP", "FLOUR", "1"}, {"", "", "", ""},
-                                              {"1", "CUP", "NOT THERE", ""}});
+  food::RecipeRecord one =
+      Recipe("ONE", "", {{"2", "CUP", "FLOUR", "1"}, {"", "", "", ""}, {"1", "CUP", "NOT THERE", ""}});
   EXPECT_EQ(Figure(one), 0);
   EXPECT_EQ(one.Servings.str(), "1");
   EXPECT_FLOAT_EQ(CostOf(one), 2);
@@ -105,7 +105,7 @@ TEST_F(RollUpTest, ErrorsAreStoredAsMarkerWithTheLine) {
     EXPECT_NEAR(CostOf(r), c.code - c.line / 100.0, 1e-5);
   }
   // The lines before the failing one keep their figures.
-  food::RecipeRecord partial = Recipe("PART", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}});
+  food::RecipeRecord partial = Recipe("HALF", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "MISSING", ""}});
   Figure(partial);
   EXPECT_FLOAT_EQ(Slot(partial, slot::Carbohydrate), 90);
 }
@@ -120,6 +120,15 @@ TEST_F(RollUpTest, SubRecipesAreRefiguredAndWrittenBack) {
   food::RecipeRecord some = Recipe("TART", "1", {{"2", "SER", "sauce", ""}});
   EXPECT_EQ(Figure(some), 0);
   EXPECT_FLOAT_EQ(CostOf(some), 0.5f);
+  // A sub-recipe whose figures change is stored; the record in hand is
+  // changed only when its own figures are.
+  food::RecipeRecord stale = ReadRecipe(sauce);
+  SetCost(stale, 9);
+  WriteRecipe(sauce, stale);
+  ui::RecordChanged = false;
+  EXPECT_EQ(Figure(some), 0);
+  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FLOAT_EQ(CostOf(ReadRecipe(sauce)), 0.25f);
 
   // A sub-recipe that fails is written back with its own marker; the line
   // naming it is -3.
@@ -150,8 +159,7 @@ TEST_F(RollUpTest, TenNestedSubRecipesStopAtTheEleventhRollUp) {
   EXPECT_EQ(nutrition::RollUp.Count, 11);
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(refs[10])), 7.5f) << "the refused roll-up leaves its record";
   EXPECT_NEAR(CostOf(ReadRecipe(refs[9])), -5.01, 1e-5) << "the recipe calling it: -5";
-  for (int k = 1; k <= 8; ++k)
-    EXPECT_NEAR(CostOf(ReadRecipe(refs[k])), -3.01, 1e-5) << "S" << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_NEAR(CostOf(ReadRecipe(refs[k])), -3.01, 1e-5) << "S" << k;
   EXPECT_NEAR(CostOf(top), -3.01, 1e-5);
 
   // Nine levels below the top are ten roll-ups: all of them figured.

@@ -1,0 +1,84 @@
+// The food files for the benchmarks: a scratch directory with a copy of the
+// shipped ingredient database and empty recipe, meal and plan files, opened
+// as the file set opens them, with the screen on the script backend.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/records.h"
+#include "measures/conversion_table.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/support/food_scratch.h"
+#include "ui/screen.h"
+
+namespace benchfood {
+
+class FoodFiles {
+ public:
+  FoodFiles() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "larderon-bench-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) std::abort();
+    dir_ = buffer.data();
+    previous_ = std::filesystem::current_path();
+    for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"})
+      std::filesystem::copy_file(std::filesystem::path(LARDERON_BINARY_DIR) / "ingredients" / "american" / f,
+                                 dir_ / f);
+    std::filesystem::current_path(dir_);
+
+    platform::UseScriptBackend("", false);
+    shell::Settings = shell::DefaultSettings();
+    shell::Settings.IngredientPath.clear();
+    shell::DisplayNutrition = true;
+    ui::InitScreenToolkit(false);
+    ui::SelectBoxCharacters(true);
+    measures::ClearConversionTable();
+    store::InitRecordStore();
+    store::InitPagePool();
+    for (int i = 0; i < food::FoodFileCount; ++i) {
+      const auto id = static_cast<food::FileId>(i);
+      const bool shipped = food::FileTable[id].InIngredientPath;
+      if (!testsupport::PrepareFoodFile(id, !shipped)) std::abort();
+    }
+  }
+
+  ~FoodFiles() {
+    food::CloseFileSet();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The first n ingredient names in key order with their measurements.
+  std::vector<std::pair<std::string, std::string>> Ingredients(int n) const {
+    std::vector<std::pair<std::string, std::string>> names;
+    store::ResetKeyPosition(food::IngredientNameKey);
+    while (static_cast<int>(names.size()) < n) {
+      int ref = 0;
+      std::string key;
+      store::NextEntry(food::IngredientNameKey, ref, key);
+      if (!store::StoreOk) break;
+      food::IngredientRecord r;
+      store::ReadRecord(food::IngredientData, ref, &r);
+      names.emplace_back(r.Name.str(), r.Measurement.str());
+    }
+    return names;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace benchfood

@@ -1,0 +1,125 @@
+#include "nutrition/recipe_printout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "food/file_set.h"
+#include "measures/conversion.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
+#include "store/data_file.h"
+#include "ui/field.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace nutrition {
+
+namespace {
+
+// One cell of the list: the scaled quantity in 5 columns, the measurement in
+// 4, a space and the name.
+std::string Cell(const food::RecipeRecord& record, int line, float factor) {
+  const int i = line - 1;
+  return PadLeft(ui::FormatNumber(LineQuantity(record, line) * factor, 5), 5) +
+         PadRight(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
+}
+
+float StoredServings(const food::RecipeRecord& record) {
+  if (record.Servings.empty()) return 1;  // as the roll-up counts them
+  return ui::NumberValue(record.Servings.view());
+}
+
+}  // namespace
+
+float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name) {
+  const char kind = measures::LineKind(measurement);
+  if (ui::Trim(quantity) != "0" || (kind != 'R' && kind != 'M')) return ui::NumberValue(quantity);
+  const int ref = FindFoodRecord(kind, name);
+  if (ref == 0) return 0;
+  food::RecipeRecord named;
+  if (kind == 'R')
+    store::ReadRecord(food::RecipeData, ref, &named);
+  else
+    ReadMealAsRecipe(ref, named);
+  return StoredServings(named);
+}
+
+float LineQuantity(const food::RecipeRecord& record, int line) {
+  const int i = line - 1;
+  return LineQuantity(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str());
+}
+
+void PrintDirections(const platform::ShortString<76> (&directions)[food::DirectionLines]) {
+  ui::WriteLineToOutput("Directions:");
+  int last = food::DirectionLines;
+  while (last > 0 && directions[last - 1].empty()) --last;
+  for (int i = 0; i < last; ++i) ui::WriteLineToOutput(directions[i].view());
+  ui::WriteLineToOutput();
+}
+
+void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, char withSubRecipes) {
+  const bool withSubs = withSubRecipes == 'Y';
+  if (kind == RecipeMode && withSubs) {
+    ++RollUp.Count;
+    if (RollUp.Count > MaxRecipeRollUps) {
+      ui::WriteLineToOutput("More than 10 recipes used. " + record.Name.str() + " not listed.");
+      return;
+    }
+  }
+  float s = ui::NumberValue(record.Servings.view());
+  if (s == 0) s = 1;
+
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput();
+  if (withSubs && RollUp.Count > 1) ui::WriteToOutput("***** Sub-recipe of: ");
+  ui::WriteLineToOutput(record.Name.str() + "    " + record.Cuisine.str());
+  const NutrientTotals totals = StoredTotals(record);
+  const float cost = totals.Basic[slot::Cost];
+  if (servings == 0 || servings / s == 1) {
+    // A cost that carries the error marker is no cost.
+    ui::WriteLineToOutput("      Serves:" + record.Servings.str() +
+                          (cost < 0 ? std::string("  Total Cost not figured")
+                                    : "  Total Cost $" + FixedNumber(s * cost, 6, 2)));
+  } else {
+    ui::WriteLineToOutput("      Quantity adjusted for " + FixedNumber(servings, 6, 1) + " servings.");
+  }
+  ui::WriteLineToOutput();
+
+  const float f = servings == 0 ? 1 : servings / s;
+  for (int row = 1; row <= PrintoutRows && !record.ItemNames[row - 1].empty(); ++row) {
+    std::string text = Cell(record, row, f);
+    const int right = row + PrintoutRows;
+    if (!record.ItemNames[right - 1].empty()) text = PadRight(text, 5 + 4 + 1 + 25) + Cell(record, right, f);
+    ui::WriteLineToOutput(text);
+  }
+  ShowNutrition(totals, display::Report);
+  ui::WriteLineToOutput();
+
+  if (kind == RecipeMode) {
+    PrintDirections(record.Directions);
+  } else if (!food::MealComment(record).empty()) {
+    ui::WriteLineToOutput("Comment:");
+    ui::WriteLineToOutput(food::MealComment(record).view());
+  }
+
+  if (!withSubs) return;
+  for (int i = 0; i < food::RecipeLines && !record.ItemNames[i].empty(); ++i) {
+    if (measures::LineKind(record.Measures[i].view()) != 'R') continue;
+    const std::string name = record.ItemNames[i].str();
+    const int ref = FindFoodRecord('R', name);
+    if (ref == 0) {
+      ui::WriteLineToOutput("Recipe " + name + " not found in recipe file.");
+      continue;
+    }
+    const float q = LineQuantity(record, i + 1);
+    food::RecipeRecord sub;
+    store::ReadRecord(food::RecipeData, ref, &sub);
+    if (kind == MealMode) RollUp.Count = 0;
+    PrintRecipe(sub, f * q, RecipeMode, withSubRecipes);
+  }
+}
+
+}  // namespace nutrition

@@ -1,0 +1,313 @@
+// The listing itself: heading, one entry per record in the order of the key
+// file walked (summary lines, inventory lines, complete printouts or the
+// template), the totals, and the output destination.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "nutrition/nutrient_block.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/recipe_printout.h"
+#include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
+#include "reports/listing.h"
+#include "reports/listing_files.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace reports {
+
+using nutrition::FixedNumber;
+using nutrition::PadLeft;
+using nutrition::PadRight;
+
+namespace {
+
+int Choice() { return shell::Settings.ListingMenuEntry; }
+
+bool IsInventory(char letter) { return letter == 'I' && Choice() >= choice::InventoryOrMultiplier; }
+
+// Whether the records have to be sorted into TAVSORT.KEY first.
+bool NeedsSorting(char letter) {
+  const int c = Choice();
+  if (OrderOfListing() == FromQuery) return c != choice::Alphabetical && c != choice::InventoryAlphabetical;
+  if (letter == 'I' && (c == choice::TextField || c == choice::InventoryOrMultiplier)) return false;
+  return c != choice::Alphabetical && c != choice::InventoryOrMultiplier &&
+         c != choice::InventoryAlphabetical;
+}
+
+const char* const VitaminTitles[] = {
+    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "FOLIC ACID", "NIACIN", "PANTOTHENIC ACID"};
+const char* const MineralTitles[] = {"CALCIUM",   "MAGNESIUM",  "ZINC", "MANGANESE",
+                                     "POTASSIUM", "PHOSPHORUS", "IRON", "COPPER"};
+const char* const ExchangeTitles[] = {"MILK", "BREAD",        "VEGETABLE",       "FRUIT",
+                                      "FAT",  "LOW-FAT MEAT", "MEDIUM-FAT MEAT", "HIGH-FAT MEAT"};
+
+int ItemIn(int count) {
+  const int item = shell::Settings.ListingSortEntry;
+  return item >= 1 && item <= count ? item : 1;
+}
+
+// The walk state of the summary form.
+struct SummaryState {
+  std::string LastValue;
+  bool First = true;
+  std::string LastSupplier;
+  std::string LastSection;
+  bool FirstGroup = true;
+  double InventoryTotal = 0;
+};
+
+// One summary line of a sorted listing: the value when it changes, then the
+// name under it.
+void SummaryLine(const std::string& key, SummaryState& state) {
+  std::string value = key.substr(0, std::min<std::size_t>(key.size(), SortValueWidth));
+  value.resize(SortValueWidth, ' ');
+  const std::string name = key.size() > SortValueWidth ? key.substr(SortValueWidth) : std::string();
+  if (state.First || value != state.LastValue) {
+    if (Choice() != choice::Alphabetical) ui::WriteLineToOutput();
+    ui::WriteLineToOutput(PadRight("   " + value, 35) + name);
+  } else {
+    ui::WriteLineToOutput(std::string(35, ' ') + name);
+  }
+  state.First = false;
+  state.LastValue = value;
+}
+
+// The supplier and section groups of the ingredient forms, and the line of
+// the ingredient.  False when the ingredient is not listed (not in stock).
+bool IngredientLine(const food::IngredientRecord& r, SummaryState& state) {
+  const int c = Choice();
+  const float stock = ui::NumberValue(food::InStock(r).view());
+  const float cost = ui::NumberValue(r.Cost.view());
+  if (c >= choice::InventoryOrMultiplier && !(stock > 0)) return false;
+  const std::string supplier = ui::UpperCase(r.Supplier.view());
+  const std::string section = ui::UpperCase(r.Section.view());
+  const bool supplierChanged = state.FirstGroup || supplier != state.LastSupplier;
+  const bool sectionChanged = supplierChanged || section != state.LastSection;
+  if ((c == choice::TextField || c == choice::InventoryOrMultiplier || c == choice::SupplierOrIngredient) &&
+      supplierChanged) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput(r.Supplier.str() + " ***********************");
+  }
+  const bool bySection = c == choice::InventoryBySection;
+  if ((c == choice::TextField || c == choice::InventoryOrMultiplier || bySection) &&
+      (bySection ? state.FirstGroup || section != state.LastSection : sectionChanged)) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput("     " + r.Section.str() + " --------");
+  }
+  state.FirstGroup = false;
+  state.LastSupplier = supplier;
+  state.LastSection = section;
+
+  if (c == choice::TextField) {
+    ui::WriteLineToOutput(std::string(10, ' ') + PadRight(r.Name.str(), 21) + FixedNumber(cost, 6, 2) + " " +
+                          (r.Measurement.empty() ? std::string("ea. ") : PadRight(r.Measurement.str(), 4)) +
+                          r.Comment.str());
+    return true;
+  }
+  const double value = static_cast<double>(stock) * static_cast<double>(cost);
+  state.InventoryTotal += value;
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput(FixedNumber(stock, 13, 1) + " " + PadRight(r.Measurement.str(), 4) +
+                        PadRight(r.Name.str(), 21) + "at $ " + FixedNumber(cost, 6, 2) + ",    Valued at $ " +
+                        FixedNumber(static_cast<float>(value), 8, 2));
+  return true;
+}
+
+// The complete form of one record.
+void CompleteForm(char letter, RecordBuffer& buffer) {
+  const bool multiplier = Choice() == choice::InventoryOrMultiplier;
+  switch (letter) {
+    case 'I':
+      if (Hooks.PrintIngredient != nullptr)
+        Hooks.PrintIngredient(buffer.Ingredient, nutrition::display::Report);
+      else
+        ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " +
+                              ui::NotAvailableText("Ingredient printout"));
+      break;
+    case 'P':
+      if (multiplier) {
+        PrintLinesWithMultiplier(buffer.Plan);
+      } else if (Hooks.PrintPlan != nullptr) {
+        Hooks.PrintPlan(buffer.Plan);
+      } else {
+        ui::WriteLineToOutput(buffer.Plan.Name.str() + ": " + ui::NotAvailableText("Plan printout"));
+      }
+      break;
+    default:
+      if (multiplier) {
+        PrintLinesWithMultiplier(buffer.Recipe, letter);
+      } else {
+        nutrition::RollUp.Reset();
+        nutrition::PrintRecipe(buffer.Recipe, 0, letter, 'N');
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+std::string ListingTitle(char letter) {
+  const int c = Choice();
+  std::string title;
+  switch (c) {
+    case choice::Alphabetical:
+    case choice::InventoryAlphabetical: title = "ALPHABETICALLY"; break;
+    case choice::Vitamin: {
+      const int k = ItemIn(11);
+      title = k <= 8 ? std::string("VITAMIN ") + VitaminTitles[k - 1] : VitaminTitles[k - 1];
+      break;
+    }
+    case choice::Mineral: title = MineralTitles[ItemIn(8) - 1]; break;
+    case choice::Exchange: title = std::string(ExchangeTitles[ItemIn(8) - 1]) + " EXCHANGE"; break;
+    case choice::Calorie: title = "CALORIES"; break;
+    case choice::Fat:
+    case choice::Protein:
+    case choice::Carbohydrate: {
+      static const char* const names[] = {"FAT", "PROTEIN", "CARBOHYDRATE"};
+      title = std::string(Listing.ByGrams ? "grams of " : "percentage of ") + names[c - choice::Fat];
+      break;
+    }
+    case choice::Sodium: title = "milligrams of SODIUM"; break;
+    case choice::Cholesterol: title = "milligrams of CHOLESTEROL"; break;
+    case choice::SaturatedFat: title = "grams of Saturated Fatty Acids"; break;
+    case choice::Cost: title = "COST"; break;
+    case choice::TextField:
+      switch (letter) {
+        case 'I': title = "by SUPPLIER and SECTION"; break;
+        case 'R': title = "by CUISINE"; break;
+        case 'M': title = "by CATEGORY"; break;
+        default: title = "by COMMENT"; break;
+      }
+      break;
+    case choice::InventoryOrMultiplier:
+      title = letter == 'I' ? "by SUPPLIER and SECTION" : "ALPHABETICALLY";
+      break;
+    case choice::SupplierOrIngredient:
+      title = letter == 'I' ? "by SUPPLIER"
+                            : "Alphabetically with at least one ingredient containing " + Listing.Ingredient;
+      break;
+    default: title = "by SECTION"; break;
+  }
+  if (c >= choice::Vitamin && c <= choice::Cost)
+    title = "by " + title + " per " + (letter == 'I' ? "measurement" : "serving");
+  return title;
+}
+
+void ListRecords() {
+  const char letter = ui::UpperCase(shell::StateLetter);
+  Listing.Letter = letter;
+  const int c = Choice();
+  const char order = OrderOfListing();
+  const char form = Listing.Form;
+  const bool inventory = IsInventory(letter);
+  const ListingFiles files = FilesOf(letter);
+  auto finish = [] {
+    CloseListingFiles();
+    if (!shell::Unwinding()) shell::StateLetter = ' ';
+  };
+
+  if (form == Template &&
+      (Hooks.LoadTemplate == nullptr || Hooks.WriteTemplate == nullptr || !Hooks.LoadTemplate(letter)))
+    return finish();
+  if (!ui::OpenTempOutput()) return finish();
+
+  // The key file to walk and the number of records in it.
+  store::KeyFile* walk = files.NameKey;
+  long total = store::LiveRecords(*files.Data);
+  if (letter == 'I' && order != FromQuery && (c == choice::TextField || c == choice::InventoryOrMultiplier)) {
+    walk = &food::IngredientComboKey;
+  } else if (NeedsSorting(letter)) {
+    if (!BuildSortKeys()) {
+      ui::OutputToScreen();  // closes TAV.TMP
+      return finish();
+    }
+    walk = &Listing.SortFile;
+  } else if (order == FromQuery) {
+    if (!OpenQueryFile()) {
+      ui::OutputToScreen();
+      return finish();
+    }
+    walk = &Listing.QueryFile;
+  }
+  if (order == FromQuery) total = CountEntries(Listing.QueryOpen ? Listing.QueryFile : *walk);
+  if (total == 0 || store::LiveRecords(*files.Data) == 0) {
+    ui::OutputToScreen();
+    ui::ShowMessage("no records in last query", "OUTPUT", 30);
+    return finish();
+  }
+
+  if (form != Template) {
+    ui::WriteLineToOutput();
+    std::string heading = "Output of records in " + food::FileKindName(letter, 'C') + " file.  ";
+    if (order != FromQuery) heading += "Sorted";
+    heading += shell::Settings.ListingOrderText.str();
+    ui::WriteLineToOutput(heading);
+    if (inventory) ui::WriteLineToOutput("Inventory of ingredients \"in stock\" only.");
+    if (letter != 'I' && c == choice::InventoryOrMultiplier)
+      ui::WriteLineToOutput("With table multiplier for debugging.");
+    ui::WriteLineToOutput("Listed " + ListingTitle(letter) + ".");
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput();
+  }
+
+  // Printouts look records up by name, which moves the name key files; a
+  // walk of one of them is put back on its entry after each record.
+  const bool walkMoves = walk == files.NameKey;
+  SummaryState state;
+  RecordBuffer buffer;
+  long done = 0, listed = 0;
+  store::ResetKeyPosition(*walk);
+  for (;;) {
+    int ref = 0;
+    std::string key;
+    if (order == HighFirst)
+      store::PriorEntry(*walk, ref, key);
+    else
+      store::NextEntry(*walk, ref, key);
+    if (!store::StoreOk) break;
+    ++done;
+    ui::ShowProgress("Writing", done, total);
+    if (form == Summary && !(letter == 'I' && c >= choice::TextField)) {
+      SummaryLine(key, state);
+      ++listed;
+    } else if (ReadListed(files, ref, buffer)) {
+      if (form == Template) {
+        Hooks.WriteTemplate(letter, &buffer);
+        ++listed;
+      } else if (form == Summary) {
+        if (IngredientLine(buffer.Ingredient, state)) ++listed;
+      } else {
+        CompleteForm(letter, buffer);
+        ++listed;
+      }
+      if (walkMoves) RestorePosition(*walk, key);
+    }
+    if (ui::PollKey("OUTPUT") == 'E') break;
+  }
+
+  if (form != Template) {
+    if (inventory) {
+      ui::WriteLineToOutput(PadLeft("--------", 75));
+      ui::WriteLineToOutput(std::string(18, ' ') + "Total value of those ingredients in stock is $ " +
+                            FixedNumber(static_cast<float>(state.InventoryTotal), 10, 2));
+    }
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput("TOTAL RECORDS LISTED:" + std::to_string(listed));
+  }
+  CloseListingFiles();
+  ui::OutputDestination("");
+  if (!shell::Unwinding()) shell::StateLetter = ' ';
+}
+
+}  // namespace reports

@@ -1,0 +1,123 @@
+// Sorted listings and the inventory: a whole food file, or the result of its
+// last query, listed by name, by any nutrient, by cost or by a text field,
+// low first, high first or in query order, as one summary line per record,
+// as complete printouts or through a template; for ingredients also the
+// inventory of what is in stock, valued at cost.
+//
+// The listing menu (Files, a file, "List records in file") asks what to list
+// (StartListing) and sets the state letter 'i', 'r', 'm' or 'p'; the file
+// set's dispatcher then runs ListRecords on the open files.  Sorting builds
+// the scratch key file TAVSORT.KEY, whose keys are the sort value text
+// (30 characters) followed by the record name, and reads it forwards or
+// backwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "food/records.h"
+#include "store/key_file.h"
+
+namespace reports {
+
+// The entries of the listing menu (2 to 13 are the same for every file).
+namespace choice {
+constexpr int Toggle = 1;
+constexpr int Alphabetical = 2;
+constexpr int Vitamin = 3;
+constexpr int Mineral = 4;
+constexpr int Exchange = 5;
+constexpr int Calorie = 6;
+constexpr int Fat = 7;
+constexpr int Protein = 8;
+constexpr int Carbohydrate = 9;
+constexpr int Sodium = 10;
+constexpr int Cholesterol = 11;
+constexpr int SaturatedFat = 12;
+constexpr int Cost = 13;
+constexpr int TextField = 14;              // supplier & section, cuisine, category, comment
+constexpr int InventoryOrMultiplier = 15;  // ingredients: inventory; others: table multipliers
+constexpr int SupplierOrIngredient = 16;   // ingredients: inventory by supplier; recipes: with an ingredient
+constexpr int InventoryBySection = 17;
+constexpr int InventoryAlphabetical = 18;
+}  // namespace choice
+
+// The order and form letters (the second character of ListingOrderText and
+// ListingFormText).
+constexpr char LowFirst = 'L', HighFirst = 'H', FromQuery = 'F';
+constexpr char Summary = 'S', Complete = 'C', Template = 'T';
+
+constexpr int SortValueWidth = 30;
+constexpr int SortKeyLength = 50;
+inline constexpr const char* SortKeyName = "TAVSORT.KEY";
+
+// The listing being asked for or written.
+struct ListingState {
+  char Letter;               // 'I', 'R', 'M', 'P'
+  char Form;                 // the form in force (the inventories are summaries)
+  bool ByGrams;              // fat, protein, carbohydrate: grams, else percent
+  std::string Ingredient;    // recipes with an ingredient: what to look for
+  store::KeyFile SortFile;   // TAVSORT.KEY
+  store::KeyFile QueryFile;  // Q...KEY
+  bool SortOpen;
+  bool QueryOpen;
+  void Reset();
+};
+extern ListingState Listing;
+
+// Plugged in by the modules that own these printouts; while one is unset
+// the listing says that the form is not available.
+struct ListingHooks {
+  // The complete form of an ingredient: its printout with the nutrition
+  // block in the given display mode (the ingredient editor's PrintIngredient).
+  void (*PrintIngredient)(const food::IngredientRecord& ingredient, char mode);
+  // The complete form of a plan (its printout with nutrition).
+  void (*PrintPlan)(food::PlanRecord& plan);
+  // Template form: choose the template of the file (false = cancelled), load
+  // it before the listing (false = give up), write one record through it.
+  bool (*ChooseTemplate)(char letter);
+  bool (*LoadTemplate)(char letter);
+  void (*WriteTemplate)(char letter, const void* record);
+};
+extern ListingHooks Hooks;
+
+// The listing menu of food file n (1 ingredients, 2 recipes, 3 meals, 4
+// plans); true when a listing was asked for and the menus may close.
+bool ListingMenu(int fileNumber);
+
+// The questions after a choice; false when the user cancelled.
+bool StartListing();
+
+// Fills TAVSORT.KEY from the file's name key or its query file; false (after
+// "Unable to create sorting key") when sorting gave up.
+bool BuildSortKeys();
+
+// Writes the listing the settings and Listing describe, and serves it.  Runs
+// in the file set's dispatcher for 'i', 'r', 'm', 'p'.
+void ListRecords();
+
+// The table-multiplier printout of one recipe or meal ('R', 'M') or plan.
+void PrintLinesWithMultiplier(const food::RecipeRecord& record, char kind);
+void PrintLinesWithMultiplier(const food::PlanRecord& plan);
+
+// The sort value of a figure: right-aligned in 9 characters with the given
+// decimals (so that text order is numeric order), "ERROR" when the record's
+// cost carries the error marker.  A figure too wide for 9 characters sorts
+// after all others, in order; one that is no number sorts last.
+std::string SortValueText(float value, int decimals, bool costFailed);
+
+// The sort value of a record for the current choice (texts upper-cased,
+// not yet padded); record is the record as read from its data file.
+std::string SortValue(char letter, const void* record);
+
+// "Listed " + this + "." in the heading.
+std::string ListingTitle(char letter);
+
+// The label of entry n of the listing menu of the file.
+std::string ListingMenuLabel(char letter, int entry);
+int ListingMenuCount(char letter);
+
+// Puts the listing menu and the listing job into the menus and the file set.
+void InstallListings();
+
+}  // namespace reports

@@ -1,0 +1,88 @@
+#include "reports/listing_files.h"
+
+#include <cstring>
+#include <string>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "nutrition/roll_up.h"
+#include "reports/listing.h"
+#include "state/settings.h"
+#include "ui/screen.h"
+
+namespace reports {
+
+ListingFiles FilesOf(char letter) {
+  switch (letter) {
+    case 'I': return {&food::IngredientData, &food::IngredientNameKey};
+    case 'R': return {&food::RecipeData, &food::RecipeNameKey};
+    case 'M': return {&food::MealData, &food::MealNameKey};
+    default: return {&food::PlanData, &food::PlanNameKey};
+  }
+}
+
+bool ReadListed(const ListingFiles& files, int ref, RecordBuffer& buffer) {
+  if (ref < 1 || ref >= store::RecordSlots(*files.Data)) return false;
+  if (files.Data == &food::MealData) {
+    food::MealRecord meal;
+    store::ReadRecord(*files.Data, ref, &meal);
+    nutrition::MealAsRecipe(meal, buffer.Recipe);
+  } else {
+    store::ReadRecord(*files.Data, ref, &buffer);
+  }
+  std::int16_t status = 0;
+  std::memcpy(&status, &buffer, sizeof status);
+  return status == 0;
+}
+
+std::string RecordName(char letter, const RecordBuffer& buffer) {
+  switch (letter) {
+    case 'I': return buffer.Ingredient.Name.str();
+    case 'P': return buffer.Plan.Name.str();
+    default: return buffer.Recipe.Name.str();
+  }
+}
+
+char OrderOfListing() {
+  const auto& t = shell::Settings.ListingOrderText;
+  return t.size() >= 2 ? t.Text[1] : LowFirst;
+}
+
+bool OpenQueryFile() {
+  const std::string name = food::FileKindName(Listing.Letter, 'Q');
+  store::OpenKeyFile(Listing.QueryFile, name, 20, false);
+  if (!store::StoreOk) {
+    ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
+    return false;
+  }
+  Listing.QueryOpen = true;
+  return true;
+}
+
+long CountEntries(store::KeyFile& file) {
+  long n = 0;
+  store::ResetKeyPosition(file);
+  for (;;) {
+    int ref = 0;
+    std::string key;
+    store::NextEntry(file, ref, key);
+    if (!store::StoreOk) break;
+    ++n;
+  }
+  store::ResetKeyPosition(file);
+  return n;
+}
+
+void RestorePosition(store::KeyFile& file, const std::string& key) {
+  std::string k = key;
+  int ref = 0;
+  store::ExactSearch(file, ref, k);
+}
+
+void CloseListingFiles() {
+  if (Listing.SortOpen) store::CloseKeyFile(Listing.SortFile);
+  if (Listing.QueryOpen) store::CloseKeyFile(Listing.QueryFile);
+  Listing.SortOpen = Listing.QueryOpen = false;
+}
+
+}  // namespace reports

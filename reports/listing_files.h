@@ -1,0 +1,46 @@
+// What the listing steps share: the files of the listed kind, the buffer a
+// record is read into, and the scratch and query key files of one listing.
+#pragma once
+
+#include <string>
+
+#include "food/records.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+
+namespace reports {
+
+struct ListingFiles {
+  store::DataFile* Data;
+  store::KeyFile* NameKey;
+};
+ListingFiles FilesOf(char letter);
+
+// A record of any food file; meals are read into recipe form.
+union RecordBuffer {
+  food::IngredientRecord Ingredient;
+  food::RecipeRecord Recipe;
+  food::PlanRecord Plan;
+  RecordBuffer() {}
+};
+
+// Reads record ref of the listed file; false for a number outside the file
+// or a slot that holds no record.
+bool ReadListed(const ListingFiles& files, int ref, RecordBuffer& buffer);
+std::string RecordName(char letter, const RecordBuffer& buffer);
+
+// The order letter of the settings ('L', 'H' or 'F').
+char OrderOfListing();
+
+// Opens the saved query file of the listed kind; false (after the message)
+// when there is none.
+bool OpenQueryFile();
+long CountEntries(store::KeyFile& file);
+
+// Puts a walk of a key file back on key (after look-ups moved it).
+void RestorePosition(store::KeyFile& file, const std::string& key);
+
+// Closes TAVSORT.KEY and the query file when they are open.
+void CloseListingFiles();
+
+}  // namespace reports

@@ -1,0 +1,234 @@
+// The listing menu with its toggle line, the vitamin, mineral and exchange
+// sub-menus, and the questions asked before a listing runs.
+#include <algorithm>
+#include <string>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "nutrition/report_text.h"
+#include "platform/files.h"
+#include "reports/listing.h"
+#include "reports/listing_files.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace reports {
+
+using nutrition::PadRight;
+
+ListingState Listing{};
+ListingHooks Hooks{};
+
+void ListingState::Reset() {
+  Letter = 'I';
+  Form = Summary;
+  ByGrams = true;
+  Ingredient.clear();
+  SortOpen = QueryOpen = false;
+}
+
+namespace {
+
+const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
+
+// The names of the sub-menus (vitamins, minerals and exchanges in the order
+// of the nutrient block).
+constexpr const char* VitaminNames[] = {
+    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "Folic Acid", "Niacin", "Pantothenic Acid"};
+constexpr const char* MineralNames[] = {"Calcium",   "Magnesium",  "Zinc", "Manganese",
+                                        "Potassium", "Phosphorus", "Iron", "Copper"};
+constexpr const char* ExchangeNames[] = {"Milk", "Bread",        "Vegetable",       "Fruit",
+                                         "Fat",  "Low-Fat Meat", "Medium-Fat Meat", "High-Fat Meat"};
+
+struct SubMenu {
+  const char* const* Names;
+  int Count;
+};
+
+SubMenu SubMenuOf(int entry) {
+  switch (entry) {
+    case choice::Vitamin: return {VitaminNames, 11};
+    case choice::Mineral: return {MineralNames, 8};
+    default: return {ExchangeNames, 8};
+  }
+}
+
+const char* SortName(char letter, int entry) {
+  static const char* const common[] = {
+      "",    "",        "Alphabetical", "Vitamin", "Mineral",     "Exchange",     "Calorie",
+      "Fat", "Protein", "Carbohydrate", "Sodium",  "Cholesterol", "Sat Fat Acid", "Cost"};
+  if (entry >= choice::Alphabetical && entry <= choice::Cost) return common[entry];
+  switch (entry) {
+    case choice::TextField:
+      switch (letter) {
+        case 'I': return "Supplier & Section ";
+        case 'R': return "Cuisine";
+        case 'M': return "Category";
+        default: return "Comment";
+      }
+    case choice::InventoryOrMultiplier:
+      switch (letter) {
+        case 'I': return "Inventory by Supplier & Sect.";
+        case 'R': return "Recipes with TBL multiplier";
+        case 'M': return "Meals with TBL multiplier";
+        default: return "Plans with TBL multiplier";
+      }
+    case choice::SupplierOrIngredient: return letter == 'I' ? "Inventory by Supplier" : "Recipes w spec ing ";
+    case choice::InventoryBySection: return "Inventory by Section";
+    default: return "Inventory Alphabetically";
+  }
+}
+
+char FormLetter() {
+  const auto& t = shell::Settings.ListingFormText;
+  return t.size() >= 2 ? t.Text[1] : Summary;
+}
+
+// Low First, High First, From Query, and back to Low First, where the form
+// moves on: nine combinations in a cycle.
+void Toggle() {
+  shell::SettingsBlock& s = shell::Settings;
+  switch (OrderOfListing()) {
+    case LowFirst: s.ListingOrderText = " High First> "; return;
+    case HighFirst: s.ListingOrderText = " From Query> "; return;
+    default: break;
+  }
+  s.ListingOrderText = " Low First>  ";
+  switch (FormLetter()) {
+    case Summary: s.ListingFormText = "<Complete"; break;
+    case Complete: s.ListingFormText = "<Template"; break;
+    default: s.ListingFormText = "<Summary "; break;
+  }
+}
+
+// A sub-menu of names: a chosen name that the questions accept starts the
+// listing; Esc goes back to the listing menu.
+bool RunSubMenu(char letter, int entry, int column, int line) {
+  const SubMenu m = SubMenuOf(entry);
+  const std::string opener = SortName(letter, entry);
+  ui::SavedScreen saved;
+  ui::SaveScreen(saved);
+  for (;;) {
+    ui::RestoreScreen(saved);
+    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PadRight(m.Names[k - 1], 16), "OUTPUT");
+    ui::Menu.Count = m.Count;
+    const int top = std::min(line, 24 - m.Count - 1);
+    const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
+    if (r < 1 || r > m.Count) return false;
+    if (StartListing()) return true;
+    if (shell::Unwinding()) return false;
+  }
+}
+
+}  // namespace
+
+int ListingMenuCount(char letter) {
+  switch (letter) {
+    case 'I': return 18;
+    case 'R': return 16;
+    default: return 15;
+  }
+}
+
+std::string ListingMenuLabel(char letter, int entry) {
+  if (entry == choice::Toggle) return " Toggle Hi/Lo/Query, Sum/Complete/Template";
+  std::string label = shell::Settings.ListingOrderText.str() + PadRight(SortName(letter, entry), 19);
+  const bool withForm =
+      entry <= choice::TextField || (letter == 'R' && entry == choice::SupplierOrIngredient);
+  if (withForm) {
+    label += shell::Settings.ListingFormText.str();
+    label += entry >= choice::Vitamin && entry <= choice::Exchange ? '\x19' : ' ';
+  }
+  return label;
+}
+
+bool ListingMenu(int fileNumber) {
+  if (fileNumber < 1 || fileNumber > 4) return false;
+  const char letter = FileLetters[fileNumber];
+  const int count = ListingMenuCount(letter);
+  const std::string opener = ui::Menu.Labels[1];
+  const int column = ui::SubMenuColumn() + 3;
+  const int line = std::min(ui::SubMenuLine() + 1, 24 - count - 1);
+  ui::SavedScreen saved;
+  ui::SaveScreen(saved);
+  for (;;) {
+    ui::RestoreScreen(saved);
+    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "OUTPUT");
+    ui::Menu.Count = count;
+    const int r = ui::SubMenuBox(column, line, opener, count, shell::Settings.ListingMenuEntry);
+    if (r < 1 || r > count) return false;
+    Listing.Reset();
+    Listing.Letter = letter;
+    if (r == choice::Toggle) {
+      Toggle();
+      continue;
+    }
+    bool started = false;
+    if (r >= choice::Vitamin && r <= choice::Exchange)
+      started = RunSubMenu(letter, r, column + 20, line + r + 1);
+    else
+      started = StartListing();
+    if (started) {
+      shell::StateLetter = static_cast<char>(letter - 'A' + 'a');
+      ui::Menu.Quit = true;
+      return true;
+    }
+    if (shell::Unwinding()) return false;
+  }
+}
+
+bool StartListing() {
+  const int c = shell::Settings.ListingMenuEntry;
+  const char letter = Listing.Letter;
+  Listing.Form = FormLetter();
+  Listing.ByGrams = true;
+  if (c == choice::Fat || c == choice::Protein || c == choice::Carbohydrate) {
+    const char answer = ui::AskChoice("Sort records by grams, N=percent", 'Y', "OUTPUT");
+    if (answer != 'Y' && answer != 'N') return false;
+    Listing.ByGrams = answer == 'Y';
+  }
+  if (OrderOfListing() == FromQuery) {
+    const std::string name = food::FileKindName(letter, 'Q');
+    if (!platform::FileExists(name)) {
+      ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
+      ui::ShowMessage("", "", 0);
+      return false;
+    }
+  }
+  if (letter == 'R' && c == choice::SupplierOrIngredient) {
+    std::string answer;
+    ui::PromptLine(answer, "List all recipes with the following ingredient", 20, ui::PrintableChars(), "",
+                   "LIST BY ING");
+    answer = ui::UpperCase(ui::Trim(answer));
+    if (answer.empty() || shell::Unwinding()) return false;
+    Listing.Ingredient = answer;
+  } else if (letter == 'I' && c >= choice::InventoryOrMultiplier) {
+    Listing.Form = Summary;
+  } else if (c == choice::InventoryOrMultiplier) {
+    Listing.Form = Complete;
+  }
+  if (Listing.Form == Template) {
+    if (Hooks.ChooseTemplate == nullptr) {
+      ui::ShowMessage(ui::NotAvailableText("Template output"), "", 10);
+      return false;
+    }
+    if (!Hooks.ChooseTemplate(letter)) return false;
+  }
+  if (Listing.Form == Complete && shell::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
+    const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    if (answer != 'Y' && answer != 'N') return false;
+    shell::DisplayNutrition = answer == 'Y';
+  }
+  return true;
+}
+
+void InstallListings() {
+  ui::ListingMenuHook = &ListingMenu;
+  food::Jobs.SortedListing = &ListRecords;
+  Listing.Reset();
+}
+
+}  // namespace reports

@@ -1,0 +1,155 @@
+// The sort values of the listings and the building of TAVSORT.KEY.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "nutrition/nutrient_block.h"
+#include "reports/contains_ingredient.h"
+#include "reports/listing.h"
+#include "reports/listing_files.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/screen.h"
+
+namespace reports {
+
+namespace slot = nutrition::slot;
+
+std::string SortValueText(float value, int decimals, bool costFailed) {
+  if (costFailed) return "ERROR";
+  // "~" sorts after the digits and the space: figures too wide for their 9
+  // characters follow all others (right-aligned in 20 among themselves),
+  // and what is no number at all comes last.
+  if (!std::isfinite(value)) return "~~";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%9.*f", decimals, static_cast<double>(value));
+  if (std::strlen(buffer) <= 9) return buffer;
+  if (std::fabs(value) < 1e15f) {
+    std::snprintf(buffer, sizeof buffer, "~%20.*f", decimals, static_cast<double>(value));
+    if (std::strlen(buffer) <= SortValueWidth) return buffer;
+  }
+  return "~~";
+}
+
+namespace {
+
+// The figures a record is sorted by.
+nutrition::NutrientTotals TotalsOf(char letter, const void* record) {
+  nutrition::NutrientTotals t{};
+  switch (letter) {
+    case 'I': {
+      nutrition::ConvertedIngredient c;
+      nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), c);
+      std::memcpy(&t, &c.Totals, sizeof t);
+      break;
+    }
+    case 'P': std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t); break;
+    default:  // recipes and meals share the head of the record
+      std::memcpy(&t, static_cast<const food::RecipeRecord*>(record)->Totals, sizeof t);
+      break;
+  }
+  return t;
+}
+
+int Item(int count) {
+  const int item = shell::Settings.ListingSortEntry;
+  return item >= 1 && item <= count ? item : 1;
+}
+
+}  // namespace
+
+std::string SortValue(char letter, const void* record) {
+  const int c = shell::Settings.ListingMenuEntry;
+  if (c >= choice::Vitamin && c <= choice::Cost) {
+    const nutrition::NutrientTotals t = TotalsOf(letter, record);
+    const bool failed = t.Basic[slot::Cost] < 0;
+    switch (c) {
+      case choice::Vitamin: return SortValueText(t.Vitamins[Item(11) - 1], 2, failed);
+      case choice::Mineral: return SortValueText(t.Minerals[Item(8) - 1], 3, failed);
+      case choice::Exchange: return SortValueText(t.Exchanges[Item(8) - 1], 2, failed);
+      case choice::Calorie: return SortValueText(t.Basic[slot::Calories], 0, failed);
+      case choice::Fat:
+      case choice::Protein:
+      case choice::Carbohydrate: {
+        const int grams = slot::Fat + (c - choice::Fat);
+        const int percent = slot::PercentFat + (c - choice::Fat);
+        return SortValueText(t.Basic[Listing.ByGrams ? grams : percent], 0, failed);
+      }
+      case choice::Sodium: return SortValueText(t.Basic[slot::Sodium], 2, failed);
+      case choice::Cholesterol: return SortValueText(t.Basic[slot::Cholesterol], 2, failed);
+      case choice::SaturatedFat: return SortValueText(t.Minerals[slot::SaturatedFat], 2, failed);
+      default: return SortValueText(t.Basic[slot::Cost], 2, failed);
+    }
+  }
+  std::string text;
+  if (letter == 'I') {
+    const auto& r = *static_cast<const food::IngredientRecord*>(record);
+    switch (c) {
+      case choice::TextField:
+      case choice::InventoryOrMultiplier: text = food::SupplierSectionKey(r).substr(0, SortValueWidth); break;
+      case choice::SupplierOrIngredient: text = r.Supplier.str(); break;
+      case choice::InventoryBySection: text = r.Section.str(); break;
+      default: break;
+    }
+  } else if (c == choice::TextField) {
+    text = letter == 'P' ? static_cast<const food::PlanRecord*>(record)->Comment.str()
+                         : static_cast<const food::RecipeRecord*>(record)->Cuisine.str();
+  }
+  return ui::UpperCase(text);
+}
+
+bool BuildSortKeys() {
+  ListingFiles files = FilesOf(Listing.Letter);
+  const bool fromQuery = OrderOfListing() == FromQuery;
+  bool ok = true;
+  if (fromQuery && !OpenQueryFile()) ok = false;
+  if (ok) {
+    store::CreateKeyFile(Listing.SortFile, SortKeyName, SortKeyLength, false);
+    ok = store::StoreOk;
+    Listing.SortOpen = ok;
+  }
+  store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;
+  const long total = fromQuery ? CountEntries(source) : store::LiveRecords(*files.Data);
+  const bool withIngredient =
+      Listing.Letter == 'R' && shell::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
+
+  RecordBuffer buffer;
+  long done = 0;
+  if (ok) store::ResetKeyPosition(source);
+  while (ok) {
+    int ref = 0;
+    std::string name;
+    store::NextEntry(source, ref, name);
+    if (!store::StoreOk) break;
+    ++done;
+    if (ReadListed(files, ref, buffer)) {
+      bool keep = true;
+      if (withIngredient) {
+        // Its look-ups put the recipe key file back on this recipe.
+        keep = RecipeContainsIngredient(Listing.Ingredient, buffer.Recipe);
+      }
+      if (keep) {
+        std::string value = SortValue(Listing.Letter, &buffer);
+        value.resize(SortValueWidth, ' ');
+        std::string key = value + RecordName(Listing.Letter, buffer);
+        store::InsertKey(Listing.SortFile, ref, key);
+        if (!store::StoreOk) ok = false;
+      }
+    }
+    ui::ShowProgress("Sorting", done, total);
+    if (ok && ui::PollKey("OUTPUT") == 'E') ok = false;
+  }
+  if (!ok) {
+    CloseListingFiles();
+    ui::ShowMessage("Unable to create sorting key", "OUTPUT", 10);
+    if (!shell::Unwinding()) shell::StateLetter = ' ';
+  }
+  return ok;
+}
+
+}  // namespace reports
