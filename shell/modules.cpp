@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editors/ingredient_editor.h"
+#include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -29,6 +30,7 @@ void InitModules() {
   MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
+  editors::InstallRecipeEditor();
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
@@ -43,6 +45,8 @@ void InitInterface() {
   ui::InstallOutput();
   reports::InstallListings();
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
+  editors::RecipeHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

@@ -27,7 +27,8 @@ testsupport::TavOptions Parameter(const char* p) {
 
 TEST(TavFoodLetters, RecipeLetterCreatesTheFilesAndReturnsToTheOpeningScreen) {
   testsupport::ScratchDir dir;
-  auto run = testsupport::RunTav(dir, R"(dump "Y" "Y" "Y" "Y" dump)", Parameter("R"));
+  // The recipe editor opens on the empty file with a new record; Esc leaves.
+  auto run = testsupport::RunTav(dir, R"(dump "Y" "Y" "Y" "Y" Esc dump)", Parameter("R"));
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   EXPECT_TRUE(Shows(run.Dumps[0], "Ingredient Data file missing. Create new file"))
       << run.Dumps[0].All();
@@ -41,9 +42,9 @@ TEST(TavFoodLetters, RecipeLetterCreatesTheFilesAndReturnsToTheOpeningScreen) {
 
 TEST(TavFoodLetters, ADeletedKeyFileIsRebuiltBeforeTheEditorOpens) {
   testsupport::ScratchDir dir;
-  testsupport::RunTav(dir, R"("Y" "Y" "Y" "Y")", Parameter("R"));
+  testsupport::RunTav(dir, R"("Y" "Y" "Y" "Y" Esc)", Parameter("R"));
   fs::remove(dir.path() / "RECIPE.KEY");
-  auto run = testsupport::RunTav(dir, R"(dump "Y" dump)", Parameter("R"));
+  auto run = testsupport::RunTav(dir, R"(dump "Y" Esc dump)", Parameter("R"));
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   EXPECT_TRUE(Shows(run.Dumps[0], "Recipe name key file missing; Rebuild")) << run.Dumps[0].All();
   EXPECT_TRUE(Shows(run.Dumps[1], "Press F10 for Menu - F1 for Help")) << run.Dumps[1].All();

@@ -1,0 +1,120 @@
+// The recipe and meal editor: one screen for both files.  A recipe has a
+// name, a cuisine, servings, up to 20 lines (quantity, measurement,
+// ingredient or sub-recipe name, and the stored conversion value) and 16
+// lines of directions; a meal has a category instead of the cuisine and one
+// comment line instead of the directions.  Meals are edited in recipe form.
+//
+// Fields of the screen: 1 name, 2 cuisine or category, 3 servings, 4 the
+// lines (line 1-20, column 1 quantity, 2 measurement, 3 name), 5 the
+// directions (recipes) or the comment (meals).  The field, line and column
+// are kept in the settings block per file.
+//
+// Besides the fields the editor carries out the commands that concern the
+// record on screen: print, nutrition display, field nutrition, the printout
+// with conversion values, multiply, copy another record, mouse clicks; and
+// Alt-A on a line naming a record that is not there, which opens the add
+// screen of that file with the name filled in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "food/records.h"
+#include "platform/short_string.h"
+
+namespace editors {
+
+// Field numbers of the recipe screen.
+namespace recipefield {
+constexpr int Name = 1, Cuisine = 2, Servings = 3, Lines = 4, Directions = 5;
+}
+// Columns of a line in field 4.
+namespace linecolumn {
+constexpr int Quantity = 1, Measure = 2, Name = 3;
+}
+
+constexpr char RecipeLetter = 'R';
+constexpr char MealLetter = 'M';
+
+// The directions while they are edited: 16 texts of up to 76 characters,
+// the cursor (line 1-16, column 1-77) and the line F3 took away last.
+constexpr int DirectionWidth = 76;
+struct DirectionText {
+  std::array<std::string, food::DirectionLines> Lines;
+  int Line = 1;
+  int Column = 1;
+  std::string Undo;
+};
+
+// The editor's state besides the settings block.
+struct RecipeEditorState {
+  // The file being edited: 'R' or 'M'.
+  char Letter = RecipeLetter;
+  // The undo line of the directions (kept while the program runs).
+  std::string UndoLine;
+  // A recipe import fills the lines without a screen: BlankLine does not
+  // redraw them.
+  bool Importing = false;
+};
+extern RecipeEditorState RecipeEditor;
+void ResetRecipeEditor();
+// The remembered field, line and column of the file being edited (three
+// integers of the settings block).
+std::int16_t* RecipePositions();
+
+// Plugged in by the shell: the printout of every line with its conversion
+// value (from the listings).
+struct RecipeEditorHooks {
+  void (*PrintLinesWithMultiplier)(const food::RecipeRecord& record, char kind);
+};
+extern RecipeEditorHooks RecipeHooks;
+
+// letter 'R' or 'M'; an empty oldName starts a new record (all zero bytes,
+// every conversion value "-1"; with the state letter 'a' the name handed over
+// by Alt-A is filled in).
+void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName);
+// The store steps: refigure the totals, then add or write back the record
+// and its name key.
+void AddRecipe(food::RecipeRecord& record, char letter);
+void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName);
+
+// The fixed texts; an upper-case letter draws the file frame first.
+void DrawRecipeLabels(char letter);
+void DrawRecipeFields(const food::RecipeRecord& record, char letter);
+// The lines alone (rows 11-20).
+void DrawRecipeLines(const food::RecipeRecord& record);
+
+// Multiply Record Quantities: asks the factor, multiplies the servings and
+// every line up to the first without a quantity, each in the next larger or
+// smaller standard measurement where it fits.
+void MultiplyRecipe(food::RecipeRecord& record, char letter);
+
+// Field 4.
+void EditRecipeLines(food::RecipeRecord& record);
+// The clearing of line n (1-20) after its quantity or name was emptied:
+// just this one (the lines below move up) or, answered 'A', all from n on.
+// True when the question was asked.
+bool BlankLine(food::RecipeRecord& record, int n);
+// Field 5 of recipes.
+void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines]);
+
+// The text steps of the direction editor (cursor as in DirectionText).
+// A character typed at the cursor, with word wrap.
+void TypeDirectionCharacter(DirectionText& text, char c);
+// Del: the character under the cursor, or at the end of a line the next line
+// joined to it.  Backspace: the character before the cursor, or at column 1
+// this line joined to the one above.
+void DeleteDirectionCharacter(DirectionText& text);
+void RubOutDirectionCharacter(DirectionText& text);
+// F3, Shift-F3, Ins (the line split at the cursor), Ctrl-U.
+void DeleteDirectionLine(DirectionText& text);
+void UndeleteDirectionLine(DirectionText& text);
+void SplitDirectionLine(DirectionText& text);
+void ClearDirectionLineRight(DirectionText& text);
+
+// Plugs the editor into the record loop ('R' and 'M') and the picker's
+// Quick Look.
+void InstallRecipeEditor();
+
+}  // namespace editors

@@ -1,0 +1,187 @@
+// The recipe screen (labels and field contents), the add and update steps of
+// the recipe and meal files, and the editor's place in the record loop.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editors/recipe_editor.h"
+#include "editors/record_loop.h"
+#include "food/file_set.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "nutrition/roll_up.h"
+#include "platform/screen.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace editors {
+
+namespace {
+
+bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
+
+int Colour(char letter) {
+  return IsMeal(letter) ? shell::Settings.MealColour : shell::Settings.RecipeColour;
+}
+
+std::string Padded(std::string text, int width) {
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+std::string RightAligned(const std::string& text, int width) {
+  const std::string t = ui::Trim(text);
+  return static_cast<int>(t.size()) >= width ? t : std::string(width - t.size(), ' ') + t;
+}
+
+// The cost shown: for all servings when it was figured, else the stored
+// value itself (0, or the error marker).
+std::string CostText(const food::RecipeRecord& record) {
+  float cost = nutrition::StoredTotals(record).Basic[0];
+  if (cost > 0) {
+    float servings = ui::NumberValue(record.Servings.view());
+    if (servings == 0) servings = 1;
+    cost *= servings;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%6.2f", static_cast<double>(cost));
+  return text;
+}
+
+void ReportKeyRefused(const std::string& name) {
+  ui::ShowMessage("Cannot store the key of " + name + ", rebuild the key files", "", 100);
+}
+
+}  // namespace
+
+void DrawRecipeLabels(char letter) {
+  const bool meal = IsMeal(letter);
+  if (letter >= 'A' && letter <= 'Z') ui::DrawRecordFrame(meal ? "MEAL FILE" : "RECIPE FILE", Colour(letter));
+  ui::SetColours(Colour(letter) + 8, ui::Black, 'L');
+  ui::WriteAt(3, 5, "Name:");
+  if (meal)
+    ui::WriteAt(29, 5, "Category:");
+  else
+    ui::WriteAt(30, 5, "Cuisine:");
+  ui::WriteAt(55, 5, "Servings:    Cost:");
+  ui::WriteAt(3, 7, meal ? "Comment:   " : "Directions:");
+  ui::DrawSeparator(9);
+  ui::SetColours(Colour(letter) + 8, ui::Black, 'L');
+  ui::WriteAt(6, 10, "Qty  Meas Ingredient/Recipe            Qty  Meas Ingredient/Recipe");
+  ui::DrawSeparator(21);
+}
+
+void DrawRecipeFields(const food::RecipeRecord& record, char letter) {
+  ui::HideMouse();
+  store::DataFile& data = IsMeal(letter) ? food::MealData : food::RecipeData;
+  const int count = data.Handle.IsOpen() ? store::LiveRecords(data) : 0;
+  ui::SetColours(ui::Black, Colour(letter), 'R');
+  ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
+  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::WriteAt(8, 5, Padded(record.Name.str(), 20));
+  ui::WriteAt(38, 5, Padded(record.Cuisine.str(), 15));
+  ui::WriteAt(64, 5, RightAligned(record.Servings.str(), 3));
+  ui::WriteAt(73, 5, CostText(record));
+  ui::WriteAt(3, 8, Padded(record.Directions[0].str(), DirectionWidth));
+  DrawRecipeLines(record);
+}
+
+void AddRecipe(food::RecipeRecord& record, char letter) {
+  const bool meal = IsMeal(letter);
+  nutrition::StartRollUp(record);
+  int error = 0;
+  nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
+  store::DataFile& data = meal ? food::MealData : food::RecipeData;
+  store::KeyFile& names = meal ? food::MealNameKey : food::RecipeNameKey;
+  // A meal file's records are the first part of the buffer and the comment
+  // in the place of the first direction line: the meal form.
+  int n = 0;
+  store::StoreNewRecord(data, n, &record);
+  std::string name = record.Name.str();
+  store::InsertKey(names, n, name);
+  if (!store::StoreOk) ReportKeyRefused(record.Name.str());
+  food::ReopenFiles(meal ? 'M' : 'R');
+  ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
+}
+
+void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName) {
+  const bool meal = IsMeal(letter);
+  nutrition::StartRollUp(record);
+  int error = 0;
+  nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
+  store::DataFile& data = meal ? food::MealData : food::RecipeData;
+  store::KeyFile& names = meal ? food::MealNameKey : food::RecipeNameKey;
+  store::WriteRecord(data, recordNumber, &record);
+  const std::string name = record.Name.str();
+  if (name != oldName) {
+    std::string old = oldName;
+    store::RemoveKey(names, recordNumber, old);
+    std::string fresh = name;
+    store::InsertKey(names, recordNumber, fresh);
+    if (!store::StoreOk) ReportKeyRefused(name);
+  }
+  food::ReopenFiles(meal ? 'M' : 'R');
+  int ref = 0;
+  std::string at = name;
+  store::SeekKey(names, ref, at);
+  if (nutrition::StoredTotals(record).Basic[0] < 0)
+    ui::ShowMessage(name + " updated in with errors", "", 10);
+  else
+    ui::ShowMessage(name + " updated in file", "", 0);
+  oldName = name;
+}
+
+namespace {
+
+// Quick Look: the recipe screen drawn whole, of which only what lies inside
+// the box (lines 5 to 23 between its sides) is kept.
+void DrawQuickLook(char letter, int recordNumber) {
+  food::RecipeRecord record;
+  if (IsMeal(letter))
+    nutrition::ReadMealAsRecipe(recordNumber, record);
+  else
+    store::ReadRecord(food::RecipeData, recordNumber, &record);
+  std::uint8_t* video = platform::VideoMemory();
+  std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
+  DrawRecipeLabels(letter);
+  DrawRecipeFields(record, letter);
+  std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
+  std::memcpy(video, before.data(), before.size());
+  for (int line = 5; line <= 23; ++line) {
+    const int at = platform::VideoOffset(line, 2);
+    std::memcpy(video + at, drawn.data() + at, 78 * 2);
+  }
+}
+
+void DrawScreen(char letter) { DrawRecipeLabels(IsMeal(letter) ? MealLetter : RecipeLetter); }
+
+void Edit(RecordBuffer& record, char letter, std::string& oldName) {
+  EditRecipe(record.Recipe, letter, oldName);
+}
+
+void AddRecipeRecord(RecordBuffer& record) { AddRecipe(record.Recipe, RecipeLetter); }
+void AddMealRecord(RecordBuffer& record) { AddRecipe(record.Recipe, MealLetter); }
+
+void UpdateRecipeRecord(RecordBuffer& record, int& recordNumber, std::string& oldName) {
+  UpdateRecipe(record.Recipe, RecipeLetter, recordNumber, oldName);
+}
+void UpdateMealRecord(RecordBuffer& record, int& recordNumber, std::string& oldName) {
+  UpdateRecipe(record.Recipe, MealLetter, recordNumber, oldName);
+}
+
+}  // namespace
+
+void InstallRecipeEditor() {
+  ResetRecipeEditor();
+  SetRecordEditor(RecipeLetter, RecordEditor{DrawScreen, Edit, AddRecipeRecord, UpdateRecipeRecord});
+  SetRecordEditor(MealLetter, RecordEditor{DrawScreen, Edit, AddMealRecord, UpdateMealRecord});
+  food::SetQuickLookScreen(RecipeLetter, [](int n) { DrawQuickLook(RecipeLetter, n); });
+  food::SetQuickLookScreen(MealLetter, [](int n) { DrawQuickLook(MealLetter, n); });
+}
+
+}  // namespace editors

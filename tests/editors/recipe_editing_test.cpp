@@ -1,0 +1,210 @@
+// Whole editing runs of the real program on a scratch copy of the shipped
+// starter set (the priced ingredients, recipes, meals and plan): `tav R`
+// opens the recipe editor, a key script does the editing and Alt-X ends the
+// program.  What reached the files is read back afterwards, and the
+// integrity checker must find every file sound after each test.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "food/records.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/tav_run.h"
+#include "ui/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const StarterFiles[] = {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
+                                    "MEAL.DAT",   "MEAL.KEY",   "PLAN.DAT",    "PLAN.KEY"};
+
+class RecipeEditing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store::InitPagePool();
+    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
+    for (const char* name : StarterFiles) {
+      ASSERT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
+      fs::copy_file(built / name, dir_.path() / name);
+    }
+  }
+  void TearDown() override { CheckEveryFoodFile(); }
+
+  testsupport::TavRun Run(const std::string& script, std::vector<std::string> arguments = {"R"}) {
+    testsupport::TavOptions options;
+    options.Arguments = std::move(arguments);
+    testsupport::TavRun run = testsupport::RunTav(dir_, script, options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    return run;
+  }
+
+  static food::RecipeRecord Stored(const std::string& name) {
+    food::RecipeRecord r;
+    food::ZeroRecord(r);
+    for (const KeyFileEntry& e : KeyFileEntries("RECIPE.KEY", 20)) {
+      if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
+      store::DataFile data;
+      store::OpenDataFile(data, "RECIPE.DAT", sizeof r);
+      store::ReadRecord(data, e.Record, &r);
+      store::CloseDataFile(data);
+    }
+    return r;
+  }
+
+  static food::IngredientRecord StoredIngredient(const std::string& name) {
+    food::IngredientRecord r;
+    food::ZeroRecord(r);
+    for (const KeyFileEntry& e : KeyFileEntries("INGRED.KEY", 20)) {
+      if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
+      store::DataFile data;
+      store::OpenDataFile(data, "INGRED.DAT", sizeof r);
+      store::ReadRecord(data, e.Record, &r);
+      store::CloseDataFile(data);
+    }
+    return r;
+  }
+
+  static float Cost(const food::RecipeRecord& r) {
+    float v = 0;
+    std::memcpy(&v, &r.Totals[0], sizeof v);
+    return v;
+  }
+
+  static bool Shows(const testsupport::TavScreen& s, const std::string& text) {
+    return s.All().find(text) != std::string::npos;
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+constexpr const char* FindPancakes = "Ctrl-F Esc \"Pancakes\" Enter ";
+
+TEST_F(RecipeEditing, TheEditorShowsARecipeWithItsLinesAndCostForAllServings) {
+  auto run = Run(std::string(FindPancakes) + "dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const testsupport::TavScreen& s = run.Dumps[0];
+  EXPECT_TRUE(Shows(s, "RECIPE FILE")) << s.All();
+  EXPECT_EQ(ui::Trim(s.Text(5, 8, 20)), "Pancakes");
+  EXPECT_EQ(ui::Trim(s.Text(5, 38, 15)), "American");
+  EXPECT_EQ(s.Text(5, 64, 3), "  4");
+  const food::RecipeRecord r = Stored("Pancakes");
+  char cost[16];
+  std::snprintf(cost, sizeof cost, "%6.2f", static_cast<double>(Cost(r) * 4));
+  EXPECT_EQ(s.Text(5, 73, 6), cost);
+  EXPECT_EQ(s.Text(11, 5, 30), "1 1/2 CUP FLOUR               ");
+  EXPECT_EQ(s.Text(12, 5, 30), "    2 TBS SUGAR               ");
+  EXPECT_EQ(s.Text(10, 6, 27), "Qty  Meas Ingredient/Recipe");
+}
+
+TEST_F(RecipeEditing, EmptyingAQuantityAndAnsweringOneMovesTheLinesBelowUp) {
+  // Line 3 of Pancakes (2 TSP BAKING POWDER) is on row 13.
+  auto run = Run(std::string(FindPancakes) + "click 13 5 Ctrl-U Enter dump \"1\" PgUp Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Clear ALL remaining ingredient fields or just this 1")) << run.Dumps[0].All();
+  const food::RecipeRecord r = Stored("Pancakes");
+  const std::vector<std::string> expected = {"FLOUR", "SUGAR", "SALT", "MILK", "EGG", "BUTTER", ""};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.ItemNames[i].str(), expected[i]) << i;
+  EXPECT_GT(Cost(r), 0.0f);
+}
+
+TEST_F(RecipeEditing, AnsweringAllEmptiesTheLinesFromTheEmptiedOne) {
+  auto run = Run(std::string(FindPancakes) + "click 13 5 Ctrl-U Enter \"A\" PgUp Alt-X");
+  const food::RecipeRecord r = Stored("Pancakes");
+  EXPECT_EQ(r.ItemNames[0].str(), "FLOUR");
+  EXPECT_EQ(r.ItemNames[1].str(), "SUGAR");
+  for (int i = 2; i < food::RecipeLines; ++i) EXPECT_TRUE(r.ItemNames[i].empty()) << i;
+}
+
+TEST_F(RecipeEditing, PrintWithTheMultiplierAtOnePrintsTheStoredServings) {
+  auto run = Run(std::string(FindPancakes) +
+                 "Ctrl-P Enter \"N\" \"S\" dump Esc Esc "
+                 "Ctrl-P \"2\" Enter \"N\" \"S\" dump Esc Esc dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 3u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Pancakes    American")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[0], "      Serves:4  Total Cost $")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[0], "1 1/2CUP  FLOUR")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[1], "      Quantity adjusted for    8.0 servings.")) << run.Dumps[1].All();
+  EXPECT_TRUE(Shows(run.Dumps[1], "    3CUP  FLOUR")) << run.Dumps[1].All();
+  // Back in the editor, with its whole screen.
+  EXPECT_TRUE(Shows(run.Dumps[2], "RECIPE FILE")) << run.Dumps[2].All();
+  EXPECT_EQ(ui::Trim(run.Dumps[2].Text(5, 8, 20)), "Pancakes");
+}
+
+TEST_F(RecipeEditing, AltAAddsTheMissingIngredientAndTheLineThenConverts) {
+  auto run = Run(
+      "Ctrl-A \"Zorblat Stew\" Enter Enter \"4\" Enter "
+      "\"2\" Enter \"CUP\" Enter \"ZORBLAT\" Enter dump "
+      "Alt-A dump "
+      // The ingredient's add screen: name, section, supplier, description,
+      // cost, measurement.
+      "Enter Enter Enter Enter \"1.50\" Enter \"CUP\" Enter Esc \"Y\" "
+      // Back to the recipe, which opens on the line after; up to the name of
+      // line 1 and Enter.
+      "Alt-R Up Enter dump PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 3u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "ZORBLAT not found. Press Alt A to Add, or ^G in field for list"))
+      << run.Dumps[0].Line(25);
+  EXPECT_TRUE(Shows(run.Dumps[1], "INGREDIENT FILE")) << run.Dumps[1].All();
+  EXPECT_EQ(ui::Trim(run.Dumps[1].Text(5, 8, 20)), "ZORBLAT");
+  EXPECT_TRUE(Shows(run.Dumps[2], "multiplying value for ZORBLAT is 1(CUP=CUP)")) << run.Dumps[2].Line(25);
+
+  EXPECT_EQ(StoredIngredient("ZORBLAT").Cost.str(), "1.50");
+  const food::RecipeRecord r = Stored("Zorblat Stew");
+  EXPECT_EQ(r.ItemNames[0].str(), "ZORBLAT");
+  EXPECT_EQ(r.ConversionTexts[0].str(), "1");
+  EXPECT_FLOAT_EQ(Cost(r), 2 * 1.5f / 4);
+}
+
+TEST_F(RecipeEditing, ASubRecipeLineSaysItIsFoundAndAMissingOneCanBeAdded) {
+  auto run = Run(
+      "Ctrl-A \"Two Sauces\" Enter Enter \"2\" Enter "
+      "\"1\" Enter \"SER\" Enter \"Basic Tomato Sauce\" Enter dump "
+      "\"1\" Enter \"SER\" Enter \"No Such Sauce\" Enter dump "
+      "Alt-A dump Esc Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 3u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Basic Tomato Sauce found in Recipe file and will be posted"))
+      << run.Dumps[0].Line(25);
+  EXPECT_TRUE(Shows(run.Dumps[1], "No Such Sauce not found. Press Alt A to Add")) << run.Dumps[1].Line(25);
+  // A new recipe with the name filled in.
+  EXPECT_TRUE(Shows(run.Dumps[2], "RECIPE FILE")) << run.Dumps[2].All();
+  EXPECT_EQ(ui::Trim(run.Dumps[2].Text(5, 8, 20)), "No Such Sauce");
+  // The recipe was stored with its error (line 2 is not in the recipe file).
+  const food::RecipeRecord r = Stored("Two Sauces");
+  EXPECT_EQ(r.ItemNames[1].str(), "No Such Sauce");
+  EXPECT_LT(Cost(r), 0.0f);
+}
+
+TEST_F(RecipeEditing, DirectionsTypedPastTheLineEndWrapAndKeepTheDegreeSign) {
+  // A click on row 8 enters the directions; End, then a sentence of more
+  // than the 76 characters left.
+  std::string text = "Bake at 350";
+  auto run = Run(std::string(FindPancakes) + "click 8 3 Ctrl-U \"" + text +
+                 "\" Ctrl-] \" until golden, turning once halfway through so that both sides brown evenly\" "
+                 "dump Esc PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "<Esc>=End of Directions")) << run.Dumps[0].All();
+  const food::RecipeRecord r = Stored("Pancakes");
+  EXPECT_EQ(r.Directions[0].str(), "Bake at 350\xF8 until golden, turning once halfway through so that both sides");
+  EXPECT_EQ(r.Directions[1].str().substr(0, 12), "brown evenly");
+}
+
+TEST_F(RecipeEditing, FieldNutritionAndTheNutritionDisplay) {
+  auto run = Run(std::string(FindPancakes) +
+                 "Alt-N dump "                      // in the name field
+                 "click 11 20 Alt-N dump Enter "    // on line 1's name
+                 "Ctrl-N dump Enter Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 3u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Must be on an ingredient field")) << run.Dumps[0].Line(25);
+  EXPECT_TRUE(Shows(run.Dumps[1], "Nutritional info for")) << run.Dumps[1].All();
+  EXPECT_TRUE(Shows(run.Dumps[1], "FLOUR")) << run.Dumps[1].All();
+  EXPECT_TRUE(Shows(run.Dumps[2], "Cost per serving $")) << run.Dumps[2].All();
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The starter set as built for shipping (build/starter/american): enough
+// everyday records, every line converted, every recipe and meal with a cost
+// and no error marker, its stored figures exactly those a roll-up figures
+// again, the ingredients they use priced, and every file sound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/records.h"
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/roll_up.h"
+#include "state/settings.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/food_scratch.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "ui/field.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StarterSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
+    for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
+                             "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
+      ASSERT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
+      fs::copy_file(built / name, dir_.path() / name);
+    }
+    fs::copy_file(fs::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL", dir_.path() / "TAV.TBL");
+    CheckEveryFoodFile();
+    testsupport::StartScreen("");
+    shell::Settings.IngredientPath.clear();
+    measures::LoadConversionTable();
+    store::InitPagePool();
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), false)) << i;
+  }
+  void TearDown() override { food::CloseFileSet(); }
+
+  // Every record of a recipe or meal file, in recipe form, with its name.
+  static std::vector<food::RecipeRecord> Records(char letter) {
+    std::vector<food::RecipeRecord> records;
+    store::KeyFile& key = letter == 'M' ? food::MealNameKey : food::RecipeNameKey;
+    store::ResetKeyPosition(key);
+    for (;;) {
+      int ref = 0;
+      std::string name;
+      store::NextEntry(key, ref, name);
+      if (!store::StoreOk) break;
+      food::RecipeRecord r;
+      if (letter == 'M') nutrition::ReadMealAsRecipe(ref, r);
+      else store::ReadRecord(food::RecipeData, ref, &r);
+      records.push_back(r);
+    }
+    return records;
+  }
+
+  static float Cost(const food::RecipeRecord& r) { return nutrition::StoredTotals(r).Basic[0]; }
+
+  testsupport::ScratchDir dir_;
+};
+
+TEST_F(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
+  const std::vector<food::RecipeRecord> recipes = Records('R');
+  const std::vector<food::RecipeRecord> meals = Records('M');
+  EXPECT_GE(recipes.size(), 12u);
+  EXPECT_GE(meals.size(), 3u);
+  int withSubRecipes = 0;
+  std::set<std::string> ingredientsUsed;
+  for (const char letter : {'R', 'M'}) {
+    for (const food::RecipeRecord& stored : letter == 'R' ? recipes : meals) {
+      const std::string name = stored.Name.str();
+      EXPECT_GT(Cost(stored), 0.0f) << name << ": " << nutrition::ExplainError(stored).First;
+      bool sub = false;
+      for (int i = 0; i < food::RecipeLines && !stored.ItemNames[i].empty(); ++i) {
+        const char kind = measures::LineKind(stored.Measures[i].view());
+        if (kind == 'R') sub = true;
+        if (kind != 'I') continue;
+        ingredientsUsed.insert(stored.ItemNames[i].str());
+        EXPECT_GT(ui::NumberValue(stored.ConversionTexts[i].view()), 0.0f) << name << " line " << i + 1;
+      }
+      if (letter == 'R' && sub) ++withSubRecipes;
+      // The figures are those a roll-up gives now.
+      food::RecipeRecord again = stored;
+      nutrition::StartRollUp(again);
+      int error = 0;
+      nutrition::RollUpRecipe(again, error, letter);
+      EXPECT_EQ(error, 0) << name;
+      EXPECT_EQ(std::memcmp(again.Totals, stored.Totals, sizeof stored.Totals), 0) << name;
+    }
+  }
+  EXPECT_GE(withSubRecipes, 2);
+  // The ingredients used carry a price (water costs nothing).
+  for (const std::string& name : ingredientsUsed) {
+    if (name == "WATER") continue;
+    food::IngredientRecord ingredient;
+    store::ReadRecord(food::IngredientData, nutrition::FindFoodRecord('I', name), &ingredient);
+    EXPECT_GT(ui::NumberValue(ingredient.Cost.view()), 0.0f) << name;
+  }
+}
+
+TEST_F(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
+  store::ResetKeyPosition(food::PlanNameKey);
+  int ref = 0;
+  std::string name;
+  store::NextEntry(food::PlanNameKey, ref, name);
+  ASSERT_TRUE(store::StoreOk);
+  food::PlanRecord plan;
+  store::ReadRecord(food::PlanData, ref, &plan);
+  EXPECT_EQ(plan.Name.str(), "Starter Week");
+  float total = 0;
+  std::memcpy(&total, &plan.Totals[0], sizeof total);
+  float expected = 0;
+  for (int i = 0; i < food::PlanDayLines; ++i) {
+    ASSERT_FALSE(plan.ItemNames[i].empty()) << "item " << i + 1;
+    const char kind = measures::LineKind(plan.Measures[i].view());
+    ASSERT_TRUE(kind == 'R' || kind == 'M') << "item " << i + 1;
+    const int n = nutrition::FindFoodRecord(kind, plan.ItemNames[i].str());
+    ASSERT_NE(n, 0) << plan.ItemNames[i].str();
+    food::RecipeRecord r;
+    if (kind == 'M') nutrition::ReadMealAsRecipe(n, r);
+    else store::ReadRecord(food::RecipeData, n, &r);
+    expected += Cost(r) * ui::NumberValue(plan.Quantities[i].view());
+  }
+  // The day items alone already cost this much; the extra items add more.
+  EXPECT_GT(total, expected);
+}
+
+}  // namespace

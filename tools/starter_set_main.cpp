@@ -1,0 +1,429 @@
+// starter_set: builds the starter recipes, meals and plan that ship with the
+// ingredient database, from the readable text data/starter/starter.txt.
+//
+//   starter_set SOURCE-TEXT INGREDIENT-DIR TABLE-DIR OUT-DIR
+//
+// INGREDIENT-DIR holds the built INGRED.DAT, INGRED.KEY and INGOVER.KEY;
+// TABLE-DIR the conversion table TAV.TBL.  OUT-DIR receives the ingredient
+// files with the prices of the text filled in and new RECIPE, MEAL and PLAN
+// data and key files.  The prices go in through the ingredient file's update
+// step and the recipes and meals through their add steps, which figure the
+// stored nutrition and cost exactly as the program does; the plan is written
+// in its record layout with its totals figured from the stored totals of its
+// meals, recipes and ingredients.
+//
+// The build stops (exit code 1, a line on standard error) when a name is not
+// in its file, a price is given for another measurement than the
+// ingredient's own, a line's measurement does not convert, or a record
+// figures with an error: a new user must see every cost and every nutrient.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editors/ingredient_editor.h"
+#include "editors/recipe_editor.h"
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/records.h"
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
+#include "nutrition/nutrient_block.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/recipe_printout.h"
+#include "nutrition/roll_up.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Failures = 0;
+
+void Fail(int lineNumber, const std::string& what) {
+  std::fprintf(stderr, "starter_set: line %d: %s\n", lineNumber, what.c_str());
+  ++Failures;
+}
+
+std::string Trim(const std::string& s) { return ui::Trim(s); }
+
+// The degree sign of the text (UTF-8) as the screen's character.
+std::string ScreenCharacters(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < s.size() &&
+        static_cast<unsigned char>(s[i + 1]) == 0xB0) {
+      out += '\xF8';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitBars(const std::string& s) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t bar = s.find('|', from);
+    parts.push_back(Trim(s.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+    if (bar == std::string::npos) return parts;
+    from = bar + 1;
+  }
+}
+
+struct Line {
+  int Number;
+  std::string Quantity, Measure, Name;
+};
+
+// One record of the text: a recipe, a meal or the plan.
+struct Entry {
+  char Kind = ' ';  // 'R', 'M', 'P'
+  int Number = 0;
+  std::string Name, Cuisine, Servings, Comment;
+  std::vector<Line> Lines;
+  std::vector<std::string> Directions;
+};
+
+struct Price {
+  int Number;
+  std::string Name, Cost, Measure;
+};
+
+bool ReadSource(const std::string& path, std::vector<Price>& prices, std::vector<Entry>& entries) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "starter_set: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::string text;
+  int number = 0;
+  Entry* open = nullptr;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (Trim(text).empty() || text[0] == '#') continue;
+    if (text[0] == ' ') {
+      const std::vector<std::string> p = SplitBars(text);
+      if (open == nullptr || p.size() != 3) {
+        Fail(number, "a line QUANTITY | MEASUREMENT | NAME belongs inside a record");
+        continue;
+      }
+      open->Lines.push_back({number, p[0], p[1], p[2]});
+      continue;
+    }
+    const std::size_t colon = text.find(':');
+    const std::string word = Trim(text.substr(0, colon));
+    const std::string value = colon == std::string::npos ? "" : ScreenCharacters(Trim(text.substr(colon + 1)));
+    if (word == "Price") {
+      const std::vector<std::string> p = SplitBars(value);
+      if (p.size() != 3) Fail(number, "Price: NAME | COST | MEASUREMENT");
+      else prices.push_back({number, p[0], p[1], p[2]});
+    } else if (word == "Recipe" || word == "Meal" || word == "Plan") {
+      if (open != nullptr) Fail(number, "End missing before " + word);
+      entries.push_back({});
+      open = &entries.back();
+      open->Kind = word[0];
+      open->Number = number;
+      open->Name = value;
+    } else if (open == nullptr) {
+      Fail(number, "unknown line outside a record: " + text);
+    } else if (word == "Cuisine" || word == "Category") {
+      open->Cuisine = value;
+    } else if (word == "Servings") {
+      open->Servings = value;
+    } else if (word == "Directions") {
+      open->Directions.push_back(value);
+    } else if (word == "Comment") {
+      open->Comment = value;
+    } else if (word == "End") {
+      open = nullptr;
+    } else {
+      Fail(number, "unknown line: " + text);
+    }
+  }
+  if (open != nullptr) Fail(number, "End missing at the end of the text");
+  return Failures == 0;
+}
+
+// The nine food files in the current directory: the ingredient files opened
+// (copies of the built ones), the others made anew.
+bool OpenFiles() {
+  store::InitPagePool();
+  for (int i = 0; i < food::FoodFileCount; ++i) {
+    const auto id = static_cast<food::FileId>(i);
+    const food::FileDescription& f = food::FileTable[id];
+    const std::string path = food::FilePath(id);
+    const bool ingredient = f.Letter == 'I';
+    store::DataFile* data = nullptr;
+    store::KeyFile* key = nullptr;
+    switch (id) {
+      case food::IngredientDataFile: data = &food::IngredientData; break;
+      case food::IngredientKeyFile: key = &food::IngredientNameKey; break;
+      case food::SupplierSectionKeyFile: key = &food::IngredientComboKey; break;
+      case food::RecipeDataFile: data = &food::RecipeData; break;
+      case food::RecipeKeyFile: key = &food::RecipeNameKey; break;
+      case food::MealDataFile: data = &food::MealData; break;
+      case food::MealKeyFile: key = &food::MealNameKey; break;
+      case food::PlanDataFile: data = &food::PlanData; break;
+      case food::PlanKeyFile: key = &food::PlanNameKey; break;
+      default: break;
+    }
+    if (data != nullptr) {
+      if (ingredient) store::OpenDataFile(*data, path, f.RecordSize);
+      else store::CreateDataFile(*data, path, f.RecordSize);
+    } else if (key != nullptr) {
+      if (ingredient) store::OpenKeyFile(*key, path, f.KeyLength, f.AllowDuplicates);
+      else store::CreateKeyFile(*key, path, f.KeyLength, f.AllowDuplicates);
+    }
+    if (!store::StoreOk) {
+      std::fprintf(stderr, "starter_set: cannot open or create %s\n", path.c_str());
+      return false;
+    }
+    food::FileOpen[id] = true;
+  }
+  return true;
+}
+
+void SetPrices(const std::vector<Price>& prices) {
+  for (const Price& p : prices) {
+    const int ref = nutrition::FindFoodRecord('I', p.Name);
+    if (ref == 0) {
+      Fail(p.Number, p.Name + " is not in the ingredient file");
+      continue;
+    }
+    food::IngredientRecord record;
+    store::ReadRecord(food::IngredientData, ref, &record);
+    if (ui::UpperCase(Trim(record.Measurement.str())) != ui::UpperCase(p.Measure)) {
+      Fail(p.Number, p.Name + " is measured in " + record.Measurement.str() + ", not " + p.Measure);
+      continue;
+    }
+    std::string checked = p.Cost;
+    float value = 0;
+    ui::ParseNumber(checked, value);
+    if (checked == "err" || value <= 0 || p.Cost.size() > 6) {
+      Fail(p.Number, "the cost of " + p.Name + " is no price: " + p.Cost);
+      continue;
+    }
+    record.Cost = p.Cost;
+    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
+    std::string oldName = record.Name.str();
+    int number = ref;
+    editors::UpdateIngredient(record, number, oldName);
+  }
+}
+
+// The lines of a recipe, meal or plan into its record texts, each
+// ingredient line with its conversion found as a line editor finds it.
+template <typename Record>
+bool FillLines(const Entry& e, Record& r, int capacity) {
+  if (static_cast<int>(e.Lines.size()) > capacity) {
+    Fail(e.Number, e.Name + " has more than " + std::to_string(capacity) + " lines");
+    return false;
+  }
+  bool sound = true;
+  for (std::size_t i = 0; i < e.Lines.size(); ++i) {
+    const Line& l = e.Lines[i];
+    r.Quantities[i] = l.Quantity;
+    r.Measures[i] = l.Measure;
+    r.ItemNames[i] = l.Name;
+    r.ConversionTexts[i] = "-1";
+    if (l.Quantity.size() > 5 || l.Measure.size() > 3 || l.Name.size() > 20) {
+      Fail(l.Number, "a text is too long for its field");
+      sound = false;
+      continue;
+    }
+    const char kind = measures::LineKind(l.Measure);
+    if (kind == 'R' || kind == 'M') {
+      if (nutrition::FindFoodRecord(kind, l.Name) == 0) {
+        Fail(l.Number, l.Name + (kind == 'R' ? " is no recipe given before" : " is no meal given before"));
+        sound = false;
+      }
+      continue;
+    }
+    if (nutrition::FindFoodRecord('I', l.Name) == 0) {
+      Fail(l.Number, l.Name + " is not in the ingredient file");
+      sound = false;
+      continue;
+    }
+    measures::LineConversion(l.Name, l.Measure, r.ConversionTexts[i], false);
+    if (r.ConversionTexts[i] == "-1") {
+      Fail(l.Number, l.Measure + " of " + l.Name + " does not convert to its measurement");
+      sound = false;
+    }
+  }
+  return sound;
+}
+
+void AddRecipeOrMeal(const Entry& e) {
+  food::RecipeRecord r;
+  food::ZeroRecord(r);
+  for (auto& c : r.ConversionTexts) c = "-1";
+  if (e.Name.empty() || e.Name.size() > 20 || e.Cuisine.size() > 15 || e.Servings.size() > 3) {
+    Fail(e.Number, "name, cuisine or servings missing or too long");
+    return;
+  }
+  r.Name = e.Name;
+  r.Cuisine = e.Cuisine;
+  r.Servings = e.Servings;
+  if (!FillLines(e, r, food::RecipeLines)) return;
+  if (e.Kind == 'R') {
+    editors::DirectionText text;
+    for (std::size_t p = 0; p < e.Directions.size(); ++p) {
+      if (p > 0) {
+        if (text.Line == food::DirectionLines) {
+          Fail(e.Number, "the directions of " + e.Name + " do not fit 16 lines");
+          return;
+        }
+        ++text.Line;
+        text.Column = 1;
+      }
+      for (char c : e.Directions[p]) editors::TypeDirectionCharacter(text, c);
+    }
+    // Nothing may have been pushed off the last line.
+    std::string typed, kept;
+    for (const std::string& p : e.Directions)
+      for (char c : p) if (c != ' ') typed += c;
+    for (const std::string& l : text.Lines)
+      for (char c : l) if (c != ' ') kept += c;
+    if (typed != kept) {
+      Fail(e.Number, "the directions of " + e.Name + " do not fit 16 lines");
+      return;
+    }
+    for (int l = 0; l < food::DirectionLines; ++l) r.Directions[l] = text.Lines[static_cast<std::size_t>(l)];
+  } else {
+    if (e.Comment.size() > 76) {
+      Fail(e.Number, "the comment of " + e.Name + " is longer than 76 characters");
+      return;
+    }
+    food::MealComment(r) = e.Comment;
+  }
+  editors::AddRecipe(r, e.Kind);
+  const nutrition::NutrientTotals totals = nutrition::StoredTotals(r);
+  if (totals.Basic[nutrition::slot::Cost] <= 0) {
+    const nutrition::ErrorLines why = nutrition::ExplainError(r);
+    Fail(e.Number, e.Name + " figures no cost: " + why.First + " " + why.Second);
+  }
+}
+
+// The plan's totals as the plan's roll-up figures them: each item's quantity
+// of the stored per-serving totals of its recipe or meal, or of its
+// ingredient through the line's conversion.
+void AddPlan(const Entry& e) {
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  for (auto& c : plan.ConversionTexts) c = "-1";
+  if (e.Name.empty() || e.Name.size() > 20 || e.Comment.size() > 30) {
+    Fail(e.Number, "the plan's name or comment is missing or too long");
+    return;
+  }
+  plan.Name = e.Name;
+  plan.Comment = e.Comment;
+  if (!FillLines(e, plan, food::PlanLines)) return;
+  nutrition::NutrientTotals sum{};
+  for (std::size_t i = 0; i < e.Lines.size(); ++i) {
+    const std::string name = plan.ItemNames[i].str();
+    const char kind = measures::LineKind(plan.Measures[i].view());
+    const float q = nutrition::LineQuantity(plan.Quantities[i].str(), plan.Measures[i].str(), name);
+    if (kind == 'R' || kind == 'M') {
+      food::RecipeRecord named;
+      const int ref = nutrition::FindFoodRecord(kind, name);
+      if (kind == 'R') store::ReadRecord(food::RecipeData, ref, &named);
+      else nutrition::ReadMealAsRecipe(ref, named);
+      const nutrition::NutrientTotals its = nutrition::StoredTotals(named);
+      if (its.Basic[nutrition::slot::Cost] <= 0) Fail(e.Lines[i].Number, name + " has no cost");
+      nutrition::AddScaled(sum, its, "", q);
+    } else {
+      food::IngredientRecord ingredient;
+      store::ReadRecord(food::IngredientData, nutrition::FindFoodRecord('I', name), &ingredient);
+      nutrition::ConvertedIngredient converted;
+      nutrition::IngredientToTotals(ingredient, converted);
+      const nutrition::NutrientTotals its = converted.Totals;
+      float f = ui::NumberValue(plan.ConversionTexts[i].view());
+      if (f == 0) f = 1;
+      nutrition::AddScaled(sum, its, "", q / f);
+    }
+  }
+  nutrition::FigureCalories(sum);
+  static_assert(sizeof plan.Totals == sizeof sum);
+  std::memcpy(plan.Totals, &sum, sizeof sum);
+  int n = 0;
+  store::StoreNewRecord(food::PlanData, n, &plan);
+  std::string key = plan.Name.str();
+  store::InsertKey(food::PlanNameKey, n, key);
+  food::ReopenFiles('P');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: starter_set SOURCE-TEXT INGREDIENT-DIR TABLE-DIR OUT-DIR\n");
+    return 2;
+  }
+  const fs::path source = fs::absolute(argv[1]);
+  const fs::path ingredients = fs::absolute(argv[2]);
+  const fs::path table = fs::absolute(argv[3]);
+  const fs::path out = fs::absolute(argv[4]);
+
+  std::vector<Price> prices;
+  std::vector<Entry> entries;
+  if (!ReadSource(source.string(), prices, entries)) return 1;
+
+  std::error_code error;
+  fs::create_directories(out, error);
+  for (const char* name : {"RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
+    fs::remove(out / name, error);
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
+    fs::copy_file(ingredients / name, out / name, fs::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "starter_set: cannot copy %s: %s\n", name, error.message().c_str());
+      return 1;
+    }
+  }
+  if (!fs::exists(table / "TAV.TBL")) {
+    std::fprintf(stderr, "starter_set: no TAV.TBL in %s\n", table.string().c_str());
+    return 1;
+  }
+  fs::current_path(out, error);
+  if (error) {
+    std::fprintf(stderr, "starter_set: cannot work in %s\n", out.string().c_str());
+    return 1;
+  }
+
+  // The program's steps run on a screen of their own that nobody sees.
+  platform::UseScriptBackend("", false);
+  shell::Settings = shell::DefaultSettings();
+  shell::ResetSharedState();
+  ui::ResetFieldState();
+  ui::InitScreenToolkit(false);
+  shell::Settings.IngredientPath.clear();
+  shell::Settings.ProgramPath.assign((table.string() + "/").c_str());
+  measures::LoadConversionTable();
+  if (!OpenFiles()) return 1;
+
+  SetPrices(prices);
+  for (const Entry& e : entries) {
+    if (e.Kind == 'P') AddPlan(e);
+    else AddRecipeOrMeal(e);
+  }
+  food::CloseFileSet();
+  if (Failures != 0) {
+    std::fprintf(stderr, "starter_set: %d problem(s); nothing is shipped\n", Failures);
+    for (const char* name : {"RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
+      fs::remove(out / name, error);
+    return 1;
+  }
+  std::printf("starter_set: %zu prices, %zu records\n", prices.size(), entries.size());
+  return 0;
+}
