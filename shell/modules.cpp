@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "editors/ingredient_editor.h"
+#include "editors/plan_editor.h"
 #include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "maintenance/merge.h"
 #include "measures/conversion_table.h"
+#include "nutrition/plan_roll_up.h"
+#include "plans/plan_dispatcher.h"
 #include "reports/listing.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
@@ -31,6 +34,8 @@ void InitModules() {
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
   editors::InstallRecipeEditor();
+  editors::InstallPlanEditor();
+  plans::InstallPlans();
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
@@ -47,6 +52,13 @@ void InitInterface() {
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+  editors::PlanHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
+  // The complete form of a plan in the listings: the day-by-day list with
+  // the nutrition, the days named from Sunday.
+  reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
+    nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
+  };
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
