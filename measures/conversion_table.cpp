@@ -158,7 +158,7 @@ float MineralAllowance(int slot) {
   return slot >= 1 && slot <= AllowanceSlots ? ConversionTable.MineralAllowances[slot - 1] : 0.0f;
 }
 
-std::string TablePath() { return shell::Settings.ProgramPath.str() + "TAV" + ".TBL"; }
+std::string TablePath() { return shell::ProgramDirectoryFile("TAV.TBL"); }
 
 void ClearConversionTable() {
   std::fill(std::begin(ConversionTable.VitaminAllowances), std::end(ConversionTable.VitaminAllowances), 0.0f);

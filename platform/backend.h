@@ -46,6 +46,7 @@ void ScriptFeed(bool blocking);
 bool TerminalStart();        // false when no terminal
 void TerminalStop();         // restores the terminal; safe to call twice
 void TerminalFlush();        // sends the changed cells
+void TerminalFlushIfDue();   // the same when the last send is old enough
 void TerminalInvalidate();   // next flush redraws everything
 void TerminalPoll(bool wait);  // reads and decodes what the terminal sent
 void TerminalBell();

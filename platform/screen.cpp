@@ -128,6 +128,10 @@ void FlushScreen() {
   if (detail::ActiveBackend == detail::Backend::Terminal) detail::TerminalFlush();
 }
 
+void FlushScreenIfDue() {
+  if (detail::ActiveBackend == detail::Backend::Terminal) detail::TerminalFlushIfDue();
+}
+
 void InvalidateScreen() {
   if (detail::ActiveBackend == detail::Backend::Terminal) detail::TerminalInvalidate();
 }

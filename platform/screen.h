@@ -47,6 +47,12 @@ bool CursorVisible();
 // before every wait for input and every delay).
 void FlushScreen();
 
+// Sends what changed when the last send is ProgressFlushMs or more ago: for
+// what a long job shows while it never waits (its progress, its messages).
+// Costs a clock reading when nothing is due.
+inline constexpr int ProgressFlushMs = 50;
+void FlushScreenIfDue();
+
 // Marks the whole screen as changed so that the next flush redraws it all.
 void InvalidateScreen();
 

@@ -28,9 +28,10 @@ namespace {
 constexpr int InputFd = 0;
 constexpr int OutputFd = 1;
 constexpr int EscTimeoutMs = 30;
-// A poll (no wait) sends the screen when this long has passed since the last
-// send, so that progress shown during long jobs is seen.
-constexpr long PollFlushNs = 50L * 1000 * 1000;
+// A poll (no wait) and a long job's progress send the screen when this long
+// has passed since the last send, so that progress shown during long jobs
+// is seen.
+constexpr long ProgressFlushNs = ProgressFlushMs * 1000L * 1000;
 
 termios SavedMode{};
 bool Active = false;      // raw mode and the alternate screen are on
@@ -210,9 +211,9 @@ void HandleResize() {
   TerminalFlush();
 }
 
-long NsSince(const timespec& t) {
+long NsSince(const timespec& t, clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return (now.tv_sec - t.tv_sec) * 1000000000L + (now.tv_nsec - t.tv_nsec);
 }
 
@@ -309,6 +310,13 @@ void TerminalFlush() {
   clock_gettime(CLOCK_MONOTONIC, &LastFlush);
 }
 
+void TerminalFlushIfDue() {
+  // The coarse clock is several times cheaper to read and a few
+  // milliseconds behind at most: plenty for a send every 50 ms, read once
+  // per step of a long job.
+  if (NsSince(LastFlush, CLOCK_MONOTONIC_COARSE) >= ProgressFlushNs) TerminalFlush();
+}
+
 void TerminalInvalidate() {
   Render.Valid = false;
   Render.Attribute = -1;
@@ -317,7 +325,7 @@ void TerminalInvalidate() {
 void TerminalPoll(bool wait) {
   if (!Active || Suspended) return;
   HandleResize();
-  if (!wait && NsSince(LastFlush) >= PollFlushNs) TerminalFlush();
+  if (!wait) TerminalFlushIfDue();
   for (;;) {
     if (!ReadAvailable() && InputBytes.empty()) {
       // The terminal is gone: nothing more will ever come.

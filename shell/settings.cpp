@@ -103,7 +103,7 @@ void SaveSettings() {
   platform::FileHandle file;
   std::string name;
   for (;;) {
-    name = Settings.ProgramPath.str() + "TAV" + ".EXE";
+    name = ProgramDirectoryFile("TAV.EXE");
     // Read only: the running program cannot be opened for writing; the new
     // block goes into a copy that replaces it.
     if (platform::OpenFile(file, name, platform::OpenMode::Read)) break;

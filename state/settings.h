@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/short_string.h"
 
@@ -150,5 +152,11 @@ extern SettingsBlock Settings;
 
 // The factory defaults.
 SettingsBlock DefaultSettings();
+
+// Where one of the program's own files (TAV.EXE, TAV.TBL, TAV.DOC, the
+// documents) is: in ProgramPath when that is set; otherwise in the directory
+// of the running program file when the file is there, else in the current
+// directory (the name as given).
+std::string ProgramDirectoryFile(std::string_view name);
 
 }  // namespace shell

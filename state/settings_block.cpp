@@ -2,6 +2,9 @@
 
 #include "state/settings.h"
 
+#include "platform/files.h"
+#include "platform/runtime.h"
+
 namespace shell {
 
 SettingsBlock DefaultSettings() {
@@ -52,5 +55,16 @@ SettingsBlock DefaultSettings() {
 }
 
 SettingsBlock Settings = DefaultSettings();
+
+std::string ProgramDirectoryFile(std::string_view name) {
+  if (!Settings.ProgramPath.empty()) return Settings.ProgramPath.str() + std::string(name);
+  const std::string program = platform::ProgramFile();
+  const std::size_t slash = program.rfind(platform::PathSeparator);
+  if (slash != std::string::npos) {
+    std::string beside = program.substr(0, slash + 1) + std::string(name);
+    if (platform::FileExists(beside)) return beside;
+  }
+  return std::string(name);
+}
 
 }  // namespace shell

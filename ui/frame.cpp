@@ -99,7 +99,12 @@ void DrawScreenFrame(char mode) {
   } else {
     ui::ShowMouse();
   }
-  if (mode == 'P' || mode == 'p') ui::SetColours(ui::Yellow, ui::Black, 'L');
+  if (mode == 'P' || mode == 'p') {
+    ui::SetColours(ui::Yellow, ui::Black, 'L');
+    // A job starts now and may not wait for a key until it ends: the frame
+    // is sent at once.
+    platform::FlushScreen();
+  }
 }
 
 }  // namespace shell

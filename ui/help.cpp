@@ -30,7 +30,7 @@ void ShowHelp(const std::string& keyword) {
 }
 
 void PrintManual() {
-  const std::string manual = shell::Settings.ProgramPath.str() + "TAV.DOC";
+  const std::string manual = shell::ProgramDirectoryFile("TAV.DOC");
   platform::TextFile doc;
   if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
     platform::TakeIoResult();
@@ -57,19 +57,29 @@ void PrintManual() {
   if (total == 0) total = ManualLines;
   shell::DrawScreenFrame('P');
   int count = 0;
+  int failure = 0;  // the first printer write that failed
   while (!platform::AtEnd(doc)) {
     ++count;
     ShowProgress("Printing Documentation", count, total);
     if (PollKey("ZEV-TAV") == 'E') break;
     if (!platform::ReadLine(doc, line)) break;
     if (line.size() > 80) line.resize(80);
-    if (!platform::WriteLine(printer, line)) break;
+    if (!platform::WriteLine(printer, line)) {
+      failure = platform::TakeIoResult();
+      break;
+    }
   }
   platform::TakeIoResult();
-  platform::CloseText(printer);
-  CheckIO('N');
   platform::CloseText(doc);
   CheckIO('N');
+  // A printer that failed says so and waits, also when the failure shows
+  // only at the close (a printer command's exit status).
+  platform::CloseText(printer);
+  if (failure != 0) {
+    platform::TakeIoResult();
+    platform::SetIoResult(failure);
+  }
+  CheckIO('Y');
 }
 
 bool RunUserEditor(const std::string& fileName) {

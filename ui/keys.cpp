@@ -19,6 +19,14 @@ void ShowHelp(const std::string& keyword) {
   if (ShowHelpHook != nullptr) ShowHelpHook(keyword);
 }
 
+// Shows help; true when a hot key pressed inside it (Alt-X ...) is to be
+// carried out at once by the screen that asked for help.
+bool HelpUnwound(const std::string& keyword) {
+  const bool before = shell::Unwinding();
+  ShowHelp(keyword);
+  return !before && shell::Unwinding();
+}
+
 int RunPullDownMenu(const std::string& keyword) {
   if (PullDownMenuHook == nullptr) return MenuNothing;
   return PullDownMenuHook(keyword);
@@ -67,7 +75,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
           } else if (mode == keymode::RightButtonQuits) {
             result = 'Q';
           } else {
-            ShowHelp(helpKeyword);
+            if (HelpUnwound(helpKeyword)) return shell::UnwindCode;
           }
         }
         if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
@@ -88,7 +96,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
       case platform::scan::AltP: shell::StateLetter = 'P'; return shell::UnwindCode;
       case platform::scan::AltX: shell::StateLetter = 'X'; return shell::UnwindCode;
       case platform::scan::F1:
-        ShowHelp(helpKeyword);
+        if (HelpUnwound(helpKeyword)) return shell::UnwindCode;
         break;
       case platform::scan::F5: {
         int column = platform::WhereX(), line = platform::WhereY();

@@ -189,7 +189,7 @@ void ShowDocument(const std::string& document) {
     PullDownNotAvailable();
     return;
   }
-  std::string name = shell::Settings.ProgramPath.str() + document;
+  std::string name = shell::ProgramDirectoryFile(document);
   char cursor = CursorState;
   ShowCursor();
   platform::TextFile file;
@@ -471,7 +471,9 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
 
     ClampTitle();
     HideMouse();
-    SetColours(Black, Cyan, 'R');
+    // The bar is black on grey in black and white: the selected title is
+    // its inverse there.
+    SetColours(Black, Cyan, 'N');
     WriteAt(3 + 9 * (Menu.Title - 1), 1, TitleText(Menu.Title));
 
     if (Menu.PullDownShown) {

@@ -32,7 +32,10 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
     platform::NoSound();
   }
 
-  if (!helpKeyword.empty()) {
+  if (helpKeyword.empty()) {
+    // Nothing waits for this message: a long job may go on at once.
+    platform::FlushScreenIfDue();
+  } else {
     bool menuWasOpen = MenuOpen;
     MenuOpen = true;
     std::uint8_t key = WaitKey(helpKeyword);
@@ -45,6 +48,10 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
 }
 
 void ErrorBeep() {
+  // While more keys are already waiting (a paste, a held key) the refusal is
+  // not played: a sweep per key would keep the program busy for as long as
+  // the keys last.  The last refused key of such a run still sounds it.
+  if (platform::KeyPressed()) return;
   for (int hertz = 200; hertz >= 100; --hertz) {
     platform::Sound(hertz);
     platform::Delay(1);

@@ -26,15 +26,17 @@ bool OutputOnScreen = false;
 enum class Destination { Printer, Disk };
 
 // Copies the output file to an open printer or disk file.  Returns whether
-// the copy ran to its end and how many lines it copied.
+// the copy ran to its end and how many lines it copied; writeError is the
+// result of the first write that failed (0 when none did).
 bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
-                long& copied) {
+                long& copied, int& writeError) {
+  copied = 0;
+  writeError = 0;
   platform::TextFile source;
   platform::OpenText(source, OutputName, platform::TextMode::Read);
-  if (CheckIO('N') != 0) return false;
+  if (CheckIO('Y') != 0) return false;
   shell::DrawScreenFrame('P');
   long count = 0;  // lines on the current page
-  copied = 0;
   bool aborted = false;
   std::string line;
   while (!aborted && !platform::AtEnd(source)) {
@@ -42,20 +44,43 @@ bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
     if (!platform::ReadLine(source, line)) break;
     ++count;
     if (line.size() > 255) line.resize(255);
-    if (!platform::WriteLine(target, line)) break;
+    if (!platform::WriteLine(target, line)) {
+      writeError = platform::TakeIoResult();
+      break;
+    }
     ++copied;
     if (kind == Destination::Printer) {
       if (line == "\f") {
         count = 0;
       } else if (linesPerPage > 0 && count > linesPerPage && line.empty()) {
-        platform::WriteText(target, "\f");
+        if (!platform::WriteText(target, "\f")) {
+          writeError = platform::TakeIoResult();
+          break;
+        }
         count = 0;
       }
     }
   }
   platform::CloseText(source);
-  if (CheckIO('N') != 0) return false;
+  if (writeError != 0) {
+    platform::TakeIoResult();
+    return false;
+  }
+  if (CheckIO('Y') != 0) return false;
   return !aborted;
+}
+
+// The source can still be read (it may have been removed or damaged since
+// it was written); false after reporting why not.
+bool SourceReadable() {
+  platform::TextFile source;
+  if (platform::OpenText(source, OutputName, platform::TextMode::Read)) {
+    platform::CloseText(source);
+    platform::TakeIoResult();
+    return true;
+  }
+  CheckIO('Y');
+  return false;
 }
 
 // The Disk answer: asks for the name and opens it; false to ask S/P/D again.
@@ -177,10 +202,14 @@ void OutputDestination(const std::string& sourceName) {
                       ? static_cast<char>(key::Escape)
                       : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");
     if (answer == key::Escape) return;
+    if (!SourceReadable()) return;
     if (answer == 'S') {
+      // A document can be shown from the Editor menu while the viewer is
+      // up: the flag stays set for the outer viewer.
+      const bool wasInViewer = shell::InViewer;
       shell::InViewer = true;
       ShowText(source);
-      shell::InViewer = false;
+      shell::InViewer = wasInViewer;
       continue;
     }
     platform::TextFile target;
@@ -194,16 +223,22 @@ void OutputDestination(const std::string& sourceName) {
       continue;
     }
     long copied = 0;
-    bool complete = CopyOutput(target, kind, linesPerPage, copied);
-    if (complete && copied > 0) {
-      if (kind == Destination::Printer) {
-        platform::WriteText(target, "\f");
-      } else {
-        shell::PendingMessage = "Output is in file " + diskName;
-      }
+    int failure = 0;
+    bool complete = CopyOutput(target, kind, linesPerPage, copied, failure);
+    if (complete && copied > 0 && kind == Destination::Printer && !platform::WriteText(target, "\f")) {
+      failure = platform::TakeIoResult();
+      complete = false;
     }
+    // A printer command or a full disk may fail only now, when the last of
+    // the output is handed over: success is claimed after the close.
     platform::CloseText(target);
-    CheckIO('N');
+    if (failure != 0) {
+      platform::TakeIoResult();
+      platform::SetIoResult(failure);
+    }
+    if (CheckIO('Y') == 0 && complete && copied > 0 && kind == Destination::Disk) {
+      shell::PendingMessage = "Output is in file " + diskName;
+    }
   }
 }
 

@@ -211,6 +211,7 @@ void ShowProgress(const std::string& label, long done, long total) {
   char number[32];
   std::snprintf(number, sizeof number, "%3.0f", std::round(percent));
   WriteAt(27, 14, label + ":" + number + "%" + std::string(10, ' '));
+  platform::FlushScreenIfDue();
 }
 
 void DrawSeparator(int line) {

@@ -68,6 +68,7 @@ struct ViewState {
   int Column = 1;
   bool Modified = false;
   bool Truncated = false;
+  bool EmptyText = false;  // the file had no lines: its one line is ours
   std::string Status;
   bool HighlightTop = false;
   std::size_t LinesUsed = 0;
@@ -185,6 +186,15 @@ bool ContainsMarker(const std::string& line, const std::string& marker) {
   return line.find(marker) != std::string::npos;
 }
 
+// A topic marker line of the manual: "<< KEYWORD >>" and nothing else.
+bool IsMarkerLine(const Line* line) {
+  const std::string& text = line->Chars;
+  std::size_t begin = text.find_first_not_of(' ');
+  std::size_t end = text.find_last_not_of(' ');
+  if (begin == std::string::npos || end - begin < 5) return false;
+  return text.compare(begin, 3, "<< ") == 0 && text.compare(end - 2, 3, " >>") == 0;
+}
+
 std::string HelpColumns(const std::string& line) {
   // Columns 9 to 78 of a manual line are what help shows.
   if (line.size() <= 8) return std::string();
@@ -234,10 +244,20 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
   platform::CloseText(file);
   if (CheckIO('Y') != 0) platform::Halt(100);
 
+  // An empty text still has one line to stand on and type into: the end
+  // marker is never an editable line.
+  View.EmptyText = View.First == nullptr;
+  if (View.EmptyText) AppendLine(NewLine(""));
   AppendLine(NewLine(View.Truncated ? OutOfMemoryMarker : EndMarker));
 
   View.Top = View.Current = View.First;
-  if (topic && topic->Next) View.Top = View.Current = topic->Next;
+  if (topic) {
+    // A topic can have several markers on the lines that follow each other
+    // (one per keyword); it opens on its first line of text.
+    Line* start = topic->Next;
+    while (IsRealLine(start) && IsMarkerLine(start)) start = start->Next;
+    if (IsRealLine(start)) View.Top = View.Current = start;
+  }
   View.Column = View.Kind.Margin;
   View.Row = FirstRow;
 }
@@ -591,18 +611,28 @@ void ForwardFind() {
 
 // --- leaving --------------------------------------------------------------
 
-void SaveText() {
+// Writes the text back into its file; false (after reporting the error and
+// waiting) when a write or the close failed.
+bool SaveText() {
   platform::TextFile out;
   platform::OpenText(out, View.FileName, platform::TextMode::Rewrite);
-  if (CheckIO('Y') != 0) return;
-  for (Line* line = View.First; IsRealLine(line); line = line->Next) {
-    platform::WriteLine(out, TextOf(line));
+  if (CheckIO('Y') != 0) return false;
+  // The one line of an empty file stays out of it while it is blank.
+  const bool nothing = View.EmptyText && View.First->Next == View.Marker && TextOf(View.First).empty();
+  int failure = 0;
+  for (Line* line = View.First; !nothing && IsRealLine(line) && failure == 0; line = line->Next) {
+    if (!platform::WriteLine(out, TextOf(line))) failure = platform::TakeIoResult();
   }
   platform::CloseText(out);
-  CheckIO('Y');
+  if (failure != 0) {
+    platform::TakeIoResult();
+    platform::SetIoResult(failure);
+  }
+  return CheckIO('Y') == 0;
 }
 
-// True when the viewer may close.
+// True when the viewer may close.  A save that failed keeps the viewer open
+// with the text as it is, so that nothing typed is lost.
 bool ConfirmLeave() {
   if (View.Kind.Help || !View.Modified) return true;
   char answer = AskChoice(View.Truncated
@@ -610,7 +640,14 @@ bool ConfirmLeave() {
                               : "Save modifications",
                           'Y', "Screen Output");
   if (answer == key::Escape) return false;
-  if (answer == 'Y') SaveText();
+  if (answer == 'Y') {
+    // Leaving on a hot key (Alt-X ...) waits at a failed save as well, and
+    // the hot key is dropped then: the text stays on the screen.
+    const bool unwinding = shell::Unwinding();
+    if (unwinding) shell::LastExitKey = 'Z';
+    if (!SaveText()) return false;
+    if (unwinding) shell::LastExitKey = shell::UnwindCode;
+  }
   return true;
 }
 
@@ -618,6 +655,13 @@ bool ConfirmLeave() {
 void ToggleOverstrike() {
   shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
   View.Status.clear();
+}
+
+// Forward Find; a hot key at its prompt (Alt-X ...) leaves the viewer as
+// the unwind code does.  True when the viewer closes.
+bool FindOrLeave() {
+  ForwardFind();
+  return shell::Unwinding() && ConfirmLeave();
 }
 
 // Handles one key; true when the viewer closes.
@@ -636,7 +680,7 @@ bool HandleKey(std::uint8_t key) {
         case platform::scan::End: EndOfLine(); return false;
         case platform::scan::Left: View.Column = std::max(View.Column - 1, View.Kind.Margin); return false;
         case platform::scan::Right: View.Column = std::min(View.Column + 1, MaxColumn); return false;
-        case platform::scan::F2: ForwardFind(); return false;
+        case platform::scan::F2: return FindOrLeave();
         case platform::scan::Insert:
           if (!edit) break;
           ToggleOverstrike();
@@ -659,7 +703,7 @@ bool HandleKey(std::uint8_t key) {
       return false;
     case viewcmd::BeginOfText: BeginOfFile(); return false;
     case viewcmd::EndOfText: EndOfFile(); return false;
-    case viewcmd::Find: ForwardFind(); return false;
+    case viewcmd::Find: return FindOrLeave();
     case viewcmd::BeginOfLine: View.Column = View.Kind.Margin; return false;
     case viewcmd::EndOfLine: EndOfLine(); return false;
     case key::Click: Click(); return false;
@@ -701,7 +745,7 @@ void ShowTextOnce(const std::string& name) {
     View.FileName = name.substr(3);
   } else {
     View.Kind = Profile{true, 'H', 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
-    View.FileName = shell::Settings.ProgramPath.str() + "TAV.DOC";
+    View.FileName = shell::ProgramDirectoryFile("TAV.DOC");
     ShowMessage("Loading TAV.DOC", "", 0);
     HideCursor();
   }
@@ -719,6 +763,7 @@ void ShowTextOnce(const std::string& name) {
   View.LinesUsed = View.BytesUsed = 0;
   View.Modified = false;
   View.Truncated = false;
+  View.EmptyText = false;
   View.Status.clear();
   View.HighlightTop = false;
   Line* topic = nullptr;

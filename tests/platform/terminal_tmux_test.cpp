@@ -156,16 +156,35 @@ TEST_F(TerminalEndToEnd, AnInterruptFromOutsideIsCtrlBreakToo) {
 }
 
 TEST_F(TerminalEndToEnd, AFatalSignalStillGivesTheTerminalBack) {
+  const struct {
+    int Signal;
+    const char* Status;  // the shell's report: died of the signal
+  } cases[] = {{SIGTERM, "rc=143"}, {SIGSEGV, "rc=139"}};
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::vector<std::string> env = ProbeEnv(dir);
+    env.push_back("PROBE_PID=" + dir.file("probe.pid"));
+    TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
+    ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
+    LogOutput(tmux, dir);
+    int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
+    ASSERT_EQ(::kill(pid, c.Signal), 0);
+    ASSERT_TRUE(tmux.WaitForText(c.Status)) << c.Signal << "\n" << tmux.Capture();
+    ExpectTerminalGivenBack(tmux, dir);
+  }
+}
+
+// A long job never waits for a key, yet what it shows reaches the terminal
+// while it runs, and keeps changing there.
+TEST_F(TerminalEndToEnd, ALongJobsProgressShowsWhileItRuns) {
   ScratchDir dir;
-  std::vector<std::string> env = ProbeEnv(dir);
-  env.push_back("PROBE_PID=" + dir.file("probe.pid"));
-  TmuxSession tmux(ProbeThenShell("keys"), dir.path().string(), env);
-  ASSERT_TRUE(tmux.WaitForText("Probe ready")) << tmux.Capture();
-  LogOutput(tmux, dir);
-  int pid = std::stoi(ReadFileBytes(dir.file("probe.pid")));
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  ASSERT_TRUE(tmux.WaitForText("rc=143")) << tmux.Capture();  // died of the signal
-  ExpectTerminalGivenBack(tmux, dir);
+  TmuxSession tmux({LARDERON_PROBE, "busy", "30"}, dir.path().string(), ProbeEnv(dir));
+  ASSERT_TRUE(tmux.WaitForText("step ")) << tmux.Capture();
+  const std::string first = tmux.Capture();
+  Pause(400);
+  const std::string later = tmux.Capture();
+  EXPECT_NE(first, later) << later;
+  EXPECT_EQ(later.find("job done"), std::string::npos) << "the job should still be running";
 }
 
 // A stop from outside gives the terminal back and takes it again when the

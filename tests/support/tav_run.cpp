@@ -89,7 +89,7 @@ TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("cannot start tav");
   if (child == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    if (::chdir((dir.path() / options.StartIn).c_str()) != 0) ::_exit(126);
     int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = ::open("/dev/null", O_RDONLY);
     if (out < 0 || in < 0) ::_exit(126);

@@ -50,6 +50,8 @@ struct TavOptions {
   // Copy the plain shipped files of data/ (TAV.TBL, ...) into the directory
   // first, where no file of that name is yet.
   bool ShippedFiles = true;
+  // Where the program starts, relative to the scratch directory ("" = there).
+  std::string StartIn;
 };
 
 // Copies the plain shipped files of data/ into the directory (keeping files

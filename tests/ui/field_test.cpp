@@ -4,6 +4,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
+#include "platform/sound.h"
 #include "state/settings.h"
 #include "state/state.h"
 #include "tests/support/screen_session.h"
@@ -236,6 +237,35 @@ TEST(PromptLine, PromptAndAnswerColours) {
   EXPECT_EQ(PromptScreen.substr(0, 22), "  Name: abc           ");
   EXPECT_EQ(PromptAttribute, 0x1F);
   EXPECT_EQ(AnswerAttribute, 0x60) << "white on brown is shown black on brown";
+}
+
+}  // namespace
+
+namespace {
+
+// A refused key sounds the refusal, but not for every key of a run that is
+// already waiting (a paste into a short field): that run sounds once.
+TEST(EditField, KeysAlreadyWaitingAreRefusedWithOneSound) {
+  const std::string paste = "!\"" + std::string(500, 'p') + "\"";
+  const struct {
+    std::string Script;
+    const char* Result;
+    int Refusals;  // bells rung
+  } cases[] = {
+      {paste + " Enter", "pppppppp", 1},
+      {paste + " \"q\" Enter", "pppppppp", 2},  // a key on its own still sounds
+      {"End \"q\" \"q\" Enter", "abcqq", 0},     // not refused: room left
+      {"\"12345678\" \"q\" \"q\" Enter", "12345678", 2},
+  };
+  for (const auto& c : cases) {
+    StartField(c.Script);
+    std::string text = c.Script[0] == 'E' ? "abc" : "";
+    const int before = platform::BellsRung();
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "FIELD");
+    EXPECT_EQ(text, c.Result) << c.Script.substr(0, 20);
+    EXPECT_EQ(platform::BellsRung() - before, c.Refusals) << c.Script.substr(0, 20);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script.substr(0, 20);
+  }
 }
 
 }  // namespace

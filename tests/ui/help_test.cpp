@@ -1,8 +1,9 @@
 // Help out of the manual, and the user's editor standing in for the viewer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,20 @@ std::string ShownText(const std::string& row) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// The screen of help on keyword while the script's dump token is read.
+std::vector<std::string> HelpScreen(const testsupport::ScratchDir& dir, const std::string& keyword,
+                                    const std::string& script) {
+  const std::string dumpFile = dir.file("dump.txt");
+  std::filesystem::remove(dumpFile);
+  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
+  platform::UseScriptBackend(script, true);
+  ui::ShowHelp(keyword);
+  ::unsetenv("TAV_DUMP");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << keyword;
+  auto dumps = Dumps(dumpFile);
+  return dumps.size() == 1 ? dumps[0] : std::vector<std::string>(25, "");
+}
+
 TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
   struct Case {
     const char* keyword;
@@ -71,20 +86,41 @@ TEST_F(HelpTest, TopicAndTableOfContentsAreWhereHelpOpens) {
       {"CUSTOM SETTINGS", "Custom settings change the program."},
       {"NO SUCH TOPIC", "TABLE OF CONTENTS"},
   };
-  std::string dumpFile = dir_.file("dump.txt");
-  ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
   for (const Case& c : cases) {
-    std::filesystem::remove(dumpFile);
     // F1 inside help does nothing (no second help, no key eaten).
-    platform::UseScriptBackend("F1 dump Esc", true);
-    ui::ShowHelp(c.keyword);
-    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.keyword;
-    auto dumps = Dumps(dumpFile);
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(ShownText(dumps[0][1]), c.firstShown) << c.keyword;
-    EXPECT_EQ(dumps[0][0].substr(0, 41), "     HELP SCREEN - press <Esc> to return.");
+    std::vector<std::string> screen = HelpScreen(dir_, c.keyword, "F1 dump Esc");
+    EXPECT_EQ(ShownText(screen[1]), c.firstShown) << c.keyword;
+    EXPECT_EQ(screen[0].substr(0, 41), "     HELP SCREEN - press <Esc> to return.");
   }
-  ::unsetenv("TAV_DUMP");
+}
+
+// In the shipped manual several keywords share a topic, their markers on
+// the lines that follow each other (or several on a line): whichever of them
+// asked, help opens on the topic's first line of text.
+TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
+  std::filesystem::copy_file(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.DOC", dir_.file("TAV.DOC"),
+                             std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* Keyword;
+    const char* FirstShown;
+  } cases[] = {
+      {"RECORD EDITING", "7. EDITING RECORDS: THE KEYS EVERY FILE SHARES"},
+      {"ZEV-RECORD OPTIONS", "7. EDITING RECORDS: THE KEYS EVERY FILE SHARES"},
+      {"RECIPE FILE", "10. THE RECIPE FILE AND THE MEAL FILE"},
+      {"MEAL FILE", "10. THE RECIPE FILE AND THE MEAL FILE"},
+      {"DATA FILES", "24. DATA FILES, KEY FILES AND ERRORS"},
+      {"I/O ERRORS", "24. DATA FILES, KEY FILES AND ERRORS"},
+      {"B12", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+      {"HIFAT MEAT/PROT", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> screen = HelpScreen(dir_, c.Keyword, "dump Esc");
+    EXPECT_EQ(ShownText(screen[1]), c.FirstShown) << c.Keyword;
+    const std::string marker = std::string("<< ") + c.Keyword + " >>";
+    for (int row = 1; row < 24; ++row) {
+      EXPECT_EQ(screen[row].find(marker), std::string::npos) << c.Keyword << " row " << row + 1;
+    }
+  }
 }
 
 TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
@@ -204,6 +240,22 @@ TEST_F(PrintManualTest, EscStopsThePrinting) {
   platform::UseScriptBackend("!Esc", true);
   ui::PrintManual();
   EXPECT_EQ(Printed(), "\b");
+}
+
+// A printer that fails while the manual is printed, or only when its
+// command ends, is reported with the printer's error and waits.
+TEST_F(PrintManualTest, AFailingPrinterIsReportedAndWaits) {
+  auto* oldPipe = std::signal(SIGPIPE, SIG_IGN);  // as the program does at its start
+  std::filesystem::copy_file(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.DOC", dir_.file("TAV.DOC"));
+  for (const char* printer : {"cmd:false", "cmd:head -c 1"}) {
+    ::setenv("TAV_LPT2", printer, 1);
+    platform::UseScriptBackend("Enter", true);  // the message waits for a key
+    ui::PrintManual();
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << printer;
+    EXPECT_EQ(platform::ScreenLine(25).find("Write Error, Printer Off?. Press Key."), 0u)
+        << printer << ": " << platform::ScreenLine(25);
+  }
+  std::signal(SIGPIPE, oldPipe);
 }
 
 TEST_F(PrintManualTest, AMissingManualIsReportedAndNothingPrinted) {

@@ -18,8 +18,9 @@ TEST(MenuProgram, ChangeDirectoryFromTheWildcardListIsMade) {
   // ".." comes first in the list: passed over with N.
   const std::string script =
       "F10 Down Down Down Down Down Down Enter \"*\" Enter \"N\" \"Y\" dump Enter dump"
-      " Alt-X Esc";  // the program file is not in the new directory: no saving
+      " Alt-X";  // the settings go into the program file, found beside the program
   testsupport::TavRun run = testsupport::RunTav(dir, script);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   EXPECT_NE(run.Dumps[0].Line(25).find("Drive/Dir changed to pantry"), std::string::npos)
       << run.Dumps[0].All();

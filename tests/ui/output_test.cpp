@@ -1,8 +1,11 @@
 // Reports through TAV.TMP to the screen, the printer and disk files.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -146,6 +149,93 @@ TEST_F(OutputTest, TheEditorMenuWorksOnTheViewer) {
          "\"D\" \"out.txt\" Enter Esc");
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "second\r\n");
   ui::PullDownMenuHook = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Line `line` of every screen dumped to the file, without trailing blanks.
+std::vector<std::string> DumpedLines(const std::string& path, int line) {
+  std::vector<std::string> lines;
+  std::string all = testsupport::ReadFileBytes(path);
+  for (std::size_t at = all.find("=== dump"); at != std::string::npos; at = all.find("=== dump", at + 1)) {
+    std::string s = all.substr(all.find('\n', at) + 1 + static_cast<std::size_t>(line - 1) * 81, 80);
+    lines.push_back(s.substr(0, s.find_last_not_of(' ') + 1));
+  }
+  return lines;
+}
+
+class OutputFailureTest : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    ::setenv("TAV_DUMP", dir_.file("dump.txt").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("TAV_DUMP");
+    OutputTest::TearDown();
+  }
+  std::vector<std::string> Messages() { return DumpedLines(dir_.file("dump.txt"), 25); }
+};
+
+// A printer that fails, at once or only when its command ends, is reported
+// with the printer's error, and the report waits for a key; the question
+// comes back after it.
+TEST_F(OutputFailureTest, AFailingPrinterIsReportedAndWaits) {
+  const struct {
+    const char* Printer;
+    int Lines;
+    const char* Message;
+  } cases[] = {
+      {"cmd:false", 3, "Write Error, Printer Off?. Press Key."},  // fails only at its exit status
+      {"cmd:head -c 1", 20000, "Write Error, Printer Off?. Press Key."},  // stops reading
+      {"cmd:no-such-printer-program", 3, "Printer not Ready. Press Key."},  // cannot start
+  };
+  // As the program does at its start: a printer command that dies must give
+  // a write error, not end the program.
+  auto* oldPipe = std::signal(SIGPIPE, SIG_IGN);
+  for (const auto& c : cases) {
+    ::setenv("TAV_PRN", c.Printer, 1);
+    std::filesystem::remove(dir_.file("dump.txt"));
+    Report(Numbered(c.Lines), "\"P\" dump Enter dump Esc");
+    std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 2u) << c.Printer;
+    EXPECT_EQ(messages[0].find(c.Message), 0u) << c.Printer << ": " << messages[0];
+  }
+  std::signal(SIGPIPE, oldPipe);
+}
+
+// A full disk is reported with the disk error and the file is not said to
+// hold the output.
+TEST_F(OutputFailureTest, AFullDiskIsReportedAndNoSuccessIsClaimed) {
+  for (int lines : {3, 20000}) {  // failing at the close, and on a write
+    std::filesystem::remove(dir_.file("dump.txt"));
+    Report(Numbered(lines), "\"D\" \"/dev/full\" Enter \"O\" dump Enter dump Esc");
+    std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 2u) << lines;
+    EXPECT_EQ(messages[0].find("Disk write error - disk is full. Press Key."), 0u) << messages[0];
+    EXPECT_EQ(messages[1].find("Output is in file"), std::string::npos) << messages[1];
+  }
+}
+
+// A source text that is gone by the time it is served is reported, and no
+// destination file is made for it.
+TEST_F(OutputFailureTest, AVanishedSourceIsReported) {
+  // Reported at once, before a file name is asked for.
+  for (const char* answer : {"\"S\"", "\"P\"", "\"D\""}) {
+    testsupport::WriteFileBytes(dir_.file("DOC.TXT"), "hello\r\n");
+    std::filesystem::remove(dir_.file("dump.txt"));
+    platform::UseScriptBackend(std::string(answer) + " dump Enter", true);
+    ASSERT_TRUE(ui::OpenTextForOutput("DOC.TXT"));
+    std::filesystem::remove(dir_.file("DOC.TXT"));
+    ui::OutputDestination("TF-DOC.TXT");
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << answer;
+    std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u) << answer;
+    EXPECT_EQ(messages[0].find("File not found. Press Key."), 0u) << answer << ": " << messages[0];
+    EXPECT_FALSE(std::filesystem::exists(printer_)) << answer;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The viewer driven by key scripts on the script backend, in process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "state/settings.h"
+#include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/viewer.h"
 
@@ -163,6 +168,85 @@ TEST_F(ViewerTest, EditsBeyondTheBudgetAreRefused) {
   std::string after = View("ab\n", "Right Enter dump Esc");
   EXPECT_EQ(after, "ab\n");
   EXPECT_EQ(DumpedStatus(), "out of memory, delete lines first.");
+}
+
+// An empty file is one empty line above the end marker: every key works on
+// that line, the marker is never edited or deleted.
+TEST_F(ViewerTest, AnEmptyTextHasOneLineOfItsOwn) {
+  const struct {
+    const char* Keys;
+    const char* Saved;  // the file after Esc and Y
+  } cases[] = {
+      {"\"a\"", "a\r\n"},
+      {"Down \"a\"", "a\r\n"},
+      {"Enter \"a\"", "\r\na\r\n"},
+      {"Backspace \"a\"", "a\r\n"},
+      {"Del \"a\"", "a\r\n"},
+      {"Shift-F3 \"a\"", "a\r\n"},
+      {"Ctrl-PgDn \"a\"", "a\r\n"},
+      {"F3 \"a\"", "a\r\n"},
+      {"F3 F3 Shift-F3", ""},    // nothing deleted had text: nothing to restore
+      {"\"a\" F3 Shift-F3", "a\r\n\r\n"},  // the blanked line stays below the restored one
+      {"F3", ""},                 // the line blanked again: the file stays empty
+  };
+  for (const auto& c : cases) {
+    ui::ResetViewerState();
+    std::string script = std::string("F3 ") + c.Keys + " dump Esc \"Y\"";
+    std::string after = View("", script);
+    EXPECT_EQ(after, c.Saved) << c.Keys;
+    std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+    EXPECT_NE(all.find("[End of Output]"), std::string::npos) << c.Keys;
+  }
+}
+
+TEST_F(ViewerTest, TypingIntoAnEmptyTextKeepsTheMarkerBelow) {
+  std::string after = View("", "\"hello\" dump Esc \"Y\"");
+  EXPECT_EQ(after, "hello\r\n");
+  std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+  std::size_t at = all.rfind("=== dump");
+  at = all.find('\n', at) + 1;
+  EXPECT_EQ(all.substr(at + 81, 5), "hello");
+  EXPECT_EQ(all.substr(at + 2 * 81, 15), "[End of Output]");
+}
+
+// A save that runs out of room says so with the disk error, waits, and
+// leaves the viewer open with the text as typed; a second try that fits
+// saves it.
+TEST_F(ViewerTest, AFailedSaveIsReportedAndKeepsTheText) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  const std::string text = Lines(2000, "a line long enough to fill the file quickly ");
+  testsupport::WriteFileBytes(dir_.file("T.TXT"), text);
+  platform::UseScriptBackend("\"x\" Esc \"Y\" dump Enter dump Esc \"N\"", true);
+  rlimit small = before;
+  small.rlim_cur = 64 * 1024;  // writes past 64 KB fail as on a full disk (the dumps fit)
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  ui::ShowText("TF-T.TXT");
+  // And when the viewer is left with Alt-X: the error waits all the same.
+  shell::LastExitKey = ' ';
+  platform::AppendScript("\"y\" Alt-X \"Y\" dump Enter dump Esc \"N\"");
+  ui::ShowText("TF-T.TXT");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+  std::vector<std::size_t> dumps;
+  for (std::size_t at = all.find("=== dump"); at != std::string::npos; at = all.find("=== dump", at + 1)) {
+    dumps.push_back(all.find('\n', at) + 1);
+  }
+  ASSERT_EQ(dumps.size(), 4u);
+  for (std::size_t i : {0u, 2u}) {
+    std::string waiting = all.substr(dumps[i] + 24 * 81, 80);
+    EXPECT_EQ(waiting.find("Disk write error - disk is full."), 0u) << i << ": " << waiting;
+    // After the key the viewer is still there, on the changed text.
+    std::string after = all.substr(dumps[i + 1], 25 * 81);
+    // (the second time on what the failed save left: the file was rewritten in place)
+    EXPECT_EQ(after.substr(81, 6), i == 0 ? "xa lin" : "yxa li") << after;
+    EXPECT_EQ(after.substr(24 * 81, 13), " Insert mode>") << after;
+  }
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the viewer closed on the failed save";
 }
 
 }  // namespace

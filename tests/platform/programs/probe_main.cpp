@@ -13,7 +13,12 @@
 //                              runs PROG through ExecProgram, logs the result
 //   platform_probe wait [DIR]  (changes to DIR, then) waits for one key, then
 //                              ends normally
+//   platform_probe busy N      a long job: for N seconds counts its steps on
+//                              the screen without ever waiting or polling,
+//                              showing them as a job shows its progress
+//                              (FlushScreenIfDue), then waits for one key
 // With PROBE_PID set, the probe writes its process id into that file.
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -107,6 +112,23 @@ int main(int argc, char** argv) {
     std::fprintf(Log(), "exec result %d status %d\n", r, status);
     DrawTestScreen();
     platform::WriteText("back");
+    platform::ReadKey();
+    platform::Halt(0);
+  }
+  if (mode == "busy") {
+    DrawTestScreen();
+    const long seconds = params.size() > 1 ? std::atol(params[1].c_str()) : 10;
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (long step = 1;; ++step) {
+      platform::GotoXY(3, 10);
+      platform::WriteText("step " + std::to_string(step));
+      platform::FlushScreenIfDue();
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec - start.tv_sec >= seconds) break;
+    }
+    platform::GotoXY(3, 11);
+    platform::WriteText("job done");
     platform::ReadKey();
     platform::Halt(0);
   }
