@@ -9,6 +9,7 @@
 #include "food/picker.h"
 #include "food/records.h"
 #include "measures/conversion.h"
+#include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "state/settings.h"
 #include "state/state.h"
@@ -43,14 +44,12 @@ int FirstEmptyName(const food::RecipeRecord& r) {
 
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
+// Field texts never pass their widths.
+std::string Padded(const std::string& text, int width) {
+  return nutrition::PadRight(text, static_cast<std::size_t>(width));
 }
-
 std::string RightAligned(const std::string& text, int width) {
-  const std::string t = ui::Trim(text);
-  return static_cast<int>(t.size()) >= width ? t : std::string(width - t.size(), ' ') + t;
+  return nutrition::PadLeft(ui::Trim(text), static_cast<std::size_t>(width));
 }
 
 void DrawLine(const food::RecipeRecord& r, int n) {

@@ -1,6 +1,5 @@
 // The recipe screen (labels and field contents), the add and update steps of
 // the recipe and meal files, and the editor's place in the record loop.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "food/records.h"
+#include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "platform/screen.h"
 #include "state/settings.h"
@@ -29,14 +29,12 @@ int Colour(char letter) {
   return IsMeal(letter) ? shell::Settings.MealColour : shell::Settings.RecipeColour;
 }
 
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
+// Field texts never pass their widths.
+std::string Padded(const std::string& text, int width) {
+  return nutrition::PadRight(text, static_cast<std::size_t>(width));
 }
-
 std::string RightAligned(const std::string& text, int width) {
-  const std::string t = ui::Trim(text);
-  return static_cast<int>(t.size()) >= width ? t : std::string(width - t.size(), ' ') + t;
+  return nutrition::PadLeft(ui::Trim(text), static_cast<std::size_t>(width));
 }
 
 // The cost shown: for all servings when it was figured, else the stored
@@ -48,9 +46,7 @@ std::string CostText(const food::RecipeRecord& record) {
     if (servings == 0) servings = 1;
     cost *= servings;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%6.2f", static_cast<double>(cost));
-  return text;
+  return nutrition::FixedNumber(cost, 6, 2);
 }
 
 void ReportKeyRefused(const std::string& name) {

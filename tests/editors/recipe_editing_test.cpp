@@ -207,4 +207,32 @@ TEST_F(RecipeEditing, FieldNutritionAndTheNutritionDisplay) {
   EXPECT_TRUE(Shows(run.Dumps[2], "Cost per serving $")) << run.Dumps[2].All();
 }
 
+// The Records menu's entries that have no key of their own, by their place
+// in the menu (entry 1 is "Exit editing").  The menu opens on the title used
+// last: once per run.
+std::string RecordsMenuEntry(int entry) {
+  std::string keys = "F10 Right Right ";
+  for (int i = 1; i < entry; ++i) keys += "Down ";
+  return keys + "Enter ";
+}
+
+TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
+  // Pancakes: 4 servings, 1 1/2 CUP FLOUR, 2 TBS SUGAR, 2 TSP BAKING POWDER.
+  auto listing = Run(std::string(FindPancakes) + RecordsMenuEntry(16) + "\"S\" dump Esc Esc Alt-X");
+  ASSERT_EQ(listing.Dumps.size(), 1u) << listing.Output;
+  EXPECT_TRUE(Shows(listing.Dumps[0], "RECIPE: Pancakes")) << listing.Dumps[0].All();
+  EXPECT_TRUE(Shows(listing.Dumps[0], "16TBS per CUP")) << listing.Dumps[0].All();  // the sugar line
+  auto run = Run(std::string(FindPancakes) + RecordsMenuEntry(11) + "\"2\" Enter dump PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_EQ(run.Dumps[0].Text(5, 64, 3), "  8");
+  const food::RecipeRecord r = Stored("Pancakes");
+  EXPECT_EQ(r.Servings.str(), "8");
+  EXPECT_EQ(r.Quantities[0].str(), "3");
+  EXPECT_EQ(r.Measures[1].str(), "CUP");  // 4 TBS are 1/4 CUP
+  EXPECT_EQ(r.Quantities[1].str(), "1/4");
+  EXPECT_EQ(r.Measures[2].str(), "TBS");  // 4 TSP are 1 1/3 TBS
+  EXPECT_EQ(r.Quantities[2].str(), "1 1/3");
+  EXPECT_GT(Cost(r), 0.0f);
+}
+
 }  // namespace
