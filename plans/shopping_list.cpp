@@ -20,7 +20,7 @@ namespace plans {
 ShoppingState Shopping;
 
 void ResetShopping() {
-  if (Shopping.List.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
+  if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
   Shopping.AddToExisting = 'Y';
   Shopping.SubtractStock = false;
   Shopping.ErrorList.clear();
@@ -39,7 +39,7 @@ void AddError(const std::string& entry) {
 }
 
 void CloseList() {
-  if (Shopping.List.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
+  if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
 }
 
 // Servings of a record as its postings count them: empty servings are one.
@@ -255,11 +255,11 @@ void PostPlan(char letter) {
   CloseList();
   if (Shopping.AddToExisting == 'Y' || reprint)
     store::OpenKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
-  if ((Shopping.AddToExisting == 'N' || !Shopping.List.Handle.IsOpen()) && !reprint) {
+  if ((Shopping.AddToExisting == 'N' || !Shopping.List.Data.Handle.IsOpen()) && !reprint) {
     CloseList();
     store::CreateKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
   }
-  if (!Shopping.List.Handle.IsOpen()) return;
+  if (!Shopping.List.Data.Handle.IsOpen()) return;
 
   const food::PlanRecord& plan = nutrition::CurrentPlan;
   for (int n = 1; n <= food::PlanLines && !reprint; ++n) {
