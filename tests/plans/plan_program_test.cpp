@@ -134,13 +134,12 @@ TEST_F(PlanProgram, ABlankNewPlanIsNoCurrentPlan) {
   EXPECT_TRUE(Shows(run.Dumps[0], "No current plan active, edit Plan file")) << run.Dumps[0].All();
 }
 
-TEST_F(PlanProgram, ANewPlanIsAddedWithItsCost) {
+TEST_F(PlanProgram, ANewPlanIsStoredWithItsCostWhenTheProgramEnds) {
   auto run = Run("Ctrl-A \"Apple Week\" Enter \"Fruit\" Enter "
-                 "\"3\" Enter \"EA\" Enter \"APPLE\" Enter dump PgDn dump Alt-X");
-  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+                 "\"3\" Enter \"EA\" Enter \"APPLE\" Enter dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
   EXPECT_EQ(run.Dumps[0].Text(9, 5, 16), "    3 EA  APPLE ") << run.Dumps[0].All();
-  // Stored, the next new plan starts blank.
-  EXPECT_EQ(ui::Trim(run.Dumps[1].Text(5, 8, 20)), "") << run.Dumps[1].All();
+  EXPECT_TRUE(Shows(run.Dumps[0], "multiplying value for APPLE is 1(EA=EA).")) << run.Dumps[0].All();
   const food::PlanRecord p = StoredPlan("Apple Week");
   EXPECT_EQ(p.Name.str(), "Apple Week");
   EXPECT_EQ(p.Comment.str(), "Fruit");
