@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editors/ingredient_editor.h"
+#include "editors/plan_editor.h"
 #include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
@@ -15,6 +16,8 @@
 #include "maintenance/merge.h"
 #include "maintenance/version2.h"
 #include "measures/conversion_table.h"
+#include "nutrition/plan_roll_up.h"
+#include "plans/plan_dispatcher.h"
 #include "reports/listing.h"
 #include "reports/query.h"
 #include "reports/template.h"
@@ -37,6 +40,8 @@ void InitModules() {
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
   editors::InstallRecipeEditor();
+  editors::InstallPlanEditor();
+  plans::InstallPlans();
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
@@ -69,6 +74,13 @@ void InitInterface() {
   reports::InstallTemplates();
   reports::InstallQueries();
   reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
+  editors::PlanHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
+  // The complete form of a plan in the listings: the day-by-day list with
+  // the nutrition, the days named from Sunday.
+  reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
+    nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
+  };
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
