@@ -4,6 +4,7 @@
 
 #include "food/file_set.h"
 #include "nutrition/nutrient_block.h"
+#include "nutrition/plan_roll_up.h"
 #include "nutrition/roll_up.h"
 #include "state/settings.h"
 #include "state/state.h"
@@ -16,14 +17,12 @@
 namespace maintenance {
 
 BulkUpdateFlags UpdateFlags;
-BulkUpdateHooks BulkUses{};
 
 void ResetBulkUpdate() { UpdateFlags = BulkUpdateFlags{}; }
 
 namespace {
 
 constexpr char AbortAnswer = 'E';
-constexpr char PlanFiguringMode = 'N';
 
 // The answer of a yes-or-no question: 'Y', 'N', or 0 when the question was
 // left (Esc, or a command that unwinds, which also closes the menu).
@@ -121,7 +120,7 @@ void BulkUpdate() {
     store::ReadRecord(food::PlanData, ref, &plan);
     if (ui::PollKey("Update Nutrition") == AbortAnswer) return;
     nutrition::RollUp.Count = 0;
-    if (BulkUses.PlanRollUp != nullptr) BulkUses.PlanRollUp(plan, 1, PlanFiguringMode);
+    nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
     store::WriteRecord(food::PlanData, ref, &plan);
   }
   shell::PendingMessage = "Update Completed";

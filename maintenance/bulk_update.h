@@ -7,8 +7,6 @@
 // done stays done.
 #pragma once
 
-#include "food/records.h"
-
 namespace maintenance {
 
 // The two answers of UpdateMenu, kept for the run of the program.
@@ -18,13 +16,6 @@ struct BulkUpdateFlags {
 };
 extern BulkUpdateFlags UpdateFlags;
 void ResetBulkUpdate();
-
-// What the bulk update uses of the plans (plugged in by the shell): the
-// plan roll-up in its figuring mode.
-struct BulkUpdateHooks {
-  void (*PlanRollUp)(food::PlanRecord& plan, int startDay, char mode);
-};
-extern BulkUpdateHooks BulkUses;
 
 // The pull-down menu's "Update Information ".
 void UpdateMenu();
