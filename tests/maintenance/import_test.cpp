@@ -19,6 +19,7 @@
 #include "tests/nutrition/food_files.h"
 #include "tests/nutrition/report_capture.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tav_run.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -342,6 +343,38 @@ TEST_F(ImportJobTest, AMissingOrRefusedLayoutImportsNothing) {
     EXPECT_FALSE(ui::Menu.PendingImport);
     EXPECT_EQ(store::LiveRecords(food::RecipeData), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files > Recipe file > Import ASCII Recipe File in the real program, on
+// the shipped layout and sample.
+TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
+  testsupport::ScratchDir dir;
+  testsupport::TavOptions recipes;
+  recipes.Arguments = {"R"};
+  auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
+  ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
+  // Files, Recipe file, entry 6 (Import), the file; the first recipe added,
+  // the rest without asking; the report to disk.
+  auto run = testsupport::RunTav(
+      dir,
+      "F10 Right Down Enter Down Down Down Down Down Enter \"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
+      "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  const testsupport::TavScreen& shown = run.Dumps[0];
+  EXPECT_EQ(shown.Text(5, 8, 20), "PANCAKES            ") << shown.All();
+  EXPECT_EQ(shown.Text(11, 5, 25), "1 1/2 CUP FLOUR          ") << shown.All();
+  EXPECT_NE(shown.Line(17).find("Add this to recipe file"), std::string::npos) << shown.All();
+  EXPECT_NE(run.Dumps[1].All().find("Press F10 for Menu - F1 for Help"), std::string::npos) << run.Dumps[1].All();
+  const std::string report = testsupport::ReadFileBytes(dir.file("REPORT.TXT"));
+  EXPECT_EQ(report,
+            "Record number 1 added. PANCAKES\r\nRecord number 2 added. SCRAMBLED EGGS\r\n"
+            "Record number 3 added. SUGAR COOKIES\r\n\r\nTotal records  read: 3\r\nTotal records added: 3\r\n");
+  CheckEveryFoodFile();
 }
 
 }  // namespace
