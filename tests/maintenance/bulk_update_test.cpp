@@ -13,6 +13,8 @@
 #include "store/data_file.h"
 #include "tests/food/check_files.h"
 #include "tests/nutrition/food_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/tav_run.h"
 #include "ui/menu.h"
 
 namespace {
@@ -154,6 +156,24 @@ TEST_F(BulkUpdateTest, TheMenuAsksAndStartsTheJob) {
     EXPECT_EQ(shell::StateLetter, c.Letter) << c.Keys;
     EXPECT_EQ(ui::Menu.Quit, c.Letter == 'C') << c.Keys;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files > Update Information in the real program.
+TEST(UpdateMenuProgram, UpdateInformationRunsTheBulkUpdate) {
+  testsupport::ScratchDir dir;
+  testsupport::TavOptions recipes;
+  recipes.Arguments = {"R"};
+  auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
+  ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
+  auto run = testsupport::RunTav(dir, "F10 Right Down Down Down Down Enter \"N\" \"Y\" dump Alt-X");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_NE(run.Dumps[0].Line(25).find("Update Completed"), std::string::npos) << run.Dumps[0].All();
+  CheckEveryFoodFile();
 }
 
 }  // namespace
