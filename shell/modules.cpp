@@ -21,6 +21,7 @@
 #include "reports/listing.h"
 #include "reports/query.h"
 #include "reports/template.h"
+#include "reminders/reminders.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -30,6 +31,27 @@
 #include "ui/screen.h"
 
 namespace shell {
+
+namespace {
+
+// The reminder editor in the record loop's slot for 'D' (the reminder module
+// reaches the loop itself through food::Jobs), and the loop's Esc check in
+// the reminder editor.
+void InstallReminderEditor() {
+  editors::RecordEditor editor{};
+  editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
+  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
+    reminders::EditReminder(oldKey, record.Reminder);
+  };
+  editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
+  editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
+    reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
+  };
+  editors::SetRecordEditor(reminders::ReminderFileLetter, editor);
+  reminders::ConfirmLeaveHook = editors::ConfirmLeaveRecord;
+}
+
+}  // namespace
 
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
@@ -56,6 +78,8 @@ void InitModules() {
   maintenance::ResetBulkUpdate();
   food::Jobs.BulkUpdate = maintenance::BulkUpdate;
   food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
+  reminders::InitReminders();
+  InstallReminderEditor();
 }
 
 void InitInterface() {
@@ -96,7 +120,7 @@ const Dispatcher Dispatchers[] = {
     {" ", MainScreenLoop},
     {"D", ApplyDirectoryChange},
     {"1234IRMPAC", food::FileSetDispatcher},
-    // reminders: {"5ELY", reminders::ReminderDispatcher},
+    {"5ELY", reminders::ReminderDispatcher},
 };
 
 }  // namespace
