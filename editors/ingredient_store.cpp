@@ -173,22 +173,22 @@ void MultiplyIngredient(food::IngredientRecord& record) {
 }
 
 void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName) {
-  std::string chosen = food::PickRecord('I', FindText.str());
+  std::string chosen = food::PickRecord('I', Loop.FindText.str());
   if (shell::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
-  FindText.clear();
-  FindText = chosen;
-  if (!FindText.empty() && shell::LastExitKey != shell::UnwindCode) {
+  Loop.FindText.clear();
+  Loop.FindText = chosen;
+  if (!Loop.FindText.empty() && shell::LastExitKey != shell::UnwindCode) {
     int ref = 0;
-    std::string name = FindText.str();
+    std::string name = Loop.FindText.str();
     store::LookUpKey(food::IngredientNameKey, ref, name);
     if (store::StoreOk) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;
       ui::RecordChanged = true;
-      ui::ShowMessage("Information copied from " + FindText.str(), "", 0);
+      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       DrawRecord(record);
     } else {
       ui::ShowMessage("record not found", "", 10);

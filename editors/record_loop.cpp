@@ -15,7 +15,6 @@
 
 namespace editors {
 
-platform::ShortString<20> FindText{};
 LoopState Loop;
 
 namespace {
@@ -237,10 +236,10 @@ void FindRecord() {
       ui::PromptLine(answer, "Enter name of record to look up", 20, ui::PrintableChars(), "",
                      "Find Record");
   }
-  FindText.clear();
-  FindText = answer;
-  if (!FindText.empty() && !Unwinding()) {
-    SeekOrLast(FindText.str());
+  Loop.FindText.clear();
+  Loop.FindText = answer;
+  if (!Loop.FindText.empty() && !Unwinding()) {
+    SeekOrLast(Loop.FindText.str());
   } else {
     Reposition();
   }
@@ -313,7 +312,7 @@ void ResetRecordLoop() {
   Loop.KeyFile = nullptr;
   Loop.DataFile = nullptr;
   std::memset(&Loop.Record, 0, sizeof Loop.Record);
-  FindText.clear();
+  Loop.FindText.clear();
 }
 
 void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {

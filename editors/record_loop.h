@@ -51,9 +51,6 @@ struct RecordEditor {
 };
 void SetRecordEditor(char letter, const RecordEditor& editor);
 
-// The last name (or date key) typed or picked in Find or Copy Other Record.
-extern platform::ShortString<20> FindText;
-
 // The marker UpdateIngredient gets as old name in the shopping-list loop.
 inline constexpr const char* ShoppingListMarker = "fROMzSHOPPINGzLIST";
 
@@ -78,6 +75,9 @@ struct LoopState {
   store::KeyFile* KeyFile = nullptr;
   store::DataFile* DataFile = nullptr;
   RecordBuffer Record{};
+  // The last name (or date key) typed or picked in Find or Copy Other
+  // Record; kept from one visit of a file to the next.
+  platform::ShortString<20> FindText{};
 };
 extern LoopState Loop;
 void ResetRecordLoop();
