@@ -135,9 +135,9 @@ void NutritionCommand(food::RecipeRecord& record, char letter) {
     int error = 0;
     nutrition::RollUpRecipe(record, error, IsMeal(letter) ? nutrition::MealMode : nutrition::RecipeMode);
     if (!IsMeal(letter)) {
-      FindText.clear();
-      FindText = record.Name.str();
-      PositionOn(letter, FindText.str());
+      Loop.FindText.clear();
+      Loop.FindText = record.Name.str();
+      PositionOn(letter, Loop.FindText.str());
     }
   }
   DrawRecipeFields(record, letter);
@@ -172,11 +172,11 @@ void CopyCommand(food::RecipeRecord& record, char letter) {
   if (shell::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
-  FindText.clear();
-  FindText = chosen;
-  if (!FindText.empty() && !Unwinding()) {
+  Loop.FindText.clear();
+  Loop.FindText = chosen;
+  if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
-    std::string name = FindText.str();
+    std::string name = Loop.FindText.str();
     store::LookUpKey(NameKey(letter), ref, name);
     if (store::StoreOk) {
       const platform::ShortString<20> kept = record.Name;
@@ -186,7 +186,7 @@ void CopyCommand(food::RecipeRecord& record, char letter) {
         store::ReadRecord(food::RecipeData, ref, &record);
       record.Name = kept;
       ui::RecordChanged = true;
-      ui::ShowMessage("Information copied from " + FindText.str(), "", 0);
+      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       Redraw(record, letter);
     } else {
       ui::ShowMessage("record not found", "", 10);
@@ -239,9 +239,9 @@ void MultiplyRecipe(food::RecipeRecord& record, char letter) {
   for (int line = 1; line <= food::RecipeLines && !ui::Trim(record.Quantities[line - 1].view()).empty();
        ++line) {
     const float q = nutrition::LineQuantity(record, line);
-    FindText.clear();
-    FindText = record.Name.str();
-    PositionOn(letter, FindText.str());
+    Loop.FindText.clear();
+    Loop.FindText = record.Name.str();
+    PositionOn(letter, Loop.FindText.str());
     measures::ScaleStandardMeasure(record, line, q * m);
   }
   DrawRecipeFields(record, letter);

@@ -33,6 +33,8 @@ int QuantityColumn(int n) { return LeftColumn(n); }
 int MeasureColumn(int n) { return LeftColumn(n) + 6; }
 int NameColumn(int n) { return LeftColumn(n) + 10; }
 
+char LineKindOf(const food::RecipeRecord& r, int n) { return measures::LineKind(r.Measures[n - 1].view()); }
+
 bool NameEmpty(const food::RecipeRecord& r, int n) { return r.ItemNames[n - 1].empty(); }
 bool QuantityEmpty(const food::RecipeRecord& r, int n) { return ui::Trim(r.Quantities[n - 1].view()).empty(); }
 
@@ -70,11 +72,14 @@ void EditLineText(platform::ShortString<N>& text, int column, int n, const ui::F
   text = s;
 }
 
-// The line kind for the name column: a meal line is taken like an
-// ingredient line there.
-char NameKind(const food::RecipeRecord& r, int n) {
-  const char kind = measures::LineKind(r.Measures[n - 1].view());
-  return kind == 'M' ? 'I' : kind;
+// What Ctrl-G lists on a line and the hint for it.
+char PickerMode(char kind) { return kind == 'R' || kind == 'M' ? kind : 'I'; }
+const char* ListHint(char kind) {
+  switch (kind) {
+    case 'R': return "recipes";
+    case 'M': return "meals";
+    default: return "ingredients (^L to Locate)";
+  }
 }
 
 const char* FileWord(char kind) {
@@ -89,7 +94,7 @@ const char* FileWord(char kind) {
 // when a value is known.
 void AskLineConversionAgain(food::RecipeRecord& r, int n) {
   if (n < 1 || n > Lines || NameEmpty(r, n)) return;
-  if (measures::LineKind(r.Measures[n - 1].view()) != 'I') return;
+  if (LineKindOf(r, n) != 'I') return;
   measures::AskConversion = true;
   measures::LineConversion(r.ItemNames[n - 1].str(), r.Measures[n - 1].str(), r.ConversionTexts[n - 1],
                            true);
@@ -102,7 +107,7 @@ void AskLineConversionAgain(food::RecipeRecord& r, int n) {
 bool LookUpLineName(food::RecipeRecord& r, int n) {
   const int i = n - 1;
   const std::string name = r.ItemNames[i].str();
-  const char kind = measures::LineKind(r.Measures[i].view());
+  const char kind = LineKindOf(r, n);
   bool found = false;
   if (kind == 'R' || kind == 'M') {
     found = nutrition::FindFoodRecord(kind, name) != 0;
@@ -234,14 +239,12 @@ void EditRecipeLines(food::RecipeRecord& r) {
         }
       }
     } else {
-      const char kind = NameKind(r, n);
+      const char kind = LineKindOf(r, n);
       const ui::KeySet before = ui::ExitKeys;
       ui::ExitKeys.set(key::GetList);
       if (kind == 'I') ui::ExitKeys.set(key::Locate);
       if (kind != 'C')
-        ui::ShowMessage(std::string("press ^G to Get a list of ") +
-                            (kind == 'R' ? "recipes" : "ingredients (^L to Locate)"),
-                        "", 5);
+        ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
       EditLineText(r.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field");
       std::uint8_t k = shell::LastExitKey;
       if (!before.test(key::GetList)) ui::ExitKeys.reset(key::GetList);
@@ -261,7 +264,7 @@ void EditRecipeLines(food::RecipeRecord& r) {
         continue;
       }
       if (k == key::GetList || k == key::Locate) {
-        const char mode = k == key::Locate ? 'i' : kind == 'R' ? 'R' : 'I';
+        const char mode = k == key::Locate ? 'i' : PickerMode(kind);
         const std::string picked = food::PickRecord(mode, r.ItemNames[i].str());
         if (Unwinding()) break;
         if (!picked.empty()) {

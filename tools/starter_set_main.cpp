@@ -12,10 +12,14 @@
 // through the plan editor's add step, which figures it with the plan
 // roll-up.
 //
+// Prices are given per the American measurement of each ingredient; where
+// the database measures it otherwise (metric), the price is converted through
+// the conversion table or the ingredient's equivalents.
+//
 // The build stops (exit code 1, a line on standard error) when a name is not
-// in its file, a price is given for another measurement than the
-// ingredient's own, a line's measurement does not convert, or a record
-// figures with an error: a new user must see every cost and every nutrient.
+// in its file, a price's measurement does not convert to the ingredient's, a
+// line's measurement does not convert, or a record figures with an error: a
+// new user must see every cost and every nutrient.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +39,7 @@
 #include "nutrition/nutrition_display.h"
 #include "nutrition/plan_roll_up.h"
 #include "nutrition/recipe_printout.h"
+#include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
 #include "state/settings.h"
@@ -206,10 +211,6 @@ void SetPrices(const std::vector<Price>& prices) {
     }
     food::IngredientRecord record;
     store::ReadRecord(food::IngredientData, ref, &record);
-    if (ui::UpperCase(Trim(record.Measurement.str())) != ui::UpperCase(p.Measure)) {
-      Fail(p.Number, p.Name + " is measured in " + record.Measurement.str() + ", not " + p.Measure);
-      continue;
-    }
     std::string checked = p.Cost;
     float value = 0;
     ui::ParseNumber(checked, value);
@@ -217,7 +218,22 @@ void SetPrices(const std::vector<Price>& prices) {
       Fail(p.Number, "the cost of " + p.Name + " is no price: " + p.Cost);
       continue;
     }
-    record.Cost = p.Cost;
+    const std::string own = Trim(record.Measurement.str());
+    if (ui::UpperCase(own) == ui::UpperCase(p.Measure)) {
+      record.Cost = p.Cost;
+    } else {
+      // A database in other measurements (metric): the price of one of its
+      // measurements is that many of the measurement priced.
+      std::string f = measures::TableFactor(p.Measure, own);
+      if (f.empty()) f = measures::EquivalentFactor(record, p.Measure);
+      const float factor = ui::NumberValue(f);
+      if (factor <= 0) {
+        Fail(p.Number, p.Name + " is measured in " + own + ", which " + p.Measure + " does not convert to");
+        continue;
+      }
+      record.Cost = nutrition::FixedNumber(value * factor, 6, 2).substr(0, 6);
+      record.Cost = Trim(record.Cost.str());
+    }
     editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
     std::string oldName = record.Name.str();
     int number = ref;

@@ -1,4 +1,5 @@
-// The starter set as built for shipping (build/starter/american): enough
+// The starter set as built for shipping (build/starter/american and
+// build/starter/metric): enough
 // everyday records, every line converted, every recipe and meal with a cost
 // and no error marker, its stored figures exactly those a roll-up figures
 // again, the ingredients they use priced, and every file sound.
@@ -30,10 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StarterSet : public ::testing::Test {
+// The measurement variant of the ingredient database.
+class StarterSet : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
+    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / GetParam();
     for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
                              "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
       ASSERT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
@@ -73,7 +75,7 @@ class StarterSet : public ::testing::Test {
   testsupport::ScratchDir dir_;
 };
 
-TEST_F(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
+TEST_P(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
   const std::vector<food::RecipeRecord> recipes = Records('R');
   const std::vector<food::RecipeRecord> meals = Records('M');
   EXPECT_GE(recipes.size(), 12u);
@@ -112,7 +114,7 @@ TEST_F(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
   }
 }
 
-TEST_F(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
+TEST_P(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
   store::ResetKeyPosition(food::PlanNameKey);
   int ref = 0;
   std::string name;
@@ -138,5 +140,7 @@ TEST_F(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
   // The day items alone already cost this much; the extra items add more.
   EXPECT_GT(total, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, StarterSet, ::testing::Values("american", "metric"));
 
 }  // namespace

@@ -1,16 +1,14 @@
 // The installer from the distribution disk of this build, in a real terminal
 // (tmux): a new metric installation into a directory that is not there yet,
-// the installed program finding its ingredient database, an update that
+// the installed program finding its food files, an update that
 // leaves the data files alone, and the two messages of a missing README and
 // a destination that cannot be made.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/exec.h"
 #include "tests/support/scratch.h"
@@ -77,9 +75,13 @@ TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
     // Written again on the normal screen once the installer has ended.
     EXPECT_NE(tmux->Capture().find("Enter \"TAV\" to start program."), std::string::npos);
   }
+  // The metric ingredient files, priced, with the starter set.
   const std::string metric = std::string(LARDERON_INGREDIENTS_DIR) + "/metric/";
-  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"})
+  const std::string starter = std::string(LARDERON_STARTER_DIR) + "/metric/";
+  for (const char* name : {"INGRED.KEY", "INGOVER.KEY"})
     EXPECT_EQ(ReadFileBytes((dest / name).string()), ReadFileBytes(metric + name)) << name;
+  for (const char* name : {"INGRED.DAT", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
+    EXPECT_EQ(ReadFileBytes((dest / name).string()), ReadFileBytes(starter + name)) << name;
   for (const char* name : {"tav", "tavcheck", "TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC",
                            "README.TAV"})
     EXPECT_TRUE(fs::exists(dest / name)) << name;
@@ -87,36 +89,21 @@ TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
   ASSERT_EQ(platform::ExecProgram(LARDERON_TAVCHECK, {dest.string()}, status), 0);
   EXPECT_EQ(status, 0) << "the installed ingredient files do not pass tavcheck";
 
-  // The installed program finds its ingredient database: only the files of
-  // the other groups are missing.
+  // The installed program finds every food file: no file is missing, and
+  // the recipe editor opens on a starter recipe.
   {
     TmuxSession tav({(dest / "tav").string()}, dest.string(), Environment);
     ASSERT_TRUE(tav.WaitForText("Press F10 for Menu")) << tav.Capture();
-    tav.SendKeys({"M-i"});
-    ASSERT_TRUE(tav.WaitForText("Recipe Data file missing")) << tav.Capture();
-    // Answer the questions for the missing files, none of them about the
-    // ingredient files.
-    for (int i = 0; i < 8; ++i) {
-      std::string screen = tav.Capture();
-      if (screen.find("missing") == std::string::npos) break;
-      EXPECT_EQ(screen.find("Ingredient"), std::string::npos) << screen;
-      tav.SendText("Y");
-      for (int t = 0; t < 100 && tav.Capture() == screen; ++t)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    // Then the ingredient editor opens on the installed database; Esc
-    // leaves it for the opening screen.
-    ASSERT_TRUE(tav.WaitForText("INGREDIENT FILE")) << tav.Capture();
+    tav.SendKeys({"M-r"});
+    ASSERT_TRUE(tav.WaitForText("RECIPE FILE")) << tav.Capture();
     EXPECT_EQ(tav.Capture().find("missing"), std::string::npos) << tav.Capture();
-    tav.SendKeys({"Escape"});
-    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
     tav.SendKeys({"M-x"});
     int code = -1;
     EXPECT_TRUE(tav.WaitForExit(code));
   }
   std::map<std::string, std::string> before = DataFiles(dest);
   ASSERT_EQ(before.size(), 9u);
-  EXPECT_EQ(before["INGRED.DAT"], ReadFileBytes(metric + "INGRED.DAT"));
+  EXPECT_EQ(before["RECIPE.DAT"], ReadFileBytes(starter + "RECIPE.DAT"));
 
   // An update (in American measures: it does not matter, it brings no data).
   fs::remove(dest / "TAV.DOC");
