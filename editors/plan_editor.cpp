@@ -158,18 +158,18 @@ void CopyCommand(food::PlanRecord& plan) {
   std::string chosen = food::PickRecord('P', plan.Name.str());
   if (shell::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "", "Copy Record");
-  FindText.clear();
-  FindText = chosen;
-  if (!FindText.empty() && !Unwinding()) {
+  Loop.FindText.clear();
+  Loop.FindText = chosen;
+  if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
-    std::string name = FindText.str();
+    std::string name = Loop.FindText.str();
     store::LookUpKey(food::PlanNameKey, ref, name);
     if (store::StoreOk) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;
       ui::RecordChanged = true;
-      ui::ShowMessage("Information copied from " + FindText.str(), "", 0);
+      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       Redraw(plan);
     } else {
       ui::ShowMessage("record not found", "", 10);
