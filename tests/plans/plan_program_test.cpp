@@ -17,6 +17,7 @@
 #include "tests/plans/plan_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
+#include "ui/field.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,34 @@ TEST_F(PlanProgram, ANewPlanIsStoredWithItsCostWhenTheProgramEnds) {
   float cost = 0;
   std::memcpy(&cost, &p.Totals[0], sizeof cost);
   EXPECT_GT(cost, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanProgram, MultiplyScalesEveryItemAndAllServingsBecomeANumber) {
+  // Item 1 to "0" (all servings of the meal), then Multiply Record
+  // Quantities (the Records menu's eleventh entry) by 2.
+  auto run = Run("click 9 5 Ctrl-U \"0\" Enter "
+                 "F10 Right Right Down Down Down Down Down Down Down Down Down Down Enter "
+                 "\"2\" Enter dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const food::PlanRecord p = StoredPlan("Starter Week");
+  store::DataFile data;
+  food::RecipeRecord brunch;
+  for (const KeyFileEntry& e : KeyFileEntries("MEAL.KEY", 20)) {
+    if (e.Key != "Sunday Brunch") continue;
+    store::OpenDataFile(data, "MEAL.DAT", sizeof(food::MealRecord));
+    store::ReadRecord(data, e.Record, &brunch);
+    store::CloseDataFile(data);
+  }
+  EXPECT_EQ(ui::NumberValue(p.Quantities[0].view()), 2 * ui::NumberValue(brunch.Servings.view()))
+      << run.Dumps[0].All();
+  EXPECT_EQ(p.Quantities[1].str(), "2");
+  EXPECT_EQ(p.Quantities[21].str(), "14");
+  EXPECT_EQ(p.Quantities[22].str(), "14");
+  EXPECT_TRUE(p.ItemNames[23].empty());
 }
 
 }  // namespace
