@@ -100,6 +100,32 @@ void RecipeFromV2(const std::uint8_t* slot, std::size_t size, food::RecipeRecord
 
 namespace {
 
+template <typename Record>
+std::vector<Record> ReadOldFile(std::string_view file, std::size_t size,
+                                void (*convert)(const std::uint8_t*, std::size_t, Record&)) {
+  std::vector<Record> records;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+  for (std::size_t at = size; at + size <= file.size(); at += size) {
+    if (store::SlotStatus(bytes + at) != 0) continue;
+    Record r;
+    convert(bytes + at, size, r);
+    records.push_back(r);
+  }
+  return records;
+}
+
+}  // namespace
+
+std::vector<food::IngredientRecord> ReadIngredientsV2(std::string_view file) {
+  return ReadOldFile<food::IngredientRecord>(file, IngredientV2Size, IngredientFromV2);
+}
+
+std::vector<food::RecipeRecord> ReadRecipesV2(std::string_view file) {
+  return ReadOldFile<food::RecipeRecord>(file, RecipeV2Size, RecipeFromV2);
+}
+
+namespace {
+
 bool Converted = false;
 
 // Renames an old file out of the way; false (after the DOS error text) when

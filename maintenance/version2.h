@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "food/records.h"
 
@@ -22,6 +24,12 @@ void IngredientFromV2(const std::uint8_t* slot, std::size_t size, food::Ingredie
 // A line named "*NAME" is a sub-recipe line: NAME in servings ("ser"), all
 // of them (quantity "0") when the old measurement was RCP.
 void RecipeFromV2(const std::uint8_t* slot, std::size_t size, food::RecipeRecord& record);
+
+// The live records of a whole old file (its bytes: the header slot, then
+// one slot after another; a partial last slot is not read), converted; for
+// harnesses and checks without a screen.
+std::vector<food::IngredientRecord> ReadIngredientsV2(std::string_view file);
+std::vector<food::RecipeRecord> ReadRecipesV2(std::string_view file);
 
 // The conversion the file set runs; true when the ingredient file was
 // converted and the recipe conversion ran to its end.

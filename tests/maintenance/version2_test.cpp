@@ -134,7 +134,8 @@ TEST_F(Version2Test, BothFilesConvertWithEveryFieldInPlace) {
   EXPECT_EQ(i.Comment.str(), "bought by the pound in autumn");
   EXPECT_TRUE(i.Description.empty());
   EXPECT_TRUE(i.Sodium.empty());
-  EXPECT_EQ(i.ShoppingQuantity, 0.0f);
+  const float shopping = i.ShoppingQuantity;
+  EXPECT_EQ(shopping, 0.0f);
   std::string combo = food::SupplierSectionKey(i);
   store::LookUpKey(food::IngredientComboKey, ref, combo);
   EXPECT_TRUE(store::StoreOk);
@@ -194,6 +195,22 @@ TEST_F(Version2Test, DecliningLeavesTheOldFilesAndTheSetClosed) {
   platform::UseScriptBackend("", false);
   EXPECT_TRUE(food::OpenIngredientFiles());
   EXPECT_EQ(store::LiveRecords(food::IngredientData), 2);
+}
+
+TEST_F(Version2Test, WholeOldFilesReadWithoutAScreen) {
+  const std::string ingredients = testsupport::ReadFileBytes("INGRED.DAT");
+  const std::vector<food::IngredientRecord> read = maintenance::ReadIngredientsV2(ingredients);
+  ASSERT_EQ(read.size(), 2u);  // the freed slot is left out
+  EXPECT_EQ(read[1].Name.str(), "PEARS");
+  const std::string recipes = testsupport::ReadFileBytes("RECIPE2.DAT");
+  ASSERT_EQ(maintenance::ReadRecipesV2(recipes).size(), 1u);
+  // Cut inside its record, or empty: what is whole is read.
+  EXPECT_EQ(maintenance::ReadRecipesV2(recipes.substr(0, recipes.size() - 2247 - 10)).size(), 0u);
+  EXPECT_EQ(maintenance::ReadIngredientsV2(ingredients.substr(0, 253 * 2 + 5)).size(), 1u);
+  EXPECT_TRUE(maintenance::ReadIngredientsV2("").empty());
+  // Nothing was converted: the old files are not this version's.
+  fs::remove("INGRED.DAT");
+  fs::remove("RECIPE2.DAT");
 }
 
 TEST(Version2RecordTest, ShortOrDamagedSlotsStayInsideTheirBytes) {
