@@ -246,6 +246,9 @@ std::vector<ReadRecipe> ReadLayoutRecipes(const ImportLayout& layout, std::strin
   for (std::size_t at = 0; at < lines.size(); at += length) {
     const std::vector<std::string> block(lines.begin() + static_cast<std::ptrdiff_t>(at),
                                          lines.begin() + static_cast<std::ptrdiff_t>(std::min(at + length, lines.size())));
+    // Empty lines after the last whole recipe are no recipe.
+    if (block.size() < length && std::all_of(block.begin(), block.end(), [](const std::string& l) { return Blank(l); }))
+      break;
     ReadRecipe r;
     BuildLayoutRecipe(layout, block, r.Record);
     if (block.size() < length)

@@ -210,6 +210,18 @@ TEST(ImportLayoutTest, TheShippedLayoutReadsTheShippedSample) {
   EXPECT_EQ(recipes[2].Record.Name.str(), "SUGAR COOKIES");
   EXPECT_EQ(recipes[2].Record.Servings.str(), "24");
   for (const maintenance::ReadRecipe& r : recipes) EXPECT_TRUE(r.Notes.empty()) << r.Record.Name.str();
+
+  // A last block cut short is still a recipe, and says so; empty lines after
+  // the last recipe are none.
+  const ImportLayout layout = ParsedLayout(Layout(3, 0, 0, 2));
+  const std::string two = Head("FIRST", "", "1") + "\r\n" + Ingredient("1", "CUP", "FLOUR") + "\r\n\r\n" +
+                          Head("SECOND", "", "2") + "\r\n";
+  const auto cut = maintenance::ReadLayoutRecipes(layout, two);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[1].Record.Name.str(), "SECOND");
+  ASSERT_EQ(cut[1].Notes.size(), 1u);
+  EXPECT_EQ(cut[1].Notes[0], "  the text ended after 1 of its 3 lines");
+  EXPECT_EQ(maintenance::ReadLayoutRecipes(layout, two.substr(0, two.find("SECOND")) + "\r\n  \r\n").size(), 1u);
 }
 
 // The import job on the food files of a scratch directory.
