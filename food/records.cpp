@@ -45,6 +45,13 @@ std::string ReminderKey(const ReminderRecord& record) {
   return key;
 }
 
+std::string PlayedReminderFiledKey(const ReminderRecord& record) {
+  std::string key = ReminderKey(record);
+  if (key.empty() || key.back() != 'P') return std::string();
+  key.back() = 'D';
+  return key;
+}
+
 int PlanLineDay(int line) {
   if (line < 1 || line > PlanDayLines) return 0;
   return (line - 1) / 3 + 1;

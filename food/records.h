@@ -274,6 +274,9 @@ std::string SupplierSectionKey(const IngredientRecord& record);
 // fewer than two characters or the flag is empty, and such a record cannot be
 // stored.
 std::string ReminderKey(const ReminderRecord& record);
+// A reminder that playing has marked 'P' keeps the key it was filed under
+// as a 'D' reminder: that key, or empty for a reminder not marked so.
+std::string PlayedReminderFiledKey(const ReminderRecord& record);
 
 // The plan's lines: 1 to 21 are day (line - 1) div 3 + 1 and meal
 // (line - 1) mod 3 + 1; 22 to 24 are the extra items (day and meal 0).

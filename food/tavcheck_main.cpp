@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "food/file_table.h"
+#include "food/records.h"
 #include "platform/files.h"
 #include "store/check.h"
 
@@ -16,6 +17,11 @@ namespace {
 template <food::FileId KeyFile>
 std::string KeyOf(const std::uint8_t* record) {
   return food::RecordKey(KeyFile, record);
+}
+
+// A played reminder may still be filed under its key as a 'D' reminder.
+std::string ReminderFiledKey(const std::uint8_t* record) {
+  return food::PlayedReminderFiledKey(*reinterpret_cast<const food::ReminderRecord*>(record));
 }
 
 store::KeyOfRecord KeyBuilder(food::FileId file) {
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
         check.DataPath = dataPath;
         check.DataRecordSize = data->RecordSize;
         check.KeyOf = keyOf;
+        if (keyOf == KeyOf<food::ReminderKeyFile>) check.FiledKeyOf = ReminderFiledKey;
         check.EveryRecordKeyed = everyRecord;
       } else {
         problems.push_back({keyPath, 0, std::string("its data file ") + data->Name + " is missing"});

@@ -98,6 +98,132 @@ bool Fail(int code) {
   return false;
 }
 
+// The directory part of a host path ("" for a bare name) and the name.
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+std::string NamePart(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a host path leads to, its symbolic links followed (a link that
+// leads to nothing yet gives the name it leads to); "" with result 3 when
+// the links go round.
+std::string FollowLinks(std::string path) {
+  constexpr int MaxLinks = 40;  // as the system's own limit
+  for (int hops = 0; hops < MaxLinks; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) {
+      SetOpenError(path);
+      return "";
+    }
+    std::string link(buffer, static_cast<std::size_t>(n));
+    path = link[0] == '/' ? link : DirectoryPart(path) + link;
+  }
+  Fail(3);
+  return "";
+}
+
+// Flushes a directory's entries to stable storage.
+bool SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetErrorFromErrno();
+    return false;
+  }
+  int r = ::fsync(fd);
+  int e = errno;
+  ::close(fd);
+  if (r != 0) return Fail(DosErrorFromErrno(e));
+  return true;
+}
+
+// Puts the finished file `copy` in the place of `target` (host paths, the
+// target's links already followed): the copy takes the target's mode, owner
+// and group (the last two where the system lets us), reaches stable storage,
+// is renamed over the target, and the directory is flushed.  Sets the
+// result; `swapped` tells whether the copy has gone into place.
+bool SwapIn(const std::string& copy, const std::string& target, bool& swapped) {
+  swapped = false;
+  int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetOpenError(copy);
+    return false;
+  }
+  bool ok = true;
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) {
+    // The owner first: a change of owner clears the set-id bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not ours to give away: the new file is ours, as a new file would be.
+    }
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  int e = errno;
+  ::close(fd);
+  if (!ok) return Fail(DosErrorFromErrno(e));
+  if (::rename(copy.c_str(), target.c_str()) != 0) {
+    SetOpenError(target);
+    return false;
+  }
+  swapped = true;
+  if (!SyncDirectory(DirectoryPart(target))) return false;
+  IoResultValue = 0;
+  return true;
+}
+
+// Opens a new file beside `target` (a host path) for a Replace text file.
+bool OpenReplacement(TextFile& file, const std::string& path) {
+  std::string target = FollowLinks(path);
+  if (target.empty()) return false;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Fail(5);
+    if (!S_ISREG(st.st_mode)) return OpenText(file, path, TextMode::Rewrite);
+    // The swap needs only the directory: a read-only file stays refused.
+    if (::access(target.c_str(), W_OK) != 0) {
+      SetOpenError(target);
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    SetOpenError(target);
+    return false;
+  }
+  // A hidden name of our own, so that a copy a crash left behind is never
+  // taken for the file, and never one that is there already.
+  static unsigned serial = 0;
+  const std::string stem = DirectoryPart(target) + "." + NamePart(target) + "." + std::to_string(::getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string copy = stem + "-" + std::to_string(++serial) + ".$$$";
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      SetOpenError(copy);
+      return false;
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+      int e = errno;
+      ::close(fd);
+      ::unlink(copy.c_str());
+      return Fail(DosErrorFromErrno(e));
+    }
+    file.Stream = f;
+    file.Path = copy;
+    file.Device = 0;
+    file.Target = target;
+    IoResultValue = 0;
+    return true;
+  }
+  return Fail(5);
+}
+
 }  // namespace
 
 int TakeIoResult() {
@@ -367,12 +493,11 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
   std::string src = HostPath(from);
   std::string dst = HostPath(to);
   if (src.empty() || !Exists(src)) return Fail(2);
-  if (::rename(src.c_str(), dst.c_str()) != 0) {
-    SetOpenError(dst);
-    return false;
-  }
-  IoResultValue = 0;
-  return true;
+  if (dst.empty()) return Fail(3);
+  dst = FollowLinks(dst);
+  if (dst.empty()) return false;
+  bool swapped = false;
+  return SwapIn(src, dst, swapped);
 }
 
 unsigned FileMode(std::string_view dosName) {
@@ -408,6 +533,7 @@ bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
   }
   std::string path = HostPath(dosName);
   if (path.empty()) return Fail(2);
+  if (mode == TextMode::Replace) return OpenReplacement(file, path);
   const char* how = mode == TextMode::Read ? "rbe" : mode == TextMode::Rewrite ? "wbe" : "abe";
   if (mode == TextMode::Append && !Exists(path)) {
     errno = ENOENT;
@@ -498,16 +624,40 @@ bool CloseText(TextFile& file) {
   if (file.Device != 0) return ClosePrinter(file);
   auto* f = static_cast<std::FILE*>(file.Stream);
   file.Stream = nullptr;
+  const std::string target = std::move(file.Target);
+  file.Target.clear();
   bool bad = std::ferror(f) != 0;
   int saved = errno;
   if (std::fclose(f) != 0 || bad) {
     errno = bad ? saved : errno;
     SetErrorFromErrno();
     if (IoResultValue == 0) IoResultValue = 101;
+    if (!target.empty()) ::unlink(file.Path.c_str());
     return false;
+  }
+  if (!target.empty()) {
+    bool swapped = false;
+    if (!SwapIn(file.Path, target, swapped)) {
+      if (!swapped) ::unlink(file.Path.c_str());
+      return false;
+    }
   }
   IoResultValue = 0;
   return true;
+}
+
+void AbandonText(TextFile& file) {
+  if (!file.IsOpen()) return;
+  int code = IoResultValue;
+  if (file.Device != 0) {
+    ClosePrinter(file);
+  } else {
+    std::fclose(static_cast<std::FILE*>(file.Stream));
+    file.Stream = nullptr;
+    if (!file.Target.empty()) ::unlink(file.Path.c_str());
+    file.Target.clear();
+  }
+  IoResultValue = code;
 }
 
 // Directories.

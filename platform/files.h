@@ -60,7 +60,11 @@ bool EraseFile(std::string_view dosName);
 // As DOS: fails with 5 when a different file named `to` exists already.
 bool RenameFile(std::string_view from, std::string_view to);
 // Puts `from` in the place of `to` in one step, replacing `to` if it exists
-// (for writing a copy beside a file and swapping it in).
+// (for writing a copy beside a file and swapping it in): `from` gets the
+// permission bits of `to` (and its owner and group where the system lets
+// us), reaches stable storage before the swap, and the directory after it.
+// When `to` is a symbolic link, the file it leads to is replaced and the
+// link stays.  `from` must be in the same directory as that file.
 bool ReplaceFile(std::string_view from, std::string_view to);
 // The permission bits of a file (0 when it cannot be read), and setting them.
 unsigned FileMode(std::string_view dosName);
@@ -70,11 +74,20 @@ bool SetFileMode(std::string_view dosName, unsigned mode);
 // a Ctrl-Z byte ends the file for reading, as on DOS).  Append needs an
 // existing file (2 otherwise).  The printer devices PRN and LPT1-LPT3 open
 // as text files for writing (see printer.h).
-enum class TextMode { Read, Rewrite, Append };
+//
+// Replace writes a file anew without putting what it holds at risk: the
+// text goes into a new file beside it (beside the file a symbolic link leads
+// to), which CloseText puts in its place with ReplaceFile only when every
+// write, the flush and the close worked; on any failure the new file is
+// removed and the old one is left as it was.  A file we may not write (read
+// only) is refused with 5 as Rewrite would refuse it, and so is a directory;
+// a device (NUL) has no content to lose and is written as by Rewrite.
+enum class TextMode { Read, Rewrite, Append, Replace };
 struct TextFile {
   void* Stream = nullptr;  // FILE*
   std::string Path;
   int Device = 0;  // internal: a printer device when not 0
+  std::string Target;  // internal: the host path a Replace file takes the place of
   bool IsOpen() const { return Stream != nullptr; }
 };
 bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
@@ -83,6 +96,10 @@ bool AtEnd(TextFile& file);
 bool WriteText(TextFile& file, std::string_view text);
 bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF
 bool CloseText(TextFile& file);
+// Closes without keeping what was written: a Replace file is removed and the
+// file it was to replace stays as it was (the result is left as it was, for
+// the caller's report).  Other files are closed as they stand.
+void AbandonText(TextFile& file);
 
 // Directories.  Paths the program builds use '/'.
 bool ChangeDir(std::string_view dosName);

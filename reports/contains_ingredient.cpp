@@ -55,6 +55,9 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
       }
       case 'C': break;
       default: {
+        // The ingredient found has this name (or the part before the comment
+        // character), so a name without the text needs no look-up.
+        if (ui::UpperCase(name).find(text) == std::string::npos) break;
         const int ref = nutrition::FindFoodRecord('I', name);
         if (ref == 0) break;
         food::IngredientRecord ingredient;

@@ -306,7 +306,10 @@ void ListRecords() {
     ui::WriteLineToOutput("TOTAL RECORDS LISTED:" + std::to_string(listed));
   }
   CloseListingFiles();
+  // A template lays out its own pages.
+  ui::NoPageBreaks = form == Template;
   ui::OutputDestination("");
+  ui::NoPageBreaks = false;
   if (!shell::Unwinding()) shell::StateLetter = ' ';
 }
 

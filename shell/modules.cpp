@@ -3,6 +3,7 @@
 #include "shell/modules.h"
 
 #include <cstring>
+#include <string>
 
 #include "editors/ingredient_editor.h"
 #include "editors/plan_editor.h"
@@ -15,6 +16,9 @@
 #include "nutrition/plan_roll_up.h"
 #include "plans/plan_dispatcher.h"
 #include "reports/listing.h"
+#include "reports/query.h"
+#include "reports/template.h"
+#include "reminders/reminders.h"
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
@@ -24,6 +28,27 @@
 #include "ui/screen.h"
 
 namespace shell {
+
+namespace {
+
+// The reminder editor in the record loop's slot for 'D' (the reminder module
+// reaches the loop itself through food::Jobs), and the loop's Esc check in
+// the reminder editor.
+void InstallReminderEditor() {
+  editors::RecordEditor editor{};
+  editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
+  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
+    reminders::EditReminder(oldKey, record.Reminder);
+  };
+  editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
+  editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
+    reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
+  };
+  editors::SetRecordEditor(reminders::ReminderFileLetter, editor);
+  reminders::ConfirmLeaveHook = editors::ConfirmLeaveRecord;
+}
+
+}  // namespace
 
 void InitModules() {
   // Record store, file set (chains its exit step), reminders (chains its
@@ -39,6 +64,8 @@ void InitModules() {
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
+  reminders::InitReminders();
+  InstallReminderEditor();
 }
 
 void InitInterface() {
@@ -59,6 +86,9 @@ void InitInterface() {
   reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
     nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
   };
+  reports::InstallTemplates();
+  reports::InstallQueries();
+  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }
@@ -74,7 +104,7 @@ const Dispatcher Dispatchers[] = {
     {" ", MainScreenLoop},
     {"D", ApplyDirectoryChange},
     {"1234IRMPAC", food::FileSetDispatcher},
-    // reminders: {"5ELY", reminders::ReminderDispatcher},
+    {"5ELY", reminders::ReminderDispatcher},
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ bool FindMarker(platform::FileHandle& file) {
 }
 
 // Writes a copy of the program file with the block at `position` beside it
-// and puts the copy in its place, keeping the file's mode.  Returns the DOS
+// and puts the copy in its place (ReplaceFile keeps the file's mode).  Returns the DOS
 // result (0 = done); the original is untouched on any failure.
 int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
   std::int64_t size = platform::FileSize(original);
@@ -56,16 +56,13 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
 
   const std::string target = original.Path;
   const std::string copy = target + ".$$$";
-  unsigned mode = platform::FileMode(target);
   platform::FileHandle out;
   if (!platform::OpenFile(out, copy, platform::OpenMode::Create)) return platform::TakeIoResult();
   bool written = platform::WriteFile(out, bytes.data(), bytes.size());
   int code = platform::TakeIoResult();
   bool closed = platform::CloseFile(out);
   if (code == 0) code = platform::TakeIoResult();
-  if (written && closed && code == 0 && mode != 0 && !platform::SetFileMode(copy, mode)) {
-    code = platform::TakeIoResult();
-  }
+  // ReplaceFile gives the copy the program file's mode.
   if (written && closed && code == 0 && !platform::ReplaceFile(copy, target)) code = platform::TakeIoResult();
   if (code != 0 || !written || !closed) {
     platform::EraseFile(copy);

@@ -256,7 +256,9 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
     ++entriesPerRecord[e.Ref];
     if (check.KeyOf != nullptr) {
       std::string expected = Cut(check.KeyOf(record), check.KeyLength);
-      if (expected != e.Key) {
+      const std::string filed =
+          check.FiledKeyOf != nullptr ? Cut(check.FiledKeyOf(record), check.KeyLength) : "";
+      if (expected != e.Key && (filed.empty() || filed != e.Key)) {
         report(e.Page, "key \"" + e.Key + "\" does not match record " + std::to_string(e.Ref) +
                            ", whose key is \"" + expected + "\"");
       }

@@ -40,6 +40,9 @@ struct KeyFileCheck {
   std::string DataPath;
   int DataRecordSize = 0;
   KeyOfRecord KeyOf = nullptr;      // null: record numbers are checked only
+  // A second key a record may be filed under (empty when it has none); null:
+  // only KeyOf's.
+  KeyOfRecord FiledKeyOf = nullptr;
   bool EveryRecordKeyed = false;    // each live record has exactly one entry
 };
 

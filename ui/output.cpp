@@ -25,16 +25,19 @@ bool OutputOnScreen = false;
 
 enum class Destination { Printer, Disk };
 
-// Copies the output file to an open printer or disk file.  Returns whether
-// the copy ran to its end and how many lines it copied; writeError is the
-// result of the first write that failed (0 when none did).
-bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
-                long& copied, int& writeError) {
+// How a copy to the printer or a disk file ended.
+enum class CopyEnd { Complete, Aborted, Failed };
+
+// Copies the output file to an open printer or disk file.  Says how the copy
+// ended and how many lines it copied; writeError is the result of the first
+// write that failed (0 when none did; a read error is reported here).
+CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
+                   long& copied, int& writeError) {
   copied = 0;
   writeError = 0;
   platform::TextFile source;
   platform::OpenText(source, OutputName, platform::TextMode::Read);
-  if (CheckIO('Y') != 0) return false;
+  if (CheckIO('Y') != 0) return CopyEnd::Failed;
   shell::DrawScreenFrame('P');
   long count = 0;  // lines on the current page
   bool aborted = false;
@@ -64,10 +67,10 @@ bool CopyOutput(platform::TextFile& target, Destination kind, int linesPerPage,
   platform::CloseText(source);
   if (writeError != 0) {
     platform::TakeIoResult();
-    return false;
+    return CopyEnd::Failed;
   }
-  if (CheckIO('Y') != 0) return false;
-  return !aborted;
+  if (CheckIO('Y') != 0) return CopyEnd::Failed;
+  return aborted ? CopyEnd::Aborted : CopyEnd::Complete;
 }
 
 // The source can still be read (it may have been removed or damaged since
@@ -94,7 +97,10 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   if (probe.IsOpen()) platform::CloseText(probe);
   platform::TakeIoResult();
   if (result == 0 && platform::DirectoryExists(name)) result = 5;
-  platform::TextMode mode = platform::TextMode::Rewrite;
+  // Overwrite writes a new file that takes the old one's place when the copy
+  // is complete: a disk that fills up part way leaves the old file whole.
+  // Append adds to the file itself (there is nothing to swap).
+  platform::TextMode mode = platform::TextMode::Replace;
   if (result == 0) {
     char answer = AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT");
     if (answer == key::Escape) return false;
@@ -224,17 +230,22 @@ void OutputDestination(const std::string& sourceName) {
     }
     long copied = 0;
     int failure = 0;
-    bool complete = CopyOutput(target, kind, linesPerPage, copied, failure);
-    if (complete && copied > 0 && kind == Destination::Printer && !platform::WriteText(target, "\f")) {
+    CopyEnd end = CopyOutput(target, kind, linesPerPage, copied, failure);
+    if (end == CopyEnd::Complete && copied > 0 && kind == Destination::Printer &&
+        !platform::WriteText(target, "\f")) {
       failure = platform::TakeIoResult();
-      complete = false;
+      end = CopyEnd::Failed;
     }
+    const bool complete = end == CopyEnd::Complete;
     // A printer command or a full disk may fail only now, when the last of
-    // the output is handed over: success is claimed after the close.
-    platform::CloseText(target);
-    if (failure != 0) {
-      platform::TakeIoResult();
+    // the output is handed over: success is claimed after the close.  A
+    // copy that failed is dropped (an overwritten file keeps its old text);
+    // one stopped with Esc is kept as far as it went.
+    if (end == CopyEnd::Failed) {
       platform::SetIoResult(failure);
+      platform::AbandonText(target);
+    } else {
+      platform::CloseText(target);
     }
     if (CheckIO('Y') == 0 && complete && copied > 0 && kind == Destination::Disk) {
       shell::PendingMessage = "Output is in file " + diskName;

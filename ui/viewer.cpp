@@ -612,22 +612,23 @@ void ForwardFind() {
 // --- leaving --------------------------------------------------------------
 
 // Writes the text back into its file; false (after reporting the error and
-// waiting) when a write or the close failed.
+// waiting) when the file cannot be written, a write or the close failed.
+// The text goes into a new file that takes the old one's place only when
+// complete, so a failed save leaves the file as it was.
 bool SaveText() {
   platform::TextFile out;
-  platform::OpenText(out, View.FileName, platform::TextMode::Rewrite);
+  platform::OpenText(out, View.FileName, platform::TextMode::Replace);
   if (CheckIO('Y') != 0) return false;
   // The one line of an empty file stays out of it while it is blank.
   const bool nothing = View.EmptyText && View.First->Next == View.Marker && TextOf(View.First).empty();
-  int failure = 0;
-  for (Line* line = View.First; !nothing && IsRealLine(line) && failure == 0; line = line->Next) {
-    if (!platform::WriteLine(out, TextOf(line))) failure = platform::TakeIoResult();
+  for (Line* line = View.First; !nothing && IsRealLine(line); line = line->Next) {
+    if (!platform::WriteLine(out, TextOf(line))) {
+      platform::AbandonText(out);
+      CheckIO('Y');
+      return false;
+    }
   }
   platform::CloseText(out);
-  if (failure != 0) {
-    platform::TakeIoResult();
-    platform::SetIoResult(failure);
-  }
   return CheckIO('Y') == 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "food/file_table.h"
+#include "food/records.h"
 #include "platform/files.h"
 #include "store/check.h"
 #include "store/key_file.h"
@@ -19,6 +20,10 @@ std::string RecipeNameOf(const std::uint8_t* r) { return KeyOfFile(food::RecipeK
 std::string MealNameOf(const std::uint8_t* r) { return KeyOfFile(food::MealKeyFile, r); }
 std::string PlanNameOf(const std::uint8_t* r) { return KeyOfFile(food::PlanKeyFile, r); }
 std::string ReminderKeyOf(const std::uint8_t* r) { return KeyOfFile(food::ReminderKeyFile, r); }
+
+std::string ReminderFiledKeyOf(const std::uint8_t* r) {
+  return food::PlayedReminderFiledKey(*reinterpret_cast<const food::ReminderRecord*>(r));
+}
 
 store::KeyOfRecord KeyFunction(food::FileId id) {
   switch (id) {
@@ -54,6 +59,7 @@ void CheckEveryFoodFile() {
       check.DataPath = Host(d.DataFile);
       check.DataRecordSize = food::FileTable[d.DataFile].RecordSize;
       check.KeyOf = KeyFunction(id);
+      if (id == food::ReminderKeyFile) check.FiledKeyOf = ReminderFiledKeyOf;
       check.EveryRecordKeyed = true;
     }
     store::CheckKeyFile(check, problems);

@@ -138,7 +138,8 @@ TEST(SfxArchives, TheDistributionArchivesUnpackIntoTheCurrentDirectory) {
   EXPECT_EQ(RunArchive(dist + "/tav4_upd"), 0);
   EXPECT_EQ(RunArchive(dist + "/tav426"), 0);
   EXPECT_EQ(Names(dir.path() / "here"),
-            (std::vector<std::string>{"HISTORY.DOC", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL", "tav",
+            (std::vector<std::string>{"HISTORY.DOC", "MEALMAST.RCP", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL",
+                                      "TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN", "TEMPLATE.RCP", "tav",
                                       "tavcheck"}));
   for (const char* name : {"TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC"})
     EXPECT_EQ(ReadFileBytes(name), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + name))

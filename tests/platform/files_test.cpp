@@ -203,6 +203,86 @@ TEST(FileNames, EraseRenameAndReplace) {
   EXPECT_FALSE(FileExists("b.dat"));
 }
 
+// Replace writes beside the file and swaps the new file in at the close;
+// abandoned, the old file stays and nothing is left beside it.
+TEST(TextFiles, ReplaceSwapsInANewFileOnlyWhenClosed) {
+  ScratchDir dir;
+  WriteFileBytes("notes.txt", "old\r\n");
+  ::chmod("notes.txt", 0640);
+  TextFile t;
+  ASSERT_TRUE(OpenText(t, "NOTES.TXT", TextMode::Replace));
+  ASSERT_TRUE(WriteLine(t, "new"));
+  EXPECT_EQ(ReadFileBytes("notes.txt"), "old\r\n") << "untouched until the close";
+  AbandonText(t);
+  EXPECT_FALSE(t.IsOpen());
+  EXPECT_EQ(ReadFileBytes("notes.txt"), "old\r\n");
+  EXPECT_EQ(testsupport::DirectoryNames("."), std::vector<std::string>{"notes.txt"});
+
+  ASSERT_TRUE(OpenText(t, "NOTES.TXT", TextMode::Replace));
+  ASSERT_TRUE(WriteLine(t, "new"));
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadFileBytes("notes.txt"), "new\r\n");
+  EXPECT_EQ(FileMode("notes.txt"), 0640u);
+  EXPECT_EQ(testsupport::DirectoryNames("."), std::vector<std::string>{"notes.txt"});
+
+  // A new file is made only when complete, under the name given.
+  ASSERT_TRUE(OpenText(t, "NEW.TXT", TextMode::Replace));
+  ASSERT_TRUE(WriteLine(t, "x"));
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(ReadFileBytes("NEW.TXT"), "x\r\n");
+
+  std::filesystem::create_directory("sub");
+  EXPECT_FALSE(OpenText(t, "SUB", TextMode::Replace));
+  EXPECT_EQ(TakeIoResult(), 5);
+  EXPECT_FALSE(OpenText(t, "NONE\\X.TXT", TextMode::Replace));
+  EXPECT_EQ(TakeIoResult(), 3);
+
+  // The null device has nothing to keep: written as it is.
+  ASSERT_TRUE(OpenText(t, "NUL", TextMode::Replace));
+  if (!t.Target.empty()) {
+    AbandonText(t);
+    FAIL() << "NUL was to be replaced";
+  }
+  ASSERT_TRUE(WriteLine(t, "x"));
+  ASSERT_TRUE(CloseText(t));
+  EXPECT_EQ(testsupport::DirectoryNames("."), (std::vector<std::string>{"NEW.TXT", "notes.txt", "sub"}));
+}
+
+// Through a symbolic link the file it leads to is replaced (even one that is
+// not there yet) and the link stays; ReplaceFile does the same.  Links that
+// go round are refused.
+TEST(TextFiles, ReplaceThroughALinkReplacesTheFileItLeadsTo) {
+  ScratchDir dir;
+  std::filesystem::create_directory("real");
+  WriteFileBytes("real/a.txt", "old a\r\n");
+  ::chmod("real/a.txt", 0755);
+  std::filesystem::create_symlink("real/a.txt", "A.LNK");
+  std::filesystem::create_symlink("real/b.txt", "B.LNK");  // leads to nothing yet
+  std::filesystem::create_symlink("C.LNK", "D.LNK");
+  std::filesystem::create_symlink("D.LNK", "C.LNK");
+  for (const char* link : {"A.LNK", "B.LNK"}) {
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, link, TextMode::Replace)) << link;
+    ASSERT_TRUE(WriteLine(t, link));
+    ASSERT_TRUE(CloseText(t)) << link;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(ReadFileBytes(link), std::string(link) + "\r\n");
+  }
+  EXPECT_EQ(FileMode("real/a.txt"), 0755u);
+  EXPECT_EQ(std::filesystem::read_symlink("A.LNK").string(), "real/a.txt");
+  EXPECT_EQ(testsupport::DirectoryNames("real"), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+  WriteFileBytes("real/copy", "copied");
+  ASSERT_TRUE(ReplaceFile("REAL/COPY", "A.LNK"));
+  EXPECT_TRUE(std::filesystem::is_symlink("A.LNK"));
+  EXPECT_EQ(ReadFileBytes("real/a.txt"), "copied");
+  EXPECT_EQ(FileMode("real/a.txt"), 0755u);
+
+  TextFile t;
+  EXPECT_FALSE(OpenText(t, "C.LNK", TextMode::Replace));
+  EXPECT_EQ(TakeIoResult(), 3);
+}
+
 TEST(FileNames, ModesAreKeptAndSet) {
   ScratchDir dir;
   WriteFileBytes("prog", "x");

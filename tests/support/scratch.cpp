@@ -114,4 +114,11 @@ std::vector<std::string> TextLines(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> DirectoryNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace testsupport

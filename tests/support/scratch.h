@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,5 +30,8 @@ std::vector<std::string> TextLines(const std::string& text);
 // Writes a file of bytes or text; reads one back whole.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// The names in a directory, hidden ones too, in order (to see that nothing
+// was left beside a file).
+std::vector<std::string> DirectoryNames(const std::filesystem::path& dir);
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 // Reports through TAV.TMP to the screen, the printer and disk files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +219,47 @@ TEST_F(OutputFailureTest, AFullDiskIsReportedAndNoSuccessIsClaimed) {
     EXPECT_EQ(messages[0].find("Disk write error - disk is full. Press Key."), 0u) << messages[0];
     EXPECT_EQ(messages[1].find("Output is in file"), std::string::npos) << messages[1];
   }
+}
+
+// Overwrite puts a new file in the old one's place once the copy is
+// complete: a disk that fills up part way leaves the old file as it was and
+// no new file beside it.  (Append writes to the file itself.)
+TEST_F(OutputFailureTest, AnOverwriteThatFailsLeavesTheOldFile) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  testsupport::WriteFileBytes(dir_.file("out.txt"), "old\r\n");
+  std::string report;
+  for (const auto& line : Numbered(20000)) report += line + "\r\n";
+  testsupport::WriteFileBytes(dir_.file("REPORT.TXT"), report);
+  platform::UseScriptBackend("\"D\" \"out.txt\" Enter \"O\" dump Enter dump Esc", true);
+  ASSERT_TRUE(ui::OpenTextForOutput("REPORT.TXT"));
+  rlimit small = before;
+  small.rlim_cur = 64 * 1024;  // the report is larger; the dumps fit
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  ui::OutputDestination("TF-REPORT.TXT");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].find("Disk write error - disk is full. Press Key."), 0u) << messages[0];
+  EXPECT_EQ(messages[1].find("Output is in file"), std::string::npos) << messages[1];
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "old\r\n");
+  EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"REPORT.TXT", "dump.txt", "out.txt"}));
+}
+
+// A text file written over itself is read whole before it is replaced.
+TEST_F(OutputTest, AFileOverwrittenWithItselfKeepsItsText) {
+  testsupport::WriteFileBytes(dir_.file("DOC.TXT"), "hello\r\nworld\r\n");
+  platform::UseScriptBackend("\"D\" \"doc.txt\" Enter \"O\" Esc", true);
+  ASSERT_TRUE(ui::OpenTextForOutput("DOC.TXT"));
+  ui::OutputDestination("TF-DOC.TXT");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("DOC.TXT")), "hello\r\nworld\r\n");
+  EXPECT_EQ(platform::ScreenLine(25).find("Output is in file doc.txt."), 0u) << platform::ScreenLine(25);
 }
 
 // A source text that is gone by the time it is served is reported, and no

@@ -3,8 +3,10 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "state/settings.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
+#include "tests/support/without_root.h"
 #include "ui/viewer.h"
 
 namespace {
@@ -242,11 +245,88 @@ TEST_F(ViewerTest, AFailedSaveIsReportedAndKeepsTheText) {
     EXPECT_EQ(waiting.find("Disk write error - disk is full."), 0u) << i << ": " << waiting;
     // After the key the viewer is still there, on the changed text.
     std::string after = all.substr(dumps[i + 1], 25 * 81);
-    // (the second time on what the failed save left: the file was rewritten in place)
-    EXPECT_EQ(after.substr(81, 6), i == 0 ? "xa lin" : "yxa li") << after;
+    // (the second time on the file as it was: the failed save left it whole)
+    EXPECT_EQ(after.substr(81, 6), i == 0 ? "xa lin" : "ya lin") << after;
     EXPECT_EQ(after.substr(24 * 81, 13), " Insert mode>") << after;
   }
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the viewer closed on the failed save";
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("T.TXT")), text);
+  EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"T.TXT", "dump.txt"}));
+}
+
+// A save puts a new file in the old one's place: through a symbolic link it
+// changes the file the link leads to and the link stays; the file keeps its
+// permission bits.
+TEST_F(ViewerTest, ASaveReplacesTheFileALinkLeadsToAndKeepsItsMode) {
+  const struct {
+    const char* Link;  // what T.TXT leads to; none: T.TXT is the file
+    unsigned Mode;
+  } cases[] = {
+      {nullptr, 0640},
+      {"real/notes.txt", 0604},
+      {"", 0755},  // an absolute link to real/notes.txt
+  };
+  std::filesystem::create_directory(dir_.file("real"));
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_.file("T.TXT"));
+    std::filesystem::remove(dir_.file("real/notes.txt"));
+    std::string file = dir_.file("T.TXT");
+    if (c.Link) {
+      file = dir_.file("real/notes.txt");
+      std::filesystem::create_symlink(*c.Link ? c.Link : file, dir_.file("T.TXT"));
+    }
+    testsupport::WriteFileBytes(file, "one\r\ntwo\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
+    platform::UseScriptBackend("\"x\" Esc \"Y\"", true);
+    ui::ShowText("TF-T.TXT");
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "xone\r\ntwo\r\n") << c.Mode;
+    EXPECT_EQ(std::filesystem::status(file).permissions(), static_cast<std::filesystem::perms>(c.Mode));
+    if (c.Link) {
+      ASSERT_TRUE(std::filesystem::is_symlink(dir_.file("T.TXT"))) << c.Link;
+      EXPECT_EQ(std::filesystem::read_symlink(dir_.file("T.TXT")).string(), *c.Link ? c.Link : file);
+    }
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.path()), (std::vector<std::string>{"T.TXT", "real"})) << c.Mode;
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.file("real")), c.Link ? std::vector<std::string>{"notes.txt"} : std::vector<std::string>{});
+  }
+}
+
+// A file we may not write, or one in a directory we may not write to (the
+// new file cannot be made beside it), is refused with the disk error, which
+// waits; the viewer stays open and the file is left as it was.  Neither is
+// made writable behind the user's back.
+TEST_F(ViewerTest, ASaveThatMayNotWriteIsRefusedAndChangesNothing) {
+  const struct {
+    unsigned FileMode, DirectoryMode;
+  } cases[] = {
+      {0444, 0777},  // a read-only file
+      {0666, 0555},  // a writable file in a read-only directory
+  };
+  std::filesystem::create_directory(dir_.file("docs"));
+  testsupport::WriteFileBytes(dir_.file("dump.txt"), "");
+  ASSERT_EQ(::chmod(dir_.file("dump.txt").c_str(), 0666), 0);
+  for (const auto& c : cases) {
+    ::chmod(dir_.file("docs").c_str(), 0777);
+    testsupport::WriteFileBytes(dir_.file("docs/T.TXT"), "old text\r\n");
+    ASSERT_EQ(::chmod(dir_.file("docs/T.TXT").c_str(), c.FileMode), 0);
+    ASSERT_EQ(::chmod(dir_.file("docs").c_str(), c.DirectoryMode), 0);
+    testsupport::RunWithoutRoot([&] {
+      platform::UseScriptBackend("\"x\" Esc \"Y\" dump Enter dump Esc \"N\"", true);
+      ui::ShowText("TF-docs/T.TXT");
+      EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the viewer closed on the refused save";
+    });
+    ::chmod(dir_.file("docs").c_str(), 0777);
+    std::string all = testsupport::ReadFileBytes(dir_.file("dump.txt"));
+    std::size_t waiting = all.rfind("=== dump", all.rfind("=== dump") - 1);
+    ASSERT_NE(waiting, std::string::npos) << c.FileMode;
+    EXPECT_EQ(all.substr(all.find('\n', waiting) + 1 + 24 * 81, 44), "Directory Full or Read Only File. Press Key.")
+        << c.FileMode;
+    EXPECT_EQ(DumpedStatus().substr(0, 13), " Insert mode>") << c.FileMode;
+    EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("docs/T.TXT")), "old text\r\n") << c.FileMode;
+    EXPECT_EQ(std::filesystem::status(dir_.file("docs/T.TXT")).permissions(),
+              static_cast<std::filesystem::perms>(c.FileMode));
+    EXPECT_EQ(testsupport::DirectoryNames(dir_.file("docs")), std::vector<std::string>{"T.TXT"}) << c.FileMode;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// The reminder editor: its screen, the field loop with the mouse targets
+// and the Print command, and the add and update steps of the reminder file.
+#include <cstdint>
+#include <string>
+
+#include "food/file_set.h"
+#include "food/records.h"
+#include "reminders/reminders.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/field.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace reminders {
+
+namespace {
+
+namespace key = ui::key;
+
+// The fields, 1 to 6.
+constexpr int FieldCount = 6;
+namespace field {
+constexpr int FromMonth = 1, FromDay = 2, UntilMonth = 3, UntilDay = 4, Flag = 5, Message = 6;
+}
+
+struct FieldPlace {
+  int Line, Column, Width;
+};
+constexpr FieldPlace Places[FieldCount + 1] = {
+    {0, 0, 0}, {7, 25, 2}, {7, 32, 2}, {9, 25, 2}, {9, 32, 2}, {14, 18, 1}, {20, 3, 76},
+};
+
+int Colour() { return shell::Settings.ReminderColour; }
+std::int16_t& CurrentField() { return shell::Settings.ReminderEditorField; }
+
+template <typename Record>
+auto& DateText(Record& record, int f) {
+  switch (f) {
+    case field::FromMonth: return record.FromMonth;
+    case field::FromDay: return record.FromDay;
+    case field::UntilMonth: return record.UntilMonth;
+    default: return record.UntilDay;
+  }
+}
+
+std::string Padded(std::string text, int width) {
+  if (static_cast<int>(text.size()) < width) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string RightAligned(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) >= width) return text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+void ValueColours() { ui::SetColours(ui::White, ui::Brown, 'R'); }
+
+const ui::FieldChars& DateChars() {
+  static const ui::FieldChars set = [] {
+    ui::CharSet s;
+    for (char c : std::string(" 0123456789")) s.set(static_cast<unsigned char>(c));
+    return ui::FieldChars(s);
+  }();
+  return set;
+}
+
+const ui::FieldChars& FlagChars() {
+  static const ui::FieldChars set = [] {
+    ui::CharSet s;
+    for (char c : std::string("ADad")) s.set(static_cast<unsigned char>(c));
+    return ui::FieldChars(s);
+  }();
+  return set;
+}
+
+bool IsFlagLetter(std::uint8_t k) { return k == 'A' || k == 'D' || k == 'a' || k == 'd'; }
+
+void EditDate(food::ReminderRecord& record, int f) {
+  const FieldPlace& p = Places[f];
+  std::string text = DateText(record, f).str();
+  ValueColours();
+  ui::EditField(text, p.Column, p.Line, p.Width, DateChars(),
+                f == field::FromMonth ? "Reminder File" : "Date FIELDS");
+  // A date is always two characters: 3 is 03, nothing is 00.
+  while (text.size() < 2) text.insert(0, "0");
+  DateText(record, f) = text;
+  ShowReminder(record);
+}
+
+void EditFlag(food::ReminderRecord& record) {
+  const FieldPlace& p = Places[field::Flag];
+  const ui::KeySet letters = ui::MakeKeySet({'A', 'D', 'a', 'd'});
+  ui::ExitKeys |= letters;
+  std::string text = record.RepeatFlag.str();
+  ValueColours();
+  ui::EditField(text, p.Column, p.Line, p.Width, FlagChars(), "Annual or Delete");
+  text = text.empty() ? std::string(1, AnnualFlag) : ui::UpperCase(text);
+  record.RepeatFlag = text;
+  ui::ExitKeys &= ~letters;
+  ValueColours();
+  ui::WriteAt(p.Column, p.Line, text);
+  // Typing the letter stores it and moves on.
+  if (IsFlagLetter(shell::LastExitKey)) shell::LastExitKey = key::NextField;
+}
+
+void EditMessage(food::ReminderRecord& record) {
+  const FieldPlace& p = Places[field::Message];
+  std::string text = record.Message.str();
+  ValueColours();
+  ui::EditField(text, p.Column, p.Line, p.Width, ui::PrintableChars(), "Message Field");
+  record.Message = text;
+}
+
+void PrintCommand(const food::ReminderRecord& record) {
+  if (ui::OpenTempOutput()) {
+    PrintReminder(record);
+    ui::OutputDestination("");
+    DrawReminderScreen();
+    ShowReminder(record);
+  }
+  // The output is served until Esc; the editor then stays in the record
+  // (opening the output leaves a code of its own in LastExitKey).
+  if (!shell::Unwinding()) shell::LastExitKey = key::Print;
+}
+
+// The field a click on (line, column) selects, or 0 for none.
+int ClickedField(int line, int column) {
+  if (line == 6 || line == 7) return column < 27 ? field::FromMonth : field::FromDay;
+  if (line == 9 || line == 10) return column < 27 ? field::UntilMonth : field::UntilDay;
+  if (line >= 13 && line <= 15) return field::Flag;
+  if (line >= 19 && line <= 21) return field::Message;
+  return 0;
+}
+
+bool StaysInRecord(std::uint8_t command) {
+  switch (command) {
+    case key::PreviousField: case key::NextField: case key::Nutrition: case key::Print:
+    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
+    case key::Multiply: case key::CopyRecord:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The files were closed and opened again: paging goes on from the key.
+void SeekFrom(const std::string& k) {
+  int ref = 0;
+  std::string found = k;
+  store::SeekKey(food::ReminderDateKey, ref, found);
+}
+
+}  // namespace
+
+void DrawReminderScreen() {
+  ui::DrawRecordFrame("REMINDER FILE", Colour());
+  ui::SetColours(Colour() + 8, ui::Black, 'L');
+  const std::string quote = "\"";
+  ui::WriteAt(3, 7, "Starting Date - Month:   Day:");
+  ui::WriteAt(38, 8, "Please use numbers for dates!");
+  ui::WriteAt(5, 9, "Ending Date - Month:   Day:");
+  ui::WriteAt(17, 13, quote + AnnualFlag + quote + " = Annual (replay each year)");
+  ui::WriteAt(12, 14, "Enter:");
+  ui::WriteAt(17, 15, quote + DeleteFlag + quote + " = Delete (delete after ending date)");
+  ui::WriteAt(3, 19, "Message to Play:");
+  ui::DrawSeparator(11);
+  ui::DrawSeparator(17);
+}
+
+void ShowReminder(const food::ReminderRecord& record) {
+  ui::HideMouse();
+  const int count =
+      food::ReminderData.Handle.IsOpen() ? store::LiveRecords(food::ReminderData) : 0;
+  ui::SetColours(ui::White, Colour(), 'N');
+  ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
+  ValueColours();
+  for (int f = field::FromMonth; f <= field::UntilDay; ++f) {
+    const FieldPlace& p = Places[f];
+    ui::WriteAt(p.Column, p.Line, Padded(DateText(record, f).str(), p.Width));
+  }
+  const FieldPlace& flag = Places[field::Flag];
+  ui::WriteAt(flag.Column, flag.Line, Padded(record.RepeatFlag.str(), flag.Width));
+  const FieldPlace& message = Places[field::Message];
+  ui::WriteAt(message.Column, message.Line, Padded(record.Message.str(), message.Width));
+  ui::ShowMouse();
+}
+
+void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
+  if (oldKey.empty()) {
+    food::ZeroRecord(record);
+    CurrentField() = field::FromMonth;
+  }
+  ShowReminder(record);
+  do {
+    int f = CurrentField();
+    if (f < 1 || f > FieldCount) f = field::FromMonth;
+    if (f == field::Flag)
+      EditFlag(record);
+    else if (f == field::Message)
+      EditMessage(record);
+    else
+      EditDate(record, f);
+    switch (shell::LastExitKey) {
+      case key::NextField:
+        f = f == FieldCount ? 1 : f + 1;
+        break;
+      case key::PreviousField:
+        f = f == 1 ? FieldCount : f - 1;
+        break;
+      case key::Print:
+        PrintCommand(record);
+        break;
+      case key::Quit:
+        if (ConfirmLeaveHook != nullptr)
+          ConfirmLeaveHook();
+        else
+          shell::LastExitKey = shell::UnwindCode;
+        break;
+      case key::Click:
+        if (const int clicked = ClickedField(ui::MouseRow, ui::MouseColumn)) f = clicked;
+        break;
+      case key::CopyRecord:
+        ui::ShowMessage("cannot copy reminder records", "", 10);
+        break;
+      default:
+        break;
+    }
+    CurrentField() = static_cast<std::int16_t>(f);
+  } while (StaysInRecord(shell::LastExitKey));
+}
+
+void AddReminder(food::ReminderRecord& record) {
+  std::string k = food::ReminderKey(record);
+  if (k.empty()) {
+    ui::ShowMessage("Insufficient information to add", "", 10);
+    return;
+  }
+  int n = 0;
+  store::StoreNewRecord(food::ReminderData, n, &record);
+  store::InsertKey(food::ReminderDateKey, n, k);
+  food::ReopenFiles(ReminderFileLetter);
+  ui::ShowMessage("Record added to Reminder file", "", 0);
+}
+
+void UpdateReminder(std::string& oldKey, int recordNumber, food::ReminderRecord& record) {
+  std::string k = food::ReminderKey(record);
+  if (k.empty()) {
+    // Only a complete reminder has a key to be found by; the stored one
+    // stays as it was.
+    ui::ShowMessage("Insufficient information to add", "", 10);
+    return;
+  }
+  store::WriteRecord(food::ReminderData, recordNumber, &record);
+  if (k != oldKey) {
+    std::string old = oldKey;
+    store::RemoveKey(food::ReminderDateKey, recordNumber, old);
+    std::string fresh = k;
+    store::InsertKey(food::ReminderDateKey, recordNumber, fresh);
+  }
+  food::ReopenFiles(ReminderFileLetter);
+  SeekFrom(k);
+  oldKey = k;
+  shell::Settings.LastReminderKey = k;
+  ui::ShowMessage("Record Updated in Reminder file", "", 0);
+}
+
+void PrintReminder(const food::ReminderRecord& record) {
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput();
+  const bool annual = record.RepeatFlag.str() == std::string(1, AnnualFlag);
+  ui::WriteLineToOutput("Start date:" + record.FromMonth.str() + "/" + record.FromDay.str() +
+                        "  End Date:" + record.UntilMonth.str() + "/" + record.UntilDay.str() +
+                        std::string(6, ' ') + (annual ? "Annual" : "Will Delete"));
+  ui::WriteLineToOutput(record.Message.str());
+}
+
+}  // namespace reminders

@@ -1,0 +1,117 @@
+// The reminder dispatcher: opens the reminder files for one job (asking to
+// create a missing data file or to rebuild a missing key), runs the job the
+// state letter names and closes the files again; and the module's exit step.
+#include <string>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "platform/runtime.h"
+#include "reminders/reminders.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/screen.h"
+
+namespace reminders {
+
+void (*ConfirmLeaveHook)() = nullptr;
+
+namespace {
+
+using shell::StateLetter;
+using shell::Unwinding;
+
+bool& DataOpen() { return food::ReminderDataOpen; }
+bool& KeyOpen() { return food::ReminderKeyOpen; }
+
+void OpenKey() {
+  store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
+                     ReminderKeyLength, true);
+  KeyOpen() = store::StoreOk;
+}
+
+// Opens the data file and the key file the job needs.  Returns when a file
+// could not be opened or made (its flag stays false).
+void OpenReminderFiles() {
+  store::OpenDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
+                      static_cast<int>(food::ReminderRecordSize));
+  if (store::StoreOk) {
+    DataOpen() = true;
+    if (StateLetter == job::RebuildKey) {
+      food::RebuildReminderKey();
+      if (!Unwinding()) StateLetter = ' ';
+      return;
+    }
+    OpenKey();
+    if (!KeyOpen() &&
+        ui::AskChoice("Reminder index file missing; Rebuild", 'Y', "Key Files") == 'Y')
+      food::RebuildReminderKey();  // sets the key's open flag when it made the file
+    return;
+  }
+  if (ui::AskChoice("Reminder file missing. Create new file", 'Y', "Data Files") != 'Y') return;
+  store::CreateDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
+                        static_cast<int>(food::ReminderRecordSize));
+  if (!store::StoreOk) return;
+  DataOpen() = true;
+  store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
+                       ReminderKeyLength, true);
+  KeyOpen() = store::StoreOk;
+}
+
+void RunJob() {
+  switch (StateLetter) {
+    case job::Edit:
+      if (food::Jobs.EditFileRecords == nullptr) {
+        StateLetter = ' ';
+        break;
+      }
+      food::Jobs.EditFileRecords(ReminderFileLetter, food::ReminderDateKey, food::ReminderData);
+      break;
+    case job::List:
+      ListReminders();
+      break;
+    case job::PlayFromMenu:
+    case job::PlayAtStart:
+      PlayReminders();
+      break;
+    default:
+      break;
+  }
+}
+
+void CloseReminderFiles() {
+  if (DataOpen()) store::CloseDataFile(food::ReminderData);
+  if (KeyOpen()) store::CloseKeyFile(food::ReminderDateKey);
+  DataOpen() = false;
+  KeyOpen() = false;
+}
+
+}  // namespace
+
+void ReminderDispatcher() {
+  store::InitPagePool();
+  OpenReminderFiles();
+  // A hot key at one of the questions (Alt-X, Alt-R...) has chosen the next
+  // command; otherwise no job runs on files that are not there.
+  if ((!DataOpen() || !KeyOpen()) && !Unwinding()) StateLetter = ' ';
+  if (DataOpen() && KeyOpen()) {
+    do {
+      shell::PendingMessage.clear();
+      shell::LastExitKey = ' ';
+      RunJob();
+    } while (StateLetter == job::Edit || StateLetter == job::PlayFromMenu);
+  }
+  // A rebuild that had to create the data file first has nothing to rebuild.
+  if (StateLetter == job::RebuildKey) StateLetter = ' ';
+  CloseReminderFiles();
+}
+
+void InitReminders() {
+  DataOpen() = false;
+  KeyOpen() = false;
+  platform::ChainExitStep(ExitReminders);
+}
+
+void ExitReminders() { CloseReminderFiles(); }
+
+}  // namespace reminders

@@ -1,0 +1,129 @@
+// The shipped MEALMAST.RCP: recipes listed through it in the template form
+// come out in the MealMaster exchange form, line by line.
+//
+// When the MealMaster import lands, read this output back through it and
+// check that each recipe comes back with the same name (cut to 20), cuisine,
+// servings, lines (quantity, measurement through the unit codes, name; a
+// three-letter measurement without a code, such as SER, stands in columns
+// 9 to 11 with the name from column 13) and directions (the "Directions:"
+// line that heads them and the empty line after them are not part of them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/script.h"
+#include "reports/listing.h"
+#include "reports/template.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "tests/nutrition/food_files.h"
+#include "tests/nutrition/report_capture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using nutritiontest::Joined;
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class MealMasterTemplateTest : public nutritiontest::FoodFilesTest {
+ protected:
+  std::vector<std::string> ListThroughTemplate() {
+    testsupport::WriteFileBytes("MEALMAST.RCP",
+                                testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/MEALMAST.RCP"));
+    shell::Settings.RecipeTemplate = "MEALMAST.RCP";
+    shell::Settings.ListingMenuEntry = reports::choice::Alphabetical;
+    shell::Settings.ListingOrderText = " Low First>  ";
+    shell::Settings.ListingFormText = "<Template";
+    reports::InstallTemplates();
+    reports::Listing.Reset();
+    reports::Listing.Letter = 'R';
+    reports::Listing.Form = reports::Template;
+    platform::UseScriptBackend("Esc", false);
+    shell::StateLetter = 'r';
+    reports::ListRecords();
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+    std::vector<std::string> lines = nutritiontest::ReportLines();
+    for (std::string& l : lines) l = TrimRight(l);
+    return lines;
+  }
+};
+
+TEST_F(MealMasterTemplateTest, RecipesAreWrittenInTheMealMasterForm) {
+  food::RecipeRecord bread = Recipe("SKILLET CORN BREAD", "8",
+                                    {{"1", "CUP", "CORNMEAL", "1"},
+                                     {"1/2", "tsp", "SALT", "1"},
+                                     {"1 1/2", "TBS", "SUGAR", "1"},
+                                     {"2", "EA", "EGG", "1"},
+                                     {"12", "OZ", "BUTTERMILK", "1"}});
+  bread.Cuisine = "Breads";
+  bread.Directions[0] = "Heat the skillet in the oven.";
+  bread.Directions[1] = "Stir everything together and bake 20 minutes.";
+  bread.Directions[3] = "Serve hot.";
+  AddRecipe(bread);
+  food::RecipeRecord soup = Recipe("GARLIC SOUP", "4",
+                                   {{"1", "LTR", "CHICKEN STOCK", "1"},
+                                    {"2", "SER", "CROUTONS", ""},
+                                    {"12", "BOX", "GARLIC", "-1"}});
+  soup.Cuisine = "Soups";
+  soup.Directions[0] = "Simmer 30 minutes.";
+  AddRecipe(soup);
+
+  const std::vector<std::string> expected = {
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05",
+      "",
+      "      Title: GARLIC SOUP",
+      " Categories: Soups",
+      "      Yield: 4 servings",
+      "",
+      "      1 l  CHICKEN STOCK",
+      "      2 SER CROUTONS",
+      "     12 BOX GARLIC",
+      "",
+      "Directions:",
+      "Simmer 30 minutes.",
+      "",
+      "MMMMM",
+      "",
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05",
+      "",
+      "      Title: SKILLET CORN BREAD",
+      " Categories: Breads",
+      "      Yield: 8 servings",
+      "",
+      "      1 c  CORNMEAL",
+      "    1/2 ts SALT",
+      "  1 1/2 tb SUGAR",
+      "      2 ea EGG",
+      "     12 oz BUTTERMILK",
+      "",
+      "Directions:",
+      "Heat the skillet in the oven.",
+      "Stir everything together and bake 20 minutes.",
+      "",
+      "Serve hot.",
+      "",
+      "MMMMM",
+      "",
+  };
+  const std::vector<std::string> lines = ListThroughTemplate();
+  EXPECT_EQ(Joined(lines), Joined(expected));
+
+  // The columns of the one-column form: quantity right-aligned in 1-7, a
+  // blank, the unit code in 9-10, a blank, the text from 12.
+  for (const std::string& l : {lines[21], lines[22], lines[23], lines[24], lines[25], lines[6]}) {
+    ASSERT_GE(l.size(), 12u) << l;
+    EXPECT_NE(l[6], ' ') << l;
+    EXPECT_EQ(l[7], ' ') << l;
+    EXPECT_NE(l[8], ' ') << l;
+    EXPECT_EQ(l[10], ' ') << l;
+    EXPECT_NE(l[11], ' ') << l;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// Queries on small databases in scratch directories: the comparisons, the
+// joint, the three modes and their kept result, text and ingredient
+// criteria, the description, and the mended failure paths.  The criteria
+// are set as a previous form of the run left them; the form is then only
+// confirmed (Esc, Y) and the report's output question answered with Esc.
+#include "reports/query.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "nutrition/roll_up.h"
+#include "platform/files.h"
+#include "platform/script.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/key_file.h"
+#include "tests/nutrition/food_files.h"
+#include "tests/nutrition/report_capture.h"
+#include "ui/menu.h"
+
+namespace {
+
+using nutritiontest::Joined;
+using nutritiontest::Line;
+using Names = std::set<std::string>;
+
+class QueryTest : public nutritiontest::FoodFilesTest {
+ protected:
+  void SetUp() override {
+    FoodFilesTest::SetUp();
+    reports::Query.Reset();
+  }
+
+  struct Files {
+    store::KeyFile* Key;
+    store::DataFile* Data;
+  };
+  static Files FilesOf(char letter) {
+    switch (letter) {
+      case 'I': return {&food::IngredientNameKey, &food::IngredientData};
+      case 'R': return {&food::RecipeNameKey, &food::RecipeData};
+      case 'M': return {&food::MealNameKey, &food::MealData};
+      default: return {&food::PlanNameKey, &food::PlanData};
+    }
+  }
+
+  // Runs a query of the file in the given mode with the criteria `set`
+  // fills in; returns the report.
+  std::vector<std::string> Run(char letter, const char* mode,
+                               const std::function<void(reports::QueryState&)>& set) {
+    reports::QueryState& q = reports::Query;
+    food::ZeroRecord(q.Record);
+    q.Calories.clear();
+    q.Ingredient1.clear();
+    q.Ingredient2.clear();
+    q.Joint = "O";
+    q.CostOperator = q.StockOperator = q.NutritionOperator = q.VitaminOperator = q.MineralOperator =
+        q.ExchangeOperator = "G";
+    set(q);
+    q.Mode = mode;
+    q.FormCleared = false;
+    platform::UseScriptBackend("Esc \"Y\" Esc", false);
+    shell::LastExitKey = ' ';
+    const Files f = FilesOf(letter);
+    reports::RunQuery(letter, *f.Key, *f.Data);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+    return nutritiontest::ReportLines();
+  }
+
+  // The names kept in the file's result.
+  static Names Kept(char letter) {
+    store::KeyFile file;
+    store::OpenKeyFile(file, food::FileKindName(letter, 'Q'), reports::QueryKeyLength, false);
+    if (!store::StoreOk) return {"<no result file>"};
+    Names names;
+    for (;;) {
+      int ref = 0;
+      std::string key;
+      store::NextEntry(file, ref, key);
+      if (!store::StoreOk) break;
+      names.insert(key);
+    }
+    store::CloseKeyFile(file);
+    return names;
+  }
+
+  void Ingredient(const std::string& name, const std::string& cost, const std::string& sodium,
+                  const std::string& fat = "") {
+    AddIngredient(name, "EA", [&](food::IngredientRecord& r) {
+      r.Cost = cost;
+      r.Sodium = sodium;
+      r.Fat = fat;
+    });
+  }
+
+  // A recipe whose stored figures per serving are those of fat, protein and
+  // carbohydrate grams (calories and shares derived).
+  void Figured(const std::string& name, float fat, float protein, float carbohydrate) {
+    food::RecipeRecord r = Recipe(name, "1", {});
+    nutrition::NutrientTotals t{};
+    t.Basic[nutrition::slot::Cost] = 1;
+    t.Basic[nutrition::slot::Fat] = fat;
+    t.Basic[nutrition::slot::Protein] = protein;
+    t.Basic[nutrition::slot::Carbohydrate] = carbohydrate;
+    nutrition::FigureCalories(t);
+    nutrition::StoreTotals(r, t);
+    AddRecipe(r);
+  }
+};
+
+TEST_F(QueryTest, FatWithPercentComparesTheShareOfCaloriesAndWithoutItGrams) {
+  Figured("CREAMY", 10, 10, 10);  // 170 calories, 53 % from fat
+  Figured("LEAN", 2, 20, 20);     // 10 % from fat
+  Figured("HEARTY", 40, 200, 200);  // 40 g of fat, 18 % from fat
+  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30%"; });
+  EXPECT_EQ(Kept('R'), (Names{"CREAMY"}));
+  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30"; });
+  EXPECT_EQ(Kept('R'), (Names{"HEARTY"}));
+  const std::vector<std::string> lines =
+      Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30%"; q.NutritionOperator = "L"; });
+  EXPECT_EQ(Kept('R'), (Names{"LEAN", "HEARTY"}));
+  EXPECT_EQ(lines[1], "                   (Fat (%) is less than 30%)");
+}
+
+TEST_F(QueryTest, AValueEqualToTheQueryNeverQualifies) {
+  Ingredient("TWO", "2.00", "");
+  struct Case {
+    const char* Operator;
+    const char* Cost;
+    bool Qualifies;
+  };
+  const Case cases[] = {{"G", "2", false}, {"L", "2", false}, {"G", "1.99", true},
+                        {"L", "2.01", true}, {"g", "2 1/2", false}, {"l", "2 1/2", true}};
+  for (const Case& c : cases) {
+    Run('I', reports::NewQuery, [&](reports::QueryState& q) {
+      q.Record.Cost = c.Cost;
+      q.CostOperator = c.Operator;
+    });
+    EXPECT_EQ(Kept('I'), c.Qualifies ? Names{"TWO"} : Names{}) << c.Operator << " " << c.Cost;
+  }
+}
+
+TEST_F(QueryTest, OrNeedsOneCriterionAndNeedsAll) {
+  Ingredient("CHEAP SALTY", "1", "100");
+  Ingredient("DEAR SALTY", "3", "100");
+  Ingredient("DEAR BLAND", "3", "10");
+  Ingredient("CHEAP BLAND", "1", "10");
+  auto both = [](const char* joint) {
+    return [joint](reports::QueryState& q) {
+      q.Record.Cost = "2";
+      q.Record.Sodium = "50";
+      q.Joint = joint;
+    };
+  };
+  const std::vector<std::string> lines = Run('I', reports::NewQuery, both("A"));
+  EXPECT_EQ(Kept('I'), (Names{"DEAR SALTY"}));
+  const std::vector<std::string> expected = {
+      "The following INGREDIENT records qualify where:",
+      "                   (Cost is greater than 2)   and",
+      "                   (Sodium is greater than 50)",
+      "        DEAR SALTY",
+      "",
+      "Total of 1 records qualifying.",
+      "For more complete output, \"LIST\" the records from last query.",
+      "                (ZEV-FILES-filename-LIST)",
+  };
+  EXPECT_EQ(Joined(lines), Joined(expected));
+  Run('I', reports::NewQuery, both("O"));
+  EXPECT_EQ(Kept('I'), (Names{"CHEAP SALTY", "DEAR SALTY", "DEAR BLAND"}));
+}
+
+TEST_F(QueryTest, AddKeepsEachRecordOnceAndCountsTheWholeResult) {
+  Ingredient("A", "3", "100");
+  Ingredient("B", "3", "10");
+  Ingredient("C", "1", "100");
+  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
+  EXPECT_EQ(Kept('I'), (Names{"A", "B"}));
+  const std::vector<std::string> lines =
+      Run('I', reports::AddQuery, [](reports::QueryState& q) { q.Record.Sodium = "50"; });
+  EXPECT_EQ(Kept('I'), (Names{"A", "B", "C"}));
+  EXPECT_EQ(lines[1], "                   (records qualifying from previous query) or");
+  EXPECT_EQ(lines[2], "                   (Sodium is greater than 50)");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Total of 3 records qualifying."), lines.end());
+}
+
+TEST_F(QueryTest, SubtractLooksOnlyAtThePreviousResult) {
+  Ingredient("CHICKEN SOUP", "1", "900");
+  Ingredient("BAKED CHICKEN", "4", "80");
+  Ingredient("SALT", "1", "9000");
+  Ingredient("BEEF", "5", "60");
+  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
+  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP", "BAKED CHICKEN"}));
+  const std::vector<std::string> lines =
+      Run('I', reports::SubtractQuery, [](reports::QueryState& q) { q.Record.Sodium = "500"; });
+  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"})) << "SALT is outside the previous result";
+  EXPECT_EQ(lines[1], "                   (records qualifying from previous query) and");
+  EXPECT_TRUE(platform::FileExists(reports::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
+  // With OR the previous result is still the only source.
+  Run('I', reports::SubtractQuery, [](reports::QueryState& q) {
+    q.Record.Sodium = "50";
+    q.Record.Cost = "4.5";
+  });
+  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"}));
+}
+
+TEST_F(QueryTest, TextCriteriaAreContainedInTheUpperCasedField) {
+  Ingredient("Chicken Soup", "1", "");
+  Ingredient("BAKED CHICKEN", "1", "");
+  Ingredient("CHICORY", "1", "");
+  AddIngredient("FLOUR", "LB", [](food::IngredientRecord& r) {
+    r.Supplier = "Corner Mill";
+    r.Section = "Baking";
+  });
+  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
+  EXPECT_EQ(Kept('I'), (Names{"Chicken Soup", "BAKED CHICKEN"}));
+  Run('I', reports::NewQuery, [](reports::QueryState& q) {
+    q.Record.Supplier = "MILL";
+    q.Record.Section = "BAK";
+    q.Record.Measurement = "L";
+    q.Joint = "A";
+  });
+  EXPECT_EQ(Kept('I'), (Names{"FLOUR"}));
+}
+
+TEST_F(QueryTest, AnIngredientIsFoundThroughSubRecipesMealsAndPlanItems) {
+  AddIngredient("SEA SALT", "TSP");
+  AddIngredient("BUTTER", "TBS");
+  AddRecipe("BRINE", "4", {{"1", "TSP", "SEA SALT", "1"}});
+  AddRecipe("PICKLES", "4", {{"2", "CUP", "CUCUMBER", "-1"}, {"1", "SER", "BRINE", ""}});
+  AddRecipe("TOAST", "1", {{"1", "TBS", "BUTTER", "1"}});
+  AddRecipe("ROCK", "1", {{"1", "TSP", "ROCK SALT", "-1"}});  // not in the ingredient file
+  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
+  EXPECT_EQ(Kept('R'), (Names{"BRINE", "PICKLES"}));
+
+  AddMeal(Recipe("LUNCH", "1", {{"1", "SER", "PICKLES", ""}}));
+  AddMeal(Recipe("TEA", "1", {{"1", "SER", "TOAST", ""}}));
+  Run('M', reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
+  EXPECT_EQ(Kept('M'), (Names{"LUNCH"}));
+
+  // A plan's items may leave gaps: an empty breakfast does not end them.
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "WEEK";
+  plan.Quantities[4] = "1";
+  plan.Measures[4] = "MLS";
+  plan.ItemNames[4] = "LUNCH";
+  AddPlan(plan);
+  food::PlanRecord other = plan;
+  other.Name = "OTHER";
+  other.ItemNames[4] = "TEA";
+  AddPlan(other);
+  Run('P', reports::NewQuery, [](reports::QueryState& q) {
+    q.Ingredient1 = "SALT";
+    q.Ingredient2 = "BUTTER";
+  });
+  EXPECT_EQ(Kept('P'), (Names{"WEEK", "OTHER"}));
+  Run('P', reports::NewQuery, [](reports::QueryState& q) {
+    q.Ingredient1 = "SALT";
+    q.Ingredient2 = "BUTTER";
+    q.Joint = "A";
+  });
+  EXPECT_EQ(Kept('P'), Names{});
+}
+
+TEST_F(QueryTest, FieldsOfAnotherFilesFormAreNoCriteria) {
+  AddRecipe(Recipe("SOUP", "1", {}));
+  // Kept from an ingredient query of the run: stock, measurement, supplier.
+  Run('R', reports::NewQuery, [](reports::QueryState& q) {
+    q.Record.Name = "SOUP";
+    food::InStock(q.Record) = "5";
+    q.Record.Measurement = "LB";
+    q.Record.Supplier = "MILL";
+    q.Joint = "A";
+  });
+  EXPECT_EQ(Kept('R'), (Names{"SOUP"}));
+}
+
+TEST_F(QueryTest, AnEmptyFormChangesNoFile) {
+  Ingredient("A", "3", "");
+  Ingredient("B", "1", "");
+  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
+  ASSERT_EQ(Kept('I'), (Names{"A"}));
+  for (const char* mode : {reports::SubtractQuery, reports::NewQuery}) {
+    reports::QueryState& q = reports::Query;
+    food::ZeroRecord(q.Record);
+    q.Mode = mode;
+    q.FormCleared = false;
+    platform::UseScriptBackend("Esc \"Y\" Enter", false);
+    reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
+    EXPECT_NE(platform::ScreenLine(25).find("Must have some value to qualify records on"), std::string::npos);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+    EXPECT_EQ(Kept('I'), (Names{"A"})) << mode << ": the kept result is as it was";
+  }
+}
+
+TEST_F(QueryTest, TheMenuOffersTheModesOnlyWhenAResultIsKept) {
+  shell::StateLetter = 'R';
+  food::PendingQuery = false;
+  platform::UseScriptBackend("", false);
+  EXPECT_TRUE(reports::QueryMenu(2));
+  EXPECT_TRUE(food::PendingQuery);
+  EXPECT_EQ(reports::Query.Mode, reports::NewQuery);
+
+  AddRecipe(Recipe("SOUP", "1", {}));
+  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "SOUP"; });
+  food::PendingQuery = false;
+  platform::UseScriptBackend("Down Down Enter", false);
+  EXPECT_TRUE(reports::QueryMenu(2));
+  EXPECT_TRUE(food::PendingQuery);
+  EXPECT_EQ(reports::Query.Mode, reports::SubtractQuery);
+  food::PendingQuery = false;
+  platform::UseScriptBackend("Esc", false);
+  EXPECT_FALSE(reports::QueryMenu(2)) << "Esc leaves the pull-down open";
+  EXPECT_FALSE(food::PendingQuery);
+}
+
+}  // namespace

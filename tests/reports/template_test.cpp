@@ -1,0 +1,244 @@
+// Template output: the replacement of a marker under each justification,
+// the directives, the markers of every file kind, the cost marker, the
+// limits of a template, choosing a template, and the shipped templates.
+#include "reports/template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nutrition/roll_up.h"
+#include "platform/files.h"
+#include "platform/script.h"
+#include "reports/listing.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "tests/nutrition/food_files.h"
+#include "tests/nutrition/report_capture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using nutritiontest::Joined;
+using nutritiontest::Line;
+
+class TemplateTest : public nutritiontest::FoodFilesTest {
+ protected:
+  void SetUp() override {
+    FoodFilesTest::SetUp();
+    shell::Settings.NutritionDecimals = 1;
+  }
+
+  // Loads the template text as the file kind's template and writes the
+  // record through it.
+  static std::vector<std::string> Fill(char letter, const std::string& text, const void* record) {
+    testsupport::WriteFileBytes("CARD.TXT", text);
+    switch (letter) {
+      case 'I': shell::Settings.IngredientTemplate = "CARD.TXT"; break;
+      case 'R': shell::Settings.RecipeTemplate = "CARD.TXT"; break;
+      case 'M': shell::Settings.MealTemplate = "CARD.TXT"; break;
+      default: shell::Settings.PlanTemplate = "CARD.TXT"; break;
+    }
+    EXPECT_EQ(reports::LoadTemplate(letter), 0);
+    return nutritiontest::Capture([&] { reports::FillTemplate(letter, record); });
+  }
+
+  static food::RecipeRecord Soup() {
+    food::RecipeRecord r = Recipe("Soup", "4", {{"2", "CUP", "FLOUR", "1"}, {"1 1/2", "TSP", "SALT", "1"}});
+    r.Cuisine = "French";
+    nutrition::NutrientTotals t{};
+    t.Basic[nutrition::slot::Cost] = 1.25f;
+    t.Basic[nutrition::slot::Fat] = 10;
+    t.Basic[nutrition::slot::Protein] = 5;
+    t.Vitamins[nutrition::slot::VitaminC] = 12.5f;
+    nutrition::FigureCalories(t);
+    nutrition::StoreTotals(r, t);
+    r.Directions[0] = "Stir.";
+    return r;
+  }
+};
+
+TEST(ReplaceMarker, EachJustificationFitsTheValueToItsWidth) {
+  struct Case {
+    char Justification;
+    const char* Value;
+    bool Zero;
+    const char* Line;
+  };
+  const Case cases[] = {
+      {reports::JustifyNone, "ab", false, "[ab]"},       {reports::JustifyRight, "ab", false, "[   ab]"},
+      {reports::JustifyLeft, "ab", false, "[ab   ]"},    {reports::JustifyTrue, "ab", false, "[ab   ]"},
+      {reports::JustifyLeft, "abcdefg", false, "[abcde]"}, {reports::JustifyRight, "abcdefg", false, "[abcdefg]"},
+      {reports::JustifyNone, "", true, "[0]"},           {reports::JustifyRight, "", false, "[     ]"},
+  };
+  for (const Case& c : cases) {
+    std::string line = "[&MARK]";
+    reports::ReplaceMarker(line, 1, 5, 5, c.Value, c.Justification, c.Zero);
+    EXPECT_EQ(line, c.Line) << c.Justification << " " << c.Value;
+  }
+  std::string full(130, 'x');
+  full.insert(2, "&MARK");
+  reports::ReplaceMarker(full, 2, 5, 20, "value", reports::JustifyRight, false);
+  EXPECT_EQ(full.size(), 132u) << "a line stays at most 132 characters";
+}
+
+TEST_F(TemplateTest, TheCostOfARecipeIsItsWholeCostRightAlignedInSeven) {
+  const food::RecipeRecord soup = Soup();
+  EXPECT_EQ(Fill('R', "&NAME costs &COST\n", &soup), (std::vector<std::string>{"Soup costs    5.00"}));
+  food::IngredientRecord free;
+  food::ZeroRecord(free);
+  free.Name = "WATER";
+  EXPECT_EQ(Fill('I', "&NAME &COST\n", &free), (std::vector<std::string>{"WATER ERROR"}));
+}
+
+TEST_F(TemplateTest, RightJustificationPadsTheLineMarkersOnTheLeft) {
+  const food::RecipeRecord soup = Soup();
+  EXPECT_EQ(Fill('R', "!JUSTIFY RIGHT\n&QTY01|&MS01|&INGRED01|&QTY02\n", &soup),
+            (std::vector<std::string>{"    2|CUP|               FLOUR|1 1/2"}));
+  // TRUE: the quantities right-aligned, the rest padded on the right.
+  EXPECT_EQ(Fill('R', "!JUSTIFY TRUE\n&QTY02|&MS02|&INGRED02|\n", &soup),
+            (std::vector<std::string>{"1 1/2|TSP|SALT                |"}));
+  // NONE, RIGHT, LEFT and TRUE are looked for in that order and the last
+  // one found wins, whatever their order in the line.
+  EXPECT_EQ(Fill('R', "! justify true none left\n&QTY01|\n", &soup), (std::vector<std::string>{"    2|"}));
+  EXPECT_EQ(Fill('R', "!JUSTIFY LEFT NONE\n&QTY01|\n", &soup), (std::vector<std::string>{"2    |"}));
+}
+
+TEST_F(TemplateTest, EachMarkerIsReplacedOnceALineAndLineMarkersEverywhere) {
+  const food::RecipeRecord soup = Soup();
+  EXPECT_EQ(Fill('R', "&NAME &NAME &INGRED01 &INGRED01 &QTY21 &QTY1 &CUISINE &COMMENT\n", &soup),
+            (std::vector<std::string>{"Soup &NAME FLOUR FLOUR &QTY21 &QTY1 French &COMMENT"}));
+}
+
+TEST_F(TemplateTest, EveryMarkerOfItsFileKindIsReplaced) {
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  ing.Name = "FLOUR";
+  ing.Measurement = "LB";
+  ing.Cost = ".5";
+  std::string all;
+  for (const char* m : {"&NAME", "&COMMENT", "&MS", "&SECTION", "&SUPPLIER", "&DESCRIPTION", "&INVENTORY", "&VQTY",
+                        "&VMEAS", "&OQTY", "&OMEAS", "&VIT__A", "&VITB_1", "&VIT_B2", "&VIT_B6", "&VITB12",
+                        "&VIT__C", "&VIT__D", "&VIT__E", "&VITFOL", "&VITNIA", "&VITPAN", "&MIN_CA", "&MIN_MG",
+                        "&MIN_ZN", "&MIN_MN", "&MIN__K", "&MIN__P", "&MIN_FE", "&MIN_CU", "&_MUFA", "&_PUFA",
+                        "&__SFA", "&FIBER", "&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT", "&X__FAT", "&XLOFAT",
+                        "&XMDFAT", "&XHIFAT", "&__FAT", "&_PROT", "&_CARB", "&SODIU", "&_CHOL", "&USER1",
+                        "&USER2", "&%F", "&%P", "&%C", "&CAL", "&COST"})
+    all += std::string("[") + m + "]\n";
+  const std::vector<std::string> ingredientLines = Fill('I', all, &ing);
+  ASSERT_EQ(ingredientLines.size(), 54u);
+  for (const std::string& line : ingredientLines) EXPECT_EQ(line.find('&'), std::string::npos) << line;
+  EXPECT_EQ(ingredientLines[2], "[LB]");
+  EXPECT_EQ(ingredientLines[11], "[0]") << "an empty nutrient is written 0";
+  EXPECT_EQ(ingredientLines[53], "[   0.50]");
+
+  const food::RecipeRecord soup = Soup();
+  const std::vector<std::string> lines =
+      Fill('R', "&SV &CUISINE &QTY02 &MS02 &INGRED02 &MM02 &VIT__C &_PROT &CAL &%F\n&SECTION &CATEGORY\n", &soup);
+  EXPECT_EQ(lines, (std::vector<std::string>{"4 French 1 1/2 TSP SALT ts 12.5 5 110 82", "&SECTION &CATEGORY"}));
+
+  food::RecipeRecord meal = Soup();
+  food::Category(meal) = "Supper";
+  food::MealComment(meal) = "Hot";
+  EXPECT_EQ(Fill('M', "&CATEGORY &COMMENT &CUISINE\n", &meal), (std::vector<std::string>{"Supper Hot &CUISINE"}));
+
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "WEEK";
+  plan.Comment = "lean";
+  plan.Quantities[23] = "1";
+  plan.ItemNames[23] = "APPLE";
+  EXPECT_EQ(Fill('P', "&NAME &COMMENT &QTY24 &INGRED24 &COST &SV\n", &plan),
+            (std::vector<std::string>{"WEEK lean 1 APPLE ERROR &SV"}));
+}
+
+TEST_F(TemplateTest, DirectionsReplaceTheirLineAndEmptyLinesCanBeLeftOut) {
+  const food::RecipeRecord soup = Soup();
+  const std::string text =
+      "!SKIP EMPTY\n&QTY01 &INGRED01\n&QTY03 &INGRED03\nfixed\n!KEEP EMPTY\n[&INGRED03]\n&DIRECTIONS trailing\nend\n";
+  EXPECT_EQ(Joined(Fill('R', text, &soup)), Joined({"2 FLOUR", "fixed", "[]", "Directions:", "Stir.", "", "end"}));
+}
+
+TEST_F(TemplateTest, OnlyTheFirstHundredLinesOfALongerTemplateAreKept) {
+  std::string text = "! a comment does not count\n";
+  for (int i = 1; i <= 120; ++i) text += "line " + std::to_string(i) + " " + std::string(140, '.') + "\n";
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  const std::vector<std::string> lines = Fill('I', text, &ing);
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines.back().substr(0, 9), "line 100 ");
+  EXPECT_EQ(lines.back().size(), 132u);
+}
+
+TEST_F(TemplateTest, AMissingTemplateIsAnIoResult) {
+  shell::Settings.RecipeTemplate = "NOSUCH.RCP";
+  EXPECT_NE(reports::LoadTemplate('R'), 0);
+}
+
+TEST_F(TemplateTest, ChoosingATemplateFromAListOrByName) {
+  testsupport::WriteFileBytes("TEMPLATE.A", "a\n");
+  testsupport::WriteFileBytes("TEMPLATE.B", "b\n");
+  shell::Settings.RecipeTemplate = "TEMPLATE.RCP";
+  // A wildcard: N passes TEMPLATE.A, Y takes TEMPLATE.B.
+  platform::UseScriptBackend("Ctrl-U \"TEMPLATE.*\" Enter \"N\" \"Y\"", false);
+  EXPECT_TRUE(reports::ChooseTemplate('R'));
+  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+  // A missing file is reported and asked again; Esc cancels.
+  platform::UseScriptBackend("Ctrl-U \"NONE.TXT\" Enter Esc", false);
+  EXPECT_FALSE(reports::ChooseTemplate('R'));
+  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  // A listed file whose name with its directory is too long is refused.
+  platform::MakeDir("LONGERDIRNAME");
+  testsupport::WriteFileBytes("LONGERDIRNAME/T.X", "x\n");
+  platform::UseScriptBackend("Ctrl-U \"LONGERDIRNAME/*\" Enter \"Y\" Esc", false);
+  EXPECT_FALSE(reports::ChooseTemplate('R'));
+  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+}
+
+// The shipped templates fill every marker they hold for records of their
+// kind and fit the 80-column screen.
+TEST_F(TemplateTest, TheShippedTemplatesFillEveryMarkerWithinEightyColumns) {
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  ing.Name = "WHOLE WHEAT FLOUR";
+  ing.Supplier = "Corner Mill";
+  ing.Section = "Baking";
+  ing.Measurement = "LB";
+  ing.Cost = "1.25";
+  ing.Fat = "8.2";
+  ing.Comment = "stone ground";
+  food::RecipeRecord recipe = Soup();
+  food::RecipeRecord meal = Soup();
+  food::MealComment(meal) = "A light supper";
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "WINTER WEEK";
+  for (int i = 0; i < food::PlanLines; i += 2) {
+    plan.Quantities[i] = "1";
+    plan.Measures[i] = "SER";
+    plan.ItemNames[i] = "GARLIC SOUP";
+  }
+  struct Case {
+    const char* File;
+    char Letter;
+    const void* Record;
+  };
+  const Case cases[] = {{"TEMPLATE.ING", 'I', &ing},
+                        {"TEMPLATE.RCP", 'R', &recipe},
+                        {"TEMPLATE.ML", 'M', &meal},
+                        {"TEMPLATE.PLN", 'P', &plan},
+                        {"MEALMAST.RCP", 'R', &recipe}};
+  for (const Case& c : cases) {
+    const std::string text = testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + c.File);
+    const std::vector<std::string> lines = Fill(c.Letter, text, c.Record);
+    EXPECT_GT(lines.size(), 5u) << c.File;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find('&'), std::string::npos) << c.File << ": " << line;
+      EXPECT_LE(line.size(), 80u) << c.File << ": " << line;
+    }
+  }
+}
+
+}  // namespace
