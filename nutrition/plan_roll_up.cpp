@@ -157,8 +157,10 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
   if (errorItem != 0)
     planTotals.Basic[slot::Cost] = static_cast<float>(rollup::PlanItemFailed) - static_cast<float>(errorItem) / 100.0f;
   if (mode == planmode::List && shell::DisplayNutrition) {
+    // A week's figures against daily allowances: the percentages are the
+    // average day's.
     ui::WriteLineToOutput("Total nutrition for the plan is:");
-    ShowNutrition(planTotals, display::BlockOnly);
+    ShowNutrition(planTotals, display::PlanReport);
   }
   StorePlanTotals(plan, planTotals);
   if (planTotals.Basic[slot::Cost] != rememberedCost) ui::RecordChanged = true;

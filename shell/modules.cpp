@@ -95,9 +95,6 @@ void InitInterface() {
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
-  reports::InstallTemplates();
-  reports::InstallQueries();
-  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
   editors::PlanHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
   // The complete form of a plan in the listings: the day-by-day list with
@@ -105,6 +102,9 @@ void InitInterface() {
   reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
     nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
   };
+  reports::InstallTemplates();
+  reports::InstallQueries();
+  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

@@ -118,6 +118,8 @@ TEST_F(PlanRollUp, EachDayWithItemsGetsItsNutritionWhenItIsShown) {
   food::PlanRecord plan = Plan("Week", At(5, {"2", "TBS", "BUTTER", "1"}));
   const std::string text = Joined(List(plan, 1));
   EXPECT_NE(text.find("Nutrition for Monday   \n"), std::string::npos) << text;
+  // The week's block gives the average day's share of the allowances.
+  EXPECT_NE(text.find("RDA percent is average per day for 7 days."), std::string::npos) << text;
   EXPECT_EQ(text.find("Nutrition for Sunday"), std::string::npos) << text;
   EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Fat], 22.0f, 1e-4);
   EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Calories], 198.0f, 1e-3);
