@@ -3,6 +3,7 @@
 #include "maintenance/import.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,33 +34,44 @@ void EndWithoutImport(const std::string& message) {
   ui::ShowMessage(message, HelpKeyword, 10);
 }
 
-// The recipes of the text file; false (after saying why) when there are
-// none to work on.
-bool ReadRecipes(std::vector<ReadRecipe>& recipes) {
-  std::string text;
+// The text file being imported, read one recipe at a time.
+struct RecipeSource {
+  std::string Text;
+  bool MealMaster = false;
+  ImportLayout Layout;
+  TextCursor Plain;
+  MealMasterCursor Exchange;
+};
+
+bool NextRecipe(RecipeSource& source, ReadRecipe& recipe) {
+  return source.MealMaster ? NextMealMasterRecipe(source.Exchange, recipe)
+                           : NextLayoutRecipe(source.Layout, source.Plain, recipe);
+}
+
+// Opens the text file and its layout; false (after saying why) when there
+// is nothing to work on.
+bool OpenSource(RecipeSource& source) {
   const std::string textName = shell::Settings.ImportFileName.str();
-  if (!ReadWholeFile(textName, text)) {
+  if (!ReadWholeFile(textName, source.Text)) {
     ui::CheckIO('N');
     EndWithoutImport("Error reading " + textName);
     return false;
   }
-  if (IsMealMasterText(text)) {
-    recipes = ReadMealMasterRecipes(text);
-    return true;
-  }
+  source.Plain = TextCursor{source.Text};
+  source.Exchange = MealMasterCursor{TextCursor{source.Text}};
+  source.MealMaster = IsMealMasterText(source.Text);
+  if (source.MealMaster) return true;
   std::string layoutBytes;
   if (!ReadWholeFile(shell::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
     ui::CheckIO('N');
     EndWithoutImport("Error reading IMPORT.RCP");
     return false;
   }
-  ImportLayout layout;
   std::string message;
-  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), layout, message) != LayoutProblem::None) {
+  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), source.Layout, message) != LayoutProblem::None) {
     EndWithoutImport(message);
     return false;
   }
-  recipes = ReadLayoutRecipes(layout, text);
   return true;
 }
 
@@ -100,45 +112,54 @@ void ImportRecipes(food::RecipeRecord& record) {
   ResetImport();
   ui::HideCursor();
   ui::MenuOpen = true;
-  std::vector<ReadRecipe> recipes;
-  if (!ReadRecipes(recipes)) return;
+  RecipeSource source;
+  if (!OpenSource(source)) return;
   if (!ui::OpenTempOutput()) {
     ui::Menu.PendingImport = false;
     ui::MenuOpen = false;
     return;
   }
-  // OpenTempOutput clears a pending unwind; the import draws its own screens.
-  for (std::size_t i = 0; i < recipes.size(); ++i) {
-    record = recipes[i].Record;
+  // One recipe read ahead: the questions end with the last one.
+  ReadRecipe current;
+  bool have = NextRecipe(source, current);
+  while (have) {
+    ReadRecipe following;
+    const bool more = NextRecipe(source, following);
+    record = current.Record;
     ++Import.Read;
-    bool stop = false;
     if (!Import.Confirm) {
       AddImportedRecipe(record, Import.Read);
-      WriteNotes(recipes[i]);
-      continue;
-    }
-    for (;;) {
-      ShowRecipe(record);
-      const char answer = ui::AskChoice("Add this to recipe file", 'Y', HelpKeyword);
-      if (shell::Unwinding()) { stop = true; break; }
-      if (answer == 'Y') {
-        AddImportedRecipe(record, Import.Read);
-        break;
+      WriteNotes(current);
+    } else {
+      bool stop = false;
+      for (;;) {
+        ShowRecipe(record);
+        const char answer = ui::AskChoice("Add this to recipe file", 'Y', HelpKeyword);
+        if (shell::Unwinding()) {
+          stop = true;
+          break;
+        }
+        if (answer == 'Y') {
+          AddImportedRecipe(record, Import.Read);
+          break;
+        }
+        if (answer == 'N') {
+          ui::WriteLineToOutput("Record number " + std::to_string(Import.Read) + " NOT added as requested. " +
+                                record.Name.str());
+          break;
+        }
+        // Esc: the same recipe again.
       }
-      if (answer == 'N') {
-        ui::WriteLineToOutput("Record number " + std::to_string(Import.Read) + " NOT added as requested. " +
-                              record.Name.str());
-        break;
-      }
-      // Esc: the same recipe again.
+      if (stop) break;
+      WriteNotes(current);
+      if (!more) break;
+      const char goOn =
+          ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)", 'Y', HelpKeyword);
+      if (shell::Unwinding() || goOn == ui::key::Escape) break;
+      if (goOn == 'N') Import.Confirm = false;
     }
-    if (stop) break;
-    WriteNotes(recipes[i]);
-    if (i + 1 == recipes.size()) break;
-    const char go_on =
-        ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)", 'Y', HelpKeyword);
-    if (shell::Unwinding() || go_on == ui::key::Escape) break;
-    if (go_on == 'N') Import.Confirm = false;
+    current = std::move(following);
+    have = more;
   }
   ui::WriteLineToOutput();
   ui::WriteLineToOutput("Total records  read: " + std::to_string(Import.Read));

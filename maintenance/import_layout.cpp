@@ -10,24 +10,34 @@
 
 namespace maintenance {
 
+bool NextTextLine(TextCursor& cursor, std::string& line) {
+  line.clear();
+  const std::string_view text = cursor.Text;
+  if (cursor.At >= text.size() || text[cursor.At] == '\x1a') {
+    cursor.At = text.size();
+    return false;
+  }
+  while (cursor.At < text.size()) {
+    const char c = text[cursor.At];
+    if (c == '\x1a') {
+      cursor.At = text.size();  // the line read so far is the last
+      return true;
+    }
+    ++cursor.At;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && cursor.At < text.size() && text[cursor.At] == '\n') ++cursor.At;
+      return true;
+    }
+    if (line.size() < cursor.MaxLength) line += c;
+  }
+  return true;
+}
+
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLength) {
   std::vector<std::string> lines;
+  TextCursor cursor{text, 0, maxLength};
   std::string line;
-  bool pending = false;  // characters (or a line end) since the last line
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\x1a') break;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(line);
-      line.clear();
-      pending = false;
-      continue;
-    }
-    if (line.size() < maxLength) line += c;
-    pending = true;
-  }
-  if (pending) lines.push_back(line);
+  while (NextTextLine(cursor, line)) lines.push_back(line);
   return lines;
 }
 
@@ -239,23 +249,29 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
   }
 }
 
+bool NextLayoutRecipe(const ImportLayout& layout, TextCursor& text, ReadRecipe& recipe) {
+  const std::size_t length = static_cast<std::size_t>(std::clamp(layout.RecipeLength, 1, MaxRecipeLength));
+  text.MaxLength = RecipeTextLineLength;
+  std::vector<std::string> block;
+  std::string line;
+  while (block.size() < length && NextTextLine(text, line)) block.push_back(line);
+  if (block.empty()) return false;
+  // Empty lines after the last whole recipe are no recipe.
+  if (block.size() < length && std::all_of(block.begin(), block.end(), [](const std::string& l) { return Blank(l); }))
+    return false;
+  recipe.Notes.clear();
+  BuildLayoutRecipe(layout, block, recipe.Record);
+  if (block.size() < length)
+    recipe.Notes.push_back("  the text ended after " + std::to_string(block.size()) + " of its " +
+                           std::to_string(length) + " lines");
+  return true;
+}
+
 std::vector<ReadRecipe> ReadLayoutRecipes(const ImportLayout& layout, std::string_view text) {
   std::vector<ReadRecipe> recipes;
-  const std::vector<std::string> lines = SplitTextLines(text, RecipeTextLineLength);
-  const std::size_t length = static_cast<std::size_t>(std::clamp(layout.RecipeLength, 1, MaxRecipeLength));
-  for (std::size_t at = 0; at < lines.size(); at += length) {
-    const std::vector<std::string> block(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                                         lines.begin() + static_cast<std::ptrdiff_t>(std::min(at + length, lines.size())));
-    // Empty lines after the last whole recipe are no recipe.
-    if (block.size() < length && std::all_of(block.begin(), block.end(), [](const std::string& l) { return Blank(l); }))
-      break;
-    ReadRecipe r;
-    BuildLayoutRecipe(layout, block, r.Record);
-    if (block.size() < length)
-      r.Notes.push_back("  the text ended after " + std::to_string(block.size()) + " of its " +
-                        std::to_string(length) + " lines");
-    recipes.push_back(std::move(r));
-  }
+  TextCursor cursor{text};
+  ReadRecipe r;
+  while (NextLayoutRecipe(layout, cursor, r)) recipes.push_back(r);
   return recipes;
 }
 

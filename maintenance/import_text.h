@@ -24,6 +24,15 @@ constexpr int MaxRecipeLength = 99;
 // The lines of a text: CR LF, LF or a lone CR end a line, Ctrl-Z ends the
 // text; each line cut to maxLength characters.
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLength);
+// The same one line at a time, without holding the lines: a place in a text
+// (which must outlive it).
+struct TextCursor {
+  std::string_view Text;
+  std::size_t At = 0;
+  std::size_t MaxLength = 255;
+};
+// The next line; false at the end of the text.
+bool NextTextLine(TextCursor& cursor, std::string& line);
 // The bytes of a file; false when it cannot be opened or read (the I/O
 // result is left for CheckIO).
 bool ReadWholeFile(const std::string& name, std::string& bytes);
@@ -82,14 +91,27 @@ struct ReadRecipe {
   std::vector<std::string> Notes;
 };
 
-// Every block of a fixed-column recipe text read through a layout.
+// The next block of a fixed-column recipe text read through a layout; false
+// when the text has no more (empty lines after the last recipe are none).
+bool NextLayoutRecipe(const ImportLayout& layout, TextCursor& text, ReadRecipe& recipe);
+// Every block of the text.
 std::vector<ReadRecipe> ReadLayoutRecipes(const ImportLayout& layout, std::string_view text);
 
 // True when the text holds a MealMaster recipe header (a line beginning
 // with "MMMMM" or "-----" that names Meal-Master).
 bool IsMealMasterText(std::string_view text);
-// Every recipe of a MealMaster text.  Lines outside any recipe are skipped
-// (and counted in the first recipe's notes, or in `skipped`).
+// The place in a MealMaster text: the text, whether the header of the next
+// recipe was read already (it ended the one before), and the lines outside
+// any recipe skipped so far.
+struct MealMasterCursor {
+  TextCursor Text;
+  bool HeaderRead = false;
+  int Skipped = 0;
+};
+// The next recipe of the text; false when there is none.  Lines outside any
+// recipe are skipped and counted (the recipe after them says how many).
+bool NextMealMasterRecipe(MealMasterCursor& cursor, ReadRecipe& recipe);
+// Every recipe of the text; `skipped` (when given) the lines skipped.
 std::vector<ReadRecipe> ReadMealMasterRecipes(std::string_view text, int* skipped = nullptr);
 
 // The text readers from a path (for harnesses): the recipes of a text file

@@ -157,11 +157,15 @@ void Wrap(const std::string& paragraph, std::size_t width, std::vector<std::stri
 // between paragraphs; a paragraph with a line longer than 76 is wrapped
 // again as a whole.  More than 16 lines lose the empty lines first, then the
 // rest is cut (and said).
-std::vector<std::string> Directions(std::vector<std::string> lines, std::vector<std::string>& notes) {
-  while (!lines.empty() && Blank(lines.front())) lines.erase(lines.begin());
-  if (!lines.empty() && Lower(ui::Trim(lines.front())) == "directions:") lines.erase(lines.begin());
-  while (!lines.empty() && Blank(lines.front())) lines.erase(lines.begin());
-  while (!lines.empty() && Blank(lines.back())) lines.pop_back();
+std::vector<std::string> Directions(const std::vector<std::string>& all, std::vector<std::string>& notes) {
+  std::size_t first = 0;
+  std::size_t end = all.size();
+  while (first < end && Blank(all[first])) ++first;
+  if (first < end && Lower(ui::Trim(all[first])) == "directions:") ++first;
+  while (first < end && Blank(all[first])) ++first;
+  while (end > first && Blank(all[end - 1])) --end;
+  const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                       all.begin() + static_cast<std::ptrdiff_t>(end));
   std::size_t indent = std::string::npos;
   for (const std::string& l : lines)
     if (!Blank(l)) indent = std::min(indent, l.find_first_not_of(' '));
@@ -299,40 +303,54 @@ ReadRecipe BuildRecipe(const std::vector<std::string>& lines, bool ended) {
 }  // namespace
 
 bool IsMealMasterText(std::string_view text) {
-  for (const std::string& l : SplitTextLines(text, LongestLine))
-    if (IsHeader(l)) return true;
+  TextCursor cursor{text, 0, LongestLine};
+  std::string line;
+  while (NextTextLine(cursor, line))
+    if (IsHeader(line)) return true;
   return false;
 }
 
-std::vector<ReadRecipe> ReadMealMasterRecipes(std::string_view text, int* skipped) {
-  std::vector<ReadRecipe> recipes;
+bool NextMealMasterRecipe(MealMasterCursor& cursor, ReadRecipe& recipe) {
+  cursor.Text.MaxLength = LongestLine;
+  bool inRecipe = cursor.HeaderRead;
+  cursor.HeaderRead = false;
   int outside = 0;
-  bool inRecipe = false;
   std::vector<std::string> body;
-  for (const std::string& raw : SplitTextLines(text, LongestLine)) {
+  std::string raw;
+  auto take = [&](bool ended) {
+    recipe = BuildRecipe(body, ended);
+    if (outside > 0) recipe.Notes.push_back("  " + std::to_string(outside) + " lines outside any recipe skipped");
+    cursor.Skipped += outside;
+    return true;
+  };
+  while (NextTextLine(cursor.Text, raw)) {
     const std::string l = Clean(raw);
     if (IsHeader(l)) {
-      if (inRecipe) recipes.push_back(BuildRecipe(body, false));
+      if (inRecipe) {
+        cursor.HeaderRead = true;
+        return take(false);
+      }
       inRecipe = true;
-      body.clear();
       continue;
     }
     if (!inRecipe) {
       if (!Blank(l)) ++outside;
       continue;
     }
-    if (IsEnd(l)) {
-      recipes.push_back(BuildRecipe(body, true));
-      inRecipe = false;
-      body.clear();
-      continue;
-    }
+    if (IsEnd(l)) return take(true);
     body.push_back(l);
   }
-  if (inRecipe) recipes.push_back(BuildRecipe(body, false));
-  if (skipped != nullptr) *skipped = outside;
-  if (outside > 0 && !recipes.empty())
-    recipes.front().Notes.push_back("  " + std::to_string(outside) + " lines outside any recipe skipped");
+  if (inRecipe) return take(false);
+  cursor.Skipped += outside;
+  return false;
+}
+
+std::vector<ReadRecipe> ReadMealMasterRecipes(std::string_view text, int* skipped) {
+  std::vector<ReadRecipe> recipes;
+  MealMasterCursor cursor{TextCursor{text}};
+  ReadRecipe r;
+  while (NextMealMasterRecipe(cursor, r)) recipes.push_back(r);
+  if (skipped != nullptr) *skipped = cursor.Skipped;
   return recipes;
 }
 
