@@ -387,6 +387,16 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
             "Record number 1 added. PANCAKES\r\nRecord number 2 added. SCRAMBLED EGGS\r\n"
             "Record number 3 added. SUGAR COOKIES\r\n\r\nTotal records  read: 3\r\nTotal records added: 3\r\n");
   CheckEveryFoodFile();
+
+  // Again (the prompt offers the file of the last import): every name is
+  // taken now; Alt-X at the second question leaves the program at once.
+  auto again = testsupport::RunTav(dir, "F10 Right Down Enter Down Down Down Down Down Enter Enter \"Y\" Alt-X");
+  EXPECT_EQ(again.ExitCode, 0) << again.Output;
+  const std::vector<std::string> second = nutritiontest::ReportLines();
+  ASSERT_EQ(second.size(), 4u) << nutritiontest::Joined(second);
+  EXPECT_EQ(second[0], "Record number 1 not added. PANCAKES is already in file.");
+  EXPECT_EQ(second[3], "Total records added: 0");
+  CheckEveryFoodFile();
 }
 
 }  // namespace
