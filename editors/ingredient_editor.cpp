@@ -275,7 +275,10 @@ void EditShoppingQuantity(food::IngredientRecord& record) {
       if (checked != "err") record.ShoppingQuantity = value;
       DrawIngredientValues(record, ShoppingListMode);
     }
-    if (shell::LastExitKey == key::Quit) shell::LastExitKey = shell::UnwindCode;
+    if (shell::LastExitKey == key::Quit) {
+      food::ShoppingListDone = true;
+      shell::LastExitKey = shell::UnwindCode;
+    }
   } while (shell::LastExitKey == key::NextField || shell::LastExitKey == key::PreviousField ||
            shell::LastExitKey == key::Click);
 }

@@ -32,6 +32,7 @@ bool FileOpen[FoodFileCount] = {};
 platform::ShortString<20> HandedOverName{};
 char HandedOverKind = ' ';
 bool IngredientChanged = false;
+bool ShoppingListDone = false;
 FoodJobs Jobs = {};
 bool PendingQuery = false;
 

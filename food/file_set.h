@@ -54,6 +54,11 @@ extern char HandedOverKind;
 // ingredient visit the dispatcher then reminds the user to update the costs.
 extern bool IngredientChanged;
 
+// Set by the shopping-list screen when the user leaves the list with Esc
+// ("all done"), as against a hot key or menu command that chose another job;
+// the plan dispatcher then offers to print the list again.
+extern bool ShoppingListDone;
+
 // The jobs run on the open file set, plugged in by their modules.
 struct FoodJobs {
   // The record loop for 'I', 'R', 'M' (and 'a').

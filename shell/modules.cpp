@@ -6,12 +6,18 @@
 #include <string>
 
 #include "editors/ingredient_editor.h"
+#include "editors/plan_editor.h"
 #include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
+#include "maintenance/bulk_update.h"
+#include "maintenance/import.h"
 #include "maintenance/merge.h"
+#include "maintenance/version2.h"
 #include "measures/conversion_table.h"
+#include "nutrition/plan_roll_up.h"
+#include "plans/plan_dispatcher.h"
 #include "reports/listing.h"
 #include "reports/query.h"
 #include "reports/template.h"
@@ -56,9 +62,22 @@ void InitModules() {
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
   editors::InstallRecipeEditor();
+  editors::InstallPlanEditor();
+  plans::InstallPlans();
   maintenance::ResetMerge();
   food::Jobs.MergeFile = maintenance::MergeFile;
   food::Jobs.ExportRecord = maintenance::ExportRecord;
+  maintenance::ResetImport();
+  maintenance::ImportUses.AddRecipe = editors::AddRecipe;
+  maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
+  maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
+  maintenance::ImportUses.NameInUse = [](const std::string& name) {
+    return editors::CheckRecordName(food::RecipeNameKey, "", name);
+  };
+  food::Jobs.ImportRecipes = maintenance::ImportRecipes;
+  maintenance::ResetBulkUpdate();
+  food::Jobs.BulkUpdate = maintenance::BulkUpdate;
+  food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
   reminders::InitReminders();
   InstallReminderEditor();
 }
@@ -67,6 +86,8 @@ void InitInterface() {
   ui::SelectBoxCharacters(true);
   ui::InstallMenus();
   ui::MergeAvailable = true;
+  ui::ImportAvailable = true;
+  ui::UpdateMenuHook = maintenance::UpdateMenu;
   ui::CustomSettingsHook = &CustomSettings;
   ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
   ui::InstallOutput();
@@ -74,6 +95,13 @@ void InitInterface() {
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+  editors::PlanHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
+  // The complete form of a plan in the listings: the day-by-day list with
+  // the nutrition, the days named from Sunday.
+  reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
+    nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
+  };
   reports::InstallTemplates();
   reports::InstallQueries();
   reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;

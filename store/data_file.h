@@ -39,7 +39,9 @@ constexpr std::int16_t CurrentFormatVersion = 3;
 constexpr std::int16_t PreviousFormatVersion = 2;  // the one that can be converted
 constexpr std::int16_t NoFreeSlot = -1;
 constexpr int MaxSlots = 32767;          // record numbers are 16-bit
-constexpr int LargestRecordSize = 2187;  // the recipe record
+// The version 2 recipe record (RECIPE.V2, read by the conversion); the
+// largest record of this version is the recipe record, 2187 bytes.
+constexpr int LargestRecordSize = 2247;
 constexpr int SmallestRecordSize = static_cast<int>(sizeof(FileHeader));
 
 // One open (or closed) data file.  Key files embed one of these.

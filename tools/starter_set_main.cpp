@@ -8,9 +8,9 @@
 // files with the prices of the text filled in and new RECIPE, MEAL and PLAN
 // data and key files.  The prices go in through the ingredient file's update
 // step and the recipes and meals through their add steps, which figure the
-// stored nutrition and cost exactly as the program does; the plan is written
-// in its record layout with its totals figured from the stored totals of its
-// meals, recipes and ingredients.
+// stored nutrition and cost exactly as the program does; the plan goes in
+// through the plan editor's add step, which figures it with the plan
+// roll-up.
 //
 // Prices are given per the American measurement of each ingredient; where
 // the database measures it otherwise (metric), the price is converted through
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "editors/ingredient_editor.h"
+#include "editors/plan_editor.h"
 #include "editors/recipe_editor.h"
 #include "food/file_set.h"
 #include "food/file_table.h"
@@ -36,6 +37,7 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
+#include "nutrition/plan_roll_up.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
@@ -332,9 +334,8 @@ void AddRecipeOrMeal(const Entry& e) {
   }
 }
 
-// The plan's totals as the plan's roll-up figures them: each item's quantity
-// of the stored per-serving totals of its recipe or meal, or of its
-// ingredient through the line's conversion.
+// The plan goes in through the plan editor's own add step, which figures
+// its totals with the plan roll-up.
 void AddPlan(const Entry& e) {
   food::PlanRecord plan;
   food::ZeroRecord(plan);
@@ -346,38 +347,9 @@ void AddPlan(const Entry& e) {
   plan.Name = e.Name;
   plan.Comment = e.Comment;
   if (!FillLines(e, plan, food::PlanLines)) return;
-  nutrition::NutrientTotals sum{};
-  for (std::size_t i = 0; i < e.Lines.size(); ++i) {
-    const std::string name = plan.ItemNames[i].str();
-    const char kind = measures::LineKind(plan.Measures[i].view());
-    const float q = nutrition::LineQuantity(plan.Quantities[i].str(), plan.Measures[i].str(), name);
-    if (kind == 'R' || kind == 'M') {
-      food::RecipeRecord named;
-      const int ref = nutrition::FindFoodRecord(kind, name);
-      if (kind == 'R') store::ReadRecord(food::RecipeData, ref, &named);
-      else nutrition::ReadMealAsRecipe(ref, named);
-      const nutrition::NutrientTotals its = nutrition::StoredTotals(named);
-      if (its.Basic[nutrition::slot::Cost] <= 0) Fail(e.Lines[i].Number, name + " has no cost");
-      nutrition::AddScaled(sum, its, "", q);
-    } else {
-      food::IngredientRecord ingredient;
-      store::ReadRecord(food::IngredientData, nutrition::FindFoodRecord('I', name), &ingredient);
-      nutrition::ConvertedIngredient converted;
-      nutrition::IngredientToTotals(ingredient, converted);
-      const nutrition::NutrientTotals its = converted.Totals;
-      float f = ui::NumberValue(plan.ConversionTexts[i].view());
-      if (f == 0) f = 1;
-      nutrition::AddScaled(sum, its, "", q / f);
-    }
-  }
-  nutrition::FigureCalories(sum);
-  static_assert(sizeof plan.Totals == sizeof sum);
-  std::memcpy(plan.Totals, &sum, sizeof sum);
-  int n = 0;
-  store::StoreNewRecord(food::PlanData, n, &plan);
-  std::string key = plan.Name.str();
-  store::InsertKey(food::PlanNameKey, n, key);
-  food::ReopenFiles('P');
+  editors::AddPlan(plan);
+  const float cost = nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost];
+  if (!(cost > 0)) Fail(e.Number, e.Name + " figures no cost");
 }
 
 }  // namespace

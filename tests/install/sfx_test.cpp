@@ -138,7 +138,7 @@ TEST(SfxArchives, TheDistributionArchivesUnpackIntoTheCurrentDirectory) {
   EXPECT_EQ(RunArchive(dist + "/tav4_upd"), 0);
   EXPECT_EQ(RunArchive(dist + "/tav426"), 0);
   EXPECT_EQ(Names(dir.path() / "here"),
-            (std::vector<std::string>{"HISTORY.DOC", "MEALMAST.RCP", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL",
+            (std::vector<std::string>{"HISTORY.DOC", "IMPORT.RCP", "IMPORT.TXT", "MEALMAST.RCP", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL",
                                       "TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN", "TEMPLATE.RCP", "tav",
                                       "tavcheck"}));
   for (const char* name : {"TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC"})

@@ -1,0 +1,129 @@
+#include "maintenance/bulk_update.h"
+
+#include <string>
+
+#include "food/file_set.h"
+#include "nutrition/nutrient_block.h"
+#include "nutrition/plan_roll_up.h"
+#include "nutrition/roll_up.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace maintenance {
+
+BulkUpdateFlags UpdateFlags;
+
+void ResetBulkUpdate() { UpdateFlags = BulkUpdateFlags{}; }
+
+namespace {
+
+constexpr char AbortAnswer = 'E';
+
+// The answer of a yes-or-no question: 'Y', 'N', or 0 when the question was
+// left (Esc, or a command that unwinds, which also closes the menu).
+char YesOrNo(const std::string& question, const std::string& help) {
+  const char answer = ui::AskChoice(question, 'Y', help);
+  if (shell::Unwinding()) {
+    ui::Menu.Quit = true;
+    return 0;
+  }
+  return answer == 'Y' || answer == 'N' ? answer : 0;
+}
+
+// The recipes (or meals) in key order; false when Esc stopped them.
+bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, const char* label) {
+  const long total = store::LiveRecords(data);
+  food::RecipeRecord record;
+  std::string at;
+  int ref = 0;
+  long j = 0;
+  store::ResetKeyPosition(key);
+  for (;;) {
+    store::NextEntry(key, ref, at);
+    if (!store::StoreOk) break;
+    ui::ShowProgress(label, ++j, total);
+    if (mode == nutrition::MealMode)
+      nutrition::ReadMealAsRecipe(ref, record);
+    else
+      store::ReadRecord(data, ref, &record);
+    if (ui::PollKey("Update Nutrition") == AbortAnswer) return false;
+    nutrition::StartRollUp(record);
+    int error = 0;
+    nutrition::RollUpRecipe(record, error, mode);
+    store::WriteRecord(data, ref, &record);
+    if (mode == nutrition::RecipeMode) {
+      // The roll-up of sub-recipes moved the key's position.
+      std::string again = at;
+      int n = 0;
+      store::SeekKey(key, n, again);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void UpdateMenu() {
+  ui::Menu.Quit = false;
+  if (shell::Settings.AutoFillExchanges) {
+    const char a = YesOrNo("Refigure all exchanges in the ingredient file", "EXCHANGES");
+    if (a == 0) return;
+    UpdateFlags.RefigureExchanges = a == 'Y';
+  }
+  const char b = YesOrNo("Update cost and nutrition for each recipe/meal/plan", ui::Menu.Keywords[ui::Menu.Entry]);
+  if (b == 0) return;
+  UpdateFlags.UpdateNutrition = b == 'Y';
+  if (UpdateFlags.RefigureExchanges || UpdateFlags.UpdateNutrition) {
+    shell::StateLetter = 'C';
+    ui::Menu.Quit = true;
+  }
+}
+
+void BulkUpdate() {
+  shell::StateLetter = ' ';
+  shell::DrawScreenFrame('P');
+  if (UpdateFlags.RefigureExchanges) {
+    const long n = store::RecordSlots(food::IngredientData) - 1;
+    food::IngredientRecord ingredient;
+    for (long i = 1; i <= n; ++i) {
+      ui::ShowProgress("Updating Ingredient Exchanges", i, n);
+      if (ui::PollKey("EXCHANGES") == AbortAnswer) return;
+      store::ReadRecord(food::IngredientData, static_cast<int>(i), &ingredient);
+      if (ingredient.Status != 0) continue;
+      nutrition::FillExchanges(ingredient);
+      store::WriteRecord(food::IngredientData, static_cast<int>(i), &ingredient);
+    }
+    shell::PendingMessage = "Exchanges Updated";
+    ui::ShowMessage(shell::PendingMessage.str(), "", 0);
+  }
+  if (!UpdateFlags.UpdateNutrition) return;
+  if (!UpdateRecipeFile(nutrition::RecipeMode, food::RecipeData, food::RecipeNameKey,
+                        "Updating Recipe Nutrition"))
+    return;
+  if (!UpdateRecipeFile(nutrition::MealMode, food::MealData, food::MealNameKey, "Updating Meal Nutrition"))
+    return;
+  const long total = store::LiveRecords(food::PlanData);
+  food::PlanRecord plan;
+  std::string at;
+  int ref = 0;
+  long j = 0;
+  store::ResetKeyPosition(food::PlanNameKey);
+  for (;;) {
+    store::NextEntry(food::PlanNameKey, ref, at);
+    if (!store::StoreOk) break;
+    ui::ShowProgress("Updating Plan Nutrition", ++j, total);
+    store::ReadRecord(food::PlanData, ref, &plan);
+    if (ui::PollKey("Update Nutrition") == AbortAnswer) return;
+    nutrition::RollUp.Count = 0;
+    nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+    store::WriteRecord(food::PlanData, ref, &plan);
+  }
+  shell::PendingMessage = "Update Completed";
+}
+
+}  // namespace maintenance

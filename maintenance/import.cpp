@@ -1,0 +1,172 @@
+// The import job: the recipes read from the text file, each shown and asked
+// for in confirm mode, added or refused, and the report.
+#include "maintenance/import.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/sound.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "ui/errors.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace maintenance {
+
+ImportHooks ImportUses{};
+ImportState Import;
+
+void ResetImport() { Import = ImportState{}; }
+
+namespace {
+
+constexpr const char* HelpKeyword = "IMPORT ASCII RECIPES";
+constexpr int ShowRecipeMs = 2000;
+
+void EndWithoutImport(const std::string& message) {
+  ui::Menu.PendingImport = false;
+  ui::MenuOpen = false;
+  ui::ShowMessage(message, HelpKeyword, 10);
+}
+
+// The text file being imported, read one recipe at a time.
+struct RecipeSource {
+  std::string Text;
+  bool MealMaster = false;
+  ImportLayout Layout;
+  TextCursor Plain;
+  MealMasterCursor Exchange;
+};
+
+bool NextRecipe(RecipeSource& source, ReadRecipe& recipe) {
+  return source.MealMaster ? NextMealMasterRecipe(source.Exchange, recipe)
+                           : NextLayoutRecipe(source.Layout, source.Plain, recipe);
+}
+
+// Opens the text file and its layout; false (after saying why) when there
+// is nothing to work on.
+bool OpenSource(RecipeSource& source) {
+  const std::string textName = shell::Settings.ImportFileName.str();
+  if (!ReadWholeFile(textName, source.Text)) {
+    ui::CheckIO('N');
+    EndWithoutImport("Error reading " + textName);
+    return false;
+  }
+  source.Plain = TextCursor{source.Text};
+  source.Exchange = MealMasterCursor{TextCursor{source.Text}};
+  source.MealMaster = IsMealMasterText(source.Text);
+  if (source.MealMaster) return true;
+  std::string layoutBytes;
+  if (!ReadWholeFile(shell::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
+    ui::CheckIO('N');
+    EndWithoutImport("Error reading IMPORT.RCP");
+    return false;
+  }
+  std::string message;
+  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), source.Layout, message) != LayoutProblem::None) {
+    EndWithoutImport(message);
+    return false;
+  }
+  return true;
+}
+
+void WriteNotes(const ReadRecipe& recipe) {
+  for (const std::string& note : recipe.Notes) ui::WriteLineToOutput(note);
+}
+
+void ShowRecipe(const food::RecipeRecord& record) {
+  if (ImportUses.DrawRecipeLabels != nullptr) ImportUses.DrawRecipeLabels('R');
+  if (ImportUses.DrawRecipeFields != nullptr) ImportUses.DrawRecipeFields(record, 'R');
+  platform::Delay(ShowRecipeMs);
+}
+
+}  // namespace
+
+void AddImportedRecipe(food::RecipeRecord& record, long recordCount) {
+  const std::string name = record.Name.str();
+  const std::string number = "Record number " + std::to_string(recordCount);
+  if (name.empty()) {
+    ui::WriteLineToOutput(number + " not added. NAME is blank.");
+    return;
+  }
+  shell::LastExitKey = 100;
+  const bool inUse = ImportUses.NameInUse != nullptr && ImportUses.NameInUse(name);
+  shell::LastExitKey = ' ';
+  if (inUse) {
+    ui::WriteLineToOutput(number + " not added. " + name + " is already in file.");
+    return;
+  }
+  if (ImportUses.AddRecipe == nullptr) return;
+  ImportUses.AddRecipe(record, 'R');
+  ui::WriteLineToOutput(number + " added. " + name);
+  ui::ShowMessage(name + " added to recipe file", "", 0);
+  ++Import.Added;
+}
+
+void ImportRecipes(food::RecipeRecord& record) {
+  ResetImport();
+  ui::HideCursor();
+  ui::MenuOpen = true;
+  RecipeSource source;
+  if (!OpenSource(source)) return;
+  if (!ui::OpenTempOutput()) {
+    ui::Menu.PendingImport = false;
+    ui::MenuOpen = false;
+    return;
+  }
+  // One recipe read ahead: the questions end with the last one.
+  ReadRecipe current;
+  bool have = NextRecipe(source, current);
+  while (have) {
+    ReadRecipe following;
+    const bool more = NextRecipe(source, following);
+    record = current.Record;
+    ++Import.Read;
+    if (!Import.Confirm) {
+      AddImportedRecipe(record, Import.Read);
+      WriteNotes(current);
+    } else {
+      bool stop = false;
+      for (;;) {
+        ShowRecipe(record);
+        const char answer = ui::AskChoice("Add this to recipe file", 'Y', HelpKeyword);
+        if (shell::Unwinding()) {
+          stop = true;
+          break;
+        }
+        if (answer == 'Y') {
+          AddImportedRecipe(record, Import.Read);
+          break;
+        }
+        if (answer == 'N') {
+          ui::WriteLineToOutput("Record number " + std::to_string(Import.Read) + " NOT added as requested. " +
+                                record.Name.str());
+          break;
+        }
+        // Esc: the same recipe again.
+      }
+      if (stop) break;
+      WriteNotes(current);
+      if (!more) break;
+      const char goOn =
+          ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)", 'Y', HelpKeyword);
+      if (shell::Unwinding() || goOn == ui::key::Escape) break;
+      if (goOn == 'N') Import.Confirm = false;
+    }
+    current = std::move(following);
+    have = more;
+  }
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput("Total records  read: " + std::to_string(Import.Read));
+  ui::WriteLineToOutput("Total records added: " + std::to_string(Import.Added));
+  ui::Menu.PendingImport = false;
+  ui::MenuOpen = false;
+  ui::OutputDestination("");
+}
+
+}  // namespace maintenance

@@ -1,0 +1,44 @@
+// Import of plain-text recipes into the recipe file: "Import ASCII Recipe
+// File" on the recipe file's menu sets the pending import and names the text
+// file (Settings.ImportFileName); the record loop then runs ImportRecipes.
+// A MealMaster file is read in its own form; any other text through the
+// layout file IMPORT.RCP of the program directory.  Each recipe is shown
+// and asked for (until the user says to add the rest), refused when its
+// name is blank or already in the file, added through the recipe file's
+// add step, and given a line in the report.
+#pragma once
+
+#include <string>
+
+#include "food/records.h"
+#include "maintenance/import_text.h"
+
+namespace maintenance {
+
+// What the import uses of the recipe editor (plugged in by the shell).
+struct ImportHooks {
+  // The recipe file's add step: record number, keys, cost and nutrition.
+  void (*AddRecipe)(food::RecipeRecord& record, char letter);
+  // The recipe screen: labels (upper-case letter: with its frame) and fields.
+  void (*DrawRecipeLabels)(char letter);
+  void (*DrawRecipeFields)(const food::RecipeRecord& record, char letter);
+  // Whether the name is taken by another recipe (asked quietly).
+  bool (*NameInUse)(const std::string& name);
+};
+extern ImportHooks ImportUses;
+
+// The run of one import.
+struct ImportState {
+  long Read = 0;
+  long Added = 0;
+  bool Confirm = true;
+};
+extern ImportState Import;
+void ResetImport();
+
+// The job of the pending import; `record` is the loop's recipe buffer.
+void ImportRecipes(food::RecipeRecord& record);
+// Adds one read recipe (number recordCount of the text) or writes why not.
+void AddImportedRecipe(food::RecipeRecord& record, long recordCount);
+
+}  // namespace maintenance

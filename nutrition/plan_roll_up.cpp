@@ -1,0 +1,169 @@
+#include "nutrition/plan_roll_up.h"
+
+#include <cstring>
+#include <string>
+
+#include "food/file_set.h"
+#include "measures/conversion.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/recipe_printout.h"
+#include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "ui/field.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace nutrition {
+
+food::PlanRecord CurrentPlan{};
+
+NutrientTotals PlanTotals(const food::PlanRecord& plan) {
+  NutrientTotals totals;
+  static_assert(sizeof totals == sizeof plan.Totals);
+  std::memcpy(&totals, plan.Totals, sizeof totals);
+  return totals;
+}
+
+void StorePlanTotals(food::PlanRecord& plan, const NutrientTotals& totals) {
+  std::memcpy(plan.Totals, &totals, sizeof totals);
+}
+
+namespace {
+
+std::string WeekdayText(int weekday) { return std::string(food::WeekdayName(weekday)); }
+
+// The quantity the list shows: "0" stands for all servings of the record.
+std::string ListedQuantity(const food::PlanRecord& plan, int i) {
+  if (ui::Trim(plan.Quantities[i].view()) != "0") return plan.Quantities[i].str();
+  return ui::FormatNumber(
+      LineQuantity(plan.Quantities[i].str(), plan.Measures[i].str(), plan.ItemNames[i].str()), 5);
+}
+
+void WriteItemLine(const food::PlanRecord& plan, int n, int startDay) {
+  const int i = n - 1;
+  if (n == food::PlanDayLines + 1) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput("Extra Ingredients/Recipes/Meals:");
+  } else if (n <= food::PlanDayLines && n % 3 == 1) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput(WeekdayText(food::PlanLineWeekday(n, startDay)));
+  }
+  std::string text(8, ' ');
+  if (n <= food::PlanDayLines) text += PadLeft(std::string(food::MealName(food::PlanLineMeal(n))), 9) + ":";
+  text += PadLeft(ui::Trim(ListedQuantity(plan, i)), 6) + PadLeft(plan.Measures[i].str(), 4) + " " +
+          plan.ItemNames[i].str();
+  ui::WriteToOutput(text);
+}
+
+}  // namespace
+
+void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
+  const bool writing = mode != planmode::Figure;
+  const float rememberedCost = PlanTotals(plan).Basic[slot::Cost];
+  int errorItem = 0;
+  if (writing) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput((mode == planmode::Recipes ? "Listing of all recipes in PLAN: " : "PLAN: ") +
+                          plan.Name.str() + " ********");
+    ui::WriteLineToOutput();
+  }
+  NutrientTotals planTotals{};
+  NutrientTotals dayTotals{};
+  bool dayEmpty = true;
+
+  for (int n = 1; n <= food::PlanLines; ++n) {
+    const int i = n - 1;
+    if (writing) {
+      if (ui::PollKey("OUTPUT") == 'E') return;
+      if (mode == planmode::Recipes) ui::ShowProgress("Writing Plan Recipes", n, food::PlanLines);
+      WriteItemLine(plan, n, startDay);
+    }
+    const std::string name = plan.ItemNames[i].str();
+    if (!name.empty()) {
+      const char kind = measures::LineKind(plan.Measures[i].view());
+      if (kind == 'R' || kind == 'M') {
+        const int ref = FindFoodRecord(kind, name);
+        if (ref == 0) {
+          if (writing) ui::WriteToOutput(" - information only");
+        } else {
+          dayEmpty = false;
+          food::RecipeRecord record;
+          if (kind == 'R')
+            store::ReadRecord(food::RecipeData, ref, &record);
+          else
+            ReadMealAsRecipe(ref, record);
+          const float q = ui::Trim(plan.Quantities[i].view()) == "0"
+                              ? ui::NumberValue(record.Servings.view())
+                              : ui::NumberValue(plan.Quantities[i].view());
+          if (mode == planmode::Recipes) {
+            ui::WriteLineToOutput();
+            RollUp.Reset();
+            PrintRecipe(record, q, kind, 'Y');
+            if (n <= food::PlanDayLines)
+              ui::WriteToOutput("************* END of " + WeekdayText(food::PlanLineWeekday(n, startDay)) +
+                                " " + std::string(food::MealName(food::PlanLineMeal(n))) +
+                                " **************");
+          } else {
+            const NutrientTotals its = StoredTotals(record);
+            if (errorItem == 0 && its.Basic[slot::Cost] < 0) errorItem = n;
+            AddScaled(dayTotals, its, "", q);
+            AddScaled(planTotals, its, "", q);
+          }
+        }
+      } else {
+        const int ref = FindFoodRecord('I', name);
+        if (ref == 0) {
+          if (writing) ui::WriteToOutput(" - information only");
+        } else {
+          dayEmpty = false;
+          food::IngredientRecord ingredient;
+          store::ReadRecord(food::IngredientData, ref, &ingredient);
+          ConvertedIngredient converted;
+          IngredientToTotals(ingredient, converted);
+          const float q = ui::NumberValue(plan.Quantities[i].view());
+          float f = ui::NumberValue(plan.ConversionTexts[i].view());
+          if (!(f > 0)) {
+            measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], false);
+            if (ui::Trim(plan.ConversionTexts[i].view()) == "-1")
+              errorItem = errorItem == 0 ? n : errorItem;
+            else
+              f = ui::NumberValue(plan.ConversionTexts[i].view());
+          }
+          if (errorItem == 0 && f > 0) {
+            const NutrientTotals its = converted.Totals;
+            AddScaled(dayTotals, its, "", q / f);
+            AddScaled(planTotals, its, "", q / f);
+          }
+        }
+      }
+    }
+    if (writing) ui::WriteLineToOutput();
+    // The nutrition of a day after its dinner (the extra items belong to no
+    // day).
+    if (n % 3 == 0 && n <= food::PlanDayLines && mode == planmode::List && shell::DisplayNutrition &&
+        !dayEmpty) {
+      FigureCalories(dayTotals);
+      ui::WriteLineToOutput("Nutrition for " + WeekdayText(food::PlanLineWeekday(n, startDay)));
+      ShowNutrition(dayTotals, display::BlockOnly);
+      dayTotals = NutrientTotals{};
+      dayEmpty = true;
+    }
+  }
+
+  if (mode == planmode::Recipes) return;
+  FigureCalories(planTotals);
+  if (errorItem != 0)
+    planTotals.Basic[slot::Cost] = static_cast<float>(rollup::PlanItemFailed) - static_cast<float>(errorItem) / 100.0f;
+  if (mode == planmode::List && shell::DisplayNutrition) {
+    // A week's figures against daily allowances: the percentages are the
+    // average day's.
+    ui::WriteLineToOutput("Total nutrition for the plan is:");
+    ShowNutrition(planTotals, display::PlanReport);
+  }
+  StorePlanTotals(plan, planTotals);
+  if (planTotals.Basic[slot::Cost] != rememberedCost) ui::RecordChanged = true;
+}
+
+}  // namespace nutrition

@@ -1,0 +1,160 @@
+#include "plans/plan_dispatcher.h"
+
+#include <cstring>
+
+#include "food/file_set.h"
+#include "nutrition/plan_roll_up.h"
+#include "plans/shopping_list.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "store/key_file.h"
+#include "ui/keys.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace plans {
+
+namespace {
+
+namespace key = ui::key;
+using shell::Unwinding;
+
+constexpr char EditLetter = 'P';
+constexpr char PrintPlanLetter = '6';
+constexpr char PrintRecipesLetter = '7';
+constexpr char ShoppingLetter = '8';
+constexpr char EverythingLetter = '9';
+constexpr char EditListLetter = '@';
+constexpr char FormFeed = 12;
+
+void PageBreak() {
+  ui::WriteToOutput(std::string(1, FormFeed));
+  ui::WriteLineToOutput();
+}
+
+// Esc or a hot key stopped the printout before.
+bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey == shell::UnwindCode; }
+
+// '@': the list's entries one by one (Ctrl-D deletes one, a new quantity
+// replaces the one to buy); left with Esc, the list may be printed again.
+void EditShoppingList() {
+  shell::StateLetter = EditLetter;
+  store::KeyFile list{};
+  store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false);
+  if (!store::StoreOk) {
+    ui::ShowMessage("Can't find recent shopping list", "", 10);
+    return;
+  }
+  food::ShoppingListDone = false;
+  if (food::Jobs.EditFileRecords != nullptr) food::Jobs.EditFileRecords('K', list, food::IngredientData);
+  store::CloseKeyFile(list);
+  food::ReopenFiles('I');
+  // Esc ("all done") in the list unwinds like a command that chose another
+  // job; only the user's Esc leaves ShoppingListDone set.
+  if (!food::ShoppingListDone || shell::StateLetter != EditLetter) return;
+  food::ShoppingListDone = false;
+  shell::LastExitKey = ' ';
+  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y') shell::StateLetter = ReprintLetter;
+}
+
+// The file '$' prints, checked before any output is opened.
+bool ShoppingListThere() {
+  store::KeyFile list{};
+  store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false);
+  if (!store::StoreOk) return false;
+  store::CloseKeyFile(list);
+  return true;
+}
+
+}  // namespace
+
+bool IsPlanLetter(char letter) {
+  return letter != '\0' && std::strchr("P6789@$", letter) != nullptr;
+}
+
+void PlanOutput() {
+  const char letter = shell::StateLetter;
+  const bool reprint = letter == ReprintLetter;
+  auto finish = [] {
+    if (!Unwinding()) shell::StateLetter = EditLetter;
+  };
+  if (nutrition::CurrentPlan.Name.empty() && !reprint) {
+    ui::ShowMessage("No current plan active, edit Plan file", "PLAN FILE", 10);
+    return finish();
+  }
+  if (shell::Settings.NutritionAsk && !reprint) {
+    const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    if (answer == key::Quit || Unwinding()) return finish();
+    shell::DisplayNutrition = answer == 'Y';
+  }
+  if (letter == ShoppingLetter || letter == EverythingLetter) {
+    const char add = ui::AskChoice("Add to existing shopping list, N=New list", 'Y', "Shopping list");
+    if (add == key::Quit || Unwinding()) return finish();
+    Shopping.AddToExisting = add == 'N' ? 'N' : 'Y';
+    const char subtract =
+        ui::AskChoice("Subtract list from in stock, N=post all ingredients to list", 'Y', "Shopping list");
+    if (subtract == key::Quit || Unwinding()) return finish();
+    Shopping.SubtractStock = subtract == 'Y';
+  }
+  if (reprint && !ShoppingListThere()) {
+    ui::ShowMessage("Can't find recent shopping list", "", 10);
+    return finish();
+  }
+  if (!ui::OpenTempOutput()) return finish();
+
+  ui::LastPolledKey = 0;
+  const int startDay = shell::Settings.StartDay;
+  switch (letter) {
+    case PrintPlanLetter:
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
+      break;
+    case PrintRecipesLetter:
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
+      break;
+    case EverythingLetter:
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
+      PageBreak();
+      if (Stopped()) break;
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
+      PageBreak();
+      if (Stopped()) break;
+      PostPlan(letter);
+      break;
+    default:
+      PostPlan(letter);
+      break;
+  }
+  ui::OutputDestination("");
+  finish();
+}
+
+void PlanDispatcher() {
+  shell::InPlanEditor = true;
+  nutrition::CurrentPlan.Name.clear();
+  while (IsPlanLetter(shell::StateLetter)) {
+    shell::LastExitKey = ' ';
+    switch (shell::StateLetter) {
+      case EditLetter:
+        if (food::Jobs.EditFileRecords == nullptr) {
+          shell::StateLetter = ' ';
+          break;
+        }
+        food::Jobs.EditFileRecords(EditLetter, food::PlanNameKey, food::PlanData);
+        break;
+      case EditListLetter:
+        EditShoppingList();
+        break;
+      default:
+        PlanOutput();
+        break;
+    }
+  }
+  shell::InPlanEditor = false;
+}
+
+void InstallPlans() {
+  ResetShopping();
+  food::Jobs.PlanDispatcher = PlanDispatcher;
+}
+
+}  // namespace plans

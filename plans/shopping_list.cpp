@@ -1,0 +1,302 @@
+#include "plans/shopping_list.h"
+
+#include <cmath>
+#include <string>
+
+#include "food/file_set.h"
+#include "measures/conversion.h"
+#include "nutrition/nutrition_display.h"
+#include "nutrition/plan_roll_up.h"
+#include "nutrition/report_text.h"
+#include "nutrition/roll_up.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "ui/field.h"
+#include "ui/output.h"
+#include "ui/screen.h"
+
+namespace plans {
+
+ShoppingState Shopping;
+
+void ResetShopping() {
+  if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
+  Shopping.AddToExisting = 'Y';
+  Shopping.SubtractStock = false;
+  Shopping.ErrorList.clear();
+  Shopping.ListTotals = nutrition::NutrientTotals{};
+}
+
+namespace {
+
+using nutrition::FixedNumber;
+using nutrition::PadLeft;
+using nutrition::PadRight;
+
+void AddError(const std::string& entry) {
+  Shopping.ErrorList += entry + "*";
+  if (Shopping.ErrorList.size() > ErrorListCapacity) Shopping.ErrorList.resize(ErrorListCapacity);
+}
+
+void CloseList() {
+  if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
+}
+
+// Servings of a record as its postings count them: empty servings are one.
+float Servings(const food::RecipeRecord& record) {
+  const float s = ui::NumberValue(record.Servings.view());
+  return s > 0 ? s : 1.0f;
+}
+
+bool ReadRecipe(const std::string& name, food::RecipeRecord& record) {
+  const int ref = nutrition::FindFoodRecord('R', name);
+  if (ref == 0) return false;
+  store::ReadRecord(food::RecipeData, ref, &record);
+  return true;
+}
+
+// A sub-recipe line's quantity: "0" stands for all servings of the recipe.
+float LineServings(const food::RecipeRecord& record, int i, const food::RecipeRecord& sub) {
+  if (ui::Trim(record.Quantities[i].view()) == "0") return Servings(sub);
+  return ui::NumberValue(record.Quantities[i].view());
+}
+
+void PostIngredientLine(const food::RecipeRecord& record, int i, float f) {
+  const std::string name = record.ItemNames[i].str();
+  const float q = ui::NumberValue(record.Quantities[i].view());
+  const float c = ui::NumberValue(record.ConversionTexts[i].view());
+  if (!(c > 0)) {
+    AddError("Ingredient " + name + " cannot find conversion value for " + record.Measures[i].str() + " in " +
+             record.Name.str());
+  } else if (!PostIngredient(f * q / c, name)) {
+    AddError("Ingredient " + name + " not found in " + record.Name.str());
+  }
+}
+
+// Writes one line of the list: quantity, measurement, name, unit price and
+// comment.
+void WriteListLine(const food::IngredientRecord& ingredient) {
+  std::string quantity = ui::Trim(ui::FormatNumber(ingredient.ShoppingQuantity, 5));
+  if (quantity.empty()) quantity = ".0001";
+  const std::string measure = ingredient.Measurement.str();
+  std::string name = ingredient.Name.str();
+  name = PadRight(name + " ", 21);
+  std::string text = "    " + PadLeft(quantity, 5) + PadLeft(measure, 4) + " " + name + "@" +
+                     FixedNumber(ui::NumberValue(ingredient.Cost.view()), 6, 2);
+  if (ui::Trim(measure).empty())
+    text += "/ea. " + ingredient.Comment.str();
+  else
+    text += "/" + PadRight(measure + " ", 4) + ingredient.Comment.str();
+  ui::WriteLineToOutput(text);
+}
+
+void WriteErrors() {
+  std::string list = Shopping.ErrorList;
+  const std::size_t last = list.rfind('*');
+  list = last == std::string::npos ? "" : list.substr(0, last + 1);
+  if (list.empty()) return;
+  ui::WriteLineToOutput("** Figured cost and nutrition may be inaccurate. **");
+  ui::WriteLineToOutput("The following errors occured in one or more of the desired recipes/meals.");
+  std::size_t from = 0;
+  for (std::size_t at = list.find('*'); at != std::string::npos; at = list.find('*', from)) {
+    ui::WriteLineToOutput(" * " + list.substr(from, at - from) + ".");
+    from = at + 1;
+  }
+  ui::WriteLineToOutput();
+}
+
+}  // namespace
+
+bool PostIngredient(float amount, const std::string& name) {
+  if (name.empty()) return false;
+  if (!(amount > 0)) return true;  // nothing to post is nothing missing
+  const int ref = nutrition::FindFoodRecord('I', name);
+  if (ref == 0) return false;
+  food::IngredientRecord ingredient;
+  store::ReadRecord(food::IngredientData, ref, &ingredient);
+  float r = -amount;
+  if (Shopping.SubtractStock) {
+    r = ui::NumberValue(food::InStock(ingredient).view()) - amount;
+    food::InStock(ingredient).clear();
+    food::InStock(ingredient) = r > 0 ? ui::FormatNumber(r, 4) : std::string("0");
+  }
+  if (r < 0) {
+    std::string key = food::SupplierSectionKey(ingredient);
+    int listed = 0;
+    store::ExactSearch(Shopping.List, listed, key);
+    if (store::StoreOk) {
+      ingredient.ShoppingQuantity += -r;
+    } else {
+      ingredient.ShoppingQuantity = -r;
+      key = food::SupplierSectionKey(ingredient);
+      store::InsertKey(Shopping.List, ref, key);
+    }
+  }
+  store::WriteRecord(food::IngredientData, ref, &ingredient);
+  return true;
+}
+
+void PostRecipe(const food::RecipeRecord& recipe, float x) {
+  ++nutrition::RollUp.Count;
+  if (nutrition::RollUp.Count > nutrition::MaxRecipeRollUps ||
+      nutrition::StoredTotals(recipe).Basic[nutrition::slot::Cost] < 0) {
+    AddError("Error on recipe " + recipe.Name.str());
+    return;
+  }
+  const float s = Servings(recipe);
+  if (x == 0) x = s;
+  const float f = x / s;
+  for (int i = 0; i < food::RecipeLines && !recipe.ItemNames[i].empty(); ++i) {
+    const char kind = measures::LineKind(recipe.Measures[i].view());
+    if (kind == 'R') {
+      const std::string name = recipe.ItemNames[i].str();
+      food::RecipeRecord sub;
+      if (!ReadRecipe(name, sub)) {
+        AddError("Recipe " + name + " not found in " + recipe.Name.str());
+        continue;
+      }
+      PostRecipe(sub, f * LineServings(recipe, i, sub));
+    } else if (kind == 'I') {
+      PostIngredientLine(recipe, i, f);
+    }
+  }
+}
+
+void PostMeal(const std::string& name, float x) {
+  const int ref = nutrition::FindFoodRecord('M', name);
+  if (ref == 0) return;
+  food::RecipeRecord meal;
+  nutrition::ReadMealAsRecipe(ref, meal);
+  const float s = Servings(meal);
+  if (x == 0) x = s;
+  const float f = x / s;
+  for (int i = 0; i < food::RecipeLines && !meal.ItemNames[i].empty(); ++i) {
+    const char kind = measures::LineKind(meal.Measures[i].view());
+    if (kind == 'R') {
+      const std::string recipeName = meal.ItemNames[i].str();
+      food::RecipeRecord recipe;
+      if (!ReadRecipe(recipeName, recipe)) {
+        AddError("Recipe " + recipeName + " not found in " + meal.Name.str());
+        continue;
+      }
+      nutrition::RollUp.Count = 0;
+      PostRecipe(recipe, f * LineServings(meal, i, recipe));
+    } else if (kind == 'I') {
+      PostIngredientLine(meal, i, f);
+    }
+  }
+}
+
+bool PrintShoppingList() {
+  ui::WriteLineToOutput();
+  ui::WriteLineToOutput("Following is the Shopping list. ****************************");
+  ui::WriteLineToOutput();
+  std::string supplier, section;
+  Shopping.ListTotals = nutrition::NutrientTotals{};
+
+  long count = 0;
+  store::ResetKeyPosition(Shopping.List);
+  for (;;) {
+    int ref = 0;
+    std::string key;
+    store::NextEntry(Shopping.List, ref, key);
+    if (!store::StoreOk) break;
+    ++count;
+  }
+  store::ResetKeyPosition(Shopping.List);
+  for (long k = 1;; ++k) {
+    int ref = 0;
+    std::string key;
+    store::NextEntry(Shopping.List, ref, key);
+    if (!store::StoreOk) break;
+    ui::ShowProgress("Writing Shopping List", k, count);
+    food::IngredientRecord ingredient;
+    store::ReadRecord(food::IngredientData, ref, &ingredient);
+    if (ingredient.ShoppingQuantity != 0) {
+      nutrition::ConvertedIngredient converted;
+      nutrition::IngredientToTotals(ingredient, converted);
+      if (ui::UpperCase(ingredient.Supplier.str()) != supplier) {
+        ui::WriteLineToOutput();
+        ui::WriteLineToOutput();
+        ui::WriteLineToOutput(ingredient.Supplier.str() + " ***********************");
+        supplier = ui::UpperCase(ingredient.Supplier.str());
+        section.clear();
+      }
+      if (ui::UpperCase(ingredient.Section.str()) != section) {
+        ui::WriteLineToOutput();
+        ui::WriteLineToOutput("  " + ingredient.Section.str());
+        section = ui::UpperCase(ingredient.Section.str());
+      }
+      WriteListLine(ingredient);
+      nutrition::AddScaled(Shopping.ListTotals, converted.Totals, "", ingredient.ShoppingQuantity);
+    }
+    if (ui::PollKey("OUTPUT") == 'E') return false;
+  }
+
+  ui::WriteLineToOutput();
+  WriteErrors();
+  ui::WriteLineToOutput("The total estimated cost for the above shopping list is $" +
+                        FixedNumber(Shopping.ListTotals.Basic[nutrition::slot::Cost], 7, 2));
+  ui::WriteLineToOutput();
+  nutrition::FigureCalories(Shopping.ListTotals);
+  if (shell::DisplayNutrition && Shopping.SubtractStock) {
+    ui::WriteLineToOutput();
+    ui::WriteLineToOutput(" TOTAL NUTRITION OF LIST NOT SHOWN ***********************");
+    ui::WriteLineToOutput("       Reason: Items in stock not included in list or nutrition.");
+  } else {
+    nutrition::ShowNutrition(Shopping.ListTotals, nutrition::display::PlanReport);
+  }
+  return true;
+}
+
+void PostPlan(char letter) {
+  const bool reprint = letter == ReprintLetter;
+  Shopping.ErrorList.clear();
+  CloseList();
+  if (Shopping.AddToExisting == 'Y' || reprint)
+    store::OpenKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+  if ((Shopping.AddToExisting == 'N' || !Shopping.List.Data.Handle.IsOpen()) && !reprint) {
+    CloseList();
+    store::CreateKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+  }
+  if (!Shopping.List.Data.Handle.IsOpen()) return;
+
+  const food::PlanRecord& plan = nutrition::CurrentPlan;
+  for (int n = 1; n <= food::PlanLines && !reprint; ++n) {
+    const int i = n - 1;
+    if (plan.ItemNames[i].empty()) continue;
+    if (ui::PollKey("OUTPUT") == 'E') {
+      CloseList();
+      food::ReopenFiles('I');
+      return;
+    }
+    ui::ShowProgress("Posting Plan Entries", n, food::PlanLines);
+    nutrition::RollUp.Count = 0;
+    const float q = ui::NumberValue(plan.Quantities[i].view());
+    const std::string name = plan.ItemNames[i].str();
+    switch (measures::LineKind(plan.Measures[i].view())) {
+      case 'R': {
+        food::RecipeRecord recipe;
+        if (ReadRecipe(name, recipe)) PostRecipe(recipe, q);
+        break;
+      }
+      case 'M':
+        PostMeal(name, q);
+        break;
+      default: {
+        const float c = ui::NumberValue(plan.ConversionTexts[i].view());
+        if (c > 0)
+          PostIngredient(q / c, name);
+        else
+          AddError("Ingredient " + name + " cannot find conversion for " + plan.Measures[i].str());
+        break;
+      }
+    }
+  }
+  // The quantities to buy reach the disk before the list is printed.
+  if (!reprint) food::ReopenFiles('I');
+  PrintShoppingList();
+  CloseList();
+}
+
+}  // namespace plans

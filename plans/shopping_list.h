@@ -1,0 +1,57 @@
+// The shopping list: the current plan posted item by item, down through its
+// recipes, sub-recipes and meals, to amounts of ingredients in each
+// ingredient's own measurement.  Each amount is added to the ingredient's
+// quantity to buy (optionally after taking it out of the stock on hand) and
+// the ingredient is entered in SHOPLIST.KEY, which orders the list by
+// supplier, store section and name.  The list is then printed with its
+// prices, the total estimated cost, the problems met on the way and the
+// nutrition of everything bought.
+//
+// SHOPLIST.KEY holds no quantities: an entry is the ingredient's
+// supplier-section key and its record number in INGRED.DAT; the quantity to
+// buy is the ingredient record's own.  The food files must be open.
+#pragma once
+
+#include <string>
+
+#include "food/records.h"
+#include "nutrition/nutrient_block.h"
+#include "store/key_file.h"
+
+namespace plans {
+
+constexpr const char* ShoppingListFile = "SHOPLIST.KEY";
+constexpr int ShoppingKeyLength = 50;
+// The longest error list kept; the entries after it are lost whole.
+constexpr std::size_t ErrorListCapacity = 255;
+// The letter that prints the last list again without posting.
+constexpr char ReprintLetter = '$';
+
+struct ShoppingState {
+  // 'Y' adds this posting to the list as it stands, 'N' starts a new list.
+  char AddToExisting = 'Y';
+  // Take what is needed out of the stock on hand first.
+  bool SubtractStock = false;
+  // The problems met while posting, each entry ended by '*'.
+  std::string ErrorList;
+  // The nutrition and cost of everything on the printed list.
+  nutrition::NutrientTotals ListTotals{};
+  store::KeyFile List{};
+};
+extern ShoppingState Shopping;
+void ResetShopping();
+
+// Posts the current plan (for the reprint letter, nothing) into SHOPLIST.KEY
+// and prints the list to the report output the caller has opened.
+void PostPlan(char letter);
+// The posting steps: servings of a recipe (0 = all of them), of a meal by its
+// name, an amount of an ingredient in its own measurement.  PostIngredient
+// is false when the ingredient is not in the ingredient file.
+void PostRecipe(const food::RecipeRecord& recipe, float servings);
+void PostMeal(const std::string& name, float servings);
+bool PostIngredient(float amount, const std::string& name);
+// Writes the list as SHOPLIST.KEY holds it, the error list, the total cost
+// and the nutrition of the list.  False when Esc stopped it.
+bool PrintShoppingList();
+
+}  // namespace plans

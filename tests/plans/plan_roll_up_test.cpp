@@ -1,0 +1,141 @@
+// The plan roll-up: the list's day headings and meal labels by the start
+// day, the figures of recipe, meal and ingredient items, the error marker of
+// an item that cannot be figured, and what an empty plan prints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "nutrition/plan_roll_up.h"
+#include "tests/nutrition/report_capture.h"
+#include "tests/plans/plan_files.h"
+#include "ui/field.h"
+
+namespace {
+
+using planstest::Item;
+using nutritiontest::Capture;
+using nutritiontest::Joined;
+
+class PlanRollUp : public planstest::PlanFiles {
+ protected:
+  std::vector<std::string> List(food::PlanRecord& plan, int startDay, char mode = nutrition::planmode::List) {
+    return Capture([&] { nutrition::PlanRollUp(plan, startDay, mode); });
+  }
+
+  // The index of the first line equal to text, from `from` on; -1 when none.
+  static int Find(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+      if (lines[static_cast<std::size_t>(i)] == text) return i;
+    return -1;
+  }
+};
+
+TEST_F(PlanRollUp, StartDayFourNamesTheDaysFromWednesday) {
+  Ingredient({"APPLE", "EA", ".50"});
+  std::vector<Item> items(24, Item{"1", "EA", "APPLE", "1"});
+  food::PlanRecord plan = Plan("Week", items);
+  const std::vector<std::string> lines = List(plan, 4);
+  // The header, then each day's heading before its breakfast.
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "PLAN: Week ********");
+  EXPECT_EQ(lines[4], "Wednesday");
+  EXPECT_EQ(lines[5], "        Breakfast:     1  EA APPLE");
+  const int thursday = Find(lines, "Thursday ");
+  ASSERT_GT(thursday, 4) << Joined(lines);
+  EXPECT_EQ(lines[static_cast<std::size_t>(thursday + 1)], "        Breakfast:     1  EA APPLE");  // item 4
+  const int tuesday = Find(lines, "Tuesday  ");
+  ASSERT_GT(tuesday, thursday) << Joined(lines);
+  EXPECT_EQ(lines[static_cast<std::size_t>(tuesday + 3)], "           Dinner:     1  EA APPLE");  // item 21
+  const int extra = Find(lines, "Extra Ingredients/Recipes/Meals:");
+  EXPECT_EQ(extra, tuesday + 5) << Joined(lines);
+  EXPECT_NEAR(Cost(plan), 24 * 0.5f, 1e-4);
+}
+
+TEST_F(PlanRollUp, RecipeMealAndIngredientItemsAddTheirFigures) {
+  Ingredient({"BEEF", "LB", "4.00"});
+  Recipe("Stew", "4", {}, Costing(1.25f));
+  Recipe("Supper", "2", {}, Costing(3.0f), true);
+  food::PlanRecord plan = Plan("Week", {{"2", "SER", "Stew"},      // 2 servings
+                                        {"0", "SER", "Stew"},      // all 4
+                                        {"1", "MLS", "Supper"},    // one serving of the meal
+                                        {"8", "OZ", "BEEF", "16"},  // half a pound
+                                        {"1", "SER", "Nowhere"}});
+  const std::vector<std::string> lines = List(plan, 1);
+  EXPECT_NEAR(Cost(plan), 2 * 1.25f + 4 * 1.25f + 3.0f + 2.0f, 1e-4);
+  const std::string text = Joined(lines);
+  // "0" lists all servings; a missing recipe is information only.
+  EXPECT_NE(text.find("            Lunch:     4 SER Stew\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nowhere - information only\n"), std::string::npos) << text;
+  EXPECT_TRUE(ui::RecordChanged);
+}
+
+TEST_F(PlanRollUp, AnItemThatCannotConvertMarksTheCostWithItsNumber) {
+  Ingredient({"BEEF", "LB", "4.00"});
+  Ingredient({"RICE", "LB", "1.00"});
+  std::vector<Item> items = {{"1", "LB", "RICE", "1"}, {}, {}, {}, {"3", "XYZ", "BEEF"},
+                             {"1", "LB", "RICE", "1"}};
+  food::PlanRecord plan = Plan("Week", items);
+  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  EXPECT_NEAR(Cost(plan), -10.05f, 1e-5);
+  EXPECT_EQ(plan.ConversionTexts[4].str(), "-1");
+}
+
+TEST_F(PlanRollUp, AConvertibleItemGetsItsConversionValueFromTheTable) {
+  Ingredient({"BEEF", "LB", "4.00"});
+  food::PlanRecord plan = Plan("Week", {{"8", "OZ", "BEEF"}});
+  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  EXPECT_EQ(ui::NumberValue(plan.ConversionTexts[0].view()), 16.0f);
+  EXPECT_NEAR(Cost(plan), 2.0f, 1e-4);
+}
+
+TEST_F(PlanRollUp, ARecipeWithAnErrorMarkerMarksThePlan) {
+  Recipe("Broken", "1", {}, Costing(-1.03f));
+  food::PlanRecord plan = Plan("Week", At(7, {"1", "SER", "Broken"}));
+  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  EXPECT_NEAR(Cost(plan), -10.07f, 1e-5);
+}
+
+TEST_F(PlanRollUp, AnEmptyPlanPrintsItsHeadingsAndRowsButNoNutrition) {
+  shell::DisplayNutrition = true;
+  food::PlanRecord plan = Plan("Empty", {});
+  const std::vector<std::string> lines = List(plan, 1);
+  const std::string text = Joined(lines);
+  EXPECT_EQ(text.find("Nutrition for"), std::string::npos) << text;
+  EXPECT_NE(text.find("Total nutrition for the plan is:"), std::string::npos) << text;
+  // 3 header lines, 7 x (an empty line, the day, 3 rows), 2 lines and 3 rows
+  // for the extra items.
+  EXPECT_EQ(Find(lines, "Sunday   "), 4);
+  EXPECT_EQ(Find(lines, "        Breakfast:" + std::string(11, ' ')), 5);
+  EXPECT_EQ(Find(lines, "Extra Ingredients/Recipes/Meals:"), 3 + 7 * 5 + 1);
+  EXPECT_EQ(lines[3 + 7 * 5 + 2], "                   ");
+}
+
+TEST_F(PlanRollUp, EachDayWithItemsGetsItsNutritionWhenItIsShown) {
+  shell::DisplayNutrition = true;
+  Ingredient({"BUTTER", "TBS", ".10", "", "", "", "11"});
+  food::PlanRecord plan = Plan("Week", At(5, {"2", "TBS", "BUTTER", "1"}));
+  const std::string text = Joined(List(plan, 1));
+  EXPECT_NE(text.find("Nutrition for Monday   \n"), std::string::npos) << text;
+  // The week's block gives the average day's share of the allowances.
+  EXPECT_NE(text.find("RDA percent is average per day for 7 days."), std::string::npos) << text;
+  EXPECT_EQ(text.find("Nutrition for Sunday"), std::string::npos) << text;
+  EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Fat], 22.0f, 1e-4);
+  EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Calories], 198.0f, 1e-3);
+}
+
+TEST_F(PlanRollUp, TheRecipesModePrintsEachRecipeAndKeepsTheStoredFigures) {
+  Ingredient({"FLOUR", "CUP", ".20"});
+  Recipe("Bread", "2", {{"2", "CUP", "FLOUR", "1"}}, Costing(0.2f));
+  food::PlanRecord plan = Plan("Week", At(4, {"1", "SER", "Bread"}));
+  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  const float figured = Cost(plan);
+  const std::string text = Joined(List(plan, 1, nutrition::planmode::Recipes));
+  EXPECT_NE(text.find("Listing of all recipes in PLAN: Week ********"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bread    "), std::string::npos) << text;
+  EXPECT_NE(text.find("************* END of Monday    Breakfast **************"), std::string::npos) << text;
+  EXPECT_EQ(Cost(plan), figured);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Posting a plan into the shopping list: amounts in the ingredient's own
+// measurement, adding to the list or starting a new one, taking the amounts
+// out of the stock on hand, the error list, and the printed list with its
+// supplier and section headings and total cost.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plans/shopping_list.h"
+#include "tests/food/check_files.h"
+#include "tests/nutrition/report_capture.h"
+#include "tests/plans/plan_files.h"
+#include "ui/field.h"
+
+namespace {
+
+using nutritiontest::Capture;
+using nutritiontest::Joined;
+using planstest::Item;
+
+class ShoppingList : public planstest::PlanFiles {
+ protected:
+  // Posts the plan as the current plan, with the answers given, and returns
+  // the printed list.
+  std::vector<std::string> Post(const food::PlanRecord& plan, char addToExisting = 'N', bool subtract = false) {
+    nutrition::CurrentPlan = plan;
+    plans::Shopping.AddToExisting = addToExisting;
+    plans::Shopping.SubtractStock = subtract;
+    return Capture([] { plans::PostPlan('8'); });
+  }
+
+  static std::vector<KeyFileEntry> Listed() { return KeyFileEntries(plans::ShoppingListFile, 50); }
+};
+
+TEST_F(ShoppingList, AnAmountIsPostedInTheIngredientsOwnMeasurement) {
+  const int sugar = Ingredient({"SUGAR", "LB", ".80"});
+  Post(Plan("Week", {{"2", "CUP", "SUGAR", "4"}}));
+  EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 0.5f);
+  ASSERT_EQ(Listed().size(), 1u);
+  EXPECT_EQ(Listed()[0].Record, sugar);
+}
+
+TEST_F(ShoppingList, AddingToTheListDoublesAndANewListStartsAgain) {
+  const int sugar = Ingredient({"SUGAR", "LB", ".80"});
+  const food::PlanRecord plan = Plan("Week", {{"2", "CUP", "SUGAR", "4"}, {"1", "LB", "SUGAR", "1"}});
+  Post(plan, 'N');
+  EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 1.5f);
+  Post(plan, 'Y');
+  EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 3.0f);
+  Post(plan, 'N');
+  EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 1.5f);
+  EXPECT_EQ(Listed().size(), 1u);
+}
+
+TEST_F(ShoppingList, StockOnHandIsUsedFirst) {
+  struct Case {
+    const char* Stock;
+    float Listed;
+    const char* StockAfter;
+  };
+  for (const Case& c : {Case{"3", 0.0f, "1"}, Case{"1", 1.0f, "0"}, Case{"2", 0.0f, "0"}}) {
+    SCOPED_TRACE(c.Stock);
+    const int rice = Ingredient({std::string("RICE ") + c.Stock, "LB", "1.00", "", "", c.Stock});
+    const std::vector<std::string> lines =
+        Post(Plan("Week", {{"2", "LB", std::string("RICE ") + c.Stock, "1"}}), 'N', true);
+    EXPECT_EQ(food::InStock(Stored(rice)).str(), c.StockAfter);
+    EXPECT_EQ(Listed().size(), c.Listed > 0 ? 1u : 0u);
+    if (c.Listed > 0) {
+      EXPECT_FLOAT_EQ(Stored(rice).ShoppingQuantity, c.Listed);
+    }
+    const std::string text = Joined(lines);
+    EXPECT_EQ(text.find("        1  LB RICE") != std::string::npos, c.Listed > 0) << text;
+  }
+}
+
+TEST_F(ShoppingList, RecipesAndMealsPostTheirLinesScaledToTheServingsUsed) {
+  const int flour = Ingredient({"FLOUR", "CUP", ".20"});
+  const int egg = Ingredient({"EGG", "EA", ".15"});
+  Recipe("Dough", "2", {{"1", "CUP", "FLOUR", "1"}}, Costing(0.1f));
+  Recipe("Cake", "4", {{"4", "EA", "EGG", "1"}, {"0", "SER", "Dough"}, {"x", "CMT", "a note"}}, Costing(0.2f));
+  Recipe("Tea", "2", {{"2", "SER", "Cake"}, {"2", "EA", "EGG", "1"}}, Costing(0.5f), true);
+  // Cake for 2 of 4 servings: 2 eggs and all of Dough at half (1/2 cup);
+  // all of it ("0"): 4 eggs and 1 cup; the meal for 1 of 2 servings: 1 of
+  // the 2 Cake servings (1/4 of Cake) and 1 egg.
+  Post(Plan("Week", {{"2", "SER", "Cake"}, {"0", "SER", "Cake"}, {"1", "MLS", "Tea"}}));
+  EXPECT_FLOAT_EQ(Stored(egg).ShoppingQuantity, 2 + 4 + 1 + 1);
+  EXPECT_FLOAT_EQ(Stored(flour).ShoppingQuantity, 0.5f + 1 + 0.25f);
+}
+
+TEST_F(ShoppingList, AMissingIngredientOfARecipeIsListedAsAnError) {
+  Recipe("Soup", "1", {{"1", "CUP", "LEEKS", "1"}}, Costing(0.3f));
+  const std::vector<std::string> lines = Post(Plan("Week", {{"1", "SER", "Soup"}}));
+  const std::vector<std::string> expected = {
+      "",
+      "Following is the Shopping list. ****************************",
+      "",
+      "",
+      "** Figured cost and nutrition may be inaccurate. **",
+      "The following errors occured in one or more of the desired recipes/meals.",
+      " * Ingredient LEEKS not found in Soup.",
+      "",
+      "The total estimated cost for the above shopping list is $   0.00",
+      ""};
+  EXPECT_EQ(lines, expected) << Joined(lines);
+}
+
+TEST_F(ShoppingList, TheOtherProblemsOfAPostingAreListed) {
+  Ingredient({"BEEF", "LB", "4.00"});
+  Recipe("Broken", "1", {{"1", "LB", "BEEF", "1"}}, Costing(-1.01f));
+  Recipe("Loaf", "1", {{"1", "XYZ", "BEEF", "-1"}, {"1", "SER", "Gone"}}, Costing(1.0f));
+  Recipe("Loop", "1", {{"1", "SER", "Loop"}}, Costing(1.0f));
+  const std::string text = Joined(Post(Plan("Week", {{"1", "SER", "Broken"},
+                                                     {"1", "SER", "Loaf"},
+                                                     {"1", "XYZ", "BEEF", "-1"},
+                                                     {"1", "SER", "Loop"},
+                                                     {"1", "SER", "Not There"},
+                                                     {"1", "LB", "NOT THERE", "1"}})));
+  EXPECT_NE(text.find(" * Error on recipe Broken.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" * Ingredient BEEF cannot find conversion value for XYZ in Loaf.\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" * Recipe Gone not found in Loaf.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" * Ingredient BEEF cannot find conversion for XYZ.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" * Error on recipe Loop.\n"), std::string::npos) << text;
+  // Missing items of the plan itself are skipped without an entry.
+  EXPECT_EQ(text.find("Not There"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NOT THERE"), std::string::npos) << text;
+}
+
+TEST_F(ShoppingList, TheListIsOrderedBySupplierAndSectionUnderTheirHeadings) {
+  Ingredient({"MILK", "QT", "1.10", "Dairy Farm", "Cold", "", "", "2% fat"});
+  Ingredient({"CHEESE", "LB", "5.00", "Dairy Farm", "Cold"});
+  Ingredient({"BREAD", "", "2.50", "Baker", "Shelf"});
+  Ingredient({"APPLE", "EA", ".40", "Dairy Farm", "Fruit"});
+  const food::PlanRecord plan = Plan("Week", {{"2", "QT", "MILK", "1"},
+                                              {"1", "", "BREAD", "1"},
+                                              {"8", "OZ", "CHEESE", "16"},
+                                              {"3", "EA", "APPLE", "1"}});
+  std::vector<std::string> lines = Post(plan);
+  const std::vector<std::string> expected = {
+      "",
+      "Following is the Shopping list. ****************************",
+      "",
+      "",
+      "",
+      "Baker ***********************",
+      "",
+      "  Shelf",
+      "        1     BREAD                @  2.50/ea. ",
+      "",
+      "",
+      "Dairy Farm ***********************",
+      "",
+      "  Cold",
+      "      1/2  LB CHEESE               @  5.00/LB  ",
+      "        2  QT MILK                 @  1.10/QT  2% fat",
+      "",
+      "  Fruit",
+      "        3  EA APPLE                @  0.40/EA  ",
+      "",
+      "The total estimated cost for the above shopping list is $   8.40",
+      ""};
+  EXPECT_EQ(lines, expected) << Joined(lines);
+
+  // Printed again after an entry's quantity to buy was set to 0: it is left
+  // out, the others stay as they stand.
+  food::IngredientRecord cheese;
+  const int ref = nutrition::FindFoodRecord('I', "CHEESE");
+  store::ReadRecord(food::IngredientData, ref, &cheese);
+  cheese.ShoppingQuantity = 0;
+  store::WriteRecord(food::IngredientData, ref, &cheese);
+  lines = Capture([] { plans::PostPlan(plans::ReprintLetter); });
+  const std::string text = Joined(lines);
+  EXPECT_EQ(text.find("CHEESE"), std::string::npos) << text;
+  EXPECT_NE(text.find("        2  QT MILK "), std::string::npos) << text;
+  EXPECT_NE(text.find("$   5.90"), std::string::npos) << text;
+}
+
+TEST_F(ShoppingList, TheNutritionOfTheListIsNotShownWhenStockWasSubtracted) {
+  shell::DisplayNutrition = true;
+  Ingredient({"BUTTER", "TBS", ".10", "", "", "", "11"});
+  const food::PlanRecord plan = Plan("Week", {{"2", "TBS", "BUTTER", "1"}});
+  std::string text = Joined(Post(plan, 'N', true));
+  EXPECT_NE(text.find(" TOTAL NUTRITION OF LIST NOT SHOWN ***********************\n"
+                      "       Reason: Items in stock not included in list or nutrition.\n"),
+            std::string::npos)
+      << text;
+  text = Joined(Post(plan, 'N', false));
+  EXPECT_EQ(text.find("NOT SHOWN"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fat"), std::string::npos) << text;
+  EXPECT_FLOAT_EQ(plans::Shopping.ListTotals.Basic[nutrition::slot::Fat], 22.0f);
+}
+
+}  // namespace
