@@ -135,6 +135,13 @@ bool RenameOld(const std::string& from, const std::string& to) {
   return ui::CheckIO('Y') == 0;
 }
 
+// The old file is only read: it is closed without the header the store
+// writes at its close, so that it stays as it was.
+void CloseOld(store::DataFile& old) {
+  platform::CloseFile(old.Handle);
+  platform::TakeIoResult();
+}
+
 void CloseFoodFile(food::FileId id) {
   if (!food::FileOpen[id]) return;
   food::FileOpen[id] = false;
@@ -162,7 +169,7 @@ bool ConvertIngredientsV2() {
   store::CreateDataFile(food::IngredientData, food::FilePath(food::IngredientDataFile),
                         static_cast<int>(food::IngredientRecordSize));
   if (!store::StoreOk) {
-    store::CloseDataFile(old);
+    CloseOld(old);
     return false;
   }
   food::FileOpen[food::IngredientDataFile] = true;
@@ -178,7 +185,7 @@ bool ConvertIngredientsV2() {
     store::StoreNewRecord(food::IngredientData, n, &record);
     ui::ShowMessage(record.Name.str() + " converted from Ingredient file", "", 0);
   }
-  store::CloseDataFile(old);
+  CloseOld(old);
   ui::ShowMessage("Making ingredient key files", "", 0);
   food::RebuildIngredientKey();
   food::RebuildSupplierSectionKey();
@@ -203,7 +210,7 @@ bool ConvertRecipesV2() {
   store::CreateDataFile(food::RecipeData, food::FilePath(food::RecipeDataFile),
                         static_cast<int>(food::RecipeRecordSize));
   if (!store::StoreOk) {
-    store::CloseDataFile(old);
+    CloseOld(old);
     return false;
   }
   food::FileOpen[food::RecipeDataFile] = true;
@@ -221,7 +228,7 @@ bool ConvertRecipesV2() {
     store::StoreNewRecord(food::RecipeData, n, &record);
     ui::ShowMessage(record.Name.str() + " converted from Recipe file", "", 0);
   }
-  store::CloseDataFile(old);
+  CloseOld(old);
   ui::ShowMessage("Making recipe key file", "", 0);
   food::RebuildRecipeKey();
   CloseFoodFile(food::RecipeKeyFile);

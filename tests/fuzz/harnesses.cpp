@@ -3,17 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "editors/recipe_editor.h"
+#include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/records.h"
+#include "maintenance/import.h"
+#include "maintenance/version2.h"
 #include "measures/conversion.h"
 #include "measures/conversion_table.h"
+#include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
+#include "reports/template.h"
 #include "shell/custom_settings.h"
 #include "ui/frame.h"
 #include "shell/settings.h"
@@ -22,9 +29,11 @@
 #include "store/data_file.h"
 #include "store/free_chain.h"
 #include "store/key_file.h"
+#include "tests/support/food_scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/help.h"
 #include "ui/menu.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 #include "ui/viewer.h"
 
@@ -226,6 +235,42 @@ std::string KeyOf(const std::uint8_t* record) {
   return food::RecordKey(Id, record);
 }
 
+// The checker on a data file and its key files, each key checked against
+// the records: any problem ends the run with what was left after `what`.
+// With versionAndRoot, the format version and root word of the data file
+// (which no writer of the group owns) are let pass.
+void RequireSoundGroup(food::FileId data, const std::vector<food::FileId>& keys, bool versionAndRoot,
+                       const char* what) {
+  const food::FileDescription& d = food::FileTable[data];
+  std::vector<store::CheckProblem> problems;
+  store::CheckDataFile(d.Name, d.RecordSize, problems);
+  for (food::FileId id : keys) {
+    const food::FileDescription& k = food::FileTable[id];
+    store::KeyFileCheck check;
+    check.KeyPath = k.Name;
+    check.KeyLength = k.KeyLength;
+    check.AllowDuplicates = k.AllowDuplicates;
+    check.DataPath = d.Name;
+    check.DataRecordSize = d.RecordSize;
+    switch (id) {
+      case food::IngredientKeyFile: check.KeyOf = KeyOf<food::IngredientKeyFile>; break;
+      case food::SupplierSectionKeyFile: check.KeyOf = KeyOf<food::SupplierSectionKeyFile>; break;
+      case food::RecipeKeyFile: check.KeyOf = KeyOf<food::RecipeKeyFile>; break;
+      case food::MealKeyFile: check.KeyOf = KeyOf<food::MealKeyFile>; break;
+      case food::PlanKeyFile: check.KeyOf = KeyOf<food::PlanKeyFile>; break;
+      default: check.KeyOf = KeyOf<food::ReminderKeyFile>; break;
+    }
+    check.EveryRecordKeyed = true;
+    store::CheckKeyFile(check, problems);
+  }
+  for (const store::CheckProblem& p : problems) {
+    if (versionAndRoot && (p.Text.rfind("format version", 0) == 0 || p.Text.rfind("root page", 0) == 0))
+      continue;
+    std::fprintf(stderr, "left after %s: %s\n", what, store::DescribeProblem(p).c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 int FuzzChecker(const std::uint8_t* bytes, std::size_t size) {
@@ -318,32 +363,7 @@ int FuzzKeyRebuild(const std::uint8_t* bytes, std::size_t size) {
   // version and root words of the data file is the rebuild's business.
   bool rebuilt = !ended;
   for (food::FileId id : g.Keys) rebuilt = rebuilt && platform::FileExists(food::FileTable[id].Name);
-  std::vector<store::CheckProblem> problems;
-  if (rebuilt) store::CheckDataFile(d.Name, d.RecordSize, problems);
-  for (food::FileId id : g.Keys) {
-    if (!rebuilt) break;
-    const food::FileDescription& k = food::FileTable[id];
-    store::KeyFileCheck check;
-    check.KeyPath = k.Name;
-    check.KeyLength = k.KeyLength;
-    check.AllowDuplicates = k.AllowDuplicates;
-    check.DataPath = d.Name;
-    check.DataRecordSize = d.RecordSize;
-    switch (id) {
-      case food::IngredientKeyFile: check.KeyOf = KeyOf<food::IngredientKeyFile>; break;
-      case food::SupplierSectionKeyFile: check.KeyOf = KeyOf<food::SupplierSectionKeyFile>; break;
-      case food::MealKeyFile: check.KeyOf = KeyOf<food::MealKeyFile>; break;
-      case food::PlanKeyFile: check.KeyOf = KeyOf<food::PlanKeyFile>; break;
-      default: check.KeyOf = KeyOf<food::ReminderKeyFile>; break;
-    }
-    check.EveryRecordKeyed = true;
-    store::CheckKeyFile(check, problems);
-  }
-  for (const store::CheckProblem& p : problems) {
-    if (p.Text.rfind("format version", 0) == 0 || p.Text.rfind("root page", 0) == 0) continue;
-    std::fprintf(stderr, "left after the rebuild: %s\n", store::DescribeProblem(p).c_str());
-    std::abort();
-  }
+  if (rebuilt) RequireSoundGroup(g.Data, g.Keys, true, "the rebuild");
   for (food::FileId id : g.Keys) {
     std::string name = food::FileTable[id].Name;
     std::remove(name.c_str());
@@ -468,11 +488,336 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
+namespace {
+
+// The small food group the template harness writes through: an ingredient,
+// two recipes (one with every line and direction in use), a meal and a plan,
+// stored with the store's own calls in the current directory.
+struct TemplateGroup {
+  food::IngredientRecord Ingredient;
+  food::RecipeRecord Recipes[2];
+  food::RecipeRecord Meal;  // in recipe form
+  food::PlanRecord Plan;
+};
+
+bool BuildTemplateGroup(TemplateGroup& g) {
+  shell::Settings.IngredientPath.clear();
+  store::InitPagePool();
+  for (int i = 0; i < food::FoodFileCount; ++i)
+    if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) return false;
+
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  ing.Name = "FLOUR";
+  ing.Measurement = "LB";
+  ing.Cost = ".5";
+  ing.Fat = "4.5";
+  ing.Vitamins[0] = "12";
+  ing.Minerals[8] = "1.5";
+  ing.Description = std::string(71, 'd');
+  int n = 0;
+  store::StoreNewRecord(food::IngredientData, n, &ing);
+  std::string key = food::RecordKey(food::IngredientKeyFile, &ing);
+  store::InsertKey(food::IngredientNameKey, n, key);
+  key = food::RecordKey(food::SupplierSectionKeyFile, &ing);
+  store::InsertKey(food::IngredientComboKey, n, key);
+  const int ingredientRef = n;
+
+  int recipeRefs[2] = {};
+  for (int r = 0; r < 2; ++r) {
+    food::RecipeRecord rec;
+    food::ZeroRecord(rec);
+    rec.Name = r == 0 ? "Soup" : std::string(20, 'R');
+    rec.Cuisine = std::string(15, '&');
+    rec.Servings = r == 0 ? "4" : "";
+    const int lines = r == 0 ? 2 : food::RecipeLines;
+    for (int i = 0; i < lines; ++i) {
+      rec.Quantities[i] = r == 0 ? "1 1/2" : "99999";
+      rec.Measures[i] = i % 3 == 0 ? "CUP" : i % 3 == 1 ? "SER" : "&MS";
+      rec.ItemNames[i] = r == 0 ? "FLOUR" : "&INGRED01&QTY01&MM01";
+      rec.ConversionTexts[i] = "-1";
+    }
+    for (int i = 0; i < (r == 0 ? 1 : food::DirectionLines); ++i) rec.Directions[i] = std::string(76, '&');
+    nutrition::NutrientTotals t{};
+    t.Basic[nutrition::slot::Cost] = r == 0 ? 1.25f : -1.0f;
+    t.Basic[nutrition::slot::Fat] = r == 0 ? 10.0f : 1e30f;
+    t.Vitamins[nutrition::slot::VitaminC] = 12.5f;
+    nutrition::FigureCalories(t);
+    nutrition::StoreTotals(rec, t);
+    recipeRefs[r] = testsupport::StoreNamedRecord(food::RecipeData, food::RecipeNameKey, rec);
+  }
+
+  food::MealRecord meal;
+  food::ZeroRecord(meal);
+  meal.Name = "Lunch";
+  meal.Category = "Light";
+  meal.Quantities[0] = "1";
+  meal.Measures[0] = "SER";
+  meal.ItemNames[0] = "Soup";
+  meal.Comment = "A &COMMENT of its own";
+  const int mealRef = testsupport::StoreNamedRecord(food::MealData, food::MealNameKey, meal);
+
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "Week";
+  plan.Comment = std::string(30, 'c');
+  for (int i = 0; i < food::PlanLines; i += 4) {
+    plan.Quantities[i] = "2";
+    plan.Measures[i] = "MLS";
+    plan.ItemNames[i] = "Lunch";
+  }
+  const int planRef = testsupport::StoreNamedRecord(food::PlanData, food::PlanNameKey, plan);
+  if (!store::StoreOk) return false;
+
+  // The records as the listing reads them back.
+  store::ReadRecord(food::IngredientData, ingredientRef, &g.Ingredient);
+  for (int r = 0; r < 2; ++r) store::ReadRecord(food::RecipeData, recipeRefs[r], &g.Recipes[r]);
+  food::MealRecord stored;
+  store::ReadRecord(food::MealData, mealRef, &stored);
+  food::ZeroRecord(g.Meal);
+  std::memcpy(&g.Meal, &stored, food::MealHeadSize);
+  std::memcpy(&g.Meal.Directions[0], &stored.Comment, sizeof stored.Comment);
+  store::ReadRecord(food::PlanData, planRef, &g.Plan);
+  return store::StoreOk;
+}
+
+}  // namespace
+
+int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
+  Input in{bytes, size};
+  const std::uint8_t choice = in.Take();
+  static const char letters[] = {'I', 'R', 'M', 'P'};
+  const char letter = letters[choice % 4];
+  WriteBytes("TEMPLATE.TXT", in.Rest());
+  // The template is chosen from its name in the settings, from a wildcard
+  // list, or (the name typed not found) given up.
+  static const char* scripts[] = {"Enter", "Enter \"N\" Enter \"Y\"", "Esc", "Enter Esc Esc Esc"};
+  static const char* names[] = {"TEMPLATE.TXT", "TEMPL*.*", "TEMPLATE.TXT", "NOSUCH.TXT"};
+  const int how = (choice >> 2) % 4;
+  Prepare(scripts[how]);
+  shell::Settings.NutritionDecimals = static_cast<std::int16_t>((choice >> 4) % 4);
+  measures::ClearConversionTable();
+  TemplateGroup group;
+  std::uintmax_t written = 0;
+  try {
+    if (!BuildTemplateGroup(group)) std::abort();
+    switch (letter) {
+      case 'I': shell::Settings.IngredientTemplate = names[how]; break;
+      case 'R': shell::Settings.RecipeTemplate = names[how]; break;
+      case 'M': shell::Settings.MealTemplate = names[how]; break;
+      default: shell::Settings.PlanTemplate = names[how]; break;
+    }
+    // Cancelled or not found, the template in the settings is still read.
+    (void)reports::ChooseTemplate(letter);
+    switch (letter) {
+      case 'I': shell::Settings.IngredientTemplate = "TEMPLATE.TXT"; break;
+      case 'R': shell::Settings.RecipeTemplate = "TEMPLATE.TXT"; break;
+      case 'M': shell::Settings.MealTemplate = "TEMPLATE.TXT"; break;
+      default: shell::Settings.PlanTemplate = "TEMPLATE.TXT"; break;
+    }
+    if (reports::LoadTemplate(letter) == 0 && ui::OpenTempOutput()) {
+      int records = 0;
+      auto fill = [&](const void* record) {
+        reports::FillTemplate(letter, record);
+        ++records;
+      };
+      switch (letter) {
+        case 'I': fill(&group.Ingredient); break;
+        case 'R': for (const food::RecipeRecord& r : group.Recipes) fill(&r); break;
+        case 'M': fill(&group.Meal); break;
+        default: fill(&group.Plan); break;
+      }
+      ui::OutputToScreen();  // closes TAV.TMP
+      written = platform::FileExists(ui::TempOutputName) ? std::filesystem::file_size(ui::TempOutputName) : 0;
+      // Every template line gives one line of at most 132 characters and its
+      // CR LF, or (a directions marker) the heading, the directions and an
+      // empty line.
+      const std::uintmax_t perLine = std::max<std::uintmax_t>(
+          reports::TemplateLineLength + 2, 13 + food::DirectionLines * (76 + 2) + 2);
+      const std::uintmax_t bound = static_cast<std::uintmax_t>(records) * reports::TemplateLines * perLine;
+      if (written > bound) {
+        std::fprintf(stderr, "template output of %ju bytes, more than %ju\n", written, bound);
+        std::abort();
+      }
+    }
+  } catch (const Halted&) {
+  }
+  try {
+    food::CloseFileSet();
+  } catch (const Halted&) {
+  }
+  store::InitPagePool();
+  return 0;
+}
+
+namespace {
+
+// The length of the first file, in two bytes, then its bytes; the second
+// file is the rest.
+std::pair<std::string, std::string> TwoFiles(Input& in) {
+  std::size_t first = in.Take();
+  first |= static_cast<std::size_t>(in.Take()) << 8;
+  std::string a = in.Take(first);
+  return {a, in.Rest()};
+}
+
+// The answers to the import's questions (add this recipe? go on
+// confirming?) and to where the report goes.
+const char* const ImportScripts[] = {
+    // The first added, the rest without asking; the report left.
+    "\"Y\" \"N\" Esc Esc",
+    // Every recipe confirmed.
+    "\"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" \"Y\" Esc Esc",
+    // Declined, shown again, added, then the import stopped.
+    "\"N\" \"Y\" Esc \"Y\" \"Y\" Esc Esc",
+    // The program left at a question.
+    "\"Y\" \"Y\" Alt-X",
+};
+
+// The import job on RECIPES.TXT (through IMPORT.RCP when it is not a
+// MealMaster text) into empty food groups made with the store's own calls
+// (the ingredient file holding one ingredient for the recipes' lines);
+// afterwards the groups it wrote are sound.
+void RunImport(std::uint8_t choice) {
+  Prepare(ImportScripts[choice % 4]);
+  shell::Settings.ProgramPath.assign("");
+  shell::Settings.IngredientPath.clear();
+  shell::Settings.ImportFileName = "RECIPES.TXT";
+  measures::ClearConversionTable();
+  maintenance::ImportUses.AddRecipe = editors::AddRecipe;
+  maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
+  maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
+  maintenance::ImportUses.NameInUse = [](const std::string& name) {
+    return editors::CheckRecordName(food::RecipeNameKey, "", name);
+  };
+  try {
+    store::InitPagePool();
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) std::abort();
+    food::IngredientRecord flour;
+    food::ZeroRecord(flour);
+    flour.Name = "FLOUR";
+    flour.Measurement = "CUP";
+    flour.Cost = "0.20";
+    int n = 0;
+    store::StoreNewRecord(food::IngredientData, n, &flour);
+    std::string key = food::RecordKey(food::IngredientKeyFile, &flour);
+    store::InsertKey(food::IngredientNameKey, n, key);
+    key = food::RecordKey(food::SupplierSectionKeyFile, &flour);
+    store::InsertKey(food::IngredientComboKey, n, key);
+    ui::Menu.PendingImport = true;
+    food::RecipeRecord buffer;
+    food::ZeroRecord(buffer);
+    maintenance::ImportRecipes(buffer);
+  } catch (const Halted&) {
+  }
+  try {
+    food::CloseFileSet();
+  } catch (const Halted&) {
+  }
+  store::InitPagePool();
+  ui::Menu.PendingImport = false;
+  ui::MenuOpen = false;
+  RequireSoundGroup(food::RecipeDataFile, {food::RecipeKeyFile}, false, "the import");
+  RequireSoundGroup(food::IngredientDataFile, {food::IngredientKeyFile, food::SupplierSectionKeyFile}, false,
+                    "the import");
+}
+
+}  // namespace
+
+int FuzzLayoutImport(const std::uint8_t* bytes, std::size_t size) {
+  Input in{bytes, size};
+  const std::uint8_t choice = in.Take();
+  const auto [layout, text] = TwoFiles(in);
+  WriteBytes("IMPORT.RCP", layout);
+  WriteBytes("RECIPES.TXT", text);
+  RunImport(choice);
+  return 0;
+}
+
+int FuzzMealMasterImport(const std::uint8_t* bytes, std::size_t size) {
+  Input in{bytes, size};
+  const std::uint8_t choice = in.Take();
+  // Now and then the text is made a MealMaster one by a header line first.
+  std::string text = (choice & 0x80) != 0 ? "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n" : "";
+  text += in.Rest();
+  WriteBytes("RECIPES.TXT", text);
+  std::remove("IMPORT.RCP");
+  RunImport(choice);
+  return 0;
+}
+
+int FuzzVersion2(const std::uint8_t* bytes, std::size_t size) {
+  Input in{bytes, size};
+  const std::uint8_t choice = in.Take();
+  auto [ingredients, recipes] = TwoFiles(in);
+  // Now and then the header is marked as the previous format, so that the
+  // conversion is offered.
+  if ((choice & 0x40) != 0 && ingredients.size() >= 10) {
+    ingredients[8] = static_cast<char>(store::PreviousFormatVersion);
+    ingredients[9] = 0;
+  }
+  for (int i = 0; i < food::FileCount; ++i) std::remove(food::FileTable[i].Name);
+  std::remove("INGRED.V2");
+  std::remove("RECIPE.V2");
+  WriteBytes("INGRED.DAT", ingredients);
+  if ((choice & 0x20) == 0) WriteBytes("RECIPE2.DAT", recipes);
+  Prepare(Answers("\"Y\"", 12));
+  shell::Settings.IngredientPath.clear();
+  food::Jobs = {};
+  food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
+  store::InitPagePool();
+  bool ended = false;
+  try {
+    // As the file set finds the old file, or the conversion by itself.
+    if ((choice & 0x80) != 0) {
+      if (food::OpenIngredientFiles()) (void)food::OpenRecipeFiles();
+    } else {
+      (void)maintenance::ConvertVersion2();
+    }
+  } catch (const Halted&) {
+    ended = true;
+  }
+  try {
+    food::CloseFileSet();
+  } catch (const Halted&) {
+    ended = true;
+  }
+  store::InitPagePool();
+
+  // The old files are read, never written.
+  const auto unchanged = [](const char* name, const std::string& was) {
+    if (!platform::FileExists(name)) return;
+    std::string now;
+    if (!maintenance::ReadWholeFile(name, now) || now != was) {
+      std::fprintf(stderr, "%s changed by the conversion\n", name);
+      std::abort();
+    }
+  };
+  unchanged("INGRED.V2", ingredients);
+  if ((choice & 0x20) == 0) unchanged("RECIPE.V2", recipes);
+  platform::TakeIoResult();
+  // A group the conversion made to its end (its key files written) is sound.
+  const auto made = [&](std::initializer_list<food::FileId> ids) {
+    bool all = !ended;
+    for (food::FileId id : ids) all = all && platform::FileExists(food::FileTable[id].Name);
+    return all;
+  };
+  if (made({food::IngredientKeyFile, food::SupplierSectionKeyFile}) && platform::FileExists("INGRED.V2"))
+    RequireSoundGroup(food::IngredientDataFile, {food::IngredientKeyFile, food::SupplierSectionKeyFile}, false,
+                      "the conversion");
+  if (made({food::RecipeKeyFile}) && platform::FileExists("RECIPE.V2"))
+    RequireSoundGroup(food::RecipeDataFile, {food::RecipeKeyFile}, false, "the conversion");
+  return 0;
+}
+
 const Harness Harnesses[] = {
     {"data_file", FuzzDataFile},       {"key_file", FuzzKeyFile},
     {"checker", FuzzChecker},          {"conversion_table", FuzzConversionTable},
     {"help", FuzzHelp},                {"viewer", FuzzViewer},
     {"settings", FuzzSettings},        {"key_rebuild", FuzzKeyRebuild},
+    {"template", FuzzTemplate},        {"layout_import", FuzzLayoutImport},
+    {"mealmaster_import", FuzzMealMasterImport}, {"version2", FuzzVersion2},
 };
 const int HarnessCount = static_cast<int>(sizeof Harnesses / sizeof Harnesses[0]);
 

@@ -43,6 +43,21 @@ int FuzzViewer(const std::uint8_t* data, std::size_t size);
 // The program file's settings trailer: loading the block, then the screens
 // that read it.
 int FuzzSettings(const std::uint8_t* data, std::size_t size);
+// A template (chosen by name or from a list, loaded, and filled for the
+// records of a small food group into TAV.TMP): the output ends, and holds no
+// more than the template's lines can give.
+int FuzzTemplate(const std::uint8_t* data, std::size_t size);
+// The recipe import (two bytes giving the length of IMPORT.RCP, its bytes,
+// then the recipe text) under a script of answers, into empty food groups:
+// afterwards the checker finds the groups sound.
+int FuzzLayoutImport(const std::uint8_t* data, std::size_t size);
+// The same for a MealMaster text (the input whole, a header line put first
+// when the leading byte says so), with no layout file.
+int FuzzMealMasterImport(const std::uint8_t* data, std::size_t size);
+// The conversion of version 2 files (two bytes giving the length of the old
+// INGRED.DAT, its bytes, then RECIPE2.DAT): afterwards the groups it made
+// are sound and the old files, kept as INGRED.V2 and RECIPE.V2, unchanged.
+int FuzzVersion2(const std::uint8_t* data, std::size_t size);
 
 extern const Harness Harnesses[];
 extern const int HarnessCount;
