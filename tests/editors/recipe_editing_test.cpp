@@ -16,6 +16,7 @@
 #include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
+#include "ui/field.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
@@ -238,6 +239,16 @@ TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
   // serving.
   EXPECT_EQ(r.ConversionTexts[1].str(), "1");  // sugar is priced per CUP
   EXPECT_NEAR(Cost(r), costPerServing, costPerServing * 0.02f);
+}
+
+TEST_F(RecipeEditing, AHugeCostStaysInItsSixColumns) {
+  auto run = Run(std::string(FindPancakes) + RecordsMenuEntry(11) + "\"9999\" Enter dump PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const testsupport::TavScreen& s = run.Dumps[0];
+  const std::string cost = s.Text(5, 73, 6);
+  EXPECT_EQ(s.Text(5, 79, 1), " ") << s.Line(5);
+  EXPECT_NE(cost.find_first_not_of(' '), std::string::npos) << s.Line(5);
+  EXPECT_GT(ui::NumberValue(cost), 1000.0f) << cost;
 }
 
 }  // namespace
