@@ -11,7 +11,10 @@ CMAKE_GEN = -G Ninja
 CTEST_RETRY ?= --repeat until-pass:3
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run demo dist test test-plain test-sanitize bench deps clean
+.PHONY: run demo dist test test-plain test-sanitize bench fuzz deps clean
+
+# Seconds each fuzz program runs in `make fuzz` (all run at once).
+FUZZ_SECONDS ?= 600
 
 deps:
 	@sh tools/deps.sh
@@ -45,6 +48,14 @@ bench: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLARDERON_TESTS=OFF -DLARDERON_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 	for b in build/release/bench/*_bench; do $$b; done
+
+# The file readers under libFuzzer (clang), each for FUZZ_SECONDS; not part of
+# `make test`, which replays the inputs kept in tests/fuzz/ instead.
+fuzz:
+	@sh tools/deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARDERON_FUZZ=ON -DLARDERON_TESTS=OFF -DLARDERON_BENCH=OFF
+	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
+	sh tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 
 #include "food/picker.h"
 #include "food/records.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "state/settings.h"
 #include "state/state.h"
@@ -116,6 +117,11 @@ bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
     if (!store::StoreOk) return false;
     FileOpen[id] = true;
   }
+  // The new names reach stable storage with their directory; the contents
+  // follow at the first stored change.  A file system that cannot flush a
+  // directory is no reason to refuse the new files.
+  platform::SyncDirectoryOf(FilePath(*files.begin()));
+  platform::TakeIoResult();
   return true;
 }
 
@@ -140,11 +146,20 @@ void SetDisplayNutrition() {
 }  // namespace
 
 bool OpenIngredientFiles() {
-  for (;;) {
+  for (bool converted = false;; converted = true) {
     store::OldIngredientFile = false;
     OpenOne(IngredientDataFile, FilePath(IngredientDataFile));
     if (!store::OldIngredientFile) break;
-    if (Jobs.ConvertVersion2 == nullptr || !Jobs.ConvertVersion2()) return false;
+    // Only the previous version can be converted; any other version (a
+    // damaged header word, a file of another program) is said to be what it
+    // is, and nothing that writes is offered.
+    if (converted || IngredientData.FormatVersion != store::PreviousFormatVersion ||
+        Jobs.ConvertVersion2 == nullptr) {
+      ui::ShowMessage(FilePath(IngredientDataFile) + " is not a TAV data file of this version",
+                      "Data Files", 10);
+      return false;
+    }
+    if (!Jobs.ConvertVersion2()) return false;
   }
   if (!store::StoreOk)
     return CreateGroup("Ingredient Data file missing. Create new file",
@@ -311,7 +326,12 @@ void ReopenFiles(char letter) {
     const FileId id = group[i];
     if (!IsOpen(id)) continue;
     reopen[i] = true;
-    names[i] = DataOf(id) ? DataOf(id)->Name : KeyOf(id)->Data.Name;
+    store::DataFile& file = DataOf(id) ? *DataOf(id) : KeyOf(id)->Data;
+    names[i] = file.Name;
+    // The close writes the header; the change reaches stable storage only
+    // through a flush (the data file first, so a crash between leaves
+    // records whose keys the rebuild makes again).
+    file.SyncAtClose = true;
     CloseOne(id);
   }
   for (int i = 0; i < count; ++i) {

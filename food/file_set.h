@@ -119,7 +119,8 @@ void RebuildReminderKey();
 extern int RecordsRenamed;
 
 // Closes and opens again the files of one group, so that the data, the key
-// pages and both headers reach the disk: 'D' reminders, 'I' ingredients,
+// pages and both headers reach the disk (each file is flushed to stable
+// storage before it is closed, the data file first): 'D' reminders, 'I' ingredients,
 // 'M' meals, 'P' plans, 'R' recipes.  Only files that are open are reopened;
 // the open flags are not changed unless a file cannot be opened again.
 void ReopenFiles(char letter);

@@ -1,11 +1,14 @@
 // Key rebuilds: a key file made anew from the live records of its data file.
 // This is also the repair for a key file that was not closed, or damaged.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "food/records.h"
+#include "platform/files.h"
+#include "store/free_chain.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 
@@ -43,17 +46,30 @@ std::string Candidate(const std::string& name, int n) {
   return name.substr(0, std::min(name.size(), room)) + suffix;
 }
 
+// The next suffix to try for each name renamed in this rebuild (by the name
+// as the key file compares it), so that many records of one name (a
+// zero-filled tail is thousands of nameless records) are renamed in one pass
+// instead of trying "~2", "~3", ... from the start for each.
+using NextSuffixes = std::map<std::string, int>;
+
+int& NextSuffix(NextSuffixes& next, const std::string& name) {
+  auto it = next.try_emplace(ui::UpperCase(name), 2).first;
+  return it->second;
+}
+
 // A record whose name another record (with a lower number) already holds in
 // the name key file: it gets the first free candidate name, written into the
 // record, and that name's key.
-void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot) {
+void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot,
+                     NextSuffixes& next) {
   const FileDescription& d = FileTable[keyId];
   store::ReadRecord(data, slot, RecordBuffer);
   platform::ShortString<20>& name = NameField(d.DataFile, RecordBuffer);
   const std::string old = name.str();
-  for (int n = 2;; ++n) {
+  for (int& n = NextSuffix(next, old);; ++n) {
     std::string candidate = Candidate(old, n);
     if (KeyTaken(key, candidate)) continue;
+    ++n;
     name.assign(candidate);
     store::WriteRecord(data, slot, RecordBuffer);
     store::InsertKey(key, slot, candidate);
@@ -64,17 +80,18 @@ void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, i
 
 // The same for the supplier-section key file: the new name must be free in
 // both ingredient key files, and the name key (when open) follows.
-void RenameInComboKey(int slot) {
+void RenameInComboKey(int slot, NextSuffixes& next) {
   store::ReadRecord(IngredientData, slot, RecordBuffer);
   IngredientRecord& record = *reinterpret_cast<IngredientRecord*>(RecordBuffer);
   const std::string old = record.Name.str();
   const bool nameKeyOpen = FileOpen[IngredientKeyFile];
-  for (int n = 2;; ++n) {
+  for (int& n = NextSuffix(next, old);; ++n) {
     std::string candidate = Candidate(old, n);
     if (nameKeyOpen && KeyTaken(IngredientNameKey, candidate)) continue;
     record.Name.assign(candidate);
     std::string combo = SupplierSectionKey(record);
     if (KeyTaken(IngredientComboKey, combo)) continue;
+    ++n;
     store::WriteRecord(IngredientData, slot, RecordBuffer);
     store::InsertKey(IngredientComboKey, slot, combo);
     if (nameKeyOpen) {
@@ -100,12 +117,73 @@ void ReportRenamed(char letter) {
                   "Key Files", 10);
 }
 
+// The name a key file is built under: the key file's name with the last
+// letter of its extension made '$' (RECIPE.KE$).  Only a complete key file
+// is renamed into place, so an interrupted rebuild leaves the old key file
+// or none, and the next open offers the rebuild again.
+std::string BuildingName(const std::string& keyName) {
+  std::string name = keyName;
+  name.back() = '$';
+  return name;
+}
+
+// The rebuild's changes to the data file (a repaired free chain, freed
+// reminders, renamed records) go first through here: the old key file goes
+// before the data file changes under it, so that whatever interrupts the
+// rebuild leaves no key file that disagrees with the records.
+struct DataWrites {
+  const std::string& KeyName;
+  bool Started = false;
+  void Begin() {
+    if (Started) return;
+    Started = true;
+    if (platform::EntryExists(KeyName)) platform::EraseFile(KeyName);
+    platform::TakeIoResult();
+  }
+};
+
+// The complete key file takes the place of the old one: it is closed and
+// put over the old name (ReplaceFile flushes it to stable storage first and
+// the directory after), and opened again under that name.
+void PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
+  const FileDescription& d = FileTable[keyId];
+  store::CloseKeyFile(key);
+  const std::string building = key.Data.Name;
+  platform::ReplaceFile(building, keyName);
+  store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
+  store::AbortOnIoError(key.Data, 0);
+  store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
+}
+
+void ReportRepairedChain(char letter) {
+  ui::ShowMessage("Rebuilt the list of free slots in the " + FileKindName(letter, 'C') +
+                      " data file",
+                  "Key Files", 10);
+}
+
 void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const char* label) {
   const FileDescription& d = FileTable[keyId];
   RecordsRenamed = 0;
-  store::CreateKeyFile(key, FilePath(keyId), d.KeyLength, d.AllowDuplicates);
+  const std::string keyName = FilePath(keyId);
+  store::CreateKeyFile(key, BuildingName(keyName), d.KeyLength, d.AllowDuplicates);
   if (!store::StoreOk) return;
   OpenFlag(keyId) = true;
+  DataWrites writes{keyName};
+
+  // A free chain left damaged by a crash or a bad copy is made again from
+  // the slots' status words, before any record is freed below.
+  bool chainRepaired = false;
+  if (!store::FreeChainSound(data)) {
+    writes.Begin();
+    chainRepaired = store::RepairFreeChain(data);
+    // The repaired header goes to stable storage at once (a close and an
+    // open), before the new key file can take the old one's place.
+    const std::string name = data.Name;
+    const int size = data.RecordSize;
+    data.SyncAtClose = true;
+    store::CloseDataFile(data);
+    store::OpenDataFile(data, name, size);
+  }
 
   const int n = store::RecordSlots(data) - 1;
   shell::DrawScreenFrame('p');
@@ -117,6 +195,7 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     std::string k = RecordKey(keyId, RecordBuffer);
     if (d.Key == KeyKind::Reminder && k.empty()) {
       // Without complete dates a reminder cannot be stored at all.
+      writes.Begin();
       store::FreeRecord(data, i);
       continue;
     }
@@ -125,13 +204,20 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   }
   // Every original name is in the key file now, so a new name never takes
   // the name of a record further on.
+  NextSuffixes next;
+  if (!duplicates.empty()) writes.Begin();
   for (int slot : duplicates) {
     if (d.Key == KeyKind::SupplierSection)
-      RenameInComboKey(slot);
+      RenameInComboKey(slot, next);
     else
-      RenameInNameKey(keyId, key, data, slot);
+      RenameInNameKey(keyId, key, data, slot, next);
   }
-  store::StoreOk = true;
+  PutInPlace(keyId, key, keyName);
+  if (!store::StoreOk) {
+    OpenFlag(keyId) = false;
+    return;
+  }
+  if (chainRepaired) ReportRepairedChain(d.Letter);
   ReportRenamed(d.Letter);
 }
 

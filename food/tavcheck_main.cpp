@@ -3,6 +3,8 @@
 // meal, plan and reminder files, and the shopping list SHOPLIST.KEY against
 // INGRED.DAT.  Prints one line per problem naming the file and the slot, and
 // a one-line summary last.  Exit code 0 when everything is sound, 1 otherwise.
+// A file of an expected name that cannot be read (a directory, a FIFO, a link
+// that leads nowhere) is a problem; nothing is ever waited on.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,19 +59,23 @@ int main(int argc, char** argv) {
   std::vector<store::CheckProblem> problems;
   int checked = 0;
   auto checkKeyFile = [&](const std::string& keyPath, int keyLength, bool duplicates,
-                          const food::FileDescription* data, store::KeyOfRecord keyOf, bool everyRecord) {
+                          const food::FileDescription* data, store::KeyOfRecord keyOf, bool everyRecord,
+                          bool unkeyedAllowed) {
     store::KeyFileCheck check;
     check.KeyPath = keyPath;
     check.KeyLength = keyLength;
     check.AllowDuplicates = duplicates;
     if (data != nullptr) {
       std::string dataPath = InDirectory(dir, data->Name);
-      if (platform::FileExists(dataPath)) {
+      // A data file that is there but cannot be read is reported by the key
+      // file's check too: its entries cannot be checked.
+      if (platform::EntryExists(dataPath)) {
         check.DataPath = dataPath;
         check.DataRecordSize = data->RecordSize;
         check.KeyOf = keyOf;
         if (keyOf == KeyOf<food::ReminderKeyFile>) check.FiledKeyOf = ReminderFiledKey;
         check.EveryRecordKeyed = everyRecord;
+        check.UnkeyedRecordsAllowed = unkeyedAllowed;
       } else {
         problems.push_back({keyPath, 0, std::string("its data file ") + data->Name + " is missing"});
       }
@@ -81,27 +87,29 @@ int main(int argc, char** argv) {
   for (int i = 0; i < food::FileCount; ++i) {
     const food::FileDescription& d = food::FileTable[i];
     std::string path = InDirectory(dir, d.Name);
-    if (!platform::FileExists(path)) continue;
+    // Anything of that name counts: a directory, a FIFO or a link that leads
+    // nowhere is a file the program cannot open, and so a problem.
+    if (!platform::EntryExists(path)) continue;
     if (!d.IsKeyFile) {
       store::CheckDataFile(path, d.RecordSize, problems);
       ++checked;
       continue;
     }
     checkKeyFile(path, d.KeyLength, d.AllowDuplicates, &food::FileTable[d.DataFile],
-                 KeyBuilder(static_cast<food::FileId>(i)), true);
+                 KeyBuilder(static_cast<food::FileId>(i)), true, d.Key == food::KeyKind::Reminder);
   }
   // The shopping list: ingredients by supplier, section and name; only the
   // ingredients posted from a plan are in it.  It lives with the recipes,
   // and the ingredients may be in a directory of their own: then it is
   // checked as a sorted list by itself.
   std::string shoppingList = InDirectory(dir, "SHOPLIST.KEY");
-  if (platform::FileExists(shoppingList)) {
+  if (platform::EntryExists(shoppingList)) {
     const food::FileDescription& ingredients = food::FileTable[food::IngredientDataFile];
-    if (platform::FileExists(InDirectory(dir, ingredients.Name)))
+    if (platform::EntryExists(InDirectory(dir, ingredients.Name)))
       checkKeyFile(shoppingList, 50, false, &ingredients, KeyBuilder(food::SupplierSectionKeyFile),
-                   false);
+                   false, false);
     else
-      checkKeyFile(shoppingList, 50, false, nullptr, nullptr, false);
+      checkKeyFile(shoppingList, 50, false, nullptr, nullptr, false, false);
   }
 
   for (const store::CheckProblem& p : problems) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/faults.h"
 #include "platform/printer.h"
 
 namespace platform {
@@ -98,6 +99,41 @@ bool Fail(int code) {
   return false;
 }
 
+// Opens a host path that must be a plain file (or the null device): a
+// directory, a FIFO, a socket or another device is refused with 5 (access
+// denied) without waiting on it, since a FIFO's open and reads block until
+// something is written to it.  A text file (deviceAllowed) may be a
+// character device, as a DOS text may be a device name.  The descriptor, or
+// -1 with the result set.
+int OpenRegular(const std::string& path, int flags, bool deviceAllowed = false) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    // A FIFO without a reader refuses a non-blocking open for writing.
+    if (errno == ENXIO) errno = EACCES;
+    SetOpenError(path);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    SetErrorFromErrno();
+    ::close(fd);
+    return -1;
+  }
+  bool device = S_ISCHR(st.st_mode) && (deviceAllowed || path == "/dev/null");
+  if (!S_ISREG(st.st_mode) && !device) {
+    ::close(fd);
+    Fail(5);
+    return -1;
+  }
+  int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    SetErrorFromErrno();
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The directory part of a host path ("" for a bare name) and the name.
 std::string DirectoryPart(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -168,6 +204,8 @@ bool SwapIn(const std::string& copy, const std::string& target, bool& swapped) {
   int e = errno;
   ::close(fd);
   if (!ok) return Fail(DosErrorFromErrno(e));
+  if (int code = detail::SyncFault(copy)) return Fail(code);
+  if (int code = detail::RenameFault(copy, target)) return Fail(code);
   if (::rename(copy.c_str(), target.c_str()) != 0) {
     SetOpenError(target);
     return false;
@@ -310,6 +348,11 @@ bool FileExists(std::string_view dosName) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool EntryExists(std::string_view dosName) {
+  std::string p = HostPath(dosName);
+  return !p.empty() && Exists(p);
+}
+
 bool DirectoryExists(std::string_view dosName) {
   struct stat st;
   std::string p = HostPath(dosName);
@@ -326,16 +369,8 @@ bool OpenFile(FileHandle& file, std::string_view dosName, OpenMode mode) {
     case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    SetOpenError(path);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return Fail(5);
-  }
+  int fd = OpenRegular(path, flags);
+  if (fd < 0) return false;
   file.Descriptor = fd;
   file.Path = path;
   IoResultValue = 0;
@@ -350,6 +385,26 @@ bool CloseFile(FileHandle& file) {
     SetErrorFromErrno();
     return false;
   }
+  if (int code = detail::CloseFault(file.Path)) return Fail(code);
+  IoResultValue = 0;
+  return true;
+}
+
+bool SyncFile(FileHandle& file) {
+  if (!file.IsOpen()) return Fail(103);
+  if (::fdatasync(file.Descriptor) != 0) {
+    SetErrorFromErrno();
+    return false;
+  }
+  if (int code = detail::SyncFault(file.Path)) return Fail(code);
+  IoResultValue = 0;
+  return true;
+}
+
+bool SyncDirectoryOf(std::string_view dosName) {
+  const std::string dir = DirectoryPart(HostPath(dosName));
+  if (!SyncDirectory(dir)) return false;
+  if (int code = detail::SyncFault(dir.empty() ? "." : dir)) return Fail(code);
   IoResultValue = 0;
   return true;
 }
@@ -385,9 +440,11 @@ std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
     return 0;
   }
   auto* p = static_cast<char*>(buffer);
+  int injected = 0;
+  std::size_t allowed = detail::ReadAllowance(file.Path, count, &injected);
   std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(file.Descriptor, p + done, count - done);
+  while (done < allowed) {
+    ssize_t n = ::read(file.Descriptor, p + done, allowed - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetErrorFromErrno();
@@ -395,6 +452,10 @@ std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+  }
+  if (injected != 0 && done == allowed) {
+    IoResultValue = injected;
+    return done;
   }
   IoResultValue = 0;
   return done;
@@ -410,9 +471,11 @@ bool ReadFile(FileHandle& file, void* buffer, std::size_t count) {
 bool WriteFile(FileHandle& file, const void* buffer, std::size_t count) {
   if (!file.IsOpen()) return Fail(103);
   auto* p = static_cast<const char*>(buffer);
+  int injected = 0;
+  std::size_t allowed = detail::WriteAllowance(file.Path, count, &injected);
   std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(file.Descriptor, p + done, count - done);
+  while (done < allowed) {
+    ssize_t n = ::write(file.Descriptor, p + done, allowed - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetErrorFromErrno();
@@ -421,6 +484,7 @@ bool WriteFile(FileHandle& file, const void* buffer, std::size_t count) {
     if (n == 0) return Fail(101);
     done += static_cast<std::size_t>(n);
   }
+  if (injected != 0) return Fail(injected);
   IoResultValue = 0;
   return true;
 }
@@ -468,6 +532,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
   std::string dst = HostPath(to);
   if (src.empty() || !Exists(src)) return Fail(2);
   if (dst.empty()) return Fail(3);
+  if (int code = detail::RenameFault(src, dst)) return Fail(code);
   struct stat a, b;
   if (::lstat(dst.c_str(), &b) == 0) {
     // Only a change of letter case of the same file may meet an existing name.
@@ -534,21 +599,26 @@ bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
   std::string path = HostPath(dosName);
   if (path.empty()) return Fail(2);
   if (mode == TextMode::Replace) return OpenReplacement(file, path);
-  const char* how = mode == TextMode::Read ? "rbe" : mode == TextMode::Rewrite ? "wbe" : "abe";
+  const char* how = mode == TextMode::Read ? "rb" : mode == TextMode::Rewrite ? "wb" : "ab";
   if (mode == TextMode::Append && !Exists(path)) {
     errno = ENOENT;
     SetOpenError(path);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), how);
-  if (!f) {
-    SetOpenError(path);
-    return false;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case TextMode::Read: flags |= O_RDONLY; break;
+    case TextMode::Rewrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case TextMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case TextMode::Replace: break;  // opened above
   }
-  struct stat st;
-  if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return Fail(5);
+  int fd = OpenRegular(path, flags, true);
+  if (fd < 0) return false;
+  std::FILE* f = ::fdopen(fd, how);
+  if (!f) {
+    SetErrorFromErrno();
+    ::close(fd);
+    return false;
   }
   file.Stream = f;
   file.Path = path;
@@ -576,14 +646,22 @@ bool ReadLine(TextFile& file, std::string& line) {
       std::ungetc(c, f);
       break;
     }
-    line += static_cast<char>(c);
+    // A line past the longest kept is read to its end, but not kept: a file
+    // of one endless line must not take all the memory there is.
+    if (line.size() < MaxTextLine) line += static_cast<char>(c);
     c = std::getc(f);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   if (std::ferror(f)) {
     SetErrorFromErrno();
     return false;
   }
+  int injected = 0;
+  std::size_t allowed = detail::ReadAllowance(file.Path, line.size() + 1, &injected);
+  if (injected != 0) {
+    line.resize(std::min(line.size(), allowed));
+    return Fail(injected);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   IoResultValue = 0;
   return true;
 }
@@ -604,11 +682,14 @@ bool WriteText(TextFile& file, std::string_view text) {
   if (!file.IsOpen()) return Fail(103);
   if (file.Device != 0) return WritePrinter(file, text);
   auto* f = static_cast<std::FILE*>(file.Stream);
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+  int injected = 0;
+  std::size_t allowed = detail::WriteAllowance(file.Path, text.size(), &injected);
+  if (std::fwrite(text.data(), 1, allowed, f) != allowed) {
     SetErrorFromErrno();
     if (IoResultValue == 0) IoResultValue = 101;
     return false;
   }
+  if (injected != 0) return Fail(injected);
   IoResultValue = 0;
   return true;
 }
@@ -634,6 +715,10 @@ bool CloseText(TextFile& file) {
     if (IoResultValue == 0) IoResultValue = 101;
     if (!target.empty()) ::unlink(file.Path.c_str());
     return false;
+  }
+  if (int code = detail::CloseFault(file.Path)) {
+    if (!target.empty()) ::unlink(file.Path.c_str());
+    return Fail(code);
   }
   if (!target.empty()) {
     bool swapped = false;

@@ -7,6 +7,11 @@
 // access denied or read-only 5, bad handle 6, out of memory 8, read past end
 // 100, disk full 101, file not open 103.
 //
+// Only plain files are opened (and the null device NUL; a text file may also
+// be a character device): a directory, a FIFO, a socket or a block device is
+// refused with 5, never waited on.  Tests can make file
+// operations fail on purpose (faults.h).
+//
 // Names are DOS names: '\' and '/' both separate directories; opening looks
 // for the name exactly and then for a case-blind match of each part; a name
 // NAME.EXE or NAME.COM without such a file stands for the program `name`
@@ -36,6 +41,9 @@ void SetIoResultFromErrno();
 // "NUL" is the null device.
 std::string HostPath(std::string_view dosName);
 bool FileExists(std::string_view dosName);       // a file, not a directory
+// Anything of that name: a file, a directory, a device, a link (even one
+// that leads nowhere).
+bool EntryExists(std::string_view dosName);
 bool DirectoryExists(std::string_view dosName);
 
 // Binary files of bytes or fixed records.
@@ -47,6 +55,12 @@ struct FileHandle {
 };
 bool OpenFile(FileHandle& file, std::string_view dosName, OpenMode mode);
 bool CloseFile(FileHandle& file);
+// Flushes the file's data to stable storage (fdatasync); a close alone only
+// reaches the system's cache.
+bool SyncFile(FileHandle& file);
+// Flushes the directory that holds the named file, so that a file created or
+// renamed there keeps its name after a power loss.
+bool SyncDirectoryOf(std::string_view dosName);
 bool SeekFile(FileHandle& file, std::int64_t offset);
 std::int64_t FilePosition(FileHandle& file);
 // Reads exactly count bytes; fewer gives result 100 (read past end).
@@ -91,7 +105,10 @@ struct TextFile {
   bool IsOpen() const { return Stream != nullptr; }
 };
 bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
-bool ReadLine(TextFile& file, std::string& line);  // false at the end
+// The next line (false at the end).  Of a line longer than MaxTextLine only
+// the first MaxTextLine characters are kept; the rest is skipped.
+constexpr std::size_t MaxTextLine = 65535;
+bool ReadLine(TextFile& file, std::string& line);
 bool AtEnd(TextFile& file);
 bool WriteText(TextFile& file, std::string_view text);
 bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF

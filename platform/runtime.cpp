@@ -35,6 +35,7 @@ std::vector<ExitStep> ExitSteps;
 int CurrentExitCode = 0;
 bool Halting = false;
 bool InAtExit = false;
+HaltHandler OnHalt = nullptr;
 std::string ProgramPath;
 
 // The last lines of the screen with something on them (at most three, up to
@@ -173,10 +174,16 @@ void ChainExitStep(ExitStep step) {
 
 int ExitCode() { return CurrentExitCode; }
 
+void SetHaltHandler(HaltHandler handler) { OnHalt = handler; }
+
 void Halt(int code) {
   CurrentExitCode = code;
   Halting = true;
   RunExitSteps();
+  if (OnHalt != nullptr && !InAtExit) {
+    Halting = false;
+    OnHalt(code);
+  }
   RestoreTerminal();
   if (InAtExit) std::_Exit(code);
   std::exit(code);

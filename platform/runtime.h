@@ -27,4 +27,11 @@ int ExitCode();
 // Ends the program: runs the exit steps, restores the terminal, exits.
 [[noreturn]] void Halt(int code);
 
+// For harnesses that run the program's code in-process over many inputs (the
+// fuzz targets): when set, Halt runs the exit steps and then calls this
+// handler instead of ending the process.  The handler must not return (it
+// throws); if it does, the process ends as usual.
+using HaltHandler = void (*)(int code);
+void SetHaltHandler(HaltHandler handler);
+
 }  // namespace platform

@@ -22,12 +22,13 @@ constexpr std::int64_t SearchDistance = 1326;
 
 // Reads byte by byte from the current position, counting consecutive 'Q's;
 // true when five in a row were read (the file is then just after them).
+// False at the end of the file, or on a read error (its result is left).
 bool FindMarker(platform::FileHandle& file) {
   int run = 0;
   char buffer[512];
   for (;;) {
     std::size_t n = platform::ReadSome(file, buffer, sizeof buffer);
-    if (n == 0) return false;
+    if (n == 0 || platform::PeekIoResult() != 0) return false;
     for (std::size_t i = 0; i < n; ++i) {
       run = buffer[i] == 'Q' ? run + 1 : 0;
       if (run == 5) {
@@ -74,9 +75,11 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
 
 }  // namespace
 
-bool LoadSettings() {
+bool LoadSettings() { return LoadSettingsFrom(platform::ProgramFile()); }
+
+bool LoadSettingsFrom(const std::string& programFile) {
   platform::FileHandle file;
-  if (!platform::OpenFile(file, platform::ProgramFile(), platform::OpenMode::Read)) {
+  if (!platform::OpenFile(file, programFile, platform::OpenMode::Read)) {
     platform::TakeIoResult();
     return false;
   }
@@ -121,7 +124,14 @@ void SaveSettings() {
     return;
   }
   if (!FindMarker(file)) {
-    platform::TakeIoResult();
+    if (int code = platform::TakeIoResult()) {
+      // A read error is no missing marker: nothing is written, and the user
+      // is told why.
+      platform::CloseFile(file);
+      platform::TakeIoResult();
+      ui::ShowMessage("Settings not saved, " + ui::ErrorText(code), "ZEKO", 10);
+      return;
+    }
     platform::CloseFile(file);
     ui::ShowMessage("eof! of .EXE need new SEEK, zeko!", "Z", 10);
     platform::Halt(0);

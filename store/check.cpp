@@ -11,12 +11,25 @@ namespace store {
 
 namespace {
 
+// A file read one slot at a time (a file can be far larger than the slots
+// that can be numbered in it, and only those are ever read), with the status
+// word of each slot and its place on the free chain.
 struct FileImage {
-  std::vector<std::uint8_t> Bytes;
+  platform::FileHandle Handle;
   int RecordSize = 0;
   int Slots = 0;
   FileHeader Header{};
+  std::vector<std::int16_t> Status;  // first word of each slot
   std::vector<bool> OnFreeChain;
+  std::vector<std::uint8_t> Slot;    // the slot last read
+
+  FileImage() = default;
+  FileImage(const FileImage&) = delete;
+  FileImage& operator=(const FileImage&) = delete;
+  ~FileImage() {
+    if (Handle.IsOpen()) platform::CloseFile(Handle);
+    platform::TakeIoResult();
+  }
 };
 
 struct Reporter {
@@ -29,48 +42,60 @@ struct Reporter {
   }
 };
 
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, Reporter& report) {
-  platform::FileHandle handle;
-  platform::TakeIoResult();
-  if (!platform::OpenFile(handle, path, platform::OpenMode::Read)) {
-    report(0, "cannot be opened (DOS error " + std::to_string(platform::TakeIoResult()) + ")");
-    return false;
+// Slot n into buffer (RecordSize bytes); false (reported) on a read error.
+bool ReadSlot(FileImage& image, int n, std::uint8_t* buffer, Reporter& report) {
+  if (platform::SeekFile(image.Handle, static_cast<std::int64_t>(n) * image.RecordSize) &&
+      platform::ReadFile(image.Handle, buffer, static_cast<std::size_t>(image.RecordSize))) {
+    return true;
   }
-  std::int64_t size = platform::FileSize(handle);
-  bool ok = size >= 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = size == 0 || platform::ReadFile(handle, bytes.data(), bytes.size());
-  }
-  platform::CloseFile(handle);
-  int code = platform::TakeIoResult();
-  if (!ok) report(0, "cannot be read (DOS error " + std::to_string(code) + ")");
-  return ok;
+  report(n, "cannot be read (DOS error " + std::to_string(platform::TakeIoResult()) + ")");
+  return false;
+}
+
+const std::uint8_t* ReadSlot(FileImage& image, int n, Reporter& report) {
+  return ReadSlot(image, n, image.Slot.data(), report) ? image.Slot.data() : nullptr;
 }
 
 // Header, size and free chain; fills image.  False when the file cannot be
 // examined any further.
 bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImage& image,
                 Reporter& report) {
-  if (!ReadWhole(path, image.Bytes, report)) return false;
+  platform::TakeIoResult();
+  if (!platform::OpenFile(image.Handle, path, platform::OpenMode::Read)) {
+    report(0, "cannot be opened (DOS error " + std::to_string(platform::TakeIoResult()) + ")");
+    return false;
+  }
+  std::int64_t size = platform::FileSize(image.Handle);
+  if (size < 0) {
+    report(0, "cannot be read (DOS error " + std::to_string(platform::TakeIoResult()) + ")");
+    return false;
+  }
   image.RecordSize = recordSize;
-  std::size_t size = image.Bytes.size();
-  if (size < static_cast<std::size_t>(recordSize)) {
+  image.Slot.assign(static_cast<std::size_t>(recordSize), 0);
+  if (size < recordSize) {
     report(0, "shorter than its header slot (" + std::to_string(size) + " bytes, slot size " +
                   std::to_string(recordSize) + ")");
     return false;
   }
-  std::size_t slots = size / static_cast<std::size_t>(recordSize);
-  if (size % static_cast<std::size_t>(recordSize) != 0) {
-    report(static_cast<int>(slots), "size is not a whole number of slots (" + std::to_string(size) +
-                                        " bytes, slot size " + std::to_string(recordSize) + ")");
+  std::int64_t slots = size / recordSize;
+  if (size % recordSize != 0) {
+    report(static_cast<int>(std::min<std::int64_t>(slots, MaxSlots)),
+           "size is not a whole number of slots (" + std::to_string(size) + " bytes, slot size " +
+               std::to_string(recordSize) + ")");
   }
-  if (slots > static_cast<std::size_t>(MaxSlots)) {
-    report(MaxSlots, "holds " + std::to_string(slots) + " slots, more than 32767");
+  if (slots > MaxSlots) {
+    report(MaxSlots, "holds " + std::to_string(slots) +
+                         " slots, more than 32767 (the slots past them cannot be reached)");
     slots = MaxSlots;
   }
   image.Slots = static_cast<int>(slots);
-  std::memcpy(&image.Header, image.Bytes.data(), sizeof image.Header);
+  image.Status.assign(static_cast<std::size_t>(slots), 0);
+  for (int i = 0; i < image.Slots; ++i) {
+    const std::uint8_t* slot = ReadSlot(image, i, report);
+    if (slot == nullptr) return false;
+    if (i == 0) std::memcpy(&image.Header, slot, sizeof image.Header);
+    image.Status[static_cast<std::size_t>(i)] = ReadWord(slot);
+  }
   const FileHeader& h = image.Header;
   if (h.FormatVersion != CurrentFormatVersion) {
     report(0, "format version " + std::to_string(h.FormatVersion) + ", not 3");
@@ -79,7 +104,7 @@ bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImag
     report(0, "root page " + std::to_string(h.RootPage) + " in a data file");
   }
 
-  image.OnFreeChain.assign(slots, false);
+  image.OnFreeChain.assign(static_cast<std::size_t>(slots), false);
   int n = h.FirstFree;
   int length = 0;
   int from = 0;
@@ -92,15 +117,15 @@ bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImag
       report(n, "free chain loops back to this slot");
       break;
     }
-    const std::uint8_t* slot = image.Bytes.data() + static_cast<std::size_t>(n) * recordSize;
-    if (!keyPages && ReadWord(slot) == 0) {
+    std::int16_t link = image.Status[static_cast<std::size_t>(n)];
+    if (!keyPages && link == 0) {
       report(n, "free chain passes through a live record");
       break;
     }
     image.OnFreeChain[static_cast<std::size_t>(n)] = true;
     ++length;
     from = n;
-    n = ReadWord(slot);
+    n = link;
   }
   if (length != h.FreeCount) {
     report(0, "FreeCount is " + std::to_string(h.FreeCount) + " but the free chain holds " +
@@ -108,8 +133,8 @@ bool CheckSlots(const std::string& path, int recordSize, bool keyPages, FileImag
   }
   if (!keyPages) {
     for (int i = 1; i < image.Slots; ++i) {
-      const std::uint8_t* slot = image.Bytes.data() + static_cast<std::size_t>(i) * recordSize;
-      if (ReadWord(slot) != 0 && !image.OnFreeChain[static_cast<std::size_t>(i)]) {
+      auto s = static_cast<std::size_t>(i);
+      if (image.Status[s] != 0 && !image.OnFreeChain[s]) {
         report(i, "freed slot is not on the free chain");
       }
     }
@@ -125,7 +150,7 @@ struct Entry {
 
 struct TreeWalk {
   const KeyFileCheck& Check;
-  const FileImage& Image;
+  FileImage& Image;
   Reporter& Report;
   std::vector<bool> Reached;
   std::vector<Entry> Entries;
@@ -149,7 +174,10 @@ void WalkPage(TreeWalk& walk, int page, int depth, bool isRoot) {
   }
   walk.Reached[p] = true;
   if (walk.Image.OnFreeChain[p]) walk.Report(page, "page is in the tree and on the free chain");
-  const std::uint8_t* slot = walk.Image.Bytes.data() + p * static_cast<std::size_t>(walk.Image.RecordSize);
+  // The page is kept while its children are walked.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(walk.Image.RecordSize));
+  if (!ReadSlot(walk.Image, page, bytes.data(), walk.Report)) return;
+  const std::uint8_t* slot = bytes.data();
   int count = slot[0];
   if (count > PageItems) {
     walk.Report(page, "item count " + std::to_string(count) + " above 16");
@@ -237,7 +265,7 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
   Reporter dataSlots{check.DataPath, ignored};
   FileImage data;
   if (!CheckSlots(check.DataPath, check.DataRecordSize, false, data, dataSlots)) {
-    report(0, "cannot be checked against " + check.DataPath);
+    report(0, "cannot be checked: its data file " + check.DataPath + " cannot be read");
     return false;
   }
   Reporter dataReport{check.DataPath, problems};
@@ -248,13 +276,14 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
                          ", outside " + check.DataPath);
       continue;
     }
-    const std::uint8_t* record = data.Bytes.data() + static_cast<std::size_t>(e.Ref) * data.RecordSize;
-    if (ReadWord(record) != 0) {
+    if (data.Status[static_cast<std::size_t>(e.Ref)] != 0) {
       report(e.Page, "key \"" + e.Key + "\" points at freed record " + std::to_string(e.Ref));
       continue;
     }
     ++entriesPerRecord[e.Ref];
     if (check.KeyOf != nullptr) {
+      const std::uint8_t* record = ReadSlot(data, e.Ref, dataReport);
+      if (record == nullptr) return false;
       std::string expected = Cut(check.KeyOf(record), check.KeyLength);
       const std::string filed =
           check.FiledKeyOf != nullptr ? Cut(check.FiledKeyOf(record), check.KeyLength) : "";
@@ -266,10 +295,13 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
   }
   if (check.EveryRecordKeyed) {
     for (int i = 1; i < data.Slots; ++i) {
-      const std::uint8_t* record = data.Bytes.data() + static_cast<std::size_t>(i) * data.RecordSize;
-      if (ReadWord(record) != 0) continue;
-      // A record without a key (a reminder without its dates) is not filed.
-      if (check.KeyOf != nullptr && check.KeyOf(record).empty()) continue;
+      if (data.Status[static_cast<std::size_t>(i)] != 0) continue;
+      if (check.UnkeyedRecordsAllowed && check.KeyOf != nullptr) {
+        // A reminder without its dates has no key and is not filed.
+        const std::uint8_t* record = ReadSlot(data, i, dataReport);
+        if (record == nullptr) return false;
+        if (check.KeyOf(record).empty()) continue;
+      }
       auto it = entriesPerRecord.find(i);
       int entries = it == entriesPerRecord.end() ? 0 : it->second;
       if (entries == 0) dataReport(i, "live record has no entry in " + check.KeyPath);

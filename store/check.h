@@ -44,6 +44,10 @@ struct KeyFileCheck {
   // only KeyOf's.
   KeyOfRecord FiledKeyOf = nullptr;
   bool EveryRecordKeyed = false;    // each live record has exactly one entry
+  // Live records whose key is empty have no entry (reminders without their
+  // dates); in every other key file a record with an empty name is filed
+  // under the empty key like any other.
+  bool UnkeyedRecordsAllowed = false;
 };
 
 // Each appends what it finds to problems and returns true when it found none.

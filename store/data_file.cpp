@@ -109,6 +109,7 @@ void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   file.Name = name;
   file.RecordSize = recordSize;
   file.IsKeyFile = false;
+  file.SyncAtClose = false;
   LastIoError = 0;
   CheckRecordSize(file, recordSize);
 }
@@ -159,21 +160,27 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize, bool 
   std::int64_t slots = size / recordSize;
   file.SlotCount = static_cast<std::int16_t>(slots > MaxSlots ? MaxSlots : slots);
 
-  ReadRecord(file, 0, StoreWorkBuffer);
-  FileHeader h;
-  std::memcpy(&h, StoreWorkBuffer, sizeof h);
+  // The header words first: a file of an older format has other record
+  // sizes, and may be shorter than one of our slots.
+  FileHeader h{};
+  platform::SeekFile(file.Handle, 0);
+  bool headerRead = platform::ReadFile(file.Handle, &h, sizeof h);
+  platform::TakeIoResult();
   file.FirstFree = h.FirstFree;
   file.FreeCount = h.FreeCount;
   file.RootPage = h.RootPage;
   file.ClosedSlots = h.ClosedSlots;
   file.FormatVersion = h.FormatVersion;
 
-  if (refuseOlderFormat && file.FormatVersion != CurrentFormatVersion) {
+  if (headerRead && refuseOlderFormat && file.FormatVersion != CurrentFormatVersion) {
     platform::CloseFile(file.Handle);
     platform::TakeIoResult();
     OldIngredientFile = true;
     return;
   }
+  // A file shorter than its header slot ends the program here, as a read
+  // past the end of slot 0.
+  ReadRecord(file, 0, StoreWorkBuffer);
   StoreOk = true;
 }
 
@@ -182,6 +189,17 @@ void CloseDataFile(DataFile& file) {
   std::memset(StoreWorkBuffer, 0, static_cast<std::size_t>(file.RecordSize));
   CopyHeaderTo(file, StoreWorkBuffer);
   WriteRecord(file, 0, StoreWorkBuffer);
+  if (file.SyncAtClose) {
+    file.SyncAtClose = false;
+    platform::SyncFile(file.Handle);
+    TakeResult();
+    if (LastIoError != 0) {
+      // Not left open: the exit steps must not close it a second time.
+      platform::CloseFile(file.Handle);
+      platform::TakeIoResult();
+      AbortOnIoError(file, 0);
+    }
+  }
   platform::CloseFile(file.Handle);
   TakeResult();
   AbortOnIoError(file, 0);

@@ -36,6 +36,7 @@ static_assert(offsetof(FileHeader, ClosedSlots) == 6);
 static_assert(offsetof(FileHeader, FormatVersion) == 8);
 
 constexpr std::int16_t CurrentFormatVersion = 3;
+constexpr std::int16_t PreviousFormatVersion = 2;  // the one that can be converted
 constexpr std::int16_t NoFreeSlot = -1;
 constexpr int MaxSlots = 32767;          // record numbers are 16-bit
 constexpr int LargestRecordSize = 2187;  // the recipe record
@@ -53,6 +54,9 @@ struct DataFile {
   std::int16_t SlotCount = 0;  // slots including the header; next appended number
   int RecordSize = 0;
   bool IsKeyFile = false;      // its slots are key pages, not records
+  // The next close flushes the file to stable storage after writing its
+  // header (a close alone only reaches the system's cache); cleared by it.
+  bool SyncAtClose = false;
 };
 
 // Result of the last create, open and key operation: true = done or found.
@@ -91,7 +95,8 @@ void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
 // stays false.
 void OpenDataFile(DataFile& file, const std::string& name, int recordSize,
                   bool refuseOlderFormat = false);
-// Writes the header (ClosedSlots = the slot count) and closes the file.
+// Writes the header (ClosedSlots = the slot count) and closes the file,
+// first flushing it to stable storage when SyncAtClose is set.
 void CloseDataFile(DataFile& file);
 // Slot n (0 = the header) into destination, RecordSize bytes; or from source.
 void ReadRecord(DataFile& file, int n, void* destination);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Checks the Debian packages the build and the tests need; installs the
-# missing ones when run as root, otherwise names them.
+# missing ones when run as root, otherwise names them.  `deps.sh fuzz` checks
+# those of `make fuzz` too (clang and its libFuzzer runtime).
 PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux libarchive-dev zlib1g-dev"
+[ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

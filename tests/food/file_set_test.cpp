@@ -5,13 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/records.h"
+#include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "platform/script.h"
 #include "state/settings.h"
 #include "state/state.h"
@@ -19,6 +22,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
+#include "tests/support/program_end.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/menu.h"
@@ -390,6 +394,29 @@ TEST_F(FileSet, DuplicateNamesKeepTheLowestRecordAndRenameTheOthers) {
   EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "Soup");
 }
 
+// A zero-filled tail (a crash or a bad copy leaves one) is thousands of live
+// records without a name: the first keeps the empty name and the others are
+// renamed in one pass, each taking the next suffix.
+TEST_F(FileSet, AZeroFilledTailIsRenamedInOnePass) {
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Bread", "~3"});
+  constexpr int Zeros = 4000;
+  {
+    std::string bytes = testsupport::ReadFileBytes("RECIPE.DAT");
+    bytes.append(static_cast<std::size_t>(Zeros) * 2187, '\0');
+    testsupport::WriteFileBytes("RECIPE.DAT", bytes);
+  }
+  Dispatch('2', R"(dump Enter)");
+  ASSERT_EQ(Screens().size(), 1u);
+  EXPECT_TRUE(Shows(Screens()[0], "Renamed 3999 Recipe records with duplicate names"));
+  std::vector<std::string> keys = KeyEntries(food::RecipeKeyFile);
+  ASSERT_EQ(keys.size(), Zeros + 2u);
+  // "~3" was taken by slot 2: slot 4 gets "~2", slot 5 "~4", the last "~4001".
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 3).Name.str(), "");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "~2");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 5).Name.str(), "~4");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, Zeros + 2).Name.str(), "~4001");
+}
+
 TEST_F(FileSet, RenamedIngredientsKeepBothKeyFilesInStep) {
   CreateEmptyFoodFiles();
   WriteIngredients({Ingredient("Salt", "A", "S"), Ingredient("Flour", "B", "T"), Ingredient("SALT", "C", "U")});
@@ -637,9 +664,10 @@ TEST_F(FileSet, AnOldIngredientFileIsHandedToTheConversion) {
   bytes[8] = 2;
   testsupport::WriteFileBytes("INGRED.DAT", bytes);
 
-  // No conversion: nothing opens.
-  Dispatch('R');
+  // No conversion yet: nothing opens, and the user is told why.
+  Dispatch('R', "dump Enter");
   EXPECT_TRUE(JobLog.empty());
+  EXPECT_TRUE(Shows(Screens().back(), "INGRED.DAT is not a TAV data file of this version"));
 
   // A conversion that brings the file up to date: the open starts again.
   food::Jobs.ConvertVersion2 = [] {
@@ -651,6 +679,135 @@ TEST_F(FileSet, AnOldIngredientFileIsHandedToTheConversion) {
   };
   Dispatch('R');
   EXPECT_EQ(JobLog, (std::vector<std::string>{"converted", "R RECIPE.DAT RECIPE.KEY"}));
+}
+
+// A damaged version word is no file to convert: every food job, and the key
+// rebuild, says what the file is and offers nothing that writes; the files
+// stay as they were (a deleted key file is not made again).
+TEST_F(FileSet, AnIngredientFileOfAnotherVersionIsNamedAndLeftAlone) {
+  CreateEmptyFoodFiles();
+  std::string bytes = testsupport::ReadFileBytes("INGRED.DAT");
+  bytes[8] = 0x37;
+  testsupport::WriteFileBytes("INGRED.DAT", bytes);
+  Erase(food::IngredientKeyFile);
+  food::Jobs.ConvertVersion2 = [] { return JobLog.push_back("converted"), true; };
+  for (char letter : {'1', 'I', 'R', 'P'}) {
+    SCOPED_TRACE(letter);
+    Dispatch(letter, "dump Enter");
+    EXPECT_TRUE(Shows(Screens().back(), "INGRED.DAT is not a TAV data file of this version"));
+    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_TRUE(JobLog.empty());
+    EXPECT_EQ(testsupport::ReadFileBytes("INGRED.DAT"), bytes);
+    EXPECT_FALSE(FoodFileExists(food::IngredientKeyFile));
+  }
+  // The checker leaves these files alone in the tear-down: put them right.
+  Erase(food::IngredientDataFile);
+  Erase(food::SupplierSectionKeyFile);
+}
+
+// A step that ends the program, then the file set's exit step as the end of
+// the program runs it.
+template <typename Step>
+int RunUntilTheProgramEnds(Step step) {
+  int code = testsupport::RunUntilTheProgramEnds(step);
+  food::ExitFileSet();
+  return code;
+}
+
+// Recipes in slots 1 to 30 named R1 ... R30, with slot 12 freed as it should
+// be; damage applied to the bytes of RECIPE.DAT.
+void WriteThirtyRecipes() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 30; ++i) names.push_back(i == 12 ? "" : "R" + std::to_string(i));
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, names);
+}
+
+std::string WithWord(std::string bytes, std::size_t at, int value) {
+  auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  bytes[at] = static_cast<char>(v & 0xFF);
+  bytes[at + 1] = static_cast<char>(v >> 8);
+  return bytes;
+}
+
+// The key file is built under another name and renamed into place only when
+// complete: an interrupted rebuild (here the disk fills while the new key
+// file is written) leaves the old key file as it was, or, once the rebuild
+// has begun to change the data file, none at all, and the next open offers
+// the rebuild again.
+TEST_F(FileSet, AnInterruptedRebuildLeavesTheOldKeyFileOrNone) {
+  WriteThirtyRecipes();
+  const std::string sound = testsupport::ReadFileBytes("RECIPE.DAT");
+  for (bool damagedChain : {false, true}) {
+    SCOPED_TRACE(damagedChain ? "free chain damaged" : "data file sound");
+    // The data file, and an old key file that knows one recipe only.
+    testsupport::WriteFileBytes("RECIPE.DAT", damagedChain ? WithWord(sound, 2, 5) : sound);
+    {
+      store::KeyFile old;
+      store::CreateKeyFile(old, "RECIPE.KEY", 20, false);
+      std::string k = "R1";
+      store::InsertKey(old, 1, k);
+      store::CloseKeyFile(old);
+    }
+    const std::string oldKey = testsupport::ReadFileBytes("RECIPE.KEY");
+    int code = RunUntilTheProgramEnds([&] {
+      platform::ScopedFault full(platform::Fault::DiskFull, "RECIPE.KE$", 403);
+      Dispatch('2', "Enter");
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_FALSE(platform::FileExists("RECIPE.KEY") && damagedChain);
+    if (!damagedChain) {
+      EXPECT_EQ(testsupport::ReadFileBytes("RECIPE.KEY"), oldKey);
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes("RECIPE.DAT").substr(2187), sound.substr(2187));
+    platform::EraseFile("RECIPE.KE$");
+  }
+  // RECIPE.KEY is gone: opening the recipes offers the rebuild, which now
+  // completes.
+  Dispatch('R', R"("Y" dump "Y" "Y" "Y")");
+  EXPECT_TRUE(Shows(Screens().back(), "Recipe name key file missing; Rebuild"));
+  EXPECT_EQ(KeyEntries(food::RecipeKeyFile).size(), 29u);
+  EXPECT_FALSE(platform::FileExists("RECIPE.KE$"));
+}
+
+// A free chain the store could only drop (and grow the file instead) is made
+// again from the slots' status words by the key rebuild, which says so; a
+// sound chain is left as it is, without a word.  The records are not touched.
+TEST_F(FileSet, TheKeyRebuildRepairsADamagedFreeChainAndSaysSo) {
+  struct Case {
+    const char* What;
+    std::function<std::string(std::string)> Damage;
+    std::size_t Live;
+  };
+  const std::size_t slot = 2187;
+  const Case cases[] = {
+      {"sound", [](std::string b) { return b; }, 29},
+      {"a freed slot left off the chain (a stale header)",
+       [&](std::string b) { return WithWord(b, 20 * slot, -1); }, 28},
+      {"the chain leads into a live record", [](std::string b) { return WithWord(b, 0, 7); }, 29},
+      {"the chain leads outside the file", [](std::string b) { return WithWord(b, 0, 400); }, 29},
+      {"the chain loops", [&](std::string b) { return WithWord(b, 12 * slot, 12); }, 29},
+      {"FreeCount is wrong", [](std::string b) { return WithWord(b, 2, 3); }, 29},
+      {"a partial last slot", [](std::string b) { return b + std::string(100, 'x'); }, 29},
+  };
+  WriteThirtyRecipes();
+  const std::string original = testsupport::ReadFileBytes("RECIPE.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::WriteFileBytes("RECIPE.DAT", c.Damage(original));
+    const bool sound = std::string(c.What) == "sound";
+    Dispatch('2', sound ? "" : "dump Enter");
+    if (!sound) {
+      ASSERT_FALSE(Screens().empty());
+      EXPECT_TRUE(Shows(Screens().back(), "Rebuilt the list of free slots in the Recipe data file"));
+    }
+    // Sound now, with the same live records.
+    std::vector<store::CheckProblem> problems;
+    EXPECT_TRUE(store::CheckDataFile("RECIPE.DAT", 2187, problems)) << problems[0].Text;
+    EXPECT_EQ(KeyEntries(food::RecipeKeyFile).size(), c.Live);
+    for (int i : {1, 11, 13, 30}) {
+      EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, i).Name.str(), "R" + std::to_string(i));
+    }
+  }
 }
 
 TEST(FileKindName, NamesAndColoursOfEachLetter) {

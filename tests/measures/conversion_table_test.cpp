@@ -3,6 +3,8 @@
 // refused (incomplete, overfull, outdated, missing).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -280,6 +282,21 @@ TEST_F(TableTest, MissingTableAsksForTheProgramDirectory) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A FIFO named TAV.TBL is no table: it is refused at once (never waited on)
+// and the program asks for its directory as for a missing table.
+TEST_F(TableTest, AFifoNamedLikeTheTableIsNotWaitedOn) {
+  std::filesystem::create_directory(scratch_.path() / "prog");
+  testsupport::WriteFileBytes((scratch_.path() / "prog" / "TAV.TBL").string(),
+                              measurestest::JoinLines(TableLines({"16*TBS=CUP"})));
+  ASSERT_EQ(::mkfifo((scratch_.path() / "TAV.TBL").c_str(), 0644), 0);
+  shell::Settings.ProgramPath.assign("");
+  platform::UseScriptBackend("\"prog\" Enter", false);
+  LoadConversionTable();
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0);
+  EXPECT_EQ(shell::Settings.ProgramPath.str(), "prog/");
+  EXPECT_EQ(ConversionTable.ConversionCount, 1);
 }
 
 TEST(ConversionLine, StoredLayoutReadsBackIdentically) {

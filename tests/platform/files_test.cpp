@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/faults.h"
 #include "tests/support/scratch.h"
 #include "tests/support/without_root.h"
 
@@ -362,6 +363,136 @@ TEST(DirectorySearch, AttributesSelectEntriesAsOnDos) {
   EXPECT_EQ(rec.Result, 18);
   EXPECT_FALSE(FindFirst("NOWHERE/*.*", attr::AnyFile, rec));
   EXPECT_EQ(rec.Result, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Only plain files are opened: a FIFO (which would block the open or the
+// first read until something writes to it), a directory or a device is
+// refused at once with 5, in every binary mode; a text file may be a
+// character device (as a DOS text can be a device name), and the null device
+// NUL opens in every mode.
+TEST(OpenKinds, OnlyPlainFilesOpenAndNothingIsWaitedOn) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo("TAV.DOC", 0644), 0);
+  ASSERT_EQ(::mkdir("RECIPE.DAT", 0755), 0);
+  for (const char* name : {"TAV.DOC", "RECIPE.DAT", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    const bool device = std::string(name) == "/dev/zero";
+    for (OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite, OpenMode::Create}) {
+      FileHandle f;
+      EXPECT_FALSE(OpenFile(f, name, mode));
+      EXPECT_EQ(TakeIoResult(), 5);
+      EXPECT_FALSE(f.IsOpen());
+    }
+    for (TextMode mode : {TextMode::Read, TextMode::Rewrite, TextMode::Append}) {
+      TextFile t;
+      const bool opens = device;
+      EXPECT_EQ(OpenText(t, name, mode), opens);
+      EXPECT_EQ(TakeIoResult(), opens ? 0 : 5);
+      if (opens) {
+        EXPECT_TRUE(CloseText(t));
+      }
+    }
+  }
+  FileHandle null;
+  EXPECT_TRUE(OpenFile(null, "NUL", OpenMode::ReadWrite));
+  EXPECT_TRUE(WriteFile(null, "x", 1));
+  EXPECT_TRUE(CloseFile(null));
+  TextFile text;
+  EXPECT_TRUE(OpenText(text, "nul", TextMode::Rewrite));
+  EXPECT_TRUE(CloseText(text));
+}
+
+}  // namespace
+
+namespace {
+
+// The injected faults, as the code above the layer meets them: in binary and
+// text files alike, only on the file named, with the code of the real
+// failure, and gone when the fault goes out of scope.
+TEST(InjectedFaults, FailAsTheRealFailuresDo) {
+  ScratchDir dir;
+  {
+    ScopedFault full(Fault::DiskFull, "out.txt", 5);
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, "OUT.TXT", TextMode::Rewrite));
+    EXPECT_TRUE(WriteText(t, "abc"));
+    EXPECT_FALSE(WriteText(t, "defg"));  // "de" still fits
+    EXPECT_EQ(TakeIoResult(), 101);
+    EXPECT_FALSE(WriteText(t, "h"));
+    EXPECT_EQ(TakeIoResult(), 101);
+    EXPECT_TRUE(CloseText(t));
+    FileHandle other;  // another file is not affected
+    ASSERT_TRUE(OpenFile(other, "other.dat", OpenMode::Create));
+    EXPECT_TRUE(WriteFile(other, "0123456789", 10));
+    EXPECT_TRUE(CloseFile(other));
+  }
+  EXPECT_EQ(ReadFileBytes("OUT.TXT"), "abcde");
+  {
+    ScopedFault bad(Fault::ReadError, "OUT.TXT", 2);
+    FileHandle f;
+    ASSERT_TRUE(OpenFile(f, "out.txt", OpenMode::Read));
+    char buffer[8];
+    EXPECT_FALSE(ReadFile(f, buffer, 5));
+    EXPECT_EQ(TakeIoResult(), 162);
+    EXPECT_TRUE(CloseFile(f));
+  }
+  {
+    WriteFileBytes("lines.txt", "one\r\ntwo\r\nthree\r\n");
+    ScopedFault bad(Fault::ReadError, "lines.txt", 6);
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, "lines.txt", TextMode::Read));
+    std::string line;
+    EXPECT_TRUE(ReadLine(t, line));
+    EXPECT_EQ(line, "one");
+    EXPECT_FALSE(ReadLine(t, line));
+    EXPECT_EQ(TakeIoResult(), 162);
+    CloseText(t);
+  }
+  {
+    ScopedFault close(Fault::CloseFails, "other.dat");
+    FileHandle f;
+    ASSERT_TRUE(OpenFile(f, "other.dat", OpenMode::ReadWrite));
+    EXPECT_FALSE(CloseFile(f));
+    EXPECT_EQ(TakeIoResult(), 162);
+    EXPECT_FALSE(f.IsOpen()) << "the file is closed all the same";
+    ScopedFault sync(Fault::SyncFails, "other.dat", 0, 101);
+    ASSERT_TRUE(OpenFile(f, "other.dat", OpenMode::ReadWrite));
+    EXPECT_FALSE(SyncFile(f));
+    EXPECT_EQ(TakeIoResult(), 101);
+    CloseFile(f);
+  }
+  {
+    ScopedFault rename(Fault::RenameFails, "b.dat", 1);
+    WriteFileBytes("a.dat", "a");
+    EXPECT_TRUE(RenameFile("a.dat", "b.dat"));       // the first passes
+    EXPECT_FALSE(ReplaceFile("b.dat", "c.dat"));     // the second fails
+    EXPECT_EQ(TakeIoResult(), 162);
+    EXPECT_TRUE(FileExists("b.dat"));
+    EXPECT_TRUE(ReplaceFile("b.dat", "c.dat"));      // later ones work again
+  }
+  EXPECT_EQ(ReadFileBytes("c.dat"), "a");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFiles, AnEndlessLineIsCutAndTheNextLineFollows) {
+  ScratchDir dir;
+  WriteFileBytes("long.txt", std::string(200000, 'x') + "\r\nnext\r\n");
+  TextFile t;
+  ASSERT_TRUE(OpenText(t, "long.txt", TextMode::Read));
+  std::string line;
+  ASSERT_TRUE(ReadLine(t, line));
+  EXPECT_EQ(line, std::string(MaxTextLine, 'x'));
+  ASSERT_TRUE(ReadLine(t, line));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(ReadLine(t, line));
+  CloseText(t);
 }
 
 }  // namespace

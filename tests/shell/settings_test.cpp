@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/faults.h"
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/settings.h"
@@ -157,6 +158,56 @@ TEST_F(SaveSettingsTest, AFailedWriteIsReportedAndTheProgramFileIsKept) {
   EXPECT_EQ(ReadFileBytes(dir_.file("TAV.EXE")), original);
   EXPECT_EQ(ScreenText(25, 1, 64), "Settings not saved, Directory Full or Read Only File. Press Key.");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+}
+
+// Each step of the save that fails (the disk fills while the copy is
+// written, the program file cannot be read, the copy cannot be flushed,
+// closed or renamed into place) is reported, and the program file is left as
+// it was, with no copy beside it.
+TEST_F(SaveSettingsTest, EveryFailingStepIsReportedAndTheProgramFileIsKept) {
+  struct Case {
+    const char* What;
+    platform::Fault Fault;
+    const char* File;
+    int After;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"disk full in the copy", platform::Fault::DiskFull, "TAV.EXE.$$$", 1000,
+       "Settings not saved, Disk write error - disk is full. Press Key."},
+      {"read error in the marker search", platform::Fault::ReadError, "TAV.EXE", 0,
+       "Settings not saved, DOS Error #162. Press Key."},
+      {"read error in the copy", platform::Fault::ReadError, "TAV.EXE", 600,
+       "Settings not saved, DOS Error #162. Press Key."},
+      {"the flush fails", platform::Fault::SyncFails, "TAV.EXE.$$$", 0,
+       "Settings not saved, DOS Error #162. Press Key."},
+      {"the close fails", platform::Fault::CloseFails, "TAV.EXE.$$$", 0,
+       "Settings not saved, DOS Error #162. Press Key."},
+      {"the rename fails", platform::Fault::RenameFails, "TAV.EXE", 0,
+       "Settings not saved, DOS Error #162. Press Key."},
+  };
+  const std::string original = FakeProgram(std::string(2000, 'c'), shell::DefaultSettings());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFileBytes(dir_.file("TAV.EXE"), original);
+    testsupport::StartScreen("Enter");
+    shell::Settings.ScreenColour = 4;
+    {
+      platform::ScopedFault fault(c.Fault, c.File, c.After);
+      shell::SaveSettings();
+      EXPECT_GT(platform::FaultsHit(), 0);
+    }
+    platform::ClearFaults();
+    EXPECT_EQ(ReadFileBytes(dir_.file("TAV.EXE")), original);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("TAV.EXE.$$$")));
+    EXPECT_EQ(ScreenText(25, 1, static_cast<int>(std::strlen(c.Message))), c.Message);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+  }
+  // Without a fault the same save goes through.
+  testsupport::StartScreen("");
+  shell::Settings.ScreenColour = 4;
+  shell::SaveSettings();
+  EXPECT_NE(ReadFileBytes(dir_.file("TAV.EXE")), original);
 }
 
 TEST_F(SaveSettingsTest, ReadOnlyProgramDirectory) {

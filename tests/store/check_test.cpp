@@ -1,11 +1,14 @@
 // The checker against a data file, and the tavcheck tool on a directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "food/records.h"
@@ -40,8 +43,10 @@ class CheckTest : public storetest::StoreTest {
     int Code;
     std::vector<std::string> Lines;
   };
+  // A tavcheck that waits on something is a fault: it is stopped after 60 s
+  // (code 124).
   Run Tavcheck(const std::string& args) {
-    std::string command = std::string(LARDERON_BINARY_DIR) + "/tavcheck " + args;
+    std::string command = "timeout 60 " + std::string(LARDERON_BINARY_DIR) + "/tavcheck " + args;
     Run run{-1, {}};
     FILE* out = ::popen(command.c_str(), "r");
     if (out == nullptr) return run;
@@ -162,6 +167,98 @@ TEST_F(CheckTest, TavcheckTakesTheShoppingListByItselfWithoutTheIngredients) {
   ASSERT_FALSE(damaged.Lines.empty());
   EXPECT_NE(damaged.Lines[0].find("SHOPLIST.KEY  slot 1: item count 17 above 16"), std::string::npos)
       << damaged.Lines[0];
+}
+
+// What the program cannot open is not skipped: a data file that is a
+// directory, a FIFO (never waited on) or a link that leads round in a loop is
+// a problem of its own, and its key file says its entries cannot be checked.
+TEST_F(CheckTest, TavcheckReportsAnExpectedFileThatCannotBeRead) {
+  struct Case {
+    const char* What;
+    std::function<void()> Make;
+    int DosError;
+  };
+  const Case cases[] = {
+      {"a directory", [] { ASSERT_EQ(::mkdir("RECIPE.DAT", 0755), 0); }, 5},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("RECIPE.DAT", 0644), 0); }, 5},
+      {"a symlink loop", [] { ASSERT_EQ(::symlink("RECIPE.DAT", "RECIPE.DAT"), 0); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    MakeRecipes({"Bread"});
+    std::filesystem::remove("RECIPE.DAT");
+    c.Make();
+    Run run = Tavcheck(dir.path().string());
+    EXPECT_EQ(run.Code, 1);
+    std::string prefix = dir.path().string() + "/";
+    EXPECT_EQ(run.Lines,
+              (std::vector<std::string>{
+                  prefix + "RECIPE.DAT  slot 0: cannot be opened (DOS error " + std::to_string(c.DosError) + ")",
+                  prefix + "RECIPE.KEY  slot 0: cannot be checked: its data file " + prefix +
+                      "RECIPE.DAT cannot be read",
+                  "tavcheck: 2 files checked, 2 problems"}));
+    std::filesystem::remove_all("RECIPE.DAT");
+  }
+}
+
+// Records with an empty name are filed under the empty key (the key rebuild
+// does so), so a pair that leaves them out is damaged; only a reminder
+// without its dates has no key.
+TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
+  DataFile data;
+  CreateDataFile(data, "RECIPE.DAT", 2187);
+  food::RecipeRecord r;
+  std::memset(&r, 0, sizeof r);
+  for (int i = 0; i < 3; ++i) {
+    int n = 0;
+    StoreNewRecord(data, n, &r);
+  }
+  CloseDataFile(data);
+  KeyFile key;
+  CreateKeyFile(key, "RECIPE.KEY", 20, false);
+  CloseKeyFile(key);
+  Run run = Tavcheck(dir.path().string());
+  EXPECT_EQ(run.Code, 1);
+  std::string prefix = dir.path().string() + "/";
+  EXPECT_EQ(run.Lines, (std::vector<std::string>{
+                           prefix + "RECIPE.DAT  slot 1: live record has no entry in " + prefix + "RECIPE.KEY",
+                           prefix + "RECIPE.DAT  slot 2: live record has no entry in " + prefix + "RECIPE.KEY",
+                           prefix + "RECIPE.DAT  slot 3: live record has no entry in " + prefix + "RECIPE.KEY",
+                           "tavcheck: 2 files checked, 3 problems"}));
+
+  // A reminder without its dates: not filed, and not a problem.
+  CreateDataFile(data, "REMINDER.DAT", 93);
+  food::ReminderRecord reminder;
+  std::memset(&reminder, 0, sizeof reminder);
+  int n = 0;
+  StoreNewRecord(data, n, &reminder);
+  CloseDataFile(data);
+  CreateKeyFile(key, "REMINDER.KEY", 9, true);
+  CloseKeyFile(key);
+  std::filesystem::remove("RECIPE.DAT");
+  std::filesystem::remove("RECIPE.KEY");
+  Run reminders = Tavcheck(dir.path().string());
+  EXPECT_EQ(reminders.Code, 0);
+  EXPECT_EQ(reminders.Lines, std::vector<std::string>{"tavcheck: 2 files checked, 0 problems"});
+}
+
+// A file is read slot by slot, and only the slots that can be numbered: a
+// sparse RECIPE.DAT of 16 GiB is checked in the memory of one slot and
+// reported as larger than its slots can be.
+TEST_F(CheckTest, AFileLargerThanItsSlotsIsReportedWithoutReadingItWhole) {
+  MakeRecipes({"Bread"});
+  const std::int64_t size = std::int64_t{16} << 30;
+  ASSERT_EQ(::truncate("RECIPE.DAT", size), 0);
+  Run run = Tavcheck(dir.path().string());
+  EXPECT_EQ(run.Code, 1);
+  std::string prefix = dir.path().string() + "/";
+  const std::int64_t slots = size / 2187;
+  ASSERT_GE(run.Lines.size(), 2u);
+  EXPECT_EQ(run.Lines[0], prefix + "RECIPE.DAT  slot 32767: size is not a whole number of slots (" +
+                              std::to_string(size) + " bytes, slot size 2187)");
+  EXPECT_EQ(run.Lines[1], prefix + "RECIPE.DAT  slot 32767: holds " + std::to_string(slots) +
+                              " slots, more than 32767 (the slots past them cannot be reached)");
+  EXPECT_EQ(run.Lines.back().rfind("tavcheck: 2 files checked, ", 0), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Help out of the manual, and the user's editor standing in for the viewer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +143,16 @@ TEST_F(HelpTest, NoKeywordMeansNoHelp) {
 
 TEST_F(HelpTest, AMissingManualIsReported) {
   std::filesystem::remove(dir_.file("TAV.DOC"));
+  platform::UseScriptBackend("", true);
+  ui::ShowHelp("HELP");
+  EXPECT_NE(platform::ScreenLine(25).find("Error reading TAV.DOC; help not available."),
+            std::string::npos);
+}
+
+// A FIFO named TAV.DOC is refused at once, never waited on.
+TEST_F(HelpTest, AFifoNamedLikeTheManualIsReportedAtOnce) {
+  std::filesystem::remove(dir_.file("TAV.DOC"));
+  ASSERT_EQ(::mkfifo(dir_.file("TAV.DOC").c_str(), 0644), 0);
   platform::UseScriptBackend("", true);
   ui::ShowHelp("HELP");
   EXPECT_NE(platform::ScreenLine(25).find("Error reading TAV.DOC; help not available."),

@@ -1,0 +1,95 @@
+#include "store/free_chain.h"
+
+#include <vector>
+
+#include "platform/files.h"
+
+namespace store {
+
+namespace {
+
+std::int64_t SlotOffset(const DataFile& file, int n) {
+  return static_cast<std::int64_t>(n) * file.RecordSize;
+}
+
+void TakeResult() { LastIoError = static_cast<std::int16_t>(platform::TakeIoResult()); }
+
+// The status words of slots 1 .. SlotCount - 1 (index 0 is the header's).
+std::vector<std::int16_t> StatusWords(DataFile& file) {
+  std::vector<std::int16_t> status(static_cast<std::size_t>(file.SlotCount > 0 ? file.SlotCount : 0), 0);
+  for (int n = 1; n < file.SlotCount; ++n) {
+    std::uint8_t word[2];
+    platform::SeekFile(file.Handle, SlotOffset(file, n));
+    TakeResult();
+    AbortOnIoError(file, n);
+    platform::ReadFile(file.Handle, word, sizeof word);
+    TakeResult();
+    AbortOnIoError(file, n);
+    status[static_cast<std::size_t>(n)] = ReadWord(word);
+  }
+  return status;
+}
+
+// A partial slot after the last whole one (within the slots that can be
+// numbered).
+bool PartialLastSlot(DataFile& file) {
+  std::int64_t size = platform::FileSize(file.Handle);
+  TakeResult();
+  AbortOnIoError(file, 0);
+  return file.SlotCount < MaxSlots && size > SlotOffset(file, file.SlotCount);
+}
+
+bool ChainAgrees(const DataFile& file, const std::vector<std::int16_t>& status) {
+  int freed = 0;
+  for (std::size_t n = 1; n < status.size(); ++n)
+    if (status[n] != 0) ++freed;
+  std::vector<bool> seen(status.size(), false);
+  int length = 0;
+  for (int n = file.FirstFree; n != NoFreeSlot; n = status[static_cast<std::size_t>(n)]) {
+    if (n < 1 || n >= file.SlotCount) return false;
+    auto at = static_cast<std::size_t>(n);
+    if (seen[at] || status[at] == 0) return false;
+    seen[at] = true;
+    ++length;
+  }
+  return length == file.FreeCount && length == freed;
+}
+
+}  // namespace
+
+bool FreeChainSound(DataFile& file) {
+  return ChainAgrees(file, StatusWords(file)) && !PartialLastSlot(file);
+}
+
+bool RepairFreeChain(DataFile& file) {
+  std::vector<std::int16_t> status = StatusWords(file);
+  const bool partial = PartialLastSlot(file);
+  if (ChainAgrees(file, status) && !partial) return false;
+  if (partial) {
+    platform::TruncateFile(file.Handle, SlotOffset(file, file.SlotCount));
+    TakeResult();
+    AbortOnIoError(file, file.SlotCount);
+  }
+  // Linked from the highest freed slot down, so the chain starts at the
+  // lowest.
+  std::int16_t next = NoFreeSlot;
+  int count = 0;
+  for (int n = file.SlotCount - 1; n >= 1; --n) {
+    if (status[static_cast<std::size_t>(n)] == 0) continue;
+    if (status[static_cast<std::size_t>(n)] != next) {
+      platform::SeekFile(file.Handle, SlotOffset(file, n));
+      TakeResult();
+      AbortOnIoError(file, n);
+      platform::WriteFile(file.Handle, &next, sizeof next);
+      TakeResult();
+      AbortOnIoError(file, n);
+    }
+    next = static_cast<std::int16_t>(n);
+    ++count;
+  }
+  file.FirstFree = next;
+  file.FreeCount = static_cast<std::int16_t>(count);
+  return true;
+}
+
+}  // namespace store
