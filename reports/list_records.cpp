@@ -44,12 +44,13 @@ bool NeedsSorting(char letter) {
          c != choice::InventoryAlphabetical;
 }
 
-const char* const VitaminTitles[] = {
-    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "FOLIC ACID", "NIACIN", "PANTOTHENIC ACID"};
+// The names of the listing menu's sub-menus, upper-cased.
+const char* const VitaminTitles[] = {"A", "B1", "B2", "B6", "B12", "C", "D", "E", "FOLIC ACID", "NIACIN",
+                                     "PANT. ACID"};
 const char* const MineralTitles[] = {"CALCIUM",   "MAGNESIUM",  "ZINC", "MANGANESE",
                                      "POTASSIUM", "PHOSPHORUS", "IRON", "COPPER"};
-const char* const ExchangeTitles[] = {"MILK", "BREAD",        "VEGETABLE",       "FRUIT",
-                                      "FAT",  "LOW-FAT MEAT", "MEDIUM-FAT MEAT", "HIGH-FAT MEAT"};
+const char* const ExchangeTitles[] = {"MILK", "BREAD",           "VEGETABLE",        "FRUIT",
+                                      "FAT",  "LOFAT MEAT/PROT", "MEDFAT MEAT/PROT", "HIFAT MEAT/PROT"};
 
 int ItemIn(int count) {
   const int item = shell::Settings.ListingSortEntry;

@@ -34,14 +34,15 @@ namespace {
 
 const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
 
-// The names of the sub-menus (vitamins, minerals and exchanges in the order
-// of the nutrient block).
-constexpr const char* VitaminNames[] = {
-    "A", "B1", "B2", "B6", "B12", "C", "D", "E", "Folic Acid", "Niacin", "Pantothenic Acid"};
+// The names of the sub-menus: the program's name tables of the vitamins,
+// minerals and exchanges, in the order of the nutrient block.  A name is
+// also its entry's help keyword: the manual has a topic marked with each.
+constexpr const char* VitaminNames[] = {"A", "B1", "B2", "B6", "B12", "C", "D", "E", "Folic Acid", "Niacin",
+                                        "Pant. Acid"};
 constexpr const char* MineralNames[] = {"Calcium",   "Magnesium",  "Zinc", "Manganese",
                                         "Potassium", "Phosphorus", "Iron", "Copper"};
-constexpr const char* ExchangeNames[] = {"Milk", "Bread",        "Vegetable",       "Fruit",
-                                         "Fat",  "Low-Fat Meat", "Medium-Fat Meat", "High-Fat Meat"};
+constexpr const char* ExchangeNames[] = {"Milk", "Bread",           "Vegetable",        "Fruit",
+                                         "Fat",  "LoFat Meat/Prot", "MedFat Meat/Prot", "HiFat Meat/Prot"};
 
 struct SubMenu {
   const char* const* Names;
@@ -113,7 +114,7 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PadRight(m.Names[k - 1], 16), "OUTPUT");
+    for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PadRight(m.Names[k - 1], 16), "");
     ui::Menu.Count = m.Count;
     const int top = std::min(line, 24 - m.Count - 1);
     const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
@@ -156,7 +157,7 @@ bool ListingMenu(int fileNumber) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "OUTPUT");
+    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "LISTINGS");
     ui::Menu.Count = count;
     const int r = ui::SubMenuBox(column, line, opener, count, shell::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;

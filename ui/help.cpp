@@ -1,8 +1,12 @@
 #include "ui/help.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "state/settings.h"
 #include "ui/errors.h"
 #include "ui/frame.h"
@@ -19,6 +23,11 @@ void ShowHelp(const std::string& keyword) {
   const char cursor = CursorState;
   SavedScreen saved;  // help can nest: at the Forward Find prompt inside help
   SaveScreen(saved);
+  // The saved screen stops at line 24.  The viewer clears the message line
+  // below it when it closes; what was there (a menu's hint, the directory)
+  // is put back then.  A message the viewer left there (no manual) stays.
+  std::uint8_t messageLine[2 * platform::ScreenColumns];
+  std::memcpy(messageLine, platform::VideoMemory() + platform::VideoOffset(25, 1), sizeof messageLine);
   ShowText(keyword);
   if (cursor == 'N') {
     ShowCursor();
@@ -26,6 +35,10 @@ void ShowHelp(const std::string& keyword) {
     HideCursor();
   }
   RestoreScreen(saved);
+  std::uint8_t* line25 = platform::VideoMemory() + platform::VideoOffset(25, 1);
+  bool cleared = true;
+  for (int c = 0; c < platform::ScreenColumns; ++c) cleared = cleared && line25[2 * c] == ' ';
+  if (cleared) std::memcpy(line25, messageLine, sizeof messageLine);
   MenuOpen = menuWasOpen;
 }
 

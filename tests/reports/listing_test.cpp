@@ -461,6 +461,47 @@ TEST_F(ListingMenuTest, LabelsCarryOrderFormAndSubMenuMarks) {
   EXPECT_EQ(reports::ListingMenuCount('M'), 15);
 }
 
+// F1 on the listing menu asks for the manual's chapter on listings.  The
+// sub-menus show the program's names of the nutrients; F1 on a name asks for
+// the manual's topic of that name, and the listing is titled with it.
+TEST_F(ListingMenuTest, HelpOnTheMenuAndTheSubMenuNames) {
+  static std::vector<std::string> asked;
+  const ui::HelpHook before = ui::ShowHelpHook;
+  ui::ShowHelpHook = [](const std::string& keyword) { asked.push_back(keyword); };
+  platform::UseScriptBackend("F1 Down F1 Esc", false);
+  EXPECT_FALSE(reports::ListingMenu(1));
+  EXPECT_EQ(asked, (std::vector<std::string>{"LISTINGS", "LISTINGS"}));
+  const struct {
+    int Downs;  // from the toggle line to the sub-menu
+    int Item;
+    const char* Name;
+    const char* Title;
+  } cases[] = {
+      {2, 5, "B12", "by VITAMIN B12 per serving"},
+      {2, 11, "Pant. Acid", "by PANT. ACID per serving"},
+      {3, 8, "Copper", "by COPPER per serving"},
+      {4, 6, "LoFat Meat/Prot", "by LOFAT MEAT/PROT EXCHANGE per serving"},
+      {4, 8, "HiFat Meat/Prot", "by HIFAT MEAT/PROT EXCHANGE per serving"},
+  };
+  for (const auto& c : cases) {
+    std::string script;
+    for (int i = 0; i < c.Downs; ++i) script += "Down ";
+    script += "Enter ";
+    for (int i = 1; i < c.Item; ++i) script += "Down ";
+    script += "F1 Enter";
+    shell::Settings.ListingMenuEntry = 1;
+    shell::Settings.ListingSortEntry = 1;
+    asked.clear();
+    platform::UseScriptBackend(script, false);
+    EXPECT_TRUE(reports::ListingMenu(2)) << c.Name;
+    ASSERT_EQ(asked.size(), 1u) << c.Name;
+    EXPECT_EQ(asked[0], c.Name);
+    EXPECT_EQ(shell::Settings.ListingSortEntry, c.Item) << c.Name;
+    EXPECT_EQ(reports::ListingTitle('R'), c.Title);
+  }
+  ui::ShowHelpHook = before;
+}
+
 TEST_F(ListingMenuTest, AChoiceSetsTheListingLetterAndASubMenuItsItem) {
   // Down to Mineral, Enter opens the names; Iron is the seventh.
   platform::UseScriptBackend("Down Down Down Enter Down Down Down Down Down Down Enter", false);

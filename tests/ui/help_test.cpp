@@ -114,6 +114,7 @@ TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
       {"I/O ERRORS", "24. DATA FILES, KEY FILES AND ERRORS"},
       {"B12", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
       {"HIFAT MEAT/PROT", "SORTING BY A VITAMIN, A MINERAL OR AN EXCHANGE"},
+      {"LISTINGS", "17. LISTINGS AND THE INVENTORY"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> screen = HelpScreen(dir_, c.Keyword, "dump Esc");
@@ -125,13 +126,16 @@ TEST_F(HelpTest, ATopicWithSeveralMarkersOpensOnItsText) {
   }
 }
 
+// The whole screen, the message line 25 (a menu's hint) too.
 TEST_F(HelpTest, TheScreenBelowIsRestoredAfterEsc) {
   platform::UseScriptBackend("Esc", true);
   platform::GotoXY(5, 10);
   platform::WriteText("underneath");
+  platform::GotoXY(1, 25);
+  platform::WriteText("Press F1 for HELP on HIGHLIGHT");
   std::string before = platform::ScreenText();
   ui::ShowHelp("CUSTOM SETTINGS");
-  EXPECT_EQ(platform::ScreenText().substr(0, 24 * 81), before.substr(0, 24 * 81));
+  EXPECT_EQ(platform::ScreenText(), before);
 }
 
 TEST_F(HelpTest, NoKeywordMeansNoHelp) {
