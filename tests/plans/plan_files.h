@@ -36,7 +36,7 @@ struct Item {
   std::string Quantity, Measure, Name, Conversion = "-1";
 };
 
-struct IngredientSpec {
+struct NewIngredient {
   std::string Name, Measure, Cost;
   std::string Supplier = "", Section = "", Stock = "", Fat = "", Comment = "";
 };
@@ -75,17 +75,17 @@ class PlanFiles : public ::testing::Test {
     EXPECT_EQ(TavcheckProblems(dir_.path()), "");
   }
 
-  static int Ingredient(const IngredientSpec& spec) {
+  static int Ingredient(const NewIngredient& given) {
     food::IngredientRecord r;
     food::ZeroRecord(r);
-    r.Name = spec.Name;
-    r.Measurement = spec.Measure;
-    r.Cost = spec.Cost;
-    r.Supplier = spec.Supplier;
-    r.Section = spec.Section;
-    r.Fat = spec.Fat;
-    r.Comment = spec.Comment;
-    food::InStock(r) = spec.Stock;
+    r.Name = given.Name;
+    r.Measurement = given.Measure;
+    r.Cost = given.Cost;
+    r.Supplier = given.Supplier;
+    r.Section = given.Section;
+    r.Fat = given.Fat;
+    r.Comment = given.Comment;
+    food::InStock(r) = given.Stock;
     const int n = testsupport::StoreNamedRecord(food::IngredientData, food::IngredientNameKey, r);
     std::string combo = food::SupplierSectionKey(r);
     store::InsertKey(food::IngredientComboKey, n, combo);
