@@ -500,11 +500,29 @@ struct TemplateGroup {
   food::PlanRecord Plan;
 };
 
-bool BuildTemplateGroup(TemplateGroup& g) {
+// The nine food files created empty in the current directory, open; false
+// when one cannot be made.
+bool CreateFoodFiles() {
   shell::Settings.IngredientPath.clear();
   store::InitPagePool();
   for (int i = 0; i < food::FoodFileCount; ++i)
     if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) return false;
+  return true;
+}
+
+// Adds an ingredient with its two keys, as the editor adds one; its number.
+int StoreIngredient(const food::IngredientRecord& ing) {
+  int n = 0;
+  store::StoreNewRecord(food::IngredientData, n, &ing);
+  std::string key = food::RecordKey(food::IngredientKeyFile, &ing);
+  store::InsertKey(food::IngredientNameKey, n, key);
+  key = food::RecordKey(food::SupplierSectionKeyFile, &ing);
+  store::InsertKey(food::IngredientComboKey, n, key);
+  return n;
+}
+
+bool BuildTemplateGroup(TemplateGroup& g) {
+  if (!CreateFoodFiles()) return false;
 
   food::IngredientRecord ing;
   food::ZeroRecord(ing);
@@ -515,13 +533,7 @@ bool BuildTemplateGroup(TemplateGroup& g) {
   ing.Vitamins[0] = "12";
   ing.Minerals[8] = "1.5";
   ing.Description = std::string(71, 'd');
-  int n = 0;
-  store::StoreNewRecord(food::IngredientData, n, &ing);
-  std::string key = food::RecordKey(food::IngredientKeyFile, &ing);
-  store::InsertKey(food::IngredientNameKey, n, key);
-  key = food::RecordKey(food::SupplierSectionKeyFile, &ing);
-  store::InsertKey(food::IngredientComboKey, n, key);
-  const int ingredientRef = n;
+  const int ingredientRef = StoreIngredient(ing);
 
   int recipeRefs[2] = {};
   for (int r = 0; r < 2; ++r) {
@@ -581,6 +593,16 @@ bool BuildTemplateGroup(TemplateGroup& g) {
   return store::StoreOk;
 }
 
+// The template the settings name for the file kind.
+void SetTemplateName(char letter, const char* name) {
+  switch (letter) {
+    case 'I': shell::Settings.IngredientTemplate = name; break;
+    case 'R': shell::Settings.RecipeTemplate = name; break;
+    case 'M': shell::Settings.MealTemplate = name; break;
+    default: shell::Settings.PlanTemplate = name; break;
+  }
+}
+
 }  // namespace
 
 int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
@@ -601,20 +623,10 @@ int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
   std::uintmax_t written = 0;
   try {
     if (!BuildTemplateGroup(group)) std::abort();
-    switch (letter) {
-      case 'I': shell::Settings.IngredientTemplate = names[how]; break;
-      case 'R': shell::Settings.RecipeTemplate = names[how]; break;
-      case 'M': shell::Settings.MealTemplate = names[how]; break;
-      default: shell::Settings.PlanTemplate = names[how]; break;
-    }
+    SetTemplateName(letter, names[how]);
     // Cancelled or not found, the template in the settings is still read.
     (void)reports::ChooseTemplate(letter);
-    switch (letter) {
-      case 'I': shell::Settings.IngredientTemplate = "TEMPLATE.TXT"; break;
-      case 'R': shell::Settings.RecipeTemplate = "TEMPLATE.TXT"; break;
-      case 'M': shell::Settings.MealTemplate = "TEMPLATE.TXT"; break;
-      default: shell::Settings.PlanTemplate = "TEMPLATE.TXT"; break;
-    }
+    SetTemplateName(letter, "TEMPLATE.TXT");
     if (reports::LoadTemplate(letter) == 0 && ui::OpenTempOutput()) {
       int records = 0;
       auto fill = [&](const void* record) {
@@ -681,7 +693,6 @@ const char* const ImportScripts[] = {
 void RunImport(std::uint8_t choice) {
   Prepare(ImportScripts[choice % 4]);
   shell::Settings.ProgramPath.assign("");
-  shell::Settings.IngredientPath.clear();
   shell::Settings.ImportFileName = "RECIPES.TXT";
   measures::ClearConversionTable();
   maintenance::ImportUses.AddRecipe = editors::AddRecipe;
@@ -691,20 +702,13 @@ void RunImport(std::uint8_t choice) {
     return editors::CheckRecordName(food::RecipeNameKey, "", name);
   };
   try {
-    store::InitPagePool();
-    for (int i = 0; i < food::FoodFileCount; ++i)
-      if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) std::abort();
+    if (!CreateFoodFiles()) std::abort();
     food::IngredientRecord flour;
     food::ZeroRecord(flour);
     flour.Name = "FLOUR";
     flour.Measurement = "CUP";
     flour.Cost = "0.20";
-    int n = 0;
-    store::StoreNewRecord(food::IngredientData, n, &flour);
-    std::string key = food::RecordKey(food::IngredientKeyFile, &flour);
-    store::InsertKey(food::IngredientNameKey, n, key);
-    key = food::RecordKey(food::SupplierSectionKeyFile, &flour);
-    store::InsertKey(food::IngredientComboKey, n, key);
+    (void)StoreIngredient(flour);
     ui::Menu.PendingImport = true;
     food::RecipeRecord buffer;
     food::ZeroRecord(buffer);
