@@ -1,5 +1,10 @@
 // The extractor at the front of every self-extracting archive: run with no
-// arguments, it unpacks its own payload into the current directory.
+// arguments, it unpacks its own payload into the current directory, all of
+// it or nothing.  libarchive reads the payload; the files are written here,
+// not through archive_write_disk: with ARCHIVE_EXTRACT_SAFE_WRITES it still
+// renames a temporary file whose write failed into place when the entry is
+// finished (the close does that), having first stretched it to the size the
+// archive records, so a full disk left a damaged file that looked whole.
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -348,6 +353,11 @@ bool Commit(Unpacking& run, std::string& error) {
     if (std::find(directories.begin(), directories.end(), dir) == directories.end()) directories.push_back(dir);
   }
   if (ok) {
+    // The directories this run made must last as well as the files in them.
+    for (const std::string& made : run.MadeDirectories) {
+      std::string dir = ParentOf(made);
+      if (std::find(directories.begin(), directories.end(), dir) == directories.end()) directories.push_back(dir);
+    }
     for (const std::string& dir : directories) {
       int code = SyncDirectory(dir);
       if (code != 0) {
