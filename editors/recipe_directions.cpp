@@ -41,17 +41,19 @@ void CloseLine(DirectionText& t, int line) {
 }
 
 // A line longer than the width passes its last word to the front of the
-// next line, which may pass a word of its own on, down to the last line
-// (whose overflow is lost).  The cursor follows a character that moves.
-void Wrap(DirectionText& t, int line) {
+// next line, which may pass a word of its own on, down to the last line.
+// The cursor follows a character that moves.  False when the last line
+// overflows with more than blanks: that text has no place left.
+bool Wrap(DirectionText& t, int line) {
   for (int l = line; l <= LineCount; ++l) {
     std::string& s = At(t, l);
-    if (static_cast<int>(s.size()) <= Width) return;
+    if (static_cast<int>(s.size()) <= Width) return true;
     if (l == LineCount) {
+      const bool onlyBlanks = s.find_first_not_of(' ', Width) == std::string::npos;
       s.resize(Width);
       TrimRight(s);
       if (t.Line == l) t.Column = std::min(t.Column, Width + 1);
-      return;
+      return onlyBlanks;
     }
     // The last word: after the last space before the overflow; a line
     // without any space breaks at the width.
@@ -72,6 +74,7 @@ void Wrap(DirectionText& t, int line) {
     }
     next = word + joiner + next;
   }
+  return true;
 }
 
 // Line `line` and the one after it become one text; when that is longer
@@ -99,22 +102,29 @@ int LineLength(DirectionText& t) { return static_cast<int>(At(t, t.Line).size())
 
 }  // namespace
 
-void TypeDirectionCharacter(DirectionText& t, char c) {
+bool TypeDirectionCharacter(DirectionText& t, char c) {
   if (c == ' ' && t.Column > Width - 1) {
     if (t.Line < LineCount) {
       ++t.Line;
       t.Column = 1;
     }
-    return;
+    return true;
   }
+  // A character that would push text off the last line is refused, so that
+  // typing never loses what was written further down.
+  const DirectionText before = t;
   std::string& s = At(t, t.Line);
   const std::size_t at = static_cast<std::size_t>(t.Column - 1);
   if (s.size() < at) s.append(at - s.size(), ' ');
   s.insert(at, 1, c);
   ++t.Column;
-  Wrap(t, t.Line);
+  if (!Wrap(t, t.Line)) {
+    t = before;
+    return false;
+  }
   for (std::string& line : t.Lines) TrimRight(line);
   t.Column = std::clamp(t.Column, 1, Width + 1);
+  return true;
 }
 
 void DeleteDirectionCharacter(DirectionText& t) {
@@ -237,8 +247,12 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
     if (key == ui::key::Escape || key == shell::UnwindCode) break;
     bool redraw = true;
     if ((key >= 32 && key <= 126) || key == CtrlRightBracket) {
-      TypeDirectionCharacter(t, key == CtrlRightBracket ? DegreeSign : static_cast<char>(key));
-      ui::RecordChanged = true;
+      if (TypeDirectionCharacter(t, key == CtrlRightBracket ? DegreeSign : static_cast<char>(key))) {
+        ui::RecordChanged = true;
+      } else {
+        ui::ErrorBeep();
+        redraw = false;
+      }
     } else if (key == ui::key::Enter || key == ui::key::Tab) {
       t.Line = std::min(LineCount, t.Line + 1);
       t.Column = 1;

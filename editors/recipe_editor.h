@@ -100,8 +100,10 @@ bool BlankLine(food::RecipeRecord& record, int n);
 void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines]);
 
 // The text steps of the direction editor (cursor as in DirectionText).
-// A character typed at the cursor, with word wrap.
-void TypeDirectionCharacter(DirectionText& text, char c);
+// A character typed at the cursor, with word wrap; false (and the text as
+// it was) when the text is full and the character would push some of it off
+// the last line.
+bool TypeDirectionCharacter(DirectionText& text, char c);
 // Del: the character under the cursor, or at the end of a line the next line
 // joined to it.  Backspace: the character before the cursor, or at column 1
 // this line joined to the one above.

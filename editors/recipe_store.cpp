@@ -38,15 +38,21 @@ std::string RightAligned(const std::string& text, int width) {
 }
 
 // The cost shown: for all servings when it was figured, else the stored
-// value itself (0, or the error marker).
+// value itself (0, or the error marker).  Six columns: a cost too large for
+// two decimals loses decimals first, then is written with its power of ten.
 std::string CostText(const food::RecipeRecord& record) {
+  constexpr int Width = 6;
   float cost = nutrition::StoredTotals(record).Basic[0];
   if (cost > 0) {
     float servings = ui::NumberValue(record.Servings.view());
     if (servings == 0) servings = 1;
     cost *= servings;
   }
-  return nutrition::FixedNumber(cost, 6, 2);
+  for (int decimals = 2; decimals >= 0; --decimals) {
+    const std::string text = nutrition::FixedNumber(cost, Width, decimals);
+    if (static_cast<int>(text.size()) <= Width) return text;
+  }
+  return RightAligned(ui::FormatNumber(cost, Width), Width);
 }
 
 void ReportKeyRefused(const std::string& name) {

@@ -140,9 +140,10 @@ bool AppendTableEntry(const std::string& factor, const std::string& from, const 
   return true;
 }
 
-void ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity, float q) {
+float ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity, float q) {
   std::string m = ui::UpperCase(measure.view());
   const std::string original = m;
+  const float given = q;
   // Every rule moves towards a measurement whose opposite rule cannot fire,
   // so this ends; the bound only guards against odd float values.
   for (int step = 0; step < 16; ++step) {
@@ -156,18 +157,41 @@ void ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortStri
     else if (m == "KG" && q < 1) { m = "GR"; q *= 1000; }
     else break;
   }
-  if (m != original) measure.assign(m);
   quantity.assign(ui::FormatNumber(q, 5));
+  if (m == original) return 1;
+  measure.assign(m);
+  const float ratio = given / q;
+  return std::isfinite(ratio) && ratio > 0 ? ratio : 1;
 }
+
+namespace {
+
+// A line whose measurement moved keeps its amount of the ingredient: the
+// conversion value (how many of the line's measurement make one of the
+// ingredient's) shrinks by the `ratio` old measurements per new one.  A
+// value too small to write is found again from the table at the next
+// roll-up.
+void RescaleConversion(platform::ShortString<4>& conversion, float ratio) {
+  if (ratio == 1) return;
+  const float value = ui::NumberValue(conversion.view());
+  if (!(value > 0)) return;
+  std::string text = FourCharacterNumber(value / ratio);
+  if (!(ui::NumberValue(text) > 0)) text = "-1";
+  conversion.assign(text);
+}
+
+}  // namespace
 
 void ScaleStandardMeasure(food::RecipeRecord& record, int line, float q) {
   if (line < 1 || line > food::RecipeLines) return;
-  ScaleStandardMeasure(record.Measures[line - 1], record.Quantities[line - 1], q);
+  const float ratio = ScaleStandardMeasure(record.Measures[line - 1], record.Quantities[line - 1], q);
+  RescaleConversion(record.ConversionTexts[line - 1], ratio);
 }
 
 void ScaleStandardMeasure(food::MealRecord& record, int line, float q) {
   if (line < 1 || line > food::RecipeLines) return;
-  ScaleStandardMeasure(record.Measures[line - 1], record.Quantities[line - 1], q);
+  const float ratio = ScaleStandardMeasure(record.Measures[line - 1], record.Quantities[line - 1], q);
+  RescaleConversion(record.ConversionTexts[line - 1], ratio);
 }
 
 }  // namespace measures

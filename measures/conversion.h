@@ -61,10 +61,13 @@ bool AppendTableEntry(const std::string& factor, const std::string& from, const 
 // Re-expresses quantity q of the measurement in the next larger or smaller
 // standard measurement (TSP TBS CUP, ML LTR, GR KG) until it fits, and writes
 // the measurement and the quantity text (width 5).  Other measurements keep
-// their name and only get the new quantity text.
-void ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity,
-                          float q);
-// The same for line i (1 to 20) of the record being edited.
+// their name and only get the new quantity text.  Returns how many of the
+// old measurement make one of the new one (1 when it stayed).
+float ScaleStandardMeasure(platform::ShortString<3>& measure, platform::ShortString<5>& quantity,
+                           float q);
+// The same for line i (1 to 20) of the record being edited, whose
+// conversion value moves with the measurement, so that the line still
+// stands for the same amount of its ingredient.
 void ScaleStandardMeasure(food::RecipeRecord& record, int line, float q);
 void ScaleStandardMeasure(food::MealRecord& record, int line, float q);
 

@@ -16,6 +16,7 @@
 #include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
+#include "ui/field.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +223,7 @@ TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
   ASSERT_EQ(listing.Dumps.size(), 1u) << listing.Output;
   EXPECT_TRUE(Shows(listing.Dumps[0], "RECIPE: Pancakes")) << listing.Dumps[0].All();
   EXPECT_TRUE(Shows(listing.Dumps[0], "16TBS per CUP")) << listing.Dumps[0].All();  // the sugar line
+  const float costPerServing = Cost(Stored("Pancakes"));
   auto run = Run(std::string(FindPancakes) + RecordsMenuEntry(11) + "\"2\" Enter dump PgDn Alt-X");
   ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
   EXPECT_EQ(run.Dumps[0].Text(5, 64, 3), "  8");
@@ -232,7 +234,21 @@ TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
   EXPECT_EQ(r.Quantities[1].str(), "1/4");
   EXPECT_EQ(r.Measures[2].str(), "TBS");  // 4 TSP are 1 1/3 TBS
   EXPECT_EQ(r.Quantities[2].str(), "1 1/3");
-  EXPECT_GT(Cost(r), 0.0f);
+  // The lines that moved to another measurement still stand for the same
+  // amounts, so twice the recipe for twice the servings costs the same per
+  // serving.
+  EXPECT_EQ(r.ConversionTexts[1].str(), "1");  // sugar is priced per CUP
+  EXPECT_NEAR(Cost(r), costPerServing, costPerServing * 0.02f);
+}
+
+TEST_F(RecipeEditing, AHugeCostStaysInItsSixColumns) {
+  auto run = Run(std::string(FindPancakes) + RecordsMenuEntry(11) + "\"9999\" Enter dump PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const testsupport::TavScreen& s = run.Dumps[0];
+  const std::string cost = s.Text(5, 73, 6);
+  EXPECT_EQ(s.Text(5, 79, 1), " ") << s.Line(5);
+  EXPECT_NE(cost.find_first_not_of(' '), std::string::npos) << s.Line(5);
+  EXPECT_GT(ui::NumberValue(cost), 1000.0f) << cost;
 }
 
 }  // namespace

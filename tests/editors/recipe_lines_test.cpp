@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/recipe_editor.h"
@@ -161,13 +162,27 @@ TEST(DirectionText, TheSeventySeventhCharacterWrapsTheLastWord) {
   EXPECT_EQ(t.Column, 1);
 }
 
-TEST(DirectionText, WrappingCascadesToTheLastLineWhichLosesItsOverflow) {
+TEST(DirectionText, WrappingCascadesDownToTheLastLineAndNeverPushesTextOffIt) {
+  // Room on the last line: every full line passes its last word on.
   std::vector<std::string> all(food::DirectionLines, Full);
+  all.back() = "end";
   editors::DirectionText t = Text(all, 1, 1);
-  editors::TypeDirectionCharacter(t, 'Q');
+  EXPECT_TRUE(editors::TypeDirectionCharacter(t, 'Q'));
+  EXPECT_EQ(t.Lines[0], "Q" + Full.substr(0, 69));
   EXPECT_EQ(t.Lines[1], "wxyz!! " + Full.substr(0, 69));
-  EXPECT_EQ(t.Lines[15], "wxyz!! " + Full.substr(0, 69));
+  EXPECT_EQ(t.Lines[15], "wxyz!! end");
   for (const std::string& l : t.Lines) EXPECT_LE(l.size(), 76u);
+
+  // Sixteen full lines: a character anywhere, or past the end of the last
+  // line, is refused and the text stays as it was.
+  all.back() = Full;
+  for (const auto& [line, column] : {std::pair{1, 1}, std::pair{8, 30}, std::pair{16, 77}}) {
+    t = Text(all, line, column);
+    EXPECT_FALSE(editors::TypeDirectionCharacter(t, 'Q')) << line << "," << column;
+    EXPECT_EQ(std::vector<std::string>(t.Lines.begin(), t.Lines.end()), all) << line << "," << column;
+    EXPECT_EQ(t.Line, line);
+    EXPECT_EQ(t.Column, column);
+  }
 }
 
 TEST(DirectionText, DeleteAndBackspaceJoinLines) {

@@ -151,7 +151,38 @@ TEST(ScaleStandardMeasure, MovesToTheNextStandardMeasure) {
   EXPECT_EQ(recipe.Measures[2].str(), "TBS");
   EXPECT_EQ(recipe.Quantities[2].str(), "3");
   EXPECT_EQ(recipe.Measures[0].str(), "CUP");
+}
 
+// A multiplied line that moves to another measurement still stands for the
+// same amount of its ingredient: its conversion value moves with it.
+TEST(ScaleStandardMeasure, TheConversionValueFollowsTheNewMeasurement) {
+  struct Case {
+    const char* measure;
+    const char* conversion;
+    float q;
+    const char* newMeasure;
+    const char* newConversion;
+  } cases[] = {
+      {"TBS", "16", 4, "CUP", "1"},      // 16 TBS per CUP: 4 TBS are 1/4 CUP
+      {"TSP", "48", 6, "TBS", "16"},     // 6 TSP are 2 TBS
+      {"CUP", "1", 0.125f, "TBS", "16"},  // 1/8 CUP is 2 TBS
+      {"GR", "1000", 1500, "KG", "1"},
+      {"TBS", "2", 8, "CUP", "1/8"},     // 2 TBS per ounce: 8 TBS are 1/2 CUP
+      {"LB", "16", 4, "LB", "16"},        // no move: the value stays
+      {"TBS", "-1", 8, "CUP", "-1"},      // not yet converted: found at the roll-up
+  };
+  for (const Case& c : cases) {
+    food::RecipeRecord recipe;
+    std::memset(&recipe, 0, sizeof recipe);
+    recipe.Measures[1].assign(c.measure);
+    recipe.ConversionTexts[1].assign(c.conversion);
+    measures::ScaleStandardMeasure(recipe, 2, c.q);
+    EXPECT_EQ(recipe.Measures[1].str(), c.newMeasure) << c.measure << " " << c.q;
+    EXPECT_EQ(recipe.ConversionTexts[1].str(), c.newConversion) << c.measure << " " << c.q;
+  }
+}
+
+TEST(ScaleStandardMeasure, AnOverflowedQuantityEndsInAFieldText) {
   // A quantity that overflowed (a line multiplied again and again) ends in
   // a text of the field instead of hanging.
   platform::ShortString<3> measure = platform::MakeShortString<3>("TSP");
