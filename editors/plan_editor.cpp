@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editors/record_loop.h"
@@ -48,11 +49,14 @@ std::string RightAligned(const std::string& text, int width) {
   return static_cast<int>(t.size()) >= width ? t : std::string(width - t.size(), ' ') + t;
 }
 
-// The plan's cost: 2 decimals below 10000, none from there on.
+// The plan's cost: 2 decimals below 10000, none from there on, a power of
+// ten when even that is too wide.
 std::string CostText(const food::PlanRecord& plan) {
   const float cost = nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost];
   char text[32];
   std::snprintf(text, sizeof text, cost < 10000 ? "%7.2f" : "%7.0f", static_cast<double>(cost));
+  // Beyond seven columns the figure would write over the frame.
+  if (std::strlen(text) > 7) std::snprintf(text, sizeof text, "%7.1e", static_cast<double>(cost));
   return text;
 }
 

@@ -1,5 +1,10 @@
 // The extractor at the front of every self-extracting archive: run with no
-// arguments, it unpacks its own payload into the current directory.
+// arguments, it unpacks its own payload into the current directory, all of
+// it or nothing.  libarchive reads the payload; the files are written here,
+// not through archive_write_disk: with ARCHIVE_EXTRACT_SAFE_WRITES it still
+// renames a temporary file whose write failed into place when the entry is
+// finished (the close does that), having first stretched it to the size the
+// archive records, so a full disk left a damaged file that looked whole.
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -7,10 +12,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -94,6 +101,297 @@ EntryKind KindOf(struct archive_entry* e) {
 
 const char* Text(const char* s) { return s != nullptr ? s : ""; }
 
+// One run of unpacking: the files written under temporary names, waiting to
+// be renamed into place, and the directories it made.
+struct Staged {
+  std::string Temporary, Target;
+};
+struct Unpacking {
+  std::vector<Staged> Files;
+  std::vector<std::string> MadeDirectories;
+  mode_t Umask = 022;
+  int FailedErrno = 0;
+};
+
+// Records the first failure: its errno decides the exit status.
+bool Failed(Unpacking& run, std::string& error, const std::string& what, int code) {
+  if (run.FailedErrno == 0) run.FailedErrno = code;
+  error = what + ": " + std::strerror(code);
+  return false;
+}
+
+// The entry's name without "." parts and doubled or trailing slashes
+// (the first pass has refused ".." and absolute names).
+std::string CleanName(const char* raw) {
+  std::string name, part;
+  std::string path = Text(raw);
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!part.empty() && part != ".") name += (name.empty() ? "" : "/") + part;
+      part.clear();
+    } else {
+      part += path[i];
+    }
+  }
+  return name;
+}
+
+std::string ParentOf(const std::string& name) {
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash);
+}
+
+// Makes the directory `name` with those above it.  An existing symbolic
+// link in the way is refused: nothing is written through one.
+bool MakeDirectories(Unpacking& run, const std::string& name, std::string& error) {
+  std::string path;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    path = name.substr(0, slash);
+    start = slash + 1;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) {
+        error = path + ": is a symbolic link; nothing was unpacked";
+        return false;
+      }
+      if (!S_ISDIR(st.st_mode)) return Failed(run, error, path, ENOTDIR);
+      continue;
+    }
+    if (errno != ENOENT) return Failed(run, error, path, errno);
+    if (::mkdir(path.c_str(), 0777) != 0) return Failed(run, error, path, errno);
+    run.MadeDirectories.push_back(path);
+  }
+  return true;
+}
+
+// A free name beside `target` ("DIR/.NAME.XXXXXX"), made by `make`, which
+// returns 0 or an errno (EEXIST to try another name).
+template <typename Make>
+int MakeBeside(const std::string& target, std::string& temporary, Make make) {
+  std::string dir = ParentOf(target);
+  std::string base = dir.empty() ? target : target.substr(dir.size() + 1);
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      suffix += letters[(seed >> 16) % (sizeof letters - 1)];
+    }
+    temporary = (dir.empty() ? "" : dir + "/") + "." + base + "." + suffix;
+    int code = make(temporary);
+    if (code != EEXIST) return code;
+  }
+  return EEXIST;
+}
+
+// Writes all of `size` bytes at `offset`.
+bool WriteAll(int fd, const char* data, std::size_t size, off_t offset, int& code) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      code = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Writes a regular file's data to an open temporary file, then gives it the
+// entry's size, permissions and times, flushes it to the disk and closes it.
+bool WriteFileData(Unpacking& run, struct archive* reader, struct archive_entry* entry, int fd,
+                   const std::string& name, std::string& error) {
+  const void* block;
+  size_t size;
+  la_int64_t offset;
+  int d, code = 0;
+  bool ok = true;
+  while (ok && (d = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK)
+    ok = WriteAll(fd, static_cast<const char*>(block), size, static_cast<off_t>(offset), code);
+  if (!ok) {
+    ::close(fd);
+    return Failed(run, error, name, code);
+  }
+  if (d != ARCHIVE_EOF) {
+    ::close(fd);
+    error = name + ": " + Text(archive_error_string(reader));
+    return false;
+  }
+  // A sparse file's last hole; a size that still differs is a fault.
+  struct stat st;
+  off_t want = static_cast<off_t>(archive_entry_size(entry));
+  if ((archive_entry_size_is_set(entry) && ::fstat(fd, &st) == 0 && st.st_size < want &&
+       ::ftruncate(fd, want) != 0) ||
+      ::fstat(fd, &st) != 0) {
+    code = errno;
+    ::close(fd);
+    return Failed(run, error, name, code);
+  }
+  if (archive_entry_size_is_set(entry) && st.st_size != want) {
+    ::close(fd);
+    return Failed(run, error, name, EIO);
+  }
+  struct timespec times[2];
+  times[1].tv_sec = archive_entry_mtime(entry);
+  times[1].tv_nsec = archive_entry_mtime_nsec(entry);
+  times[0] = times[1];
+  if (archive_entry_atime_is_set(entry)) {
+    times[0].tv_sec = archive_entry_atime(entry);
+    times[0].tv_nsec = archive_entry_atime_nsec(entry);
+  }
+  mode_t mode = static_cast<mode_t>(archive_entry_perm(entry)) & 0777 & ~run.Umask;
+  if (::fchmod(fd, mode) != 0 || ::futimens(fd, times) != 0 || ::fsync(fd) != 0) {
+    code = errno;
+    ::close(fd);
+    return Failed(run, error, name, code);
+  }
+  if (::close(fd) != 0) return Failed(run, error, name, errno);
+  return true;
+}
+
+// Where a hard link of this run points: the temporary file of an entry
+// already written, else the file already in the directory.
+std::string LinkSource(const Unpacking& run, const std::string& name) {
+  for (auto it = run.Files.rbegin(); it != run.Files.rend(); ++it)
+    if (it->Target == name) return it->Temporary;
+  return name;
+}
+
+// Writes one entry: a directory at once, anything else under a temporary
+// name beside its target.
+bool StageEntry(Unpacking& run, struct archive* reader, struct archive_entry* entry, std::string& error) {
+  std::string name = CleanName(archive_entry_pathname(entry));
+  EntryKind kind = KindOf(entry);
+  if (kind == EntryKind::Directory) return MakeDirectories(run, name, error);
+  if (!MakeDirectories(run, ParentOf(name), error)) return false;
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Failed(run, error, name, EISDIR);
+  std::string temporary;
+  int fd = -1;
+  int code = 0;
+  if (kind == EntryKind::HardLink) {
+    std::string source = LinkSource(run, CleanName(archive_entry_hardlink(entry)));
+    code = MakeBeside(name, temporary, [&](const std::string& t) {
+      return ::link(source.c_str(), t.c_str()) == 0 ? 0 : errno;
+    });
+  } else if (kind == EntryKind::SymbolicLink) {
+    const char* target = Text(archive_entry_symlink(entry));
+    code = MakeBeside(name, temporary, [&](const std::string& t) {
+      return ::symlink(target, t.c_str()) == 0 ? 0 : errno;
+    });
+  } else {
+    code = MakeBeside(name, temporary, [&](const std::string& t) {
+      fd = ::open(t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      return fd >= 0 ? 0 : errno;
+    });
+  }
+  if (code != 0) return Failed(run, error, name, code);
+  run.Files.push_back({temporary, name});
+  if (kind == EntryKind::File) return WriteFileData(run, reader, entry, fd, name, error);
+  return true;
+}
+
+// Flushes a directory's entries (the renames) to the disk.
+int SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int code = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  return code;
+}
+
+// Renames every written entry into place.  A file it replaces is kept under
+// a second name until all are in place, so that a rename failing part-way
+// puts every replaced file back and removes every new one.
+bool Commit(Unpacking& run, std::string& error) {
+  struct Placed {
+    std::string Target, Kept;  // Kept: the replaced file's second name, "" when there was none
+  };
+  std::vector<Placed> placed;
+  std::vector<std::string> directories;
+  bool ok = true;
+  for (const Staged& f : run.Files) {
+    struct stat st;
+    std::string kept;
+    int code = 0;
+    if (::lstat(f.Target.c_str(), &st) == 0) {
+      // A second link keeps the old file in place all along; where the file
+      // system has no hard links it is moved aside instead.
+      code = MakeBeside(f.Target, kept, [&](const std::string& t) {
+        if (::link(f.Target.c_str(), t.c_str()) == 0) return 0;
+        if (errno == EEXIST) return EEXIST;
+        struct stat other;
+        if (::lstat(t.c_str(), &other) == 0) return EEXIST;
+        return ::rename(f.Target.c_str(), t.c_str()) == 0 ? 0 : errno;
+      });
+    } else if (errno != ENOENT) {
+      code = errno;
+    }
+    if (code == 0 && ::rename(f.Temporary.c_str(), f.Target.c_str()) != 0) {
+      code = errno;
+      if (!kept.empty()) {
+        struct stat now;
+        if (::lstat(f.Target.c_str(), &now) != 0)
+          ::rename(kept.c_str(), f.Target.c_str());  // it was moved aside
+        else
+          ::unlink(kept.c_str());
+      }
+    }
+    if (code != 0) {
+      ok = Failed(run, error, f.Target, code);
+      break;
+    }
+    placed.push_back({f.Target, kept});
+    std::string dir = ParentOf(f.Target);
+    if (std::find(directories.begin(), directories.end(), dir) == directories.end()) directories.push_back(dir);
+  }
+  if (ok) {
+    // The directories this run made must last as well as the files in them.
+    for (const std::string& made : run.MadeDirectories) {
+      std::string dir = ParentOf(made);
+      if (std::find(directories.begin(), directories.end(), dir) == directories.end()) directories.push_back(dir);
+    }
+    for (const std::string& dir : directories) {
+      int code = SyncDirectory(dir);
+      if (code != 0) {
+        ok = Failed(run, error, dir.empty() ? "." : dir, code);
+        break;
+      }
+    }
+  }
+  if (ok) {
+    run.Files.clear();
+    for (const Placed& p : placed)
+      if (!p.Kept.empty()) ::unlink(p.Kept.c_str());
+    return true;
+  }
+  // Put back what this run replaced, remove what it added.
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (!it->Kept.empty())
+      ::rename(it->Kept.c_str(), it->Target.c_str());
+    else
+      ::unlink(it->Target.c_str());
+  }
+  for (const std::string& dir : directories) SyncDirectory(dir);
+  return false;
+}
+
+// Removes what a failed run wrote: the temporary files still waiting and the
+// directories it made (when they are empty again).
+void Discard(Unpacking& run) {
+  for (const Staged& f : run.Files) ::unlink(f.Temporary.c_str());
+  run.Files.clear();
+  for (auto it = run.MadeDirectories.rbegin(); it != run.MadeDirectories.rend(); ++it) ::rmdir(it->c_str());
+  run.MadeDirectories.clear();
+}
+
 // Unpacks the payload of the archive file into the current directory.  Every
 // entry is checked before anything is written, so an archive with one unsafe
 // entry unpacks nothing.  Returns an exit status; `error` says why it failed.
@@ -150,57 +448,32 @@ int ExtractArchive(const std::string& archivePath, std::string& error) {
   }
   archive_read_free(reader);
 
-  // Second pass: unpack, with libarchive's own guards on as well.
+  // Second pass: every entry goes to a temporary name beside its target;
+  // only when all of them are written, flushed and closed are they renamed
+  // into place.  Any failure leaves the directory as it was.
   if (status == ExtractedStatus) {
     reader = archive_read_new();
-    struct archive* writer = archive_write_disk_new();
-    archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                               ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                               ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                                               ARCHIVE_EXTRACT_SAFE_WRITES);
-    int failedErrno = 0;
+    Unpacking run;
+    run.Umask = ::umask(0);
+    ::umask(run.Umask);
     if (!OpenPayload(reader, payload)) {
       error = std::string("the archive cannot be read: ") + Text(archive_error_string(reader));
       status = FailedStatus;
     }
     while (status == ExtractedStatus && (r = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
-      std::string name = Text(archive_entry_pathname(entry));
-      bool ok = archive_write_header(writer, entry) == ARCHIVE_OK;
-      if (ok && archive_entry_size(entry) > 0) {
-        const void* block;
-        size_t size;
-        la_int64_t offset;
-        int d;
-        while ((d = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK) {
-          if (archive_write_data_block(writer, block, size, offset) != ARCHIVE_OK) {
-            ok = false;
-            break;
-          }
-        }
-        if (d != ARCHIVE_OK && d != ARCHIVE_EOF) {
-          error = name + ": " + Text(archive_error_string(reader));
-          status = FailedStatus;
-        }
-      }
-      if (ok && archive_write_finish_entry(writer) != ARCHIVE_OK) ok = false;
-      if (!ok && status == ExtractedStatus) {
-        failedErrno = archive_errno(writer);
-        error = name + ": " + Text(archive_error_string(writer));
-        status = FailedStatus;
-      }
+      if (!StageEntry(run, reader, entry, error)) status = FailedStatus;
     }
     if (status == ExtractedStatus && r != ARCHIVE_EOF) {
       error = std::string("the archive is damaged: ") + Text(archive_error_string(reader));
       status = FailedStatus;
     }
-    if (archive_write_close(writer) != ARCHIVE_OK && status == ExtractedStatus) {
-      failedErrno = archive_errno(writer);
-      error = Text(archive_error_string(writer));
-      status = FailedStatus;
-    }
-    if (failedErrno == ENOSPC || failedErrno == EDQUOT || failedErrno == EFBIG) status = DiskFullStatus;
-    archive_write_free(writer);
     archive_read_free(reader);
+    if (status == ExtractedStatus && !Commit(run, error)) status = FailedStatus;
+    if (status != ExtractedStatus) {
+      Discard(run);
+      if (run.FailedErrno == ENOSPC || run.FailedErrno == EDQUOT || run.FailedErrno == EFBIG)
+        status = DiskFullStatus;
+    }
   }
   ::close(payload.Descriptor);
   return status;

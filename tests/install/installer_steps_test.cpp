@@ -1,6 +1,8 @@
 // The installer's steps in process: the working paths, the destination, the
 // archives each mode starts (stand-ins that log their start), the failures
-// and their messages, the README copy and the README pages.
+// and their messages, a real archive filling the disk, the README copy and
+// the README pages.
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +183,42 @@ TEST(InstallerModes, TheFirstFailureStopsTheInstallationWithItsMessage) {
     EXPECT_FALSE(fs::exists(dir.path() / "dest/README.TAV"));
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
   }
+}
+
+// A small file system of its own (tmpfs) mounted on `path`, unmounted at the
+// end; Mounted() is false where mounting is not permitted.
+struct SmallDisk {
+  SmallDisk(const fs::path& at, const std::string& size) : Path(at) {
+    fs::create_directory(at);
+    Mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (Mounted) ::umount2(Path.c_str(), MNT_DETACH);
+  }
+  fs::path Path;
+  bool Mounted = false;
+};
+
+TEST(InstallerModes, ADiskThatFillsDuringTheDataLeavesTheOldDatabaseWithTheFullDiskMessage) {
+  ScratchDir dir;
+  Disk disk(dir);
+  for (const char* name : {"tav4datm", "tav4keys"})
+    fs::copy_file(std::string(LARDERON_DIST_DIR) + "/" + name, dir.path() / "disk" / name);
+  // Room for the old database and a little more, not for the new one.
+  SmallDisk small(dir.path() / "dest", "96k");
+  if (!small.Mounted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const std::string old(40 * 1024, 'o');
+  WriteFileBytes(dir.file("dest/INGRED.DAT"), old);
+  WriteFileBytes(dir.file("dest/INGRED.KEY"), "the user's key");
+  Prepare("\"Y\" Enter", "disk", "dest", true);
+  EXPECT_EQ(PerformInstallation(entry::DataOnly), Outcome::BackToMenu);
+  EXPECT_EQ(At(19, 11, 26), "Destination Drive is FULL.");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+  fs::current_path(dir.path());
+  EXPECT_TRUE(ReadFileBytes(dir.file("dest/INGRED.DAT")) == old) << "the old database is left byte for byte";
+  EXPECT_EQ(ReadFileBytes(dir.file("dest/INGRED.KEY")), "the user's key");
+  EXPECT_EQ(testsupport::DirectoryNames(dir.path() / "dest"), (std::vector<std::string>{"INGRED.DAT", "INGRED.KEY"}))
+      << "nothing half-written is left";
 }
 
 TEST(InstallerModes, AnswersOtherThanYesAndABadDestinationGoBackToTheMenu) {

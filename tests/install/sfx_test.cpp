@@ -1,9 +1,14 @@
 // The self-extracting archives: the entries the extractor refuses, archives
-// of the distribution disk unpacking into the current directory, and crafted
-// archives with a dangerous entry, which unpack nothing at all.
+// of the distribution disk unpacking into the current directory, crafted
+// archives with a dangerous entry, which unpack nothing at all, and a disk
+// that fills part-way, which leaves every file as it was.
 #include <archive.h>
 #include <archive_entry.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -219,6 +224,88 @@ TEST(SfxArchives, AFileWithoutAWholePayloadFails) {
   fs::current_path("dest");
   EXPECT_EQ(RunArchive(dir.file("cut")), install::sfx::FailedStatus);
   EXPECT_EQ(RunArchive(dir.file("changed")), install::sfx::FailedStatus);
+  EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
+}
+
+
+// Runs the archive in the current directory with files limited to `limit`
+// bytes (as a disk with that much room left would), SIGXFSZ ignored so a
+// write past it fails with EFBIG.  Returns the exit status.
+int RunArchiveWithFileLimit(const std::string& program, rlim_t limit) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit r = {limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Bytes that gzip cannot shrink much, so a payload stays small only when
+// the data is small.
+std::string Noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x % 255 + 1);  // no NUL: the entries are C strings
+  }
+  return bytes;
+}
+
+TEST(SfxArchives, ADiskThatFillsPartWayLeavesEveryFileAsItWas) {
+  const std::string table = "the new conversion table", big = Noise(200 * 1024);
+  struct Case {
+    const char* What;
+    rlim_t Limit;
+    int Status;
+  } cases[] = {
+      {"full while writing the big file", 64 * 1024, install::sfx::DiskFullStatus},
+      {"full at its last bytes", 200 * 1024 - 1, install::sfx::DiskFullStatus},
+      {"room enough", 200 * 1024, install::sfx::ExtractedStatus},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    MakeArchive(dir.file("archive"), {{"TAV.TBL", AE_IFREG, table.c_str()},
+                                      {"data/INGRED.DAT", AE_IFREG, big.c_str()},
+                                      {"data/NEW.TXT", AE_IFREG, "added"}});
+    fs::create_directories("dest/data");
+    WriteFileBytes("dest/TAV.TBL", "the user's table");
+    WriteFileBytes("dest/data/INGRED.DAT", "the user's ingredients");
+    fs::current_path("dest");
+    EXPECT_EQ(RunArchiveWithFileLimit(dir.file("archive"), c.Limit), c.Status) << c.What;
+    if (c.Status == install::sfx::ExtractedStatus) {
+      EXPECT_EQ(ReadFileBytes("TAV.TBL"), table) << c.What;
+      EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), big) << c.What;
+      EXPECT_EQ(ReadFileBytes("data/NEW.TXT"), "added") << c.What;
+    } else {
+      // Neither the file being written nor the one already placed is new.
+      EXPECT_EQ(ReadFileBytes("TAV.TBL"), "the user's table") << c.What;
+      EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), "the user's ingredients") << c.What;
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(Names(dir.path() / "dest"),
+              c.Status == install::sfx::ExtractedStatus
+                  ? (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT", "data/NEW.TXT"})
+                  : (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT"}))
+        << c.What;
+  }
+}
+
+TEST(SfxArchives, ADirectoryMadeByAFailedRunIsRemovedAgain) {
+  ScratchDir dir;
+  const std::string big = Noise(100 * 1024);
+  MakeArchive(dir.file("archive"), {{"docs/", AE_IFDIR, ""}, {"docs/a/TAV.DOC", AE_IFREG, big.c_str()}});
+  fs::create_directory("dest");
+  fs::current_path("dest");
+  EXPECT_EQ(RunArchiveWithFileLimit(dir.file("archive"), 4096), install::sfx::DiskFullStatus);
   EXPECT_TRUE(fs::is_empty(dir.path() / "dest"));
 }
 
