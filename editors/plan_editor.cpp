@@ -330,7 +330,11 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
 
 namespace {
 
-void DrawScreen(char) { DrawPlanLabels(PlanLetter); }
+// EditPlan draws the whole screen as it starts on a record.  Drawing it here
+// too would run the frame twice: the second pass clears line 25, where the
+// first has just shown what the shopping list left for the plan editor to
+// say ("No records on list", "No more records on list").
+void DrawScreen(char) {}
 void Edit(RecordBuffer& record, char, std::string& oldName) { EditPlan(record.Plan, oldName); }
 void Add(RecordBuffer& record) { AddPlan(record.Plan); }
 void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {

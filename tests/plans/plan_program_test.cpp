@@ -129,6 +129,17 @@ TEST_F(PlanProgram, AHotKeyInTheShoppingListLeavesWithoutTheQuestion) {
   EXPECT_FALSE(Shows(run.Dumps[0], "OutPut new list")) << run.Dumps[0].All();
 }
 
+TEST_F(PlanProgram, AnEmptyShoppingListSaysSoInThePlanEditor) {
+  store::KeyFile list;
+  store::CreateKeyFile(list, (dir_.path() / "SHOPLIST.KEY").string(), 50, false);
+  store::CloseKeyFile(list);
+  // Delete Ingredients from List on a list without entries.
+  auto run = Run(PlannerEntry(6) + "dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "PLAN FILE")) << run.Dumps[0].All();
+  EXPECT_NE(run.Dumps[0].Text(25, 1, 80).find("No records on list"), std::string::npos) << run.Dumps[0].All();
+}
+
 TEST_F(PlanProgram, ABlankNewPlanIsNoCurrentPlan) {
   auto run = Run("Ctrl-A " + PlannerEntry(2) + "dump Esc Alt-X");
   ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
