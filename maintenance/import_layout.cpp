@@ -82,10 +82,10 @@ int WholeNumber(std::string_view text) {
 }
 
 // Characters First to Last of a line (fewer when it is shorter).
-std::string FieldOf(std::string_view line, const FieldSpec& spec) {
-  if (spec.Last < spec.First) return {};
-  const int first = std::max(spec.First, 1);
-  return std::string(Columns(line, first, spec.Last - first + 1));
+std::string FieldOf(std::string_view line, const FieldPlace& place) {
+  if (place.Last < place.First) return {};
+  const int first = std::max(place.First, 1);
+  return std::string(Columns(line, first, place.Last - first + 1));
 }
 
 std::string Cut(std::string text, std::size_t length) {
@@ -104,15 +104,15 @@ bool Blank(std::string_view text) {
 
 }  // namespace
 
-FieldSpec ReadFieldSpec(std::string_view line) {
-  FieldSpec spec;
-  spec.Line = WholeNumber(Columns(line, 28, 5));
+FieldPlace ReadFieldSpec(std::string_view line) {
+  FieldPlace place;
+  place.Line = WholeNumber(Columns(line, 28, 5));
   const std::size_t dash = line.find('-');
-  if (dash == std::string_view::npos) return spec;
+  if (dash == std::string_view::npos) return place;
   const int dashColumn = static_cast<int>(dash) + 1;
-  spec.First = WholeNumber(Columns(line, 42, dashColumn - 42));
-  spec.Last = WholeNumber(Columns(line, dashColumn + 1, 5));
-  return spec;
+  place.First = WholeNumber(Columns(line, 42, dashColumn - 42));
+  place.Last = WholeNumber(Columns(line, dashColumn + 1, 5));
+  return place;
 }
 
 namespace {
@@ -161,8 +161,8 @@ LayoutProblem ParseImportLayout(const std::vector<std::string>& lines, ImportLay
     layout.Measure = ReadFieldSpec(measure);
     layout.ItemName = ReadFieldSpec(ShiftedLine(measure, 35));
   }
-  for (FieldSpec& spec : layout.Ingredients)
-    if (next(line)) spec = ReadFieldSpec(line);
+  for (FieldPlace& place : layout.Ingredients)
+    if (next(line)) place = ReadFieldSpec(line);
 
   if (layout.RecipeLength < 1 || layout.RecipeLength > MaxRecipeLength) {
     message = "IMPORT.RCP: recipe length " + std::to_string(layout.RecipeLength) +
@@ -203,7 +203,7 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
     if (n < 1 || static_cast<std::size_t>(n) > block.size()) return {};
     return block[static_cast<std::size_t>(n - 1)];
   };
-  auto field = [&](const FieldSpec& spec) { return FieldOf(lineOf(spec.Line), spec); };
+  auto field = [&](const FieldPlace& place) { return FieldOf(lineOf(place.Line), place); };
 
   record.Name = ui::Trim(Cut(field(layout.Name), 20));
   if (layout.Cuisine.Line != 0) record.Cuisine = TrimRight(Cut(field(layout.Cuisine), 15));
@@ -224,9 +224,9 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
   // Each ingredient line's three parts, without the spaces around them (the
   // fixed columns pad every part to its width).
   for (int k = 0; k < food::RecipeLines; ++k) {
-    const FieldSpec& spec = layout.Ingredients[k];
-    if (spec.Line == 0) continue;
-    const std::string t = Cut(field(spec), 80);
+    const FieldPlace& place = layout.Ingredients[k];
+    if (place.Line == 0) continue;
+    const std::string t = Cut(field(place), 80);
     record.Quantities[k] = ui::Trim(Cut(FieldOf(t, layout.Quantity), 5));
     record.Measures[k] = ui::Trim(Cut(FieldOf(t, layout.Measure), 3));
     record.ItemNames[k] = ui::Trim(Cut(FieldOf(t, layout.ItemName), 20));

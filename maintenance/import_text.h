@@ -39,30 +39,30 @@ bool ReadWholeFile(const std::string& name, std::string& bytes);
 
 // A field of a recipe block: characters First to Last of line Line (1-based;
 // line 0 = no such field).
-struct FieldSpec {
+struct FieldPlace {
   int Line = 0;
   int First = 0;
   int Last = 0;
 };
 
-// A layout line as a field spec: the line number in columns 28 to 32, the
+// A layout line as a field place: the line number in columns 28 to 32, the
 // first column from column 42 up to the line's first '-', the last column in
 // the 5 characters after it; each a whole number or 0.
-FieldSpec ReadFieldSpec(std::string_view line);
+FieldPlace ReadFieldSpec(std::string_view line);
 
 // IMPORT.RCP read.
 struct ImportLayout {
   int RecipeLength = 0;
   int DirectionsFirst = 0;
   int DirectionsLast = 0;
-  FieldSpec Name;
-  FieldSpec Cuisine;   // line 0: none
-  FieldSpec Servings;  // line 0: none
+  FieldPlace Name;
+  FieldPlace Cuisine;   // line 0: none
+  FieldPlace Servings;  // line 0: none
   // Column ranges inside the text of an ingredient line (their line unused).
-  FieldSpec Quantity;
-  FieldSpec Measure;
-  FieldSpec ItemName;
-  FieldSpec Ingredients[food::RecipeLines];  // line 0: no such line
+  FieldPlace Quantity;
+  FieldPlace Measure;
+  FieldPlace ItemName;
+  FieldPlace Ingredients[food::RecipeLines];  // line 0: no such line
 };
 
 // Why a layout cannot be used.

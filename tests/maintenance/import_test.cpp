@@ -25,12 +25,12 @@
 
 namespace {
 
-using maintenance::FieldSpec;
+using maintenance::FieldPlace;
 using maintenance::ImportLayout;
 using maintenance::LayoutProblem;
 
 // A layout line: description, line number in 28-32, columns from 42.
-std::string SpecLine(int line, const std::string& columns) {
+std::string PlaceLine(int line, const std::string& columns) {
   std::string s = "field";
   s.resize(27, ' ');
   std::string n = std::to_string(line);
@@ -45,20 +45,20 @@ std::string SpecLine(int line, const std::string& columns) {
 // 11-30.
 std::string Layout(int length, int first, int last, int ingredients) {
   std::string s = "A layout for the tests\r\nSTART here\r\n";
-  s += SpecLine(length, "") + "\r\n";
-  std::string d = SpecLine(first, "");
+  s += PlaceLine(length, "") + "\r\n";
+  std::string d = PlaceLine(first, "");
   d.resize(41, ' ');
   s += d + std::to_string(last) + "\r\n";
-  s += SpecLine(1, "1-20") + "\r\n";
-  s += SpecLine(1, "22-36") + "\r\n";
-  s += SpecLine(1, "38-40") + "\r\n";
-  std::string ranges = SpecLine(0, "1-5");
+  s += PlaceLine(1, "1-20") + "\r\n";
+  s += PlaceLine(1, "22-36") + "\r\n";
+  s += PlaceLine(1, "38-40") + "\r\n";
+  std::string ranges = PlaceLine(0, "1-5");
   ranges.resize(54, ' ');
   ranges += "7-9";
   ranges.resize(69, ' ');
   ranges += "11-30";
   s += ranges + "\r\n";
-  for (int k = 1; k <= ingredients; ++k) s += SpecLine(1 + k, "1-30") + "\r\n";
+  for (int k = 1; k <= ingredients; ++k) s += PlaceLine(1 + k, "1-30") + "\r\n";
   return s;
 }
 
@@ -99,12 +99,12 @@ ImportLayout ParsedLayout(const std::string& text) {
   return layout;
 }
 
-TEST(ImportLayoutTest, FieldSpecsAndTheRangesOfIngredientLines) {
-  const FieldSpec spec = maintenance::ReadFieldSpec(SpecLine(12, " 7 -  30 "));
-  EXPECT_EQ(spec.Line, 12);
-  EXPECT_EQ(spec.First, 7);
-  EXPECT_EQ(spec.Last, 30);
-  const FieldSpec odd = maintenance::ReadFieldSpec(SpecLine(3, "x-y"));
+TEST(ImportLayoutTest, FieldPlacesAndTheRangesOfIngredientLines) {
+  const FieldPlace place = maintenance::ReadFieldSpec(PlaceLine(12, " 7 -  30 "));
+  EXPECT_EQ(place.Line, 12);
+  EXPECT_EQ(place.First, 7);
+  EXPECT_EQ(place.Last, 30);
+  const FieldPlace odd = maintenance::ReadFieldSpec(PlaceLine(3, "x-y"));
   EXPECT_EQ(odd.Line, 3);
   EXPECT_EQ(odd.First, 0);
   EXPECT_EQ(odd.Last, 0);
@@ -152,7 +152,7 @@ TEST(ImportLayoutTest, LayoutsThatCannotBeUsedAreRefusedWithTheReason) {
 }
 
 TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
-  // Ingredient specs 1 to 5, the third ingredient line empty; directions on
+  // Ingredient places 1 to 5, the third ingredient line empty; directions on
   // lines 8 to 14, of which 8 and 9 are empty and 11 is empty.
   const ImportLayout layout = ParsedLayout(Layout(14, 8, 14, 5));
   const std::vector<std::string> block = {
