@@ -252,17 +252,6 @@ bool ClickedField(int line, int column, int& f) {
   return true;
 }
 
-bool StaysInRecord(std::uint8_t command) {
-  switch (command) {
-    case key::PreviousField: case key::NextField: case StayInRecord: case key::Print:
-    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
-    case key::Multiply: case key::CopyRecord:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void EditShoppingQuantity(food::IngredientRecord& record) {
   do {
     std::string text;
@@ -335,7 +324,7 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(shell::LastExitKey));
 }
 
 }  // namespace editors

@@ -189,17 +189,6 @@ int ClickedField(int field) {
   return field;
 }
 
-bool StaysInRecord(std::uint8_t k) {
-  switch (k) {
-    case key::PreviousField: case key::NextField: case key::Nutrition: case key::Print:
-    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
-    case key::Multiply: case key::CopyRecord:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void ReportKeyRefused(const std::string& name) {
   ui::ShowMessage("Cannot store the key of " + name + ", rebuild the key files", "", 100);
 }
@@ -291,7 +280,7 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
         break;
       default: break;
     }
-  } while (StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(shell::LastExitKey));
 
   // Esc leaves the plan aside; any other way out (paging, a menu command of
   // the Planner) makes it the plan the shopping list works on.

@@ -204,17 +204,6 @@ int ClickedField(int field) {
   return field;
 }
 
-bool StaysInRecord(std::uint8_t k) {
-  switch (k) {
-    case key::PreviousField: case key::NextField: case key::Nutrition: case key::Print:
-    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
-    case key::Multiply: case key::CopyRecord:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void MultiplyRecipe(food::RecipeRecord& record, char letter) {
@@ -311,7 +300,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
       case key::Quit: ConfirmLeaveRecord(); break;
       default: break;
     }
-  } while (StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(shell::LastExitKey));
 
   if (!oldName.empty()) PositionOn(letter, oldName);
   positions[0] = static_cast<std::int16_t>(field);

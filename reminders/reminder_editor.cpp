@@ -135,17 +135,6 @@ int ClickedField(int line, int column) {
   return 0;
 }
 
-bool StaysInRecord(std::uint8_t command) {
-  switch (command) {
-    case key::PreviousField: case key::NextField: case key::Nutrition: case key::Print:
-    case key::Click: case key::FieldNutrition: case key::OutputWithConversion:
-    case key::Multiply: case key::CopyRecord:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The files were closed and opened again: paging goes on from the key.
 void SeekFrom(const std::string& k) {
   int ref = 0;
@@ -229,7 +218,7 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(shell::LastExitKey));
 }
 
 void AddReminder(food::ReminderRecord& record) {

@@ -28,6 +28,20 @@ constexpr std::uint8_t AddRecord = 1, BeginOfFile = 2, DeleteRecord = 4,
 constexpr std::uint8_t PromptAbandoned = 14;
 // Both mouse buttons pressed together read as Esc.
 constexpr std::uint8_t BothButtons = Escape;
+
+// The commands after which a record editor stays on its record and carries
+// on (the others go back to the record loop).  Nutrition (14) is also what
+// the loop's leave question leaves when the user cancels it.
+constexpr bool StaysInRecord(std::uint8_t command) {
+  switch (command) {
+    case PreviousField: case NextField: case Nutrition: case Print:
+    case Click: case FieldNutrition: case OutputWithConversion:
+    case Multiply: case CopyRecord:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace key
 
 // What the pull-down menu returns when nothing was chosen.
