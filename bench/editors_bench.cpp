@@ -13,7 +13,7 @@
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -88,7 +88,7 @@ void BM_EditorPaging1000Records(benchmark::State& state) {
   script += "Esc";
   for (auto _ : state) {
     platform::AppendScript(script);
-    shell::StateLetter = 'I';
+    state::StateLetter = 'I';
     editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
   }
   state.SetItemsProcessed(state.iterations() * 1000);

@@ -15,7 +15,7 @@
 #include "food/records.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -39,9 +39,9 @@ class FoodFiles {
     std::filesystem::current_path(dir_);
 
     platform::UseScriptBackend("", false);
-    shell::Settings = shell::DefaultSettings();
-    shell::Settings.IngredientPath.clear();
-    shell::DisplayNutrition = true;
+    state::Settings = state::DefaultSettings();
+    state::Settings.IngredientPath.clear();
+    state::DisplayNutrition = true;
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
     measures::ClearConversionTable();

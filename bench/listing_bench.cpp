@@ -22,9 +22,9 @@
 namespace {
 
 void ChooseCalories() {
-  shell::Settings.ListingMenuEntry = reports::choice::Calorie;
-  shell::Settings.ListingOrderText = " Low First>  ";
-  shell::Settings.ListingFormText = "<Summary ";
+  state::Settings.ListingMenuEntry = reports::choice::Calorie;
+  state::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingFormText = "<Summary ";
   reports::Listing.Reset();
   reports::Listing.Letter = 'I';
   reports::Listing.Form = reports::Summary;
@@ -51,8 +51,8 @@ void BM_SortedListing(benchmark::State& state) {
   ChooseCalories();
   for (auto _ : state) {
     platform::AppendScript("Esc");  // the output question
-    shell::StateLetter = 'i';
-    shell::LastExitKey = ' ';
+    state::StateLetter = 'i';
+    state::LastExitKey = ' ';
     reports::ListRecords();
   }
   Records = store::LiveRecords(food::IngredientData);

@@ -70,9 +70,9 @@ void BM_BulkRefigureOfRecipesAndPlans(benchmark::State& state) {
     platform::UseScriptBackend("", false);
     maintenance::UpdateFlags.RefigureExchanges = false;
     maintenance::UpdateFlags.UpdateNutrition = true;
-    shell::PendingMessage.clear();
+    state::PendingMessage.clear();
     maintenance::BulkUpdate();
-    if (shell::PendingMessage.str() != "Update Completed") {
+    if (state::PendingMessage.str() != "Update Completed") {
       state.SkipWithError("the update did not complete");
       break;
     }
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     PrepareBulk();
     ImportText = MealMasterFile();
     std::ofstream("MM.TXT", std::ios::binary) << ImportText;
-    shell::Settings.ImportFileName = "MM.TXT";
+    state::Settings.ImportFileName = "MM.TXT";
     benchmark::RunSpecifiedBenchmarks();
     Files = nullptr;
   }

@@ -32,7 +32,7 @@ void Criteria(void (*set)(reports::QueryState&)) {
 
 void RunOnce(char letter) {
   platform::AppendScript("Esc \"Y\" Esc");  // confirm the form; Esc at the output question
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
   if (letter == 'I')
     reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
   else

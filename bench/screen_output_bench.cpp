@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "platform/terminal_render.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/screen.h"
 
 namespace {
@@ -18,7 +18,7 @@ void DrawRecordScreen() {
   platform::UseScriptBackend("", false);
   ui::InitScreenToolkit(false);
   ui::SelectBoxCharacters(true);
-  ui::DrawRecordFrame("RECIPE FILE", shell::Settings.RecipeColour);
+  ui::DrawRecordFrame("RECIPE FILE", state::Settings.RecipeColour);
   ui::WriteAt(3, 6, "Name:");
   ui::SetColours(ui::Black, ui::Cyan, 'R');
   ui::WriteAt(9, 6, "Apple pie           ");

@@ -14,7 +14,7 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
 #include "state/state.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -29,7 +29,7 @@ namespace {
 
 namespace key = ui::key;
 
-shell::SettingsBlock& S() { return shell::Settings; }
+state::SettingsBlock& S() { return state::Settings; }
 std::int16_t& CurrentField() { return S().IngredientEditorField; }
 std::int16_t& VitaminPosition() { return S().IngredientEditorPositions[0]; }
 std::int16_t& MineralPosition() { return S().IngredientEditorPositions[1]; }
@@ -41,7 +41,7 @@ bool HasUser2() { return !S().UserNutrientName2.empty(); }
 
 const char* const AutoFillMessage = "Set Auto Fill of Exchanges OFF to enter Exchanges";
 
-using shell::Unwinding;
+using state::Unwinding;
 
 // Edits one text of the record in its place on the screen.
 void EditText(food::IngredientRecord& record, int f, int k) {
@@ -71,14 +71,14 @@ void EditWithList(food::IngredientRecord& record, int f, char mode) {
   EditText(record, f, 0);
   ui::ExitKeys = saved;
   ui::ShowMessage("", "", 0);
-  if (shell::LastExitKey != key::GetList) return;
+  if (state::LastExitKey != key::GetList) return;
   const TextRef ref = FieldText(record, f, 0);
   const std::string chosen = food::PickRecord(mode, ref.Get());
   if (!chosen.empty()) {
     ref.Set(chosen);
     DrawField(record, f, 0);
   } else if (!Unwinding()) {
-    shell::LastExitKey = StayInRecord;  // and on this field
+    state::LastExitKey = StayInRecord;  // and on this field
   }
 }
 
@@ -94,7 +94,7 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
     const TextRef ref = FieldText(record, f, k);
     const std::string typed = ref.Get();
     if ((vitamins || minerals) && typed.find('%') != std::string::npos &&
-        shell::LastExitKey != key::Quit && !Unwinding()) {
+        state::LastExitKey != key::Quit && !Unwinding()) {
       const float allowance =
           vitamins ? measures::VitaminAllowance(k) : measures::MineralAllowance(k);
       if (allowance <= 0) {
@@ -108,7 +108,7 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
         DrawField(record, f, k);
       }
     }
-    const std::uint8_t command = shell::LastExitKey;
+    const std::uint8_t command = state::LastExitKey;
     if (command == key::NextField) ++k;
     else if (command == key::PreviousField) --k;
     if ((command != key::NextField && command != key::PreviousField) || k < FirstItem(f) ||
@@ -121,7 +121,7 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
 
 void ShowPercentHint(int beepMs) {
   ui::ShowMessage("Follow number by \"%\" to enter by percent RDA for " +
-                      shell::AllowanceSetName.str(),
+                      state::AllowanceSetName.str(),
                   "", beepMs);
 }
 
@@ -264,12 +264,12 @@ void EditShoppingQuantity(food::IngredientRecord& record) {
       if (checked != "err") record.ShoppingQuantity = value;
       DrawIngredientValues(record, ShoppingListMode);
     }
-    if (shell::LastExitKey == key::Quit) {
+    if (state::LastExitKey == key::Quit) {
       food::ShoppingListDone = true;
-      shell::LastExitKey = shell::UnwindCode;
+      state::LastExitKey = state::UnwindCode;
     }
-  } while (shell::LastExitKey == key::NextField || shell::LastExitKey == key::PreviousField ||
-           shell::LastExitKey == key::Click);
+  } while (state::LastExitKey == key::NextField || state::LastExitKey == key::PreviousField ||
+           state::LastExitKey == key::Click);
 }
 
 }  // namespace
@@ -277,10 +277,10 @@ void EditShoppingQuantity(food::IngredientRecord& record) {
 void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName) {
   if (oldName.empty()) {
     food::ZeroRecord(record);
-    if (shell::StateLetter == 'a') {
+    if (state::StateLetter == 'a') {
       record.Name = food::HandedOverName.str();
       ui::RecordChanged = true;
-      shell::StateLetter = ' ';
+      state::StateLetter = ' ';
     }
     CurrentField() = field::Name;
     IngredientEditor.LoadedComboKey.clear();
@@ -295,7 +295,7 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
     CorrectPositions();
     SkipClosedFields(forward);
     EditCurrentField(record, oldName, mode);
-    const std::uint8_t command = shell::LastExitKey;
+    const std::uint8_t command = state::LastExitKey;
     forward = command != key::PreviousField;
     int f = CurrentField();
     switch (command) {
@@ -324,7 +324,7 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (key::StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(state::LastExitKey));
 }
 
 }  // namespace editors

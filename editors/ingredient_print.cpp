@@ -8,7 +8,7 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
 #include "state/state.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/output.h"
@@ -51,9 +51,9 @@ void PrintIngredient(const food::IngredientRecord& record, char mode) {
 
 void PrintIngredientCommand(food::IngredientRecord& record, char mode) {
   char answer = 'N';
-  if (shell::Settings.NutritionAsk) {
+  if (state::Settings.NutritionAsk) {
     answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
-    shell::DisplayNutrition = answer == 'Y';
+    state::DisplayNutrition = answer == 'Y';
   }
   if (answer != ui::key::Quit && ui::OpenTempOutput()) {
     PrintIngredient(record, mode);
@@ -61,7 +61,7 @@ void PrintIngredientCommand(food::IngredientRecord& record, char mode) {
   }
   DrawIngredientScreen(mode);
   DrawIngredientValues(record, mode);
-  if (shell::LastExitKey == ui::key::Quit) shell::LastExitKey = ui::key::Print;
+  if (state::LastExitKey == ui::key::Quit) state::LastExitKey = ui::key::Print;
 }
 
 }  // namespace editors

@@ -9,7 +9,7 @@
 #include "editors/ingredient_fields.h"
 #include "food/file_set.h"
 #include "nutrition/nutrient_block.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "store/data_file.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -47,7 +47,7 @@ const FieldPlace Places[IngredientFields] = {
     {21, 39, 4, true, "EXCHANGES"},           {22, 12, 4, true, "EXCHANGES"},
 };
 
-int Colour() { return shell::Settings.IngredientColour; }
+int Colour() { return state::Settings.IngredientColour; }
 
 void LabelColours() { ui::SetColours(Colour() + 8, ui::Black, 'L'); }
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
@@ -164,8 +164,8 @@ void DrawIngredientScreen(char mode) {
       {27, 12, "Sat Fat Acids:      g    Carbohydrates:      g"},
       {29, 13, "Cholesterol:      mg"},
       {54, 13, "Calories:"},
-      {6, 12, shell::Settings.UserNutrientName1.str()},
-      {6, 13, shell::Settings.UserNutrientName2.str()},
+      {6, 12, state::Settings.UserNutrientName1.str()},
+      {6, 13, state::Settings.UserNutrientName2.str()},
       {5, 15, "VITAMINS:            A:    iu  B1:    mg  B2:    mg  B6:    mg B12:    " + micro + "g"},
       {15, 16, "C:         D:    iu   E:    iu Fol:    " + micro + "g Nia:    mg Pan:    mg"},
   };
@@ -194,8 +194,8 @@ void DrawIngredientValues(const food::IngredientRecord& shown, char mode) {
     if (f >= field::VitaminsLine1) {
       if (list && f >= field::Minerals) break;
       for (int k = FirstItem(f); k <= LastItem(f); ++k) DrawField(record, f, k);
-    } else if ((f == field::User1 && shell::Settings.UserNutrientName1.empty()) ||
-               (f == field::User2 && shell::Settings.UserNutrientName2.empty())) {
+    } else if ((f == field::User1 && state::Settings.UserNutrientName1.empty()) ||
+               (f == field::User2 && state::Settings.UserNutrientName2.empty())) {
       continue;
     } else {
       DrawField(record, f, 0);

@@ -15,7 +15,7 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -102,7 +102,7 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   ui::SetColours(ui::White, ui::Blue, 'N');
   ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
   const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode, key::Click});
+  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode, key::Click});
   // The dialog's own answers are no change of the record.
   const bool changedBefore = ui::RecordChanged;
   std::string measure, factor;
@@ -112,8 +112,8 @@ void MultiplyIngredient(food::IngredientRecord& record) {
     if (at == 0) {
       ui::WriteAt(19, 23, "   ");
       ui::EditField(measure, 19, 23, 3, ui::PrintableChars(), "Multiply Information");
-      const std::uint8_t k = shell::LastExitKey;
-      if (k != key::Quit && k != shell::UnwindCode) {
+      const std::uint8_t k = state::LastExitKey;
+      if (k != key::Quit && k != state::UnwindCode) {
         const std::string proposed =
             measures::TableFactor(ui::Trim(record.Measurement.view()), ui::Trim(measure));
         if (!proposed.empty() && proposed.size() <= 4) {
@@ -124,7 +124,7 @@ void MultiplyIngredient(food::IngredientRecord& record) {
     } else {
       ui::EditField(factor, 59, 23, 4, ui::NumberChars(), "Multiply Information");
     }
-    const std::uint8_t k = shell::LastExitKey;
+    const std::uint8_t k = state::LastExitKey;
     if (k == key::NextField && at == 0) at = 1;
     else if (k == key::PreviousField && at == 1) at = 0;
     else if (k == key::Click && (ui::MouseRow == 23 || ui::MouseRow == 24)) at = ui::MouseColumn < 38 ? 0 : 1;
@@ -133,10 +133,10 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   ui::ExitKeys = savedKeys;
   ui::RestorePromptLine(savedLine);
   ui::RecordChanged = changedBefore;
-  const std::uint8_t ended = shell::LastExitKey;
-  if (ended == shell::UnwindCode) return;
+  const std::uint8_t ended = state::LastExitKey;
+  if (ended == state::UnwindCode) return;
   if (ended == key::Quit || ui::Trim(factor).empty()) {
-    shell::LastExitKey = key::Multiply;
+    state::LastExitKey = key::Multiply;
     return;
   }
   std::string checked = factor;
@@ -144,7 +144,7 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   ui::ParseNumber(checked, f);
   if (checked == "err" || f == 0) {
     ui::ShowMessage("illegal real number, please re-enter", "", 10);
-    shell::LastExitKey = key::Multiply;
+    state::LastExitKey = key::Multiply;
     return;
   }
   ui::RecordChanged = true;
@@ -168,18 +168,18 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   converted.VolumeAmount = volume * f;
   converted.OtherAmount = other * f;
   nutrition::TotalsToIngredient(converted, record);
-  shell::LastExitKey = key::Multiply;
+  state::LastExitKey = key::Multiply;
   DrawRecord(record);
 }
 
 void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName) {
   std::string chosen = food::PickRecord('I', Loop.FindText.str());
-  if (shell::LastExitKey == key::Quit)
+  if (state::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
   Loop.FindText.clear();
   Loop.FindText = chosen;
-  if (!Loop.FindText.empty() && shell::LastExitKey != shell::UnwindCode) {
+  if (!Loop.FindText.empty() && state::LastExitKey != state::UnwindCode) {
     int ref = 0;
     std::string name = Loop.FindText.str();
     store::LookUpKey(food::IngredientNameKey, ref, name);
@@ -199,7 +199,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
     std::string name = oldName;
     store::LookUpKey(food::IngredientNameKey, ref, name);
   }
-  if (shell::LastExitKey != shell::UnwindCode) shell::LastExitKey = key::CopyRecord;
+  if (state::LastExitKey != state::UnwindCode) state::LastExitKey = key::CopyRecord;
 }
 
 namespace {

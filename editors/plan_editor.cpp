@@ -17,7 +17,7 @@
 #include "nutrition/recipe_printout.h"
 #include "nutrition/roll_up.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -33,9 +33,9 @@ PlanEditorHooks PlanHooks{};
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
-int Colour() { return shell::Settings.PlanColour; }
+int Colour() { return state::Settings.PlanColour; }
 
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
 
@@ -81,7 +81,7 @@ void Redraw(const food::PlanRecord& plan) {
   DrawPlanFields(plan, PlanLetter);
 }
 
-std::int16_t& FieldSetting() { return shell::Settings.PlanEditorPosition1; }
+std::int16_t& FieldSetting() { return state::Settings.PlanEditorPosition1; }
 
 void EditName(food::PlanRecord& plan, const std::string& oldName) {
   do {
@@ -92,16 +92,16 @@ void EditName(food::PlanRecord& plan, const std::string& oldName) {
 
 void PrintCommand(food::PlanRecord& plan) {
   char shown = 'Y';
-  if (shell::Settings.NutritionAsk) {
+  if (state::Settings.NutritionAsk) {
     shown = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
-    if (shown != key::Quit && !Unwinding()) shell::DisplayNutrition = shown == 'Y';
+    if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
-    nutrition::PlanRollUp(plan, shell::Settings.StartDay, nutrition::planmode::List);
+    nutrition::PlanRollUp(plan, state::Settings.StartDay, nutrition::planmode::List);
     ui::OutputDestination("");
   }
   Redraw(plan);
-  if (!Unwinding()) shell::LastExitKey = key::Print;
+  if (!Unwinding()) state::LastExitKey = key::Print;
 }
 
 void NutritionCommand(food::PlanRecord& plan) {
@@ -115,7 +115,7 @@ void NutritionCommand(food::PlanRecord& plan) {
   std::copy(std::begin(plan.Totals), std::end(plan.Totals), std::begin(work.Totals));
   nutrition::NutritionScreen(work, PlanLetter);
   Redraw(plan);
-  if (!Unwinding()) shell::LastExitKey = key::Nutrition;
+  if (!Unwinding()) state::LastExitKey = key::Nutrition;
 }
 
 void FieldNutritionCommand(food::PlanRecord& plan, int field) {
@@ -123,11 +123,11 @@ void FieldNutritionCommand(food::PlanRecord& plan, int field) {
     ui::ShowMessage("Must be on an ingredient field", "", 10);
     return;
   }
-  const int i = std::clamp<int>(shell::Settings.PlanEditorLine, 1, food::PlanLines) - 1;
+  const int i = std::clamp<int>(state::Settings.PlanEditorLine, 1, food::PlanLines) - 1;
   nutrition::LineNutrition(plan.Quantities[i].str(), plan.Measures[i].str(), plan.ItemNames[i].str(),
                            plan.ConversionTexts[i].str(), 'p');
   Redraw(plan);
-  if (!Unwinding()) shell::LastExitKey = key::FieldNutrition;
+  if (!Unwinding()) state::LastExitKey = key::FieldNutrition;
 }
 
 void ConversionPrintoutCommand(food::PlanRecord& plan) {
@@ -136,15 +136,15 @@ void ConversionPrintoutCommand(food::PlanRecord& plan) {
     ui::OutputDestination("");
   }
   Redraw(plan);
-  if (!Unwinding()) shell::LastExitKey = key::OutputWithConversion;
+  if (!Unwinding()) state::LastExitKey = key::OutputWithConversion;
 }
 
 void MultiplyCommand(food::PlanRecord& plan) {
   std::string answer;
   ui::PromptLine(answer, "Number to multiply old values:", 4, ui::NumberChars(), "", "Multiply Information");
   if (Unwinding()) return;
-  const bool abandoned = shell::LastExitKey == key::PromptAbandoned;
-  shell::LastExitKey = key::Multiply;
+  const bool abandoned = state::LastExitKey == key::PromptAbandoned;
+  state::LastExitKey = key::Multiply;
   const float m = ui::NumberValue(answer);
   if (abandoned || !(m > 0)) return;
   ui::RecordChanged = true;
@@ -160,7 +160,7 @@ void MultiplyCommand(food::PlanRecord& plan) {
 
 void CopyCommand(food::PlanRecord& plan) {
   std::string chosen = food::PickRecord('P', plan.Name.str());
-  if (shell::LastExitKey == key::Quit)
+  if (state::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "", "Copy Record");
   Loop.FindText.clear();
   Loop.FindText = chosen;
@@ -179,7 +179,7 @@ void CopyCommand(food::PlanRecord& plan) {
       ui::ShowMessage("record not found", "", 10);
     }
   }
-  if (!Unwinding()) shell::LastExitKey = key::CopyRecord;
+  if (!Unwinding()) state::LastExitKey = key::CopyRecord;
 }
 
 int ClickedField(int field) {
@@ -217,7 +217,7 @@ void DrawPlanLabels(char letter) {
     if (n % 3 == 1) {
       const std::string heading = n == food::PlanDayLines + 1
                                       ? "Extra Recipes/Meals/Ingredients"
-                                      : ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
+                                      : ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, state::Settings.StartDay)));
       ui::WriteAt(column, PlanItemRow(n) - 1, Padded(heading, 31));
     }
     if (n <= food::PlanDayLines)
@@ -264,7 +264,7 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
         break;
     }
     leftWithEsc = false;
-    switch (shell::LastExitKey) {
+    switch (state::LastExitKey) {
       case key::NextField: field = field == planfield::Items ? planfield::Name : field + 1; break;
       case key::PreviousField: field = field == planfield::Name ? planfield::Items : field - 1; break;
       case key::Click: field = ClickedField(field); break;
@@ -280,7 +280,7 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
         break;
       default: break;
     }
-  } while (key::StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(state::LastExitKey));
 
   // Esc leaves the plan aside; any other way out (paging, a menu command of
   // the Planner) makes it the plan the shopping list works on.

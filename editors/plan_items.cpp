@@ -10,7 +10,7 @@
 #include "food/records.h"
 #include "measures/conversion.h"
 #include "nutrition/roll_up.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
@@ -21,7 +21,7 @@ namespace editors {
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
 constexpr int Items = food::PlanLines;
 
@@ -90,7 +90,7 @@ bool LookUpItemName(food::PlanRecord& plan, int n) {
     }
   } else {
     measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], true);
-    if (shell::LastExitKey == key::Quit) return false;
+    if (state::LastExitKey == key::Quit) return false;
     if (Unwinding() || nutrition::FindFoodRecord('I', name) != 0) return true;
   }
   food::HandedOverName.clear();
@@ -110,10 +110,10 @@ int ClickedColumn(int mouseColumn) {
 }  // namespace
 
 void EditPlanItems(food::PlanRecord& plan) {
-  shell::SettingsBlock& s = shell::Settings;
+  state::SettingsBlock& s = state::Settings;
   int n = std::clamp<int>(s.PlanEditorLine, 1, Items);
   int c = std::clamp<int>(s.PlanEditorPosition2, itemcolumn::Quantity, itemcolumn::Name);
-  const std::uint8_t entry = shell::LastExitKey;
+  const std::uint8_t entry = state::LastExitKey;
   if (entry == key::Click) {
     n = ClickedPlanItem(ui::MouseColumn, ui::MouseRow);
     c = ClickedColumn(ui::MouseColumn);
@@ -139,10 +139,10 @@ void EditPlanItems(food::PlanRecord& plan) {
       const char kind = measures::LineKind(measure);
       if (!Unwinding()) {
         if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
-          const std::uint8_t k = shell::LastExitKey;
+          const std::uint8_t k = state::LastExitKey;
           measures::LineConversion(plan.ItemNames[i].str(), measure, plan.ConversionTexts[i], true);
-          if (shell::LastExitKey == key::Quit) shell::LastExitKey = key::NextField;
-          else if (!Unwinding()) shell::LastExitKey = k;
+          if (state::LastExitKey == key::Quit) state::LastExitKey = key::NextField;
+          else if (!Unwinding()) state::LastExitKey = k;
         } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
           ui::ShowMessage("Not a standard measurement", "", 10);
         }
@@ -153,13 +153,13 @@ void EditPlanItems(food::PlanRecord& plan) {
       ui::ExitKeys.set(key::GetList);
       ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
       EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(), "Ingredient Field");
-      std::uint8_t k = shell::LastExitKey;
+      std::uint8_t k = state::LastExitKey;
       if (!hadGetList) ui::ExitKeys.reset(key::GetList);
       if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
       if (k == key::RejectConversion) {
         AskConversionAgain(plan, n);
         if (Unwinding()) break;
-        shell::LastExitKey = key::NextField;
+        state::LastExitKey = key::NextField;
         c = itemcolumn::Quantity;
         ++n;
         continue;
@@ -172,18 +172,18 @@ void EditPlanItems(food::PlanRecord& plan) {
         plan.ItemNames[i] = picked;
         DrawItem(plan, n);
         k = key::NextField;
-        shell::LastExitKey = k;
+        state::LastExitKey = k;
       }
       if (k == key::NextField && plan.ItemNames[i].empty()) break;  // an empty name ends the items
       if (k == key::NextField) {
         if (!LookUpItemName(plan, n)) continue;  // Esc at the conversion: the name again
         if (Unwinding()) break;
-        shell::LastExitKey = key::NextField;
+        state::LastExitKey = key::NextField;
       }
     }
     if (!Unwinding()) DrawItem(plan, n);
 
-    const std::uint8_t k = shell::LastExitKey;
+    const std::uint8_t k = state::LastExitKey;
     if (k == key::NextField) {
       if (++c > itemcolumn::Name) {
         c = itemcolumn::Quantity;
@@ -200,8 +200,8 @@ void EditPlanItems(food::PlanRecord& plan) {
       if (Unwinding()) break;
       c = c == itemcolumn::Measure ? itemcolumn::Name : itemcolumn::Quantity;
     } else if (k == key::EditLineRecord) {
-      shell::StateLetter = 'a';
-      shell::LastExitKey = shell::UnwindCode;
+      state::StateLetter = 'a';
+      state::LastExitKey = state::UnwindCode;
       break;
     } else {
       break;  // any other key leaves the items with that key

@@ -244,7 +244,7 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
   for (;;) {
     PlaceCursor(t);
     key = ui::WaitKey("Directions");
-    if (key == ui::key::Escape || key == shell::UnwindCode) break;
+    if (key == ui::key::Escape || key == state::UnwindCode) break;
     bool redraw = true;
     if ((key >= 32 && key <= 126) || key == CtrlRightBracket) {
       if (TypeDirectionCharacter(t, key == CtrlRightBracket ? DegreeSign : static_cast<char>(key))) {
@@ -287,7 +287,7 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
     directions[l] = t.Lines[static_cast<std::size_t>(l)];
   }
   RecipeEditor.UndoLine = t.Undo;
-  shell::LastExitKey = key == shell::UnwindCode ? shell::UnwindCode : ui::key::NextField;
+  state::LastExitKey = key == state::UnwindCode ? state::UnwindCode : ui::key::NextField;
   ui::RestoreScreen(saved);
   ui::ShowMessage("", "", 0);
   ui::SetColours(ui::White, ui::Black, 'N');

@@ -13,7 +13,7 @@
 #include "nutrition/nutrition_display.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/roll_up.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -34,14 +34,14 @@ void ResetRecipeEditor() {
 }
 
 std::int16_t* RecipePositions() {
-  return RecipeEditor.Letter == MealLetter ? shell::Settings.MealEditorPositions
-                                           : shell::Settings.RecipeEditorPositions;
+  return RecipeEditor.Letter == MealLetter ? state::Settings.MealEditorPositions
+                                           : state::Settings.RecipeEditorPositions;
 }
 
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
 bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
 
@@ -90,7 +90,7 @@ void EditCuisine(food::RecipeRecord& record, char letter) {
   EditText(record.Cuisine, 38, 5, ui::PrintableChars(), IsMeal(letter) ? "Meal File" : "Recipe File");
   ui::ShowMessage("", "", 0);
   ui::ExitKeys = saved;
-  if (shell::LastExitKey != key::GetList) return;
+  if (state::LastExitKey != key::GetList) return;
   const std::string picked = food::PickRecord(IsMeal(letter) ? 'c' : 'C', record.Cuisine.str());
   if (!picked.empty()) {
     record.Cuisine.clear();
@@ -100,15 +100,15 @@ void EditCuisine(food::RecipeRecord& record, char letter) {
     shown.resize(15, ' ');
     ui::WriteAt(38, 5, shown);
   }
-  if (!Unwinding()) shell::LastExitKey = key::NextField;
+  if (!Unwinding()) state::LastExitKey = key::NextField;
 }
 
 void PrintCommand(food::RecipeRecord& record, char letter) {
   std::string answer;
   ui::PromptLine(answer, "Multiply before outputing by", 4, ui::NumberChars(), "1",
                  "PRINT RECORD");
-  if (shell::LastExitKey == key::PromptAbandoned) {
-    shell::LastExitKey = key::Print;
+  if (state::LastExitKey == key::PromptAbandoned) {
+    state::LastExitKey = key::Print;
     return;
   }
   if (Unwinding()) return;
@@ -116,16 +116,16 @@ void PrintCommand(food::RecipeRecord& record, char letter) {
   if (m == 1.0f) m = 0.0f;
   const float s = ui::NumberValue(record.Servings.view());
   char shown = 'N';
-  if (shell::Settings.NutritionAsk) {
+  if (state::Settings.NutritionAsk) {
     shown = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
-    if (shown != key::Quit && !Unwinding()) shell::DisplayNutrition = shown == 'Y';
+    if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
     nutrition::PrintRecipe(record, m * s, IsMeal(letter) ? 'M' : 'R', 'N');
     ui::OutputDestination("");
   }
   Redraw(record, letter);
-  if (!Unwinding()) shell::LastExitKey = key::Print;
+  if (!Unwinding()) state::LastExitKey = key::Print;
 }
 
 void NutritionCommand(food::RecipeRecord& record, char letter) {
@@ -143,7 +143,7 @@ void NutritionCommand(food::RecipeRecord& record, char letter) {
   DrawRecipeFields(record, letter);
   nutrition::NutritionScreen(record, letter);
   Redraw(record, letter);
-  if (!Unwinding()) shell::LastExitKey = key::Nutrition;
+  if (!Unwinding()) state::LastExitKey = key::Nutrition;
 }
 
 void FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
@@ -155,7 +155,7 @@ void FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
   nutrition::LineNutrition(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str(),
                            record.ConversionTexts[i].str(), IsMeal(letter) ? 'm' : 'r');
   Redraw(record, letter);
-  if (!Unwinding()) shell::LastExitKey = key::FieldNutrition;
+  if (!Unwinding()) state::LastExitKey = key::FieldNutrition;
 }
 
 void ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
@@ -164,12 +164,12 @@ void ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
     ui::OutputDestination("");
   }
   Redraw(record, letter);
-  if (!Unwinding()) shell::LastExitKey = key::OutputWithConversion;
+  if (!Unwinding()) state::LastExitKey = key::OutputWithConversion;
 }
 
 void CopyCommand(food::RecipeRecord& record, char letter) {
   std::string chosen = food::PickRecord(IsMeal(letter) ? 'M' : 'R', record.Name.str());
-  if (shell::LastExitKey == key::Quit)
+  if (state::LastExitKey == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
   Loop.FindText.clear();
@@ -192,7 +192,7 @@ void CopyCommand(food::RecipeRecord& record, char letter) {
       ui::ShowMessage("record not found", "", 10);
     }
   }
-  if (!Unwinding()) shell::LastExitKey = key::CopyRecord;
+  if (!Unwinding()) state::LastExitKey = key::CopyRecord;
 }
 
 // The field a click selects (unchanged for a row that has none).
@@ -210,14 +210,14 @@ void MultiplyRecipe(food::RecipeRecord& record, char letter) {
   std::string answer;
   ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(), "",
                  "Multiply Information");
-  if (shell::LastExitKey == key::PromptAbandoned) {
-    shell::LastExitKey = key::Multiply;
+  if (state::LastExitKey == key::PromptAbandoned) {
+    state::LastExitKey = key::Multiply;
     return;
   }
   if (Unwinding()) return;
   const float m = ui::NumberValue(answer);
   if (m <= 0.0f) {
-    shell::LastExitKey = key::Multiply;
+    state::LastExitKey = key::Multiply;
     return;
   }
   ui::RecordChanged = true;
@@ -234,7 +234,7 @@ void MultiplyRecipe(food::RecipeRecord& record, char letter) {
     measures::ScaleStandardMeasure(record, line, q * m);
   }
   DrawRecipeFields(record, letter);
-  shell::LastExitKey = key::Multiply;
+  state::LastExitKey = key::Multiply;
 }
 
 void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
@@ -247,10 +247,10 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
     food::ZeroRecord(record);
     for (auto& conversion : record.ConversionTexts) conversion.assign("-1");
     field = recipefield::Name;
-    if (shell::StateLetter == 'a') {
+    if (state::StateLetter == 'a') {
       record.Name = food::HandedOverName.str();
       ui::RecordChanged = true;
-      shell::StateLetter = ' ';
+      state::StateLetter = ' ';
     }
   }
   DrawRecipeFields(record, letter);
@@ -280,7 +280,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
           EditDirections(record.Directions);
         break;
     }
-    const std::uint8_t k = shell::LastExitKey;
+    const std::uint8_t k = state::LastExitKey;
     switch (k) {
       case key::NextField:
         field = field == recipefield::Directions ? recipefield::Name : field + 1;
@@ -300,7 +300,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
       case key::Quit: ConfirmLeaveRecord(); break;
       default: break;
     }
-  } while (key::StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(state::LastExitKey));
 
   if (!oldName.empty()) PositionOn(letter, oldName);
   positions[0] = static_cast<std::int16_t>(field);

@@ -11,7 +11,7 @@
 #include "measures/conversion.h"
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "ui/field.h"
@@ -23,7 +23,7 @@ namespace editors {
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
 constexpr int Lines = food::RecipeLines;
 
@@ -113,7 +113,7 @@ bool LookUpLineName(food::RecipeRecord& r, int n) {
     found = nutrition::FindFoodRecord(kind, name) != 0;
   } else {
     measures::LineConversion(name, r.Measures[i].str(), r.ConversionTexts[i], true);
-    if (shell::LastExitKey == key::Quit) return false;
+    if (state::LastExitKey == key::Quit) return false;
     if (Unwinding()) return true;
     if (nutrition::FindFoodRecord('I', name) != 0) return true;  // the conversion's message stands
   }
@@ -146,14 +146,14 @@ void DrawRecipeLines(const food::RecipeRecord& record) {
 bool BlankLine(food::RecipeRecord& r, int n) {
   char answer = '1';
   bool asked = false;
-  const std::uint8_t k = shell::LastExitKey;
-  if (!(k == key::Quit || k == shell::UnwindCode || n == Lines || NameEmpty(r, n + 1))) {
+  const std::uint8_t k = state::LastExitKey;
+  if (!(k == key::Quit || k == state::UnwindCode || n == Lines || NameEmpty(r, n + 1))) {
     answer = ui::AskChoice("Clear ALL remaining ingredient fields or just this 1", 'A', "Blank Fields");
-    shell::LastExitKey = 0;
+    state::LastExitKey = 0;
     asked = true;
   }
-  if (answer == key::Quit || answer == shell::UnwindCode) {
-    if (answer == shell::UnwindCode) shell::LastExitKey = shell::UnwindCode;
+  if (answer == key::Quit || answer == state::UnwindCode) {
+    if (answer == state::UnwindCode) state::LastExitKey = state::UnwindCode;
     return asked;
   }
   bool anything = false;
@@ -188,7 +188,7 @@ void EditRecipeLines(food::RecipeRecord& r) {
   std::int16_t* saved = RecipePositions();  // field, line and column
   int n = std::clamp<int>(saved[1], 1, Lines);
   int c = std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name);
-  const std::uint8_t entry = shell::LastExitKey;
+  const std::uint8_t entry = state::LastExitKey;
   if (entry == key::Click) {
     const int row = std::clamp(ui::MouseRow, 11, 20);
     n = std::clamp((ui::MouseColumn / 40) * 10 + row - 10, 1, Lines);
@@ -210,14 +210,14 @@ void EditRecipeLines(food::RecipeRecord& r) {
       if (n >= 2 && NameEmpty(r, n - 1)) n = FirstEmptyName(r);
       const int j = n - 1;
       EditLineText(r.Quantities[j], QuantityColumn(n), n, ui::NumberChars(), "Quantity Field");
-      const std::uint8_t k = shell::LastExitKey;
+      const std::uint8_t k = state::LastExitKey;
       if (n != 1) ui::ExitKeys.reset(key::RejectConversion);
       if (ui::Trim(r.Quantities[j].view()).empty() && !Unwinding()) {
         const bool lastLine = n == Lines || QuantityEmpty(r, n + 1);
         const bool asked = BlankLine(r, n);
         if (Unwinding()) break;
         if (asked) continue;  // this quantity again
-        shell::LastExitKey = k;
+        state::LastExitKey = k;
         if (k == key::NextField && lastLine) {
           leave = true;
         }
@@ -230,10 +230,10 @@ void EditRecipeLines(food::RecipeRecord& r) {
       const char kind = measures::LineKind(measure);
       if (!Unwinding()) {
         if (!NameEmpty(r, n) && kind == 'I' && measure != ui::Trim(before)) {
-          const std::uint8_t k = shell::LastExitKey;
+          const std::uint8_t k = state::LastExitKey;
           measures::LineConversion(r.ItemNames[i].str(), measure, r.ConversionTexts[i], true);
-          if (shell::LastExitKey == key::Quit) shell::LastExitKey = key::NextField;
-          else if (!Unwinding()) shell::LastExitKey = k;
+          if (state::LastExitKey == key::Quit) state::LastExitKey = key::NextField;
+          else if (!Unwinding()) state::LastExitKey = k;
         } else if (kind != 'C' && !measures::IsKnownMeasurement(measure)) {
           ui::ShowMessage("Not a standard measurement", "", 10);
         }
@@ -246,7 +246,7 @@ void EditRecipeLines(food::RecipeRecord& r) {
       if (kind != 'C')
         ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
       EditLineText(r.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field");
-      std::uint8_t k = shell::LastExitKey;
+      std::uint8_t k = state::LastExitKey;
       if (!before.test(key::GetList)) ui::ExitKeys.reset(key::GetList);
       if (!before.test(key::Locate)) ui::ExitKeys.reset(key::Locate);
       if (kind == 'C') {
@@ -258,7 +258,7 @@ void EditRecipeLines(food::RecipeRecord& r) {
       if (k == key::RejectConversion) {
         AskLineConversionAgain(r, n);
         if (Unwinding()) break;
-        shell::LastExitKey = key::NextField;
+        state::LastExitKey = key::NextField;
         c = linecolumn::Quantity;
         ++n;
         continue;
@@ -275,24 +275,24 @@ void EditRecipeLines(food::RecipeRecord& r) {
         } else {
           continue;  // nothing picked: the name again
         }
-        shell::LastExitKey = k;
+        state::LastExitKey = k;
       }
       if (k == key::PreviousField) {
         // to the measurement
       } else if (NameEmpty(r, n) && !Unwinding()) {
         BlankLine(r, n);
         if (Unwinding()) break;
-        shell::LastExitKey = k;
+        state::LastExitKey = k;
         if (NameEmpty(r, n)) break;         // the lines end here
         if (k == key::NextField) continue;  // the next line moved up: its name
       } else if (k == key::NextField && kind != 'C') {
         if (!LookUpLineName(r, n)) continue;  // Esc at the conversion: the name again
         if (Unwinding()) break;
-        shell::LastExitKey = key::NextField;
+        state::LastExitKey = key::NextField;
       }
     }
 
-    const std::uint8_t k = shell::LastExitKey;
+    const std::uint8_t k = state::LastExitKey;
     if (k == key::NextField) {
       if (++c > linecolumn::Name) {
         c = linecolumn::Quantity;
@@ -319,8 +319,8 @@ void EditRecipeLines(food::RecipeRecord& r) {
       if (c == linecolumn::Measure) c = linecolumn::Name;
       else c = linecolumn::Quantity;
     } else if (k == key::EditLineRecord) {
-      shell::StateLetter = 'a';
-      shell::LastExitKey = shell::UnwindCode;
+      state::StateLetter = 'a';
+      state::LastExitKey = state::UnwindCode;
       break;
     } else {
       break;  // any other key leaves the lines with that key

@@ -12,7 +12,7 @@
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -26,7 +26,7 @@ namespace {
 bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
 
 int Colour(char letter) {
-  return IsMeal(letter) ? shell::Settings.MealColour : shell::Settings.RecipeColour;
+  return IsMeal(letter) ? state::Settings.MealColour : state::Settings.RecipeColour;
 }
 
 // Field texts never pass their widths.

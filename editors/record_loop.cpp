@@ -7,7 +7,7 @@
 #include "food/file_table.h"
 #include "food/picker.h"
 #include "food/records.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -36,7 +36,7 @@ const RecordEditor* EditorFor(char letter) {
 
 namespace key = ui::key;
 
-using shell::Unwinding;
+using state::Unwinding;
 
 ui::KeySet LoopExitKeys(char letter) {
   switch (letter) {
@@ -53,7 +53,7 @@ ui::KeySet LoopExitKeys(char letter) {
     }
     case 'K':
       return ui::MakeKeySet({key::BeginOfFile, key::DeleteRecord, key::EndOfFile,
-                             key::PreviousField, key::NextField, key::Quit, shell::UnwindCode,
+                             key::PreviousField, key::NextField, key::Quit, state::UnwindCode,
                              key::Click, key::NextRecord, key::PreviousRecord});
     default:
       return BaseExitKeys();
@@ -62,7 +62,7 @@ ui::KeySet LoopExitKeys(char letter) {
 
 // Where the next visit of a file starts: the last record visited.
 platform::ShortString<20>* PositionSetting(char letter) {
-  shell::SettingsBlock& s = shell::Settings;
+  state::SettingsBlock& s = state::Settings;
   switch (letter) {
     case 'I': return &s.LastFindNameIngredient;
     case 'R': return &s.LastFindNameRecipe;
@@ -73,7 +73,7 @@ platform::ShortString<20>* PositionSetting(char letter) {
 }
 
 std::string PositionText(char letter) {
-  if (letter == 'D') return shell::Settings.LastReminderKey.str();
+  if (letter == 'D') return state::Settings.LastReminderKey.str();
   if (platform::ShortString<20>* s = PositionSetting(letter)) return s->str();
   return "";
 }
@@ -92,7 +92,7 @@ std::string RecordKeyText(char letter, const RecordBuffer& record) {
 
 void RememberPosition(char letter, const std::string& text) {
   if (letter == 'D') {
-    shell::Settings.LastReminderKey = text;
+    state::Settings.LastReminderKey = text;
   } else if (platform::ShortString<20>* s = PositionSetting(letter)) {
     s->clear();
     *s = text;
@@ -155,7 +155,7 @@ void ToEnd(bool last) {
 }
 
 void StoreChanged(const RecordEditor& editor) {
-  if (!ui::RecordChanged || shell::LastExitKey == key::Quit) return;
+  if (!ui::RecordChanged || state::LastExitKey == key::Quit) return;
   if (Loop.Letter == 'K') {
     std::string marker = ShoppingListMarker;
     editor.Update(Loop.Record, Loop.RecordNumber, marker);
@@ -173,17 +173,17 @@ void AddNewRecords(const RecordEditor& editor) {
     std::memset(&Loop.Record, 0, sizeof Loop.Record);
     std::string oldName;
     editor.Edit(Loop.Record, Loop.Letter, oldName);
-    if (ui::RecordChanged && shell::LastExitKey != key::Quit) {
+    if (ui::RecordChanged && state::LastExitKey != key::Quit) {
       editor.Add(Loop.Record);
       const std::string name = RecordKeyText(Loop.Letter, Loop.Record);
       RememberPosition(Loop.Letter, name);
       // The new record is where the loop goes on from.
-      const std::uint8_t command = shell::LastExitKey;
+      const std::uint8_t command = state::LastExitKey;
       SeekOrLast(name);
-      shell::LastExitKey = command;
+      state::LastExitKey = command;
     }
-  } while (shell::LastExitKey != key::BeginOfFile && shell::LastExitKey != key::EndOfFile &&
-           shell::LastExitKey != key::Find && !Unwinding());
+  } while (state::LastExitKey != key::BeginOfFile && state::LastExitKey != key::EndOfFile &&
+           state::LastExitKey != key::Find && !Unwinding());
   ui::ExitKeys = saved;
 }
 
@@ -195,8 +195,8 @@ void DeleteFromShoppingList() {
   store::ResetKeyPosition(*Loop.KeyFile);
   SeekOrLast(Loop.KeyText);
   if (!Loop.Positioned) {
-    shell::LastExitKey = shell::UnwindCode;
-    shell::PendingMessage = "No more records on list";
+    state::LastExitKey = state::UnwindCode;
+    state::PendingMessage = "No more records on list";
   }
 }
 
@@ -232,7 +232,7 @@ void FindRecord() {
                    ui::PrintableChars(), "", "Finding Reminders");
   } else {
     answer = food::PickRecord(Loop.Letter, Loop.KeyText);
-    if (shell::LastExitKey == key::Quit)
+    if (state::LastExitKey == key::Quit)
       ui::PromptLine(answer, "Enter name of record to look up", 20, ui::PrintableChars(), "",
                      "Find Record");
   }
@@ -255,7 +255,7 @@ void Act(const RecordEditor& editor, std::uint8_t command) {
   switch (command) {
     case key::AddRecord:
       AddNewRecords(editor);
-      if (!Unwinding()) Act(editor, shell::LastExitKey);
+      if (!Unwinding()) Act(editor, state::LastExitKey);
       break;
     case key::DeleteRecord: DeleteRecord(); break;
     case key::NextRecord: Step(true); break;
@@ -281,7 +281,7 @@ bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFi
     return false;
   }
   if (job != nullptr) job(letter, keyFile, dataFile);
-  if (!Unwinding()) shell::StateLetter = ' ';
+  if (!Unwinding()) state::StateLetter = ' ';
   return true;
 }
 
@@ -290,7 +290,7 @@ bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFi
 ui::KeySet BaseExitKeys() {
   return ui::MakeKeySet({key::AddRecord, key::BeginOfFile, key::DeleteRecord, key::EndOfFile,
                          key::Find, key::PreviousField, key::NextField, key::Print, key::Quit,
-                         shell::UnwindCode, key::Click, key::NextRecord, key::PreviousRecord,
+                         state::UnwindCode, key::Click, key::NextRecord, key::PreviousRecord,
                          key::Multiply, key::CopyRecord, key::ExportRecord});
 }
 
@@ -320,7 +320,7 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
   const RecordEditor* editor = EditorFor(letter);
   if (editor == nullptr) {
     // No editor for this file yet: back to the opening screen.
-    shell::StateLetter = ' ';
+    state::StateLetter = ' ';
     return;
   }
 
@@ -330,17 +330,17 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
   const ui::KeySet savedExitKeys = ui::ExitKeys;
   ui::ExitKeys = LoopExitKeys(letter);
   food::IngredientChanged = false;
-  shell::InRecordEditor = true;
+  state::InRecordEditor = true;
   editor->DrawScreen(letter);
   Loop.KeyText = PositionText(letter);
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
 
   if (ui::Menu.PendingImport) {
     ui::Menu.PendingImport = false;
-    shell::StateLetter = ' ';
+    state::StateLetter = ' ';
     if (food::Jobs.ImportRecipes != nullptr) food::Jobs.ImportRecipes(Loop.Record.Recipe);
     ui::MenuOpen = false;
-    shell::InRecordEditor = false;
+    state::InRecordEditor = false;
     ui::ExitKeys = savedExitKeys;
     return;
   }
@@ -350,12 +350,12 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
     ui::RecordChanged = false;
     std::uint8_t command;
     const bool empty = letter == 'K' ? false : store::LiveRecords(dataFile) == 0 || !Loop.Positioned;
-    if (empty || shell::StateLetter == 'a') {
+    if (empty || state::StateLetter == 'a') {
       command = key::AddRecord;
     } else if (letter == 'K' && !Loop.Positioned) {
-      shell::LastExitKey = shell::UnwindCode;
-      shell::StateLetter = 'P';
-      shell::PendingMessage = "No records on list";
+      state::LastExitKey = state::UnwindCode;
+      state::StateLetter = 'P';
+      state::PendingMessage = "No records on list";
       break;
     } else {
       store::ReadRecord(dataFile, Loop.RecordNumber, &Loop.Record);
@@ -363,18 +363,18 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
       editor->Edit(Loop.Record, letter, oldName);
       StoreChanged(*editor);
       if (letter != 'K') RememberPosition(letter, RecordKeyText(letter, Loop.Record));
-      command = shell::LastExitKey;
+      command = state::LastExitKey;
     }
     Act(*editor, command);
   } while (!Unwinding());
 
-  shell::InRecordEditor = false;
+  state::InRecordEditor = false;
   ui::ExitKeys = savedExitKeys;
 }
 
 void ConfirmLeaveRecord() {
-  shell::StateLetter = ' ';
-  shell::LastExitKey = ' ';
+  state::StateLetter = ' ';
+  state::LastExitKey = ' ';
   if (ui::RecordChanged) {
     const char answer =
         ui::AskChoice("Modifications were made to this record. Save Modifications", 'Y',
@@ -383,18 +383,18 @@ void ConfirmLeaveRecord() {
     if (answer == 'N') {
       ui::RecordChanged = false;
     } else if (answer == key::Quit) {
-      shell::LastExitKey = StayInRecord;
+      state::LastExitKey = StayInRecord;
       return;
     }
   }
-  shell::LastExitKey = shell::UnwindCode;
+  state::LastExitKey = state::UnwindCode;
 }
 
 bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
                      const std::string& newName) {
   const std::string name = ui::Trim(newName);
   if (name.empty()) {
-    const std::uint8_t k = shell::LastExitKey;
+    const std::uint8_t k = state::LastExitKey;
     if (k == key::NextField || k == key::PreviousField || k == key::Click) {
       ui::ShowMessage("Name field must be filled in", "", 10);
       return true;
@@ -413,7 +413,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
     ui::ShowMessage("", "", 0);
     return false;
   }
-  switch (shell::LastExitKey) {
+  switch (state::LastExitKey) {
     case CheckNameQuietly:
       return true;
     case key::Quit:

@@ -41,7 +41,7 @@ struct RecordEditor {
   void (*DrawScreen)(char letter);
   // Shows and edits the record; an empty oldName means a new record (the
   // editor starts from zero bytes).  Sets ui::RecordChanged when a field
-  // changed and leaves the ending command in shell::LastExitKey.
+  // changed and leaves the ending command in state::LastExitKey.
   void (*Edit)(RecordBuffer& record, char letter, std::string& oldName);
   // Gives a new record its number and keys (message "... added to ...").
   void (*Add)(RecordBuffer& record);

@@ -1,16 +1,16 @@
 // The parts of the file table that read the settings block.
 #include "food/file_table.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/screen.h"
 
 namespace food {
 
 std::string FilePath(FileId file) {
-  return FilePath(file, shell::Settings.IngredientPath.view());
+  return FilePath(file, state::Settings.IngredientPath.view());
 }
 
 void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name) {
-  const shell::SettingsBlock& s = shell::Settings;
+  const state::SettingsBlock& s = state::Settings;
   switch (letter) {
     case 'I':
       colour = s.IngredientColour;

@@ -7,7 +7,7 @@
 #include "food/records.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -132,7 +132,7 @@ bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, void (*rebuild)(
   OpenOne(data, FilePath(data));
   if (!store::StoreOk) return CreateGroup(dataQuestion, {data, key});
   FileOpen[data] = true;
-  if (shell::StateLetter == rebuildLetter) {
+  if (state::StateLetter == rebuildLetter) {
     rebuild();
     return false;
   }
@@ -141,7 +141,7 @@ bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, void (*rebuild)(
 
 // Unless the user is asked each time, nutrition is shown as the settings say.
 void SetDisplayNutrition() {
-  if (!shell::Settings.NutritionAsk) shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
+  if (!state::Settings.NutritionAsk) state::DisplayNutrition = state::Settings.NutritionYes != 0;
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ bool OpenIngredientFiles() {
     return CreateGroup("Ingredient Data file missing. Create new file",
                        {IngredientDataFile, IngredientKeyFile, SupplierSectionKeyFile});
   FileOpen[IngredientDataFile] = true;
-  if (shell::StateLetter == '1') {
+  if (state::StateLetter == '1') {
     RebuildIngredientKey();
     RebuildSupplierSectionKey();
     return false;
@@ -205,7 +205,7 @@ bool OpenPlanFiles() {
 
 bool OpenFileSet() {
   store::InitPagePool();
-  const char s = shell::StateLetter;
+  const char s = state::StateLetter;
   const bool rebuild = s >= '1' && s <= '4';
   if ((!rebuild || s == '1') && !OpenIngredientFiles()) return false;
   if ((!rebuild || s == '2') && !OpenRecipeFiles()) return false;
@@ -237,7 +237,7 @@ bool IsFoodJobLetter(char c) {
 }
 
 // A job that is not there leaves for the opening screen.
-void NoJob() { shell::StateLetter = ' '; }
+void NoJob() { state::StateLetter = ' '; }
 
 void EditFile(char letter) {
   if (Jobs.EditFileRecords == nullptr) return NoJob();
@@ -253,32 +253,32 @@ void EditFile(char letter) {
 }  // namespace
 
 void FileSetDispatcher() {
-  const char requested = shell::StateLetter;
+  const char requested = state::StateLetter;
   if (!OpenFileSet()) {
     // A hot key or a menu command at one of the questions (Alt-X, Alt-R, a
     // change of directory...) has set the letter the user asked for: the main
     // loop runs that next.  Otherwise back to the opening screen.  No job runs
     // on a set that did not open.
-    if (!shell::Unwinding() || shell::StateLetter == requested)
-      shell::StateLetter = ' ';
+    if (!state::Unwinding() || state::StateLetter == requested)
+      state::StateLetter = ' ';
     CloseFileSet();
     return;
   }
   do {
-    shell::LastExitKey = ' ';
-    shell::PendingMessage.assign("");
-    switch (shell::StateLetter) {
+    state::LastExitKey = ' ';
+    state::PendingMessage.assign("");
+    switch (state::StateLetter) {
       case 'a':
         EditFile(HandedOverKind);
         break;
       case 'R':
       case 'M':
-        EditFile(shell::StateLetter);
+        EditFile(state::StateLetter);
         break;
       case 'I':
         EditFile('I');
         if (IngredientChanged)
-          shell::PendingMessage.assign(
+          state::PendingMessage.assign(
               "Update costs for all recipes, meals, and plans to reflect changes");
         break;
       case 'C':
@@ -302,7 +302,7 @@ void FileSetDispatcher() {
         NoJob();
         break;
     }
-  } while (IsFoodJobLetter(shell::StateLetter));
+  } while (IsFoodJobLetter(state::StateLetter));
   CloseFileSet();
 }
 
@@ -345,11 +345,11 @@ void ReopenFiles(char letter) {
 void ReportCreateFailure() {
   ui::ShowMessage("Unable to create file, disk/dir is full", "I/O ERRORS", 10);
   // A hot key on the message (Alt-X, Alt-R...) has set the next command.
-  if (!shell::Unwinding()) shell::StateLetter = ' ';
+  if (!state::Unwinding()) state::StateLetter = ' ';
 }
 
 char CommentCharacter() {
-  const auto& comment = shell::Settings.CommentChar;
+  const auto& comment = state::Settings.CommentChar;
   return comment.size() == 1 ? comment.Text[0] : ' ';
 }
 
@@ -357,7 +357,7 @@ void InitFileSet() {
   ResetPicker();
   store::CreateFailureHook = &ReportCreateFailure;
   store::CommentCharHook = &CommentCharacter;
-  shell::DisplayNutrition = shell::Settings.NutritionYes != 0;
+  state::DisplayNutrition = state::Settings.NutritionYes != 0;
   platform::ChainExitStep(ExitFileSet);
 }
 

@@ -186,7 +186,7 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   }
 
   const int n = store::RecordSlots(data) - 1;
-  shell::DrawScreenFrame('p');
+  ui::DrawScreenFrame('p');
   std::vector<int> duplicates;
   for (int i = 1; i <= n; ++i) {
     ui::ShowProgress(label, i, n);

@@ -12,7 +12,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "ui/frame.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -112,7 +112,7 @@ bool Contains(std::string_view text, std::string_view part) {
 // Says on the message line of the list screen that a file holds more names
 // than its list can show.
 void NoteCutList(long names, int budget, const std::string& what) {
-  shell::PendingMessage = "List shows the first " + std::to_string(budget) + " of " +
+  state::PendingMessage = "List shows the first " + std::to_string(budget) + " of " +
                           std::to_string(names) + " " + what;
 }
 
@@ -295,7 +295,7 @@ void DrawList(const ListView& v) {
 }
 
 void DrawListScreen(const ListView& v) {
-  shell::DrawScreenFrame('A');
+  ui::DrawScreenFrame('A');
   ui::SetColours(ui::White, ui::Black, 'N');
   std::string heading = "Select from " + v.Title + " File.   ";
   if (Looks(v.Mode)) heading += "Alt L=Look at " + v.Title;
@@ -345,7 +345,7 @@ bool Qualify(ListView& v) {
   std::string answer;
   ui::PromptLine(answer, "Enter a name to qualify", 20, ui::PrintableChars(), "", "");
   ui::HideCursor();
-  if (shell::LastExitKey == shell::UnwindCode) return false;
+  if (state::LastExitKey == state::UnwindCode) return false;
   answer = ui::UpperCase(ui::Trim(answer));
   if (answer.empty()) return true;
   int kept = 0;
@@ -354,7 +354,7 @@ bool Qualify(ListView& v) {
   if (kept == 0) {
     ui::ShowMessage("No qualifying records, exiting", "", 30);
     platform::Delay(1000);
-    shell::LastExitKey = ui::key::Quit;
+    state::LastExitKey = ui::key::Quit;
     return false;
   }
   Picker.Count = kept;
@@ -392,15 +392,15 @@ ListEnd RunList(ListView& v) {
   for (;;) {
     DrawList(v);
     const std::uint8_t k = ui::GetKey(ui::keymode::RightButtonQuits, "");
-    if (k == shell::UnwindCode) {
-      shell::LastExitKey = shell::UnwindCode;
+    if (k == state::UnwindCode) {
+      state::LastExitKey = state::UnwindCode;
       return ListEnd::Unwound;
     }
     if (k == ui::key::Enter || k == ui::key::Tab) return ListEnd::Chosen;
     // The right button reads as 'Q' here: it leaves the list as Esc does.
     if (k == ui::key::Escape || k == RightButton) return ListEnd::Left;
     if (k == ui::key::Locate) {
-      if (!Qualify(v)) return shell::LastExitKey == shell::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
+      if (!Qualify(v)) return state::LastExitKey == state::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
       DrawListScreen(v);
       continue;
     }
@@ -419,7 +419,7 @@ ListEnd RunList(ListView& v) {
           case HintClick::WindowFirst: ToWindowEnd(v, false); break;
           case HintClick::WindowLast: ToWindowEnd(v, true); break;
           case HintClick::Choose: return ListEnd::Chosen;
-          case HintClick::Leave: shell::LastExitKey = ui::key::Quit; return ListEnd::Left;
+          case HintClick::Leave: state::LastExitKey = ui::key::Quit; return ListEnd::Left;
           case HintClick::None: ui::ErrorBeep(); break;
         }
         continue;
@@ -449,13 +449,13 @@ ListEnd RunList(ListView& v) {
       case scan::CtrlPgUp: v.Pos = 0; v.Window = 0; break;
       case scan::CtrlPgDn: v.Pos = Picker.Count - 1; v.Window = LastWindow(); break;
       case scan::F8:
-        if (!Qualify(v)) return shell::LastExitKey == shell::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
+        if (!Qualify(v)) return state::LastExitKey == state::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
         DrawListScreen(v);
         break;
       case scan::AltL:
         if (Looks(v.Mode)) {
           QuickLook(v.Pos + 1, v.Mode);
-          if (shell::LastExitKey == shell::UnwindCode) return ListEnd::Unwound;
+          if (state::LastExitKey == state::UnwindCode) return ListEnd::Unwound;
         } else {
           ui::ErrorBeep();
         }
@@ -475,7 +475,7 @@ std::string TitleOf(char mode) {
 }
 
 int ColourOf(char mode) {
-  const shell::SettingsBlock& s = shell::Settings;
+  const state::SettingsBlock& s = state::Settings;
   switch (FileLetter(mode)) {
     case 'R': return s.RecipeColour;
     case 'M': return s.MealColour;
@@ -518,11 +518,11 @@ std::string PickRecord(char mode, const std::string& name) {
 
   ListView v{mode, TitleOf(mode), ColourOf(mode), start, 0};
   if (Picker.Count == 0) {
-    if (shell::LastExitKey == shell::UnwindCode) return "";
-    shell::PendingMessage.clear();
+    if (state::LastExitKey == state::UnwindCode) return "";
+    state::PendingMessage.clear();
     ui::ShowMessage("No records or items for " + v.Title + " file", "", 10);
     platform::Delay(1000);
-    if (shell::LastExitKey != shell::UnwindCode) shell::LastExitKey = ui::key::Quit;
+    if (state::LastExitKey != state::UnwindCode) state::LastExitKey = ui::key::Quit;
     return "";
   }
 
@@ -535,10 +535,10 @@ std::string PickRecord(char mode, const std::string& name) {
   std::string result;
   if (end == ListEnd::Chosen) {
     result = Picker.Names[v.Pos].str();
-    shell::LastExitKey = ui::key::NextField;
+    state::LastExitKey = ui::key::NextField;
     ui::RecordChanged = true;
   } else if (end == ListEnd::Left) {
-    shell::LastExitKey = ui::key::Quit;
+    state::LastExitKey = ui::key::Quit;
   }
   ui::RestoreScreen(saved);
   if (cursor == 'N') ui::ShowCursor();
@@ -599,7 +599,7 @@ void QuickLook(int entry, char mode) {
          ui::Box.DoubleBottomRight);
   LookScreens[i](ref);
   const std::uint8_t k = ui::WaitKey("Look");
-  if (k == shell::UnwindCode) shell::LastExitKey = shell::UnwindCode;
+  if (k == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
   ui::SetColours(foreground, background, 'Z');
 }

@@ -6,7 +6,7 @@
 #include "nutrition/nutrient_block.h"
 #include "nutrition/plan_roll_up.h"
 #include "nutrition/roll_up.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -28,7 +28,7 @@ constexpr char AbortAnswer = 'E';
 // left (Esc, or a command that unwinds, which also closes the menu).
 char YesOrNo(const std::string& question, const std::string& help) {
   const char answer = ui::AskChoice(question, 'Y', help);
-  if (shell::Unwinding()) {
+  if (state::Unwinding()) {
     ui::Menu.Quit = true;
     return 0;
   }
@@ -70,7 +70,7 @@ bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, con
 
 void UpdateMenu() {
   ui::Menu.Quit = false;
-  if (shell::Settings.AutoFillExchanges) {
+  if (state::Settings.AutoFillExchanges) {
     const char a = YesOrNo("Refigure all exchanges in the ingredient file", "EXCHANGES");
     if (a == 0) return;
     UpdateFlags.RefigureExchanges = a == 'Y';
@@ -79,14 +79,14 @@ void UpdateMenu() {
   if (b == 0) return;
   UpdateFlags.UpdateNutrition = b == 'Y';
   if (UpdateFlags.RefigureExchanges || UpdateFlags.UpdateNutrition) {
-    shell::StateLetter = 'C';
+    state::StateLetter = 'C';
     ui::Menu.Quit = true;
   }
 }
 
 void BulkUpdate() {
-  shell::StateLetter = ' ';
-  shell::DrawScreenFrame('P');
+  state::StateLetter = ' ';
+  ui::DrawScreenFrame('P');
   if (UpdateFlags.RefigureExchanges) {
     const long n = store::RecordSlots(food::IngredientData) - 1;
     food::IngredientRecord ingredient;
@@ -98,8 +98,8 @@ void BulkUpdate() {
       nutrition::FillExchanges(ingredient);
       store::WriteRecord(food::IngredientData, static_cast<int>(i), &ingredient);
     }
-    shell::PendingMessage = "Exchanges Updated";
-    ui::ShowMessage(shell::PendingMessage.str(), "", 0);
+    state::PendingMessage = "Exchanges Updated";
+    ui::ShowMessage(state::PendingMessage.str(), "", 0);
   }
   if (!UpdateFlags.UpdateNutrition) return;
   if (!UpdateRecipeFile(nutrition::RecipeMode, food::RecipeData, food::RecipeNameKey,
@@ -123,7 +123,7 @@ void BulkUpdate() {
     nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
     store::WriteRecord(food::PlanData, ref, &plan);
   }
-  shell::PendingMessage = "Update Completed";
+  state::PendingMessage = "Update Completed";
 }
 
 }  // namespace maintenance

@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/sound.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/keys.h"
@@ -51,7 +51,7 @@ bool NextRecipe(RecipeSource& source, ReadRecipe& recipe) {
 // Opens the text file and its layout; false (after saying why) when there
 // is nothing to work on.
 bool OpenSource(RecipeSource& source) {
-  const std::string textName = shell::Settings.ImportFileName.str();
+  const std::string textName = state::Settings.ImportFileName.str();
   if (!ReadWholeFile(textName, source.Text)) {
     ui::CheckIO('N');
     EndWithoutImport("Error reading " + textName);
@@ -62,7 +62,7 @@ bool OpenSource(RecipeSource& source) {
   source.MealMaster = IsMealMasterText(source.Text);
   if (source.MealMaster) return true;
   std::string layoutBytes;
-  if (!ReadWholeFile(shell::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
+  if (!ReadWholeFile(state::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
     ui::CheckIO('N');
     EndWithoutImport("Error reading IMPORT.RCP");
     return false;
@@ -94,9 +94,9 @@ void AddImportedRecipe(food::RecipeRecord& record, long recordCount) {
     ui::WriteLineToOutput(number + " not added. NAME is blank.");
     return;
   }
-  shell::LastExitKey = 100;
+  state::LastExitKey = 100;
   const bool inUse = ImportUses.NameInUse != nullptr && ImportUses.NameInUse(name);
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
   if (inUse) {
     ui::WriteLineToOutput(number + " not added. " + name + " is already in file.");
     return;
@@ -135,7 +135,7 @@ void ImportRecipes(food::RecipeRecord& record) {
       for (;;) {
         ShowRecipe(record);
         const char answer = ui::AskChoice("Add this to recipe file", 'Y', HelpKeyword);
-        if (shell::Unwinding()) {
+        if (state::Unwinding()) {
           stop = true;
           break;
         }
@@ -155,7 +155,7 @@ void ImportRecipes(food::RecipeRecord& record) {
       if (!more) break;
       const char goOn =
           ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)", 'Y', HelpKeyword);
-      if (shell::Unwinding() || goOn == ui::key::Escape) break;
+      if (state::Unwinding() || goOn == ui::key::Escape) break;
       if (goOn == 'N') Import.Confirm = false;
     }
     current = std::move(following);

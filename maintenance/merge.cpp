@@ -7,7 +7,7 @@
 #include "food/records.h"
 #include "platform/files.h"
 #include "ui/frame.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/menu.h"
 #include "ui/output.h"
@@ -47,9 +47,9 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
   CloseMergeTarget();
   Merge.Letter = letter;
   Merge.Source = &source;
-  if (shell::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
+  if (state::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
     return false;
-  Merge.Directory = platform::WithSeparator(shell::Settings.LastDirectory.str());
+  Merge.Directory = platform::WithSeparator(state::Settings.LastDirectory.str());
   const int recordSize = food::FileTable[DataFileOf(letter)].RecordSize;
 
   store::OpenDataFile(Merge.TargetData, TargetName(".DAT"), recordSize);
@@ -119,7 +119,7 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
 }
 
 void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
-  shell::DrawScreenFrame('P');
+  ui::DrawScreenFrame('P');
   if (!OpenMergeTarget(letter, dataFile)) return;
   if (!ui::OpenTempOutput()) {
     CloseMergeTarget();

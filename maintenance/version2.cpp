@@ -13,7 +13,7 @@
 #include "nutrition/nutrition_display.h"
 #include "nutrition/roll_up.h"
 #include "platform/files.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -160,7 +160,7 @@ void CloseFoodFile(food::FileId id) {
 bool ConvertIngredientsV2() {
   Converted = false;
   if (ui::AskChoice("Convert version 2 ingredient file to version 3", 'Y', ConvertHelp) != 'Y') return false;
-  const std::string path = shell::Settings.IngredientPath.str();
+  const std::string path = state::Settings.IngredientPath.str();
   const std::string oldName = path + "INGRED.V2";
   if (!RenameOld(food::FilePath(food::IngredientDataFile), oldName)) return false;
   store::DataFile old;
@@ -237,7 +237,7 @@ bool ConvertRecipesV2() {
   // The converted recipes carry no figures yet: the bulk update that follows
   // refigures them.
   UpdateFlags.UpdateNutrition = true;
-  shell::StateLetter = 'C';
+  state::StateLetter = 'C';
   return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -81,8 +81,8 @@ void CheckOutdatedLine(TableReader& reader, std::string_view line) {
 // Reads the open table into ConversionTable; ends the program when the file
 // stops before the conversions or overfills an allowance section.
 void ReadTable(TableReader& reader) {
-  const int set = shell::Settings.RdaSet;
-  shell::SetAllowanceName();
+  const int set = state::Settings.RdaSet;
+  state::SetAllowanceName();
   ui::ShowMessage("Reading in table (TAV.TBL)", "", 0);
   ClearConversionTable();
   reader.Start();
@@ -145,7 +145,7 @@ void AskForProgramPath() {
   ui::PromptLine(answer, "Enter Path of TAV installation (<Esc> to exit)", 29, ui::PrintableChars(),
                  "", "TAV Path");
   if (answer.empty()) platform::Halt(0);
-  shell::Settings.ProgramPath.assign(platform::WithSeparator(answer));
+  state::Settings.ProgramPath.assign(platform::WithSeparator(answer));
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ float MineralAllowance(int slot) {
   return slot >= 1 && slot <= AllowanceSlots ? ConversionTable.MineralAllowances[slot - 1] : 0.0f;
 }
 
-std::string TablePath() { return shell::ProgramDirectoryFile("TAV.TBL"); }
+std::string TablePath() { return state::ProgramDirectoryFile("TAV.TBL"); }
 
 void ClearConversionTable() {
   std::fill(std::begin(ConversionTable.VitaminAllowances), std::end(ConversionTable.VitaminAllowances), 0.0f);

@@ -62,7 +62,7 @@ extern ConversionTableData ConversionTable;
 float VitaminAllowance(int slot);
 float MineralAllowance(int slot);
 
-// TAV.TBL in the program's directory (shell::ProgramDirectoryFile).
+// TAV.TBL in the program's directory (state::ProgramDirectoryFile).
 std::string TablePath();
 
 // Fills ConversionTable from TAV.TBL for the current RdaSet.  A missing file

@@ -137,8 +137,8 @@ void LineConversion(const std::string& name, const std::string& lineMeasure,
 
   if (interactive && (f.empty() || AskConversion)) {
     f = AskMultiplier(lineMeasure, measurement);
-    const std::uint8_t key = shell::LastExitKey;
-    if (key == ui::key::Quit || key == shell::UnwindCode) {
+    const std::uint8_t key = state::LastExitKey;
+    if (key == ui::key::Quit || key == state::UnwindCode) {
       ui::RecordChanged = true;
       AskConversion = false;
       return;

@@ -10,7 +10,7 @@
 #include "measures/conversion_table.h"
 #include "nutrition/report_text.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/output.h"
@@ -105,7 +105,7 @@ void WriteExchanges(const Figures& f) {
 
 // The user nutrients that have a caption, on one line; none, no line.
 void WriteUserNutrients(const Figures& f) {
-  const shell::SettingsBlock& s = shell::Settings;
+  const state::SettingsBlock& s = state::Settings;
   const int decimals = s.NutritionDecimals < 0 ? 0 : (s.NutritionDecimals > 9 ? 9 : s.NutritionDecimals);
   std::string line;
   auto add = [&](float value, std::string_view caption) {
@@ -145,7 +145,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
     platform::GotoXY(23, 5);
     if (mode == display::ScreenPlain) ui::WriteLineToOutput();
   }
-  if (!shell::DisplayNutrition) return;
+  if (!state::DisplayNutrition) return;
   const Figures f = Copy(totals);
   if (f.Basic[slot::Cost] < 0) {
     ui::WriteLineToOutput("   **  Nutritional Information could not be figured because of errors.  **");
@@ -169,7 +169,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
               Whole(b[slot::Calories], 8) + " Calories ");
   WriteUserNutrients(f);
 
-  const shell::SettingsBlock& s = shell::Settings;
+  const state::SettingsBlock& s = state::Settings;
   if (s.ShowVitamins) {
     Separator();
     WriteVitamins(f, mode);
@@ -225,7 +225,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
       const std::string tail = "has error or cannot convert measurement.";
       // The extra items' text and the tail do not fit one line of the box.
       if (n >= food::PlanDayLines + 1) return {"ERROR: Extra Recipes/Meals/Ingredients", tail};
-      const std::string day = ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, shell::Settings.StartDay)));
+      const std::string day = ui::Trim(food::WeekdayName(food::PlanLineWeekday(n, state::Settings.StartDay)));
       return {"ERROR: " + day + " " + std::string(food::MealName(food::PlanLineMeal(n))) + " " + tail, ""};
     }
     default: return {"ERROR: unknown error " + std::to_string(e) + " on line " + std::to_string(n) + ".", ""};
@@ -239,7 +239,7 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
   int foreground = 0, background = 0;
   ui::GetColours(foreground, background);
 
-  std::int16_t colour = shell::Settings.RecipeColour;
+  std::int16_t colour = state::Settings.RecipeColour;
   std::string kind;
   food::FileKindName(ui::UpperCase(letter), 'C', colour, kind);
   ui::SetColours(colour + 8, ui::Black, 'L');
@@ -277,14 +277,14 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
   const char cursor = ui::CursorState;
   ui::HideCursor();
   const std::uint8_t key = ui::WaitKey("Display Nutrition");
-  if (key == shell::UnwindCode) shell::LastExitKey = shell::UnwindCode;
+  if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
   ui::SetColours(foreground, background, 'Z');
   if (cursor == 'N') ui::ShowCursor();
 }
 
 bool FillExchangesWhenOn(food::IngredientRecord& ingredient) {
-  if (!shell::Settings.AutoFillExchanges) return false;
+  if (!state::Settings.AutoFillExchanges) return false;
   FillExchanges(ingredient);
   return true;
 }

@@ -142,7 +142,7 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     if (writing) ui::WriteLineToOutput();
     // The nutrition of a day after its dinner (the extra items belong to no
     // day).
-    if (n % 3 == 0 && n <= food::PlanDayLines && mode == planmode::List && shell::DisplayNutrition &&
+    if (n % 3 == 0 && n <= food::PlanDayLines && mode == planmode::List && state::DisplayNutrition &&
         !dayEmpty) {
       FigureCalories(dayTotals);
       ui::WriteLineToOutput("Nutrition for " + WeekdayText(food::PlanLineWeekday(n, startDay)));
@@ -156,7 +156,7 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
   FigureCalories(planTotals);
   if (errorItem != 0)
     planTotals.Basic[slot::Cost] = static_cast<float>(rollup::PlanItemFailed) - static_cast<float>(errorItem) / 100.0f;
-  if (mode == planmode::List && shell::DisplayNutrition) {
+  if (mode == planmode::List && state::DisplayNutrition) {
     // A week's figures against daily allowances: the percentages are the
     // average day's.
     ui::WriteLineToOutput("Total nutrition for the plan is:");

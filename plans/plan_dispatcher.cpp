@@ -5,7 +5,7 @@
 #include "food/file_set.h"
 #include "nutrition/plan_roll_up.h"
 #include "plans/shopping_list.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "ui/keys.h"
@@ -17,7 +17,7 @@ namespace plans {
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
 constexpr char EditLetter = 'P';
 constexpr char PrintPlanLetter = '6';
@@ -33,12 +33,12 @@ void PageBreak() {
 }
 
 // Esc or a hot key stopped the printout before.
-bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey == shell::UnwindCode; }
+bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey == state::UnwindCode; }
 
 // '@': the list's entries one by one (Ctrl-D deletes one, a new quantity
 // replaces the one to buy); left with Esc, the list may be printed again.
 void EditShoppingList() {
-  shell::StateLetter = EditLetter;
+  state::StateLetter = EditLetter;
   store::KeyFile list{};
   store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false);
   if (!store::StoreOk) {
@@ -51,10 +51,10 @@ void EditShoppingList() {
   food::ReopenFiles('I');
   // Esc ("all done") in the list unwinds like a command that chose another
   // job; only the user's Esc leaves ShoppingListDone set.
-  if (!food::ShoppingListDone || shell::StateLetter != EditLetter) return;
+  if (!food::ShoppingListDone || state::StateLetter != EditLetter) return;
   food::ShoppingListDone = false;
-  shell::LastExitKey = ' ';
-  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y') shell::StateLetter = ReprintLetter;
+  state::LastExitKey = ' ';
+  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y') state::StateLetter = ReprintLetter;
 }
 
 // The file '$' prints, checked before any output is opened.
@@ -73,19 +73,19 @@ bool IsPlanLetter(char letter) {
 }
 
 void PlanOutput() {
-  const char letter = shell::StateLetter;
+  const char letter = state::StateLetter;
   const bool reprint = letter == ReprintLetter;
   auto finish = [] {
-    if (!Unwinding()) shell::StateLetter = EditLetter;
+    if (!Unwinding()) state::StateLetter = EditLetter;
   };
   if (nutrition::CurrentPlan.Name.empty() && !reprint) {
     ui::ShowMessage("No current plan active, edit Plan file", "PLAN FILE", 10);
     return finish();
   }
-  if (shell::Settings.NutritionAsk && !reprint) {
+  if (state::Settings.NutritionAsk && !reprint) {
     const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
     if (answer == key::Quit || Unwinding()) return finish();
-    shell::DisplayNutrition = answer == 'Y';
+    state::DisplayNutrition = answer == 'Y';
   }
   if (letter == ShoppingLetter || letter == EverythingLetter) {
     const char add = ui::AskChoice("Add to existing shopping list, N=New list", 'Y', "Shopping list");
@@ -103,7 +103,7 @@ void PlanOutput() {
   if (!ui::OpenTempOutput()) return finish();
 
   ui::LastPolledKey = 0;
-  const int startDay = shell::Settings.StartDay;
+  const int startDay = state::Settings.StartDay;
   switch (letter) {
     case PrintPlanLetter:
       nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
@@ -129,14 +129,14 @@ void PlanOutput() {
 }
 
 void PlanDispatcher() {
-  shell::InPlanEditor = true;
+  state::InPlanEditor = true;
   nutrition::CurrentPlan.Name.clear();
-  while (IsPlanLetter(shell::StateLetter)) {
-    shell::LastExitKey = ' ';
-    switch (shell::StateLetter) {
+  while (IsPlanLetter(state::StateLetter)) {
+    state::LastExitKey = ' ';
+    switch (state::StateLetter) {
       case EditLetter:
         if (food::Jobs.EditFileRecords == nullptr) {
-          shell::StateLetter = ' ';
+          state::StateLetter = ' ';
           break;
         }
         food::Jobs.EditFileRecords(EditLetter, food::PlanNameKey, food::PlanData);
@@ -149,7 +149,7 @@ void PlanDispatcher() {
         break;
     }
   }
-  shell::InPlanEditor = false;
+  state::InPlanEditor = false;
 }
 
 void InstallPlans() {

@@ -239,7 +239,7 @@ bool PrintShoppingList() {
                         FixedNumber(Shopping.ListTotals.Basic[nutrition::slot::Cost], 7, 2));
   ui::WriteLineToOutput();
   nutrition::FigureCalories(Shopping.ListTotals);
-  if (shell::DisplayNutrition && Shopping.SubtractStock) {
+  if (state::DisplayNutrition && Shopping.SubtractStock) {
     ui::WriteLineToOutput();
     ui::WriteLineToOutput(" TOTAL NUTRITION OF LIST NOT SHOWN ***********************");
     ui::WriteLineToOutput("       Reason: Items in stock not included in list or nutrition.");

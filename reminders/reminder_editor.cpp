@@ -6,7 +6,7 @@
 #include "food/file_set.h"
 #include "food/records.h"
 #include "reminders/reminders.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -33,8 +33,8 @@ constexpr FieldPlace Places[FieldCount + 1] = {
     {0, 0, 0}, {7, 25, 2}, {7, 32, 2}, {9, 25, 2}, {9, 32, 2}, {14, 18, 1}, {20, 3, 76},
 };
 
-int Colour() { return shell::Settings.ReminderColour; }
-std::int16_t& CurrentField() { return shell::Settings.ReminderEditorField; }
+int Colour() { return state::Settings.ReminderColour; }
+std::int16_t& CurrentField() { return state::Settings.ReminderEditorField; }
 
 template <typename Record>
 auto& DateText(Record& record, int f) {
@@ -103,7 +103,7 @@ void EditFlag(food::ReminderRecord& record) {
   ValueColours();
   ui::WriteAt(p.Column, p.Line, text);
   // Typing the letter stores it and moves on.
-  if (IsFlagLetter(shell::LastExitKey)) shell::LastExitKey = key::NextField;
+  if (IsFlagLetter(state::LastExitKey)) state::LastExitKey = key::NextField;
 }
 
 void EditMessage(food::ReminderRecord& record) {
@@ -123,7 +123,7 @@ void PrintCommand(const food::ReminderRecord& record) {
   }
   // The output is served until Esc; the editor then stays in the record
   // (opening the output leaves a code of its own in LastExitKey).
-  if (!shell::Unwinding()) shell::LastExitKey = key::Print;
+  if (!state::Unwinding()) state::LastExitKey = key::Print;
 }
 
 // The field a click on (line, column) selects, or 0 for none.
@@ -192,7 +192,7 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
       EditMessage(record);
     else
       EditDate(record, f);
-    switch (shell::LastExitKey) {
+    switch (state::LastExitKey) {
       case key::NextField:
         f = f == FieldCount ? 1 : f + 1;
         break;
@@ -206,7 +206,7 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
         if (ConfirmLeaveHook != nullptr)
           ConfirmLeaveHook();
         else
-          shell::LastExitKey = shell::UnwindCode;
+          state::LastExitKey = state::UnwindCode;
         break;
       case key::Click:
         if (const int clicked = ClickedField(ui::MouseRow, ui::MouseColumn)) f = clicked;
@@ -218,7 +218,7 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (key::StaysInRecord(shell::LastExitKey));
+  } while (key::StaysInRecord(state::LastExitKey));
 }
 
 void AddReminder(food::ReminderRecord& record) {
@@ -252,7 +252,7 @@ void UpdateReminder(std::string& oldKey, int recordNumber, food::ReminderRecord&
   food::ReopenFiles(ReminderFileLetter);
   SeekFrom(k);
   oldKey = k;
-  shell::Settings.LastReminderKey = k;
+  state::Settings.LastReminderKey = k;
   ui::ShowMessage("Record Updated in Reminder file", "", 0);
 }
 

@@ -18,8 +18,8 @@ void (*ConfirmLeaveHook)() = nullptr;
 
 namespace {
 
-using shell::StateLetter;
-using shell::Unwinding;
+using state::StateLetter;
+using state::Unwinding;
 
 bool& DataOpen() { return food::ReminderDataOpen; }
 bool& KeyOpen() { return food::ReminderKeyOpen; }
@@ -96,8 +96,8 @@ void ReminderDispatcher() {
   if ((!DataOpen() || !KeyOpen()) && !Unwinding()) StateLetter = ' ';
   if (DataOpen() && KeyOpen()) {
     do {
-      shell::PendingMessage.clear();
-      shell::LastExitKey = ' ';
+      state::PendingMessage.clear();
+      state::LastExitKey = ' ';
       RunJob();
     } while (StateLetter == job::Edit || StateLetter == job::PlayFromMenu);
   }

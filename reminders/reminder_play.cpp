@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "reminders/reminders.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -18,7 +18,7 @@ namespace reminders {
 
 namespace {
 
-using shell::StateLetter;
+using state::StateLetter;
 
 constexpr char Bell = 7;
 // At most this many reminders are played to the screen before a key is
@@ -135,7 +135,7 @@ void PlayReminders() {
     if (ReminderDue(e.Key, today)) {
       food::ReminderRecord record;
       store::ReadRecord(food::ReminderData, e.Record, &record);
-      ui::SetColours(ui::White, shell::Settings.ReminderColour, 'R');
+      ui::SetColours(ui::White, state::Settings.ReminderColour, 'R');
       ui::WriteToOutput(record.Message.str());
       ui::SetColours(ui::Yellow, ui::Black, 'N');
       ++count;

@@ -58,7 +58,7 @@ void ShowReminder(const food::ReminderRecord& record);
 
 // The editor the record loop runs for 'D'.  An empty oldKey means a new
 // record (which starts from zero bytes).  Sets ui::RecordChanged when a
-// field changed and leaves the ending command in shell::LastExitKey.
+// field changed and leaves the ending command in state::LastExitKey.
 void EditReminder(const std::string& oldKey, food::ReminderRecord& record);
 
 // The record loop's store steps.  AddReminder refuses a reminder whose dates

@@ -14,7 +14,7 @@
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -31,7 +31,7 @@ using nutrition::PadRight;
 
 namespace {
 
-int Choice() { return shell::Settings.ListingMenuEntry; }
+int Choice() { return state::Settings.ListingMenuEntry; }
 
 bool IsInventory(char letter) { return letter == 'I' && Choice() >= choice::InventoryOrMultiplier; }
 
@@ -53,7 +53,7 @@ const char* const ExchangeTitles[] = {"MILK", "BREAD",           "VEGETABLE",   
                                       "FAT",  "LOFAT MEAT/PROT", "MEDFAT MEAT/PROT", "HIFAT MEAT/PROT"};
 
 int ItemIn(int count) {
-  const int item = shell::Settings.ListingSortEntry;
+  const int item = state::Settings.ListingSortEntry;
   return item >= 1 && item <= count ? item : 1;
 }
 
@@ -206,7 +206,7 @@ std::string ListingTitle(char letter) {
 }
 
 void ListRecords() {
-  const char letter = ui::UpperCase(shell::StateLetter);
+  const char letter = ui::UpperCase(state::StateLetter);
   Listing.Letter = letter;
   const int c = Choice();
   const char order = OrderOfListing();
@@ -215,7 +215,7 @@ void ListRecords() {
   const ListingFiles files = FilesOf(letter);
   auto finish = [] {
     CloseListingFiles();
-    if (!shell::Unwinding()) shell::StateLetter = ' ';
+    if (!state::Unwinding()) state::StateLetter = ' ';
   };
 
   if (form == Template &&
@@ -252,7 +252,7 @@ void ListRecords() {
     ui::WriteLineToOutput();
     std::string heading = "Output of records in " + food::FileKindName(letter, 'C') + " file.  ";
     if (order != FromQuery) heading += "Sorted";
-    heading += shell::Settings.ListingOrderText.str();
+    heading += state::Settings.ListingOrderText.str();
     ui::WriteLineToOutput(heading);
     if (inventory) ui::WriteLineToOutput("Inventory of ingredients \"in stock\" only.");
     if (letter != 'I' && c == choice::InventoryOrMultiplier)
@@ -311,7 +311,7 @@ void ListRecords() {
   ui::NoPageBreaks = form == Template;
   ui::OutputDestination("");
   ui::NoPageBreaks = false;
-  if (!shell::Unwinding()) shell::StateLetter = ' ';
+  if (!state::Unwinding()) state::StateLetter = ' ';
 }
 
 }  // namespace reports

@@ -7,7 +7,7 @@
 #include "food/file_table.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/screen.h"
 
 namespace reports {
@@ -44,7 +44,7 @@ std::string RecordName(char letter, const RecordBuffer& buffer) {
 }
 
 char OrderOfListing() {
-  const auto& t = shell::Settings.ListingOrderText;
+  const auto& t = state::Settings.ListingOrderText;
   return t.size() >= 2 ? t.Text[1] : LowFirst;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -84,14 +84,14 @@ const char* SortName(char letter, int entry) {
 }
 
 char FormLetter() {
-  const auto& t = shell::Settings.ListingFormText;
+  const auto& t = state::Settings.ListingFormText;
   return t.size() >= 2 ? t.Text[1] : Summary;
 }
 
 // Low First, High First, From Query, and back to Low First, where the form
 // moves on: nine combinations in a cycle.
 void Toggle() {
-  shell::SettingsBlock& s = shell::Settings;
+  state::SettingsBlock& s = state::Settings;
   switch (OrderOfListing()) {
     case LowFirst: s.ListingOrderText = " High First> "; return;
     case HighFirst: s.ListingOrderText = " From Query> "; return;
@@ -117,10 +117,10 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
     for (int k = 1; k <= m.Count; ++k) ui::SetMenuEntry(k, PadRight(m.Names[k - 1], 16), "");
     ui::Menu.Count = m.Count;
     const int top = std::min(line, 24 - m.Count - 1);
-    const int r = ui::SubMenuBox(column, top, opener, m.Count, shell::Settings.ListingSortEntry);
+    const int r = ui::SubMenuBox(column, top, opener, m.Count, state::Settings.ListingSortEntry);
     if (r < 1 || r > m.Count) return false;
     if (StartListing()) return true;
-    if (shell::Unwinding()) return false;
+    if (state::Unwinding()) return false;
   }
 }
 
@@ -136,11 +136,11 @@ int ListingMenuCount(char letter) {
 
 std::string ListingMenuLabel(char letter, int entry) {
   if (entry == choice::Toggle) return " Toggle Hi/Lo/Query, Sum/Complete/Template";
-  std::string label = shell::Settings.ListingOrderText.str() + PadRight(SortName(letter, entry), 19);
+  std::string label = state::Settings.ListingOrderText.str() + PadRight(SortName(letter, entry), 19);
   const bool withForm =
       entry <= choice::TextField || (letter == 'R' && entry == choice::SupplierOrIngredient);
   if (withForm) {
-    label += shell::Settings.ListingFormText.str();
+    label += state::Settings.ListingFormText.str();
     label += entry >= choice::Vitamin && entry <= choice::Exchange ? '\x19' : ' ';
   }
   return label;
@@ -159,7 +159,7 @@ bool ListingMenu(int fileNumber) {
     ui::RestoreScreen(saved);
     for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "LISTINGS");
     ui::Menu.Count = count;
-    const int r = ui::SubMenuBox(column, line, opener, count, shell::Settings.ListingMenuEntry);
+    const int r = ui::SubMenuBox(column, line, opener, count, state::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;
     Listing.Reset();
     Listing.Letter = letter;
@@ -173,16 +173,16 @@ bool ListingMenu(int fileNumber) {
     else
       started = StartListing();
     if (started) {
-      shell::StateLetter = static_cast<char>(letter - 'A' + 'a');
+      state::StateLetter = static_cast<char>(letter - 'A' + 'a');
       ui::Menu.Quit = true;
       return true;
     }
-    if (shell::Unwinding()) return false;
+    if (state::Unwinding()) return false;
   }
 }
 
 bool StartListing() {
-  const int c = shell::Settings.ListingMenuEntry;
+  const int c = state::Settings.ListingMenuEntry;
   const char letter = Listing.Letter;
   Listing.Form = FormLetter();
   Listing.ByGrams = true;
@@ -204,7 +204,7 @@ bool StartListing() {
     ui::PromptLine(answer, "List all recipes with the following ingredient", 20, ui::PrintableChars(), "",
                    "LIST BY ING");
     answer = ui::UpperCase(ui::Trim(answer));
-    if (answer.empty() || shell::Unwinding()) return false;
+    if (answer.empty() || state::Unwinding()) return false;
     Listing.Ingredient = answer;
   } else if (letter == 'I' && c >= choice::InventoryOrMultiplier) {
     Listing.Form = Summary;
@@ -218,10 +218,10 @@ bool StartListing() {
     }
     if (!Hooks.ChooseTemplate(letter)) return false;
   }
-  if (Listing.Form == Complete && shell::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
+  if (Listing.Form == Complete && state::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
     const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
     if (answer != 'Y' && answer != 'N') return false;
-    shell::DisplayNutrition = answer == 'Y';
+    state::DisplayNutrition = answer == 'Y';
   }
   return true;
 }

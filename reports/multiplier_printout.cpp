@@ -8,7 +8,7 @@
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "store/data_file.h"
 #include "ui/output.h"
 #include "ui/screen.h"
@@ -69,7 +69,7 @@ void PrintLinesWithMultiplier(const food::PlanRecord& plan) {
     } else if (line <= food::PlanDayLines && (line - 1) % 3 == 0) {
       ui::WriteLineToOutput();
       ui::WriteLineToOutput(
-          ui::Trim(food::WeekdayName(food::PlanLineWeekday(line, shell::Settings.StartDay))) + ":");
+          ui::Trim(food::WeekdayName(food::PlanLineWeekday(line, state::Settings.StartDay))) + ":");
     }
     const int i = line - 1;
     if (plan.ItemNames[i].empty()) continue;

@@ -15,7 +15,7 @@
 #include "reports/contains_ingredient.h"
 #include "reports/listing_files.h"
 #include "reports/query.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -104,8 +104,8 @@ std::string LabelOf(int k, char letter) {
                                       "Carbohydrate (g)", "Fat (%)", "Protein (%)", "Carbohydrate (%)",
                                       "Sodium",  "Cholestrol"};
   if (k <= criterion::Cholesterol) return basic[k - 1];
-  if (k == criterion::User1) return shell::Settings.UserNutrientName1.str();
-  if (k == criterion::User1 + 1) return shell::Settings.UserNutrientName2.str();
+  if (k == criterion::User1) return state::Settings.UserNutrientName1.str();
+  if (k == criterion::User1 + 1) return state::Settings.UserNutrientName2.str();
   if (k < criterion::InStock) return VitaminLabels[k - criterion::FirstVitamin];
   if (k == criterion::InStock) return "Inventory";
   if (k < criterion::MonoFat) return MineralLabels[k - criterion::FirstMineral];

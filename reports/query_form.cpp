@@ -9,7 +9,7 @@
 #include "food/picker.h"
 #include "measures/conversion.h"
 #include "reports/query.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
@@ -20,7 +20,7 @@ namespace reports {
 namespace {
 
 namespace key = ui::key;
-using shell::Unwinding;
+using state::Unwinding;
 
 // Field numbers of the form.
 namespace qfield {
@@ -139,13 +139,13 @@ Place PlaceOf(char letter, int f, int k) {
 
 bool Exists(char letter, int f) {
   if (letter != 'I' && (f == qfield::Measurement || f == qfield::Supplier)) return false;
-  if (f == qfield::User1) return !shell::Settings.UserNutrientName1.empty();
-  if (f == qfield::User2) return !shell::Settings.UserNutrientName2.empty();
+  if (f == qfield::User1) return !state::Settings.UserNutrientName1.empty();
+  if (f == qfield::User2) return !state::Settings.UserNutrientName2.empty();
   return true;
 }
 
 int FileColour(char letter) {
-  std::int16_t colour = shell::Settings.IngredientColour;
+  std::int16_t colour = state::Settings.IngredientColour;
   std::string name;
   food::FileKindName(letter, 'U', colour, name);
   return colour;
@@ -225,14 +225,14 @@ void EditWithList(char letter, int f, char mode) {
   EditOne(letter, f, 0);
   ui::ExitKeys = saved;
   ui::ShowMessage("", "", 0);
-  if (shell::LastExitKey != key::GetList) return;
+  if (state::LastExitKey != key::GetList) return;
   const Slot slot = SlotOfField(letter, f, 0);
   const std::string chosen = food::PickRecord(mode, slot.Get());
   if (!chosen.empty()) {
     slot.Set(chosen);
     DrawField(letter, f, 0);
   }
-  if (!Unwinding()) shell::LastExitKey = key::GetList;  // stay on this field
+  if (!Unwinding()) state::LastExitKey = key::GetList;  // stay on this field
 }
 
 // A line of vitamins, minerals or exchanges: Enter and Up move along it.
@@ -240,7 +240,7 @@ void EditLine(char letter, int f, int& position) {
   int k = std::clamp(position, FirstItem(f), LastItem(f));
   for (;;) {
     EditOne(letter, f, k);
-    const std::uint8_t last = shell::LastExitKey;
+    const std::uint8_t last = state::LastExitKey;
     if (last == key::NextField && k < LastItem(f)) {
       ++k;
     } else if (last == key::PreviousField && k > FirstItem(f)) {
@@ -331,7 +331,7 @@ void Move(char letter, int step) {
 
 ui::KeySet FormExitKeys() {
   return ui::MakeKeySet({key::AddRecord, key::BeginOfFile, key::DeleteRecord, key::EndOfFile, key::Find,
-                         key::PreviousField, key::NextField, key::Print, key::Quit, shell::UnwindCode, key::Click,
+                         key::PreviousField, key::NextField, key::Print, key::Quit, state::UnwindCode, key::Click,
                          key::NextRecord, key::PreviousRecord, key::Multiply, key::CopyRecord,
                          key::ExportRecord});
 }
@@ -340,7 +340,7 @@ ui::KeySet FormExitKeys() {
 
 void DrawQueryScreen(char letter) {
   std::string name;
-  std::int16_t colour = shell::Settings.IngredientColour;
+  std::int16_t colour = state::Settings.IngredientColour;
   food::FileKindName(letter, 'U', colour, name);
   if (QueryScreen.DrawIngredientScreen != nullptr)
     QueryScreen.DrawIngredientScreen('R');
@@ -402,7 +402,7 @@ bool QueryForm(char letter) {
     ui::ExitKeys = FormExitKeys();
     ui::ShowCursor();
     EditCurrent(letter);
-    const std::uint8_t last = shell::LastExitKey;
+    const std::uint8_t last = state::LastExitKey;
     if (last == key::NextField) {
       Move(letter, 1);
     } else if (last == key::PreviousField) {
@@ -414,7 +414,7 @@ bool QueryForm(char letter) {
       if (Unwinding()) break;
     } else if (last == key::Click) {
       ClickedField(letter, ui::MouseRow, ui::MouseColumn);
-    } else if (last == shell::UnwindCode) {
+    } else if (last == state::UnwindCode) {
       break;
     } else {
       const char answer = ui::AskChoice("Query the " + name + " file with this information (N=Abandon)", 'Y', "QUERY");

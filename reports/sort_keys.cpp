@@ -10,7 +10,7 @@
 #include "reports/contains_ingredient.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -57,14 +57,14 @@ nutrition::NutrientTotals TotalsOf(char letter, const void* record) {
 }
 
 int Item(int count) {
-  const int item = shell::Settings.ListingSortEntry;
+  const int item = state::Settings.ListingSortEntry;
   return item >= 1 && item <= count ? item : 1;
 }
 
 }  // namespace
 
 std::string SortValue(char letter, const void* record) {
-  const int c = shell::Settings.ListingMenuEntry;
+  const int c = state::Settings.ListingMenuEntry;
   if (c >= choice::Vitamin && c <= choice::Cost) {
     const nutrition::NutrientTotals t = TotalsOf(letter, record);
     const bool failed = t.Basic[slot::Cost] < 0;
@@ -116,7 +116,7 @@ bool BuildSortKeys() {
   store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;
   const long total = fromQuery ? CountEntries(source) : store::LiveRecords(*files.Data);
   const bool withIngredient =
-      Listing.Letter == 'R' && shell::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
+      Listing.Letter == 'R' && state::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
 
   RecordBuffer buffer;
   long done = 0;
@@ -147,7 +147,7 @@ bool BuildSortKeys() {
   if (!ok) {
     CloseListingFiles();
     ui::ShowMessage("Unable to create sorting key", "OUTPUT", 10);
-    if (!shell::Unwinding()) shell::StateLetter = ' ';
+    if (!state::Unwinding()) state::StateLetter = ' ';
   }
   return ok;
 }

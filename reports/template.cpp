@@ -15,7 +15,7 @@
 #include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "reports/listing.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/output.h"
@@ -36,7 +36,7 @@ namespace slot = nutrition::slot;
 using platform::ShortString;
 
 ShortString<15>& TemplateSetting(char letter) {
-  shell::SettingsBlock& s = shell::Settings;
+  state::SettingsBlock& s = state::Settings;
   switch (letter) {
     case 'I': return s.IngredientTemplate;
     case 'R': return s.RecipeTemplate;
@@ -65,7 +65,7 @@ char PickTemplate(const std::string& pattern, std::string& answer) {
         answer = where + rec.Name;
         break;
       }
-      if (choice == ui::key::Escape || shell::Unwinding()) break;
+      if (choice == ui::key::Escape || state::Unwinding()) break;
     }
     found = platform::FindNext(rec);
   }
@@ -292,11 +292,11 @@ bool ChooseTemplate(char letter) {
     ui::PromptLine(answer, "INPUT Form (Use wildcard for List. E.g. \"TEMPLATE.*\") ", 15, ui::PrintableChars(),
                    answer, "OUTPUT BY TEMPLATE");
     answer = ui::Trim(answer);
-    if (answer.empty() || shell::LastExitKey != ui::key::Enter) return false;
+    if (answer.empty() || state::LastExitKey != ui::key::Enter) return false;
     if (answer.find_first_of("*?") != std::string::npos) {
       std::string chosen;
       const char c = PickTemplate(answer, chosen);
-      if (shell::Unwinding()) return false;
+      if (state::Unwinding()) return false;
       if (c != 'Y') continue;
       answer = chosen;
     }

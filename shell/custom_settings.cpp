@@ -7,7 +7,7 @@
 #include "measures/conversion_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -47,19 +47,19 @@ int ValueColumn(int boxColumn, std::size_t captionLength) {
 int RightColumn(int boxColumn, int labelWidth) { return boxColumn + 2 + labelWidth - 1; }
 
 const char* DisplayNutritionState() {
-  if (Settings.NutritionAsk == 1) return "ASK";
-  return Settings.NutritionYes == 1 ? "YES" : "NO";
+  if (state::Settings.NutritionAsk == 1) return "ASK";
+  return state::Settings.NutritionYes == 1 ? "YES" : "NO";
 }
 
 void BuildCustomLabels() {
   const int w = CustomLabelWidth;
-  ui::SetMenuEntry(1, Fit("User Name: " + Settings.UserName.str(), w), "USER NAME");
-  ui::SetMenuEntry(2, Fit("TAV Path: " + Settings.ProgramPath.str(), w), "TAV PATH");
-  ui::SetMenuEntry(3, Fit("Ingred Path: " + Settings.IngredientPath.str(), w), "INGREDIENT PATH");
-  ui::SetMenuEntry(4, Fit("User Editor: " + Settings.UserEditor.str(), w), "USER EDITOR");
+  ui::SetMenuEntry(1, Fit("User Name: " + state::Settings.UserName.str(), w), "USER NAME");
+  ui::SetMenuEntry(2, Fit("TAV Path: " + state::Settings.ProgramPath.str(), w), "TAV PATH");
+  ui::SetMenuEntry(3, Fit("Ingred Path: " + state::Settings.IngredientPath.str(), w), "INGREDIENT PATH");
+  ui::SetMenuEntry(4, Fit("User Editor: " + state::Settings.UserEditor.str(), w), "USER EDITOR");
   ui::SetMenuEntry(5,
                    Fit(std::string("Delete string on first character input ") +
-                           YesNo(Settings.DeleteOnFirstChar != 0),
+                           YesNo(state::Settings.DeleteOnFirstChar != 0),
                        w),
                    "DELETE ON FIRST CHAR");
   ui::SetMenuEntry(6, Fit("Nutrition Options", 49) + '\x19', "NUTRITION QUESTION");
@@ -67,23 +67,23 @@ void BuildCustomLabels() {
   ui::SetMenuEntry(8, Fit("File Colors", 49) + '\x19', "FILE COLORS");
   ui::SetMenuEntry(9,
                    Fit("File Name Comment Character, ignore chars after->" +
-                           Settings.CommentChar.str(),
+                           state::Settings.CommentChar.str(),
                        w),
                    "COMMENT CHARACTER");
   ui::Menu.Count = 9;
 }
 
 void EditUserName(int line) {
-  const std::string old = NameAsTyped(Settings.UserName.str());
+  const std::string old = NameAsTyped(state::Settings.UserName.str());
   std::string text = old;
   EditSettingText(text, ValueColumn(BoxColumn, 11), line, 8, RightColumn(BoxColumn, CustomLabelWidth),
                   "USER NAME");
   if (text == old) return;
-  Settings.UserName = text.empty() ? std::string() : text + ", ";
+  state::Settings.UserName = text.empty() ? std::string() : text + ", ";
 }
 
 void EditProgramPath(int line) {
-  const std::string old = Settings.ProgramPath.str();
+  const std::string old = state::Settings.ProgramPath.str();
   std::string text = old;
   EditSettingText(text, ValueColumn(BoxColumn, 10), line, 29, RightColumn(BoxColumn, CustomLabelWidth),
                   "TAV PATH");
@@ -98,12 +98,12 @@ void EditProgramPath(int line) {
   }
   platform::CloseFile(file);
   platform::TakeIoResult();
-  Settings.ProgramPath = path;
+  state::Settings.ProgramPath = path;
   ui::ShowMessage("New path will be saved to " + program, "", 5);
 }
 
 void EditIngredientPath(int line) {
-  const std::string old = Settings.IngredientPath.str();
+  const std::string old = state::Settings.IngredientPath.str();
   std::string text = old;
   EditSettingText(text, ValueColumn(BoxColumn, 13), line, 29, RightColumn(BoxColumn, CustomLabelWidth),
                   "INGREDIENT PATH");
@@ -119,26 +119,26 @@ void EditIngredientPath(int line) {
     platform::ChangeDir(here);
     platform::TakeIoResult();
   }
-  Settings.IngredientPath = platform::WithSeparator(text);
+  state::Settings.IngredientPath = platform::WithSeparator(text);
   // The record picker's cached ingredient and recipe lists came from the old path.
-  if (MarkCachedListsStale != nullptr) MarkCachedListsStale();
+  if (state::MarkCachedListsStale != nullptr) state::MarkCachedListsStale();
 }
 
 void EditUserEditor(int line) {
-  std::string text = Settings.UserEditor.str();
+  std::string text = state::Settings.UserEditor.str();
   bool messageLeft = false;
   for (;;) {
     EditSettingText(text, ValueColumn(BoxColumn, 13), line, 30,
                     RightColumn(BoxColumn, CustomLabelWidth), "USER EDITOR");
-    if (LastExitKey == ui::key::Quit) break;
+    if (state::LastExitKey == ui::key::Quit) break;
     if (text.empty()) {
-      Settings.UserEditor = "";
+      state::Settings.UserEditor = "";
       break;
     }
-    if (text == Settings.UserEditor.str()) break;
+    if (text == state::Settings.UserEditor.str()) break;
     if (!NamesEditorProgram(text)) {
       ui::ShowMessage("Editor must have an extenion of .EXE or .COM", "", 10);
-      if (Unwinding()) {
+      if (state::Unwinding()) {
         messageLeft = true;
         break;
       }
@@ -153,23 +153,23 @@ void EditUserEditor(int line) {
     }
     platform::CloseFile(file);
     platform::TakeIoResult();
-    Settings.UserEditor = text;
+    state::Settings.UserEditor = text;
     break;
   }
   if (!messageLeft) ui::ShowMessage("", "", 0);
 }
 
 void EditCommentChar(int line) {
-  const std::string old = Settings.CommentChar.str();
+  const std::string old = state::Settings.CommentChar.str();
   std::string text = old;
   const int column = ValueColumn(BoxColumn, 49);
   EditSettingText(text, column, line, 1, column, "COMMENT CHARACTER");
   if (text == old) return;
-  Settings.CommentChar = text.empty() ? std::string(" ") : text;
+  state::Settings.CommentChar = text.empty() ? std::string(" ") : text;
 }
 
 // Where a sub-menu of Custom Settings goes: under the entry that opened it.
-int SubBoxLine() { return BoxLine + Settings.CustomSettingsEntry + 1; }
+int SubBoxLine() { return BoxLine + state::Settings.CustomSettingsEntry + 1; }
 
 }  // namespace
 
@@ -191,9 +191,9 @@ void EditSettingText(std::string& text, int column, int line, int maxLength, int
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
   const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, UnwindCode});
+  ui::ExitKeys = ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, state::UnwindCode});
   ui::HideMouse();
-  ui::SetColours(ui::White, Settings.ScreenColour, 'N');
+  ui::SetColours(ui::White, state::Settings.ScreenColour, 'N');
   if (rightColumn >= column + maxLength) {
     platform::GotoXY(column + maxLength, line);
     platform::WriteText(std::string(static_cast<std::size_t>(rightColumn - column - maxLength + 1), ' '));
@@ -203,7 +203,7 @@ void EditSettingText(std::string& text, int column, int line, int maxLength, int
   platform::WriteText(Fit(text, static_cast<std::size_t>(maxLength)));
   ui::ShowMouse();
   ui::EditField(text, column, line, maxLength, ui::PrintableChars(), helpKeyword);
-  if (LastExitKey == ui::key::Quit) text = old;
+  if (state::LastExitKey == ui::key::Quit) text = old;
   ui::ExitKeys = savedKeys;
   ui::HideCursor();
 }
@@ -217,7 +217,7 @@ void CustomSettings() {
     ui::RestoreScreen(saved);
     BuildCustomLabels();
     const int r = ui::SubMenuBox(BoxColumn, BoxLine, "Custom Settings      ", 9,
-                                 Settings.CustomSettingsEntry);
+                                 state::Settings.CustomSettingsEntry);
     if (r < 1 || r > 9) break;
     const int line = EntryLine(BoxLine, r);
     switch (r) {
@@ -225,7 +225,7 @@ void CustomSettings() {
       case 2: EditProgramPath(line); break;
       case 3: EditIngredientPath(line); break;
       case 4: EditUserEditor(line); break;
-      case 5: Settings.DeleteOnFirstChar = Settings.DeleteOnFirstChar ? 0 : 1; break;
+      case 5: state::Settings.DeleteOnFirstChar = state::Settings.DeleteOnFirstChar ? 0 : 1; break;
       case 6: NutritionOptions(); break;
       case 7: PrinterSetup(); break;
       case 8: FileColours(); break;
@@ -247,53 +247,53 @@ void NutritionOptions() {
     const std::string state = DisplayNutritionState();
     const bool shown = state != "NO";
     ui::SetMenuEntry(1, Fit("Display    Nutrition: " + state, w), "NUTRITION QUESTION");
-    ui::SetMenuEntry(2, Fit("   Display  Vitamins: " + YesNo(shown && Settings.ShowVitamins == 1), w),
+    ui::SetMenuEntry(2, Fit("   Display  Vitamins: " + YesNo(shown && state::Settings.ShowVitamins == 1), w),
                      "NUTRITION QUESTION");
-    ui::SetMenuEntry(3, Fit("   Display  Minerals: " + YesNo(shown && Settings.ShowMinerals == 1), w),
+    ui::SetMenuEntry(3, Fit("   Display  Minerals: " + YesNo(shown && state::Settings.ShowMinerals == 1), w),
                      "NUTRITION QUESTION");
-    ui::SetMenuEntry(4, Fit("   Display Exchanges: " + YesNo(shown && Settings.ShowExchanges == 1), w),
+    ui::SetMenuEntry(4, Fit("   Display Exchanges: " + YesNo(shown && state::Settings.ShowExchanges == 1), w),
                      "NUTRITION QUESTION");
-    ui::SetMenuEntry(5, Fit("Auto Fill  Exchanges: " + YesNo(Settings.AutoFillExchanges == 1), w),
+    ui::SetMenuEntry(5, Fit("Auto Fill  Exchanges: " + YesNo(state::Settings.AutoFillExchanges == 1), w),
                      "EXCHANGES");
-    ui::SetMenuEntry(6, Fit("RDA  percentage set to: " + AllowanceSetName.str(), w), "PERCENT RDA");
-    ui::SetMenuEntry(7, Fit("User Nutrition Field 1: " + Settings.UserNutrientName1.str(), w),
+    ui::SetMenuEntry(6, Fit("RDA  percentage set to: " + state::AllowanceSetName.str(), w), "PERCENT RDA");
+    ui::SetMenuEntry(7, Fit("User Nutrition Field 1: " + state::Settings.UserNutrientName1.str(), w),
                      "USER DEFINED FIELDS");
-    ui::SetMenuEntry(8, Fit("User Nutrition Field 2: " + Settings.UserNutrientName2.str(), w),
+    ui::SetMenuEntry(8, Fit("User Nutrition Field 2: " + state::Settings.UserNutrientName2.str(), w),
                      "USER DEFINED FIELDS");
     ui::SetMenuEntry(9,
                      Fit("Decimals displayed on nutrition output: " +
-                             std::to_string(Settings.NutritionDecimals),
+                             std::to_string(state::Settings.NutritionDecimals),
                          w),
                      "SIGNIFICANT DIGITS");
     ui::Menu.Count = 9;
-    const int r = ui::SubMenuBox(BoxColumn, line, "Nutrition Options", 9, Settings.SettingsSubMenuEntry);
+    const int r = ui::SubMenuBox(BoxColumn, line, "Nutrition Options", 9, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 9) return;
     switch (r) {
       case 1:
-        if (Settings.NutritionAsk == 1) {
-          Settings.NutritionAsk = 0;
-          Settings.NutritionYes = 1;
-        } else if (Settings.NutritionYes == 1) {
-          Settings.NutritionYes = 0;
+        if (state::Settings.NutritionAsk == 1) {
+          state::Settings.NutritionAsk = 0;
+          state::Settings.NutritionYes = 1;
+        } else if (state::Settings.NutritionYes == 1) {
+          state::Settings.NutritionYes = 0;
         } else {
-          Settings.NutritionAsk = 1;
+          state::Settings.NutritionAsk = 1;
         }
-        if (Settings.NutritionAsk == 0) DisplayNutrition = Settings.NutritionYes == 1;
+        if (state::Settings.NutritionAsk == 0) state::DisplayNutrition = state::Settings.NutritionYes == 1;
         break;
-      case 2: Settings.ShowVitamins = Settings.ShowVitamins == 1 ? 0 : 1; break;
-      case 3: Settings.ShowMinerals = Settings.ShowMinerals == 1 ? 0 : 1; break;
-      case 4: Settings.ShowExchanges = Settings.ShowExchanges == 1 ? 0 : 1; break;
-      case 5: Settings.AutoFillExchanges = Settings.AutoFillExchanges == 1 ? 0 : 1; break;
+      case 2: state::Settings.ShowVitamins = state::Settings.ShowVitamins == 1 ? 0 : 1; break;
+      case 3: state::Settings.ShowMinerals = state::Settings.ShowMinerals == 1 ? 0 : 1; break;
+      case 4: state::Settings.ShowExchanges = state::Settings.ShowExchanges == 1 ? 0 : 1; break;
+      case 5: state::Settings.AutoFillExchanges = state::Settings.AutoFillExchanges == 1 ? 0 : 1; break;
       case 6:
-        Settings.RdaSet = Settings.RdaSet >= 1 && Settings.RdaSet < 4
-                              ? static_cast<std::int16_t>(Settings.RdaSet + 1)
+        state::Settings.RdaSet = state::Settings.RdaSet >= 1 && state::Settings.RdaSet < 4
+                              ? static_cast<std::int16_t>(state::Settings.RdaSet + 1)
                               : std::int16_t{1};
-        SetAllowanceName();
+        state::SetAllowanceName();
         measures::LoadConversionTable();
         break;
       case 7:
       case 8: {
-        auto& name = r == 7 ? Settings.UserNutrientName1 : Settings.UserNutrientName2;
+        auto& name = r == 7 ? state::Settings.UserNutrientName1 : state::Settings.UserNutrientName2;
         std::string text = name.str();
         EditSettingText(text, ValueColumn(BoxColumn, 24), EntryLine(line, r), 10,
                         RightColumn(BoxColumn, w), "USER DEFINED FIELDS");
@@ -301,8 +301,8 @@ void NutritionOptions() {
         break;
       }
       case 9:
-        Settings.NutritionDecimals = Settings.NutritionDecimals >= 0 && Settings.NutritionDecimals < 2
-                                         ? static_cast<std::int16_t>(Settings.NutritionDecimals + 1)
+        state::Settings.NutritionDecimals = state::Settings.NutritionDecimals >= 0 && state::Settings.NutritionDecimals < 2
+                                         ? static_cast<std::int16_t>(state::Settings.NutritionDecimals + 1)
                                          : std::int16_t{0};
         break;
     }
@@ -313,29 +313,29 @@ void PrinterSetup() {
   const int line = SubBoxLine();
   const int w = PrinterLabelWidth;
   for (;;) {
-    ui::SetMenuEntry(1, Fit(std::string("Printer Port selected as LPT") + Settings.PrinterPort, w),
+    ui::SetMenuEntry(1, Fit(std::string("Printer Port selected as LPT") + state::Settings.PrinterPort, w),
                      "INSTALL PRINTER");
     ui::SetMenuEntry(2,
-                     Fit(std::string("IBM/non-IBM Printer: ") + (Settings.IbmPrinter ? "IBM" : "NON") +
+                     Fit(std::string("IBM/non-IBM Printer: ") + (state::Settings.IbmPrinter ? "IBM" : "NON") +
                              "     ",
                          w),
                      "INSTALL PRINTER");
-    ui::SetMenuEntry(3, Fit("Printer  Lines/Page: " + std::to_string(Settings.PrinterLinesPerPage), w),
+    ui::SetMenuEntry(3, Fit("Printer  Lines/Page: " + std::to_string(state::Settings.PrinterLinesPerPage), w),
                      "INSTALL PRINTER");
     ui::Menu.Count = 3;
-    const int r = ui::SubMenuBox(BoxColumn, line, "Printer Setup", 3, Settings.SettingsSubMenuEntry);
+    const int r = ui::SubMenuBox(BoxColumn, line, "Printer Setup", 3, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 3) break;
     switch (r) {
       case 1:
-        Settings.PrinterPort = Settings.PrinterPort == '1' ? '2' : Settings.PrinterPort == '2' ? '3' : '1';
+        state::Settings.PrinterPort = state::Settings.PrinterPort == '1' ? '2' : state::Settings.PrinterPort == '2' ? '3' : '1';
         break;
       case 2:
-        Settings.IbmPrinter = Settings.IbmPrinter ? 0 : 1;
+        state::Settings.IbmPrinter = state::Settings.IbmPrinter ? 0 : 1;
         // The box is drawn with the printer's characters while it is shown.
         ui::SelectBoxCharacters(false);
         break;
       case 3: {
-        const std::string old = std::to_string(Settings.PrinterLinesPerPage);
+        const std::string old = std::to_string(state::Settings.PrinterLinesPerPage);
         std::string text = old;
         EditSettingText(text, ValueColumn(BoxColumn, 21), EntryLine(line, r), 3, RightColumn(BoxColumn, w),
                         "INSTALL PRINTER");
@@ -343,7 +343,7 @@ void PrinterSetup() {
         bool whole = !text.empty();
         for (char c : text) whole = whole && c >= '0' && c <= '9';
         if (whole)
-          Settings.PrinterLinesPerPage = static_cast<std::int16_t>(std::stoi(text));
+          state::Settings.PrinterLinesPerPage = static_cast<std::int16_t>(std::stoi(text));
         else
           ui::ShowMessage("cannot convert " + text + " to number", "", 10);
         break;
@@ -355,8 +355,8 @@ void PrinterSetup() {
 
 void FileColours() {
   const int line = SubBoxLine();
-  std::int16_t* colours[] = {nullptr, &Settings.IngredientColour, &Settings.RecipeColour,
-                             &Settings.MealColour, &Settings.PlanColour, &Settings.ReminderColour};
+  std::int16_t* colours[] = {nullptr, &state::Settings.IngredientColour, &state::Settings.RecipeColour,
+                             &state::Settings.MealColour, &state::Settings.PlanColour, &state::Settings.ReminderColour};
   for (;;) {
     ui::SetMenuEntry(1, std::string("Ingredient File    ") + '\xDB', "FILE COLORS");
     ui::SetMenuEntry(2, "Recipe File         ", "FILE COLORS");
@@ -365,18 +365,18 @@ void FileColours() {
     ui::SetMenuEntry(5, "Reminder File       ", "FILE COLORS");
     ui::SetMenuEntry(6, "Reset colors to Orig", "FILE COLORS");
     ui::Menu.Count = 6;
-    const int r = ui::SubMenuBox(BoxColumn, line, "File Colors", 6, Settings.SettingsSubMenuEntry);
+    const int r = ui::SubMenuBox(BoxColumn, line, "File Colors", 6, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 6) return;
     if (r <= 5) {
       std::int16_t& c = *colours[r];
       c = c >= 1 && c < 7 ? static_cast<std::int16_t>(c + 1) : std::int16_t{1};
     } else {
-      const SettingsBlock original = DefaultSettings();
-      Settings.IngredientColour = original.IngredientColour;
-      Settings.RecipeColour = original.RecipeColour;
-      Settings.MealColour = original.MealColour;
-      Settings.PlanColour = original.PlanColour;
-      Settings.ReminderColour = original.ReminderColour;
+      const state::SettingsBlock original = state::DefaultSettings();
+      state::Settings.IngredientColour = original.IngredientColour;
+      state::Settings.RecipeColour = original.RecipeColour;
+      state::Settings.MealColour = original.MealColour;
+      state::Settings.PlanColour = original.PlanColour;
+      state::Settings.ReminderColour = original.ReminderColour;
     }
   }
 }

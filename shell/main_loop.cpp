@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "shell/modules.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/frame.h"
@@ -39,7 +39,7 @@ std::string ChooseCommandText(const std::vector<std::string>& parameters) {
   } else if (!parameters.empty()) {
     text = parameters[0];
   }
-  if (text.size() > CommandText.Capacity) text.resize(CommandText.Capacity);
+  if (text.size() > state::CommandText.Capacity) text.resize(state::CommandText.Capacity);
   if (text.empty()) text.assign(1, ' ');
   return text;
 }
@@ -56,28 +56,28 @@ void RunProgram(const std::vector<std::string>& parameters) {
 
   platform::ChainExitStep(ExitHandler);
 
-  CommandText = ChooseCommandText(parameters);
-  char commandLetter = ui::UpperCase(CommandText.Text[0]);
+  state::CommandText = ChooseCommandText(parameters);
+  char commandLetter = ui::UpperCase(state::CommandText.Text[0]);
   switch (commandLetter) {
     case 'I':
     case 'R':
     case 'M':
     case 'P':
-      StateLetter = commandLetter;
+      state::StateLetter = commandLetter;
       break;
     case 'Y': {
       // Play the reminders due and end; nothing else runs and the settings
       // are not saved.
-      StateLetter = 'P';
+      state::StateLetter = 'P';
       if (DispatchStep reminders = FindDispatcher('Y')) reminders();
       platform::Halt(0);
     }
     default:
-      StateLetter = ' ';
+      state::StateLetter = ' ';
       break;
   }
 
-  PendingMessage.clear();
+  state::PendingMessage.clear();
   LoadConversionTable();
 
   MainLoop();
@@ -86,42 +86,42 @@ void RunProgram(const std::vector<std::string>& parameters) {
 
 void MainLoop() {
   do {
-    LastExitKey = ' ';
-    DispatchStep run = FindDispatcher(ui::UpperCase(StateLetter));
+    state::LastExitKey = ' ';
+    DispatchStep run = FindDispatcher(ui::UpperCase(state::StateLetter));
     if (run != nullptr) {
       run();
-    } else if (StateLetter != 'X') {
+    } else if (state::StateLetter != 'X') {
       // A letter no module handles goes back to the opening screen.
-      StateLetter = ' ';
+      state::StateLetter = ' ';
     }
-  } while (StateLetter != 'X');
+  } while (state::StateLetter != 'X');
 }
 
 void MainScreenLoop() {
   ui::HideCursor();
   do {
-    DrawScreenFrame('O');
+    ui::DrawScreenFrame('O');
     std::uint8_t key = ui::WaitKey("HELP");
     if (key == ui::key::Escape) {
-      if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') StateLetter = 'X';
-    } else if (key == UnwindCode && StateLetter == ' ') {
-      LastExitKey = ' ';  // nothing to unwind to: stay on this screen
+      if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') state::StateLetter = 'X';
+    } else if (key == state::UnwindCode && state::StateLetter == ' ') {
+      state::LastExitKey = ' ';  // nothing to unwind to: stay on this screen
     }
-  } while (StateLetter == ' ');
+  } while (state::StateLetter == ' ');
   ui::ShowCursor();
 }
 
 void ApplyDirectoryChange() {
-  StateLetter = ' ';
-  const std::string typed = DirectoryDisplay.str();
+  state::StateLetter = ' ';
+  const std::string typed = state::DirectoryDisplay.str();
   if (!platform::ChangeDir(typed)) {
     ui::CheckIO('N');
     return;
   }
   platform::TakeIoResult();
-  PendingMessage = "Drive/Dir changed to " + typed;
-  ui::ShowMessage(PendingMessage.str(), "", 0);
-  if (Settings.IngredientPath.empty() && MarkCachedListsStale != nullptr) MarkCachedListsStale();
+  state::PendingMessage = "Drive/Dir changed to " + typed;
+  ui::ShowMessage(state::PendingMessage.str(), "", 0);
+  if (state::Settings.IngredientPath.empty() && state::MarkCachedListsStale != nullptr) state::MarkCachedListsStale();
 }
 
 void ExitHandler() {

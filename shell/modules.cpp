@@ -58,7 +58,7 @@ void InitModules() {
   // exit step), in this order.
   store::InitRecordStore();
   food::InitFileSet();
-  MarkCachedListsStale = food::MarkPickerListsStale;
+  state::MarkCachedListsStale = food::MarkPickerListsStale;
   editors::InstallRecordLoop();
   editors::InstallIngredientEditor();
   editors::InstallRecipeEditor();

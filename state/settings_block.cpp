@@ -1,11 +1,11 @@
 #include <cstring>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 
 #include "platform/files.h"
 #include "platform/runtime.h"
 
-namespace shell {
+namespace state {
 
 SettingsBlock DefaultSettings() {
   SettingsBlock s;
@@ -67,4 +67,4 @@ std::string ProgramDirectoryFile(std::string_view name) {
   return std::string(name);
 }
 
-}  // namespace shell
+}  // namespace state

@@ -1,8 +1,8 @@
 #include "state/state.h"
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 
-namespace shell {
+namespace state {
 
 char StateLetter = ' ';
 std::uint8_t LastExitKey = ' ';
@@ -32,4 +32,4 @@ void SetAllowanceName() {
   if (Settings.RdaSet >= 1 && Settings.RdaSet <= 4) AllowanceSetName = names[Settings.RdaSet - 1];
 }
 
-}  // namespace shell
+}  // namespace state

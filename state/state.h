@@ -8,7 +8,7 @@
 
 #include "platform/short_string.h"
 
-namespace shell {
+namespace state {
 
 // What the main loop does next: ' ' opening screen, 'X' leave, 'D' change
 // directory, food letters for the file set, reminder letters, ...
@@ -56,4 +56,4 @@ void ResetSharedState();
 // directory.  Installed by the record picker; null = nothing cached.
 extern void (*MarkCachedListsStale)();
 
-}  // namespace shell
+}  // namespace state

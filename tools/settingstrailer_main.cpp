@@ -18,7 +18,7 @@
 #include <iterator>
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::size_t FindBlock(const std::string& bytes) {
   for (std::size_t i = bytes.size() - TrailerSize; i < bytes.size(); ++i) {
     run = bytes[i] == 'Q' ? run + 1 : 0;
     if (run == 5) {
-      if (i + 1 + sizeof(shell::SettingsBlock) > bytes.size()) return std::string::npos;
+      if (i + 1 + sizeof(state::SettingsBlock) > bytes.size()) return std::string::npos;
       return i + 1;
     }
   }
@@ -64,7 +64,7 @@ int AppendTrailer(const std::string& path) {
   std::string trailer(TrailerSize, '\0');
   trailer[MarkerOffset] = 5;
   trailer.replace(MarkerOffset + 1, 5, "QQQQQ");
-  shell::SettingsBlock defaults = shell::DefaultSettings();
+  state::SettingsBlock defaults = state::DefaultSettings();
   std::memcpy(trailer.data() + BlockOffset, &defaults, sizeof defaults);
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out.write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
@@ -87,7 +87,7 @@ int Install(const std::string& source, const std::string& dest) {
     std::size_t from = FindBlock(old);
     std::size_t to = FindBlock(bytes);
     if (from != std::string::npos && to != std::string::npos) {
-      bytes.replace(to, sizeof(shell::SettingsBlock), old, from, sizeof(shell::SettingsBlock));
+      bytes.replace(to, sizeof(state::SettingsBlock), old, from, sizeof(state::SettingsBlock));
     }
     if (old == bytes) return 0;
   }

@@ -42,7 +42,7 @@
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -391,12 +391,12 @@ int main(int argc, char** argv) {
 
   // The program's steps run on a screen of their own that nobody sees.
   platform::UseScriptBackend("", false);
-  shell::Settings = shell::DefaultSettings();
-  shell::ResetSharedState();
+  state::Settings = state::DefaultSettings();
+  state::ResetSharedState();
   ui::ResetFieldState();
   ui::InitScreenToolkit(false);
-  shell::Settings.IngredientPath.clear();
-  shell::Settings.ProgramPath.assign((table.string() + "/").c_str());
+  state::Settings.IngredientPath.clear();
+  state::Settings.ProgramPath.assign((table.string() + "/").c_str());
   measures::LoadConversionTable();
   if (!OpenFiles()) return 1;
 

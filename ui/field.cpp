@@ -6,7 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/screen.h"
 
@@ -107,7 +107,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
 
   int length = static_cast<int>(text.size());
   int p = 0;
-  if (shell::LastExitKey == key::Click) p = std::min(MouseColumn - column, length);
+  if (state::LastExitKey == key::Click) p = std::min(MouseColumn - column, length);
   p = std::clamp(p, 0, maxLength - 1);
   bool atStart = p == 0;
 
@@ -122,7 +122,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
       if (!allowed.test(static_cast<std::size_t>(k)) || p == maxLength) {
         ErrorBeep();
       } else {
-        if (atStart && shell::Settings.DeleteOnFirstChar == 1) {
+        if (atStart && state::Settings.DeleteOnFirstChar == 1) {
           text.clear();
           DrawFrom(text, column, line, 0, maxLength);
         }
@@ -191,7 +191,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
         }
         // The unwind code always ends the edit: the state letter has changed
         // and the screen underneath must give up.
-        exits = IsExitKey(k) || k == shell::UnwindCode;
+        exits = IsExitKey(k) || k == state::UnwindCode;
         if (!exits) ErrorBeep();
       }
     } else {
@@ -200,7 +200,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
       if (!exits) ErrorBeep();
     }
 
-    if (exits && numberField && k != shell::UnwindCode) {
+    if (exits && numberField && k != state::UnwindCode) {
       std::string check = text;
       float value;
       ParseNumber(check, value);
@@ -216,7 +216,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
     if (exits) break;
   }
 
-  shell::LastExitKey = static_cast<std::uint8_t>(k);
+  state::LastExitKey = static_cast<std::uint8_t>(k);
   text = Trim(text);
   HideMouse();
   if (numberField) {
@@ -241,7 +241,7 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength, c
   WriteAt(3, 23, prompt + ": ");
 
   KeySet savedExitKeys = ExitKeys;
-  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, shell::UnwindCode});
+  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode});
 
   std::string text = defaultText.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
   int column = static_cast<int>(prompt.size()) + 5;
@@ -249,16 +249,16 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength, c
   WriteAt(column, 23, Padded(text, maxLength));
   EditField(text, column, 23, maxLength, allowed, helpKeyword);
 
-  std::uint8_t ended = shell::LastExitKey;
-  if (ended == key::Quit || ended == shell::UnwindCode) {
+  std::uint8_t ended = state::LastExitKey;
+  if (ended == key::Quit || ended == state::UnwindCode) {
     answer = defaultText;
   } else {
     answer = text;
   }
   if (ended == key::Quit) {
-    shell::LastExitKey = key::PromptAbandoned;
-  } else if (ended != shell::UnwindCode) {
-    shell::LastExitKey = key::NextField;
+    state::LastExitKey = key::PromptAbandoned;
+  } else if (ended != state::UnwindCode) {
+    state::LastExitKey = key::NextField;
   }
 
   ExitKeys = savedExitKeys;

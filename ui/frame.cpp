@@ -4,19 +4,19 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
-namespace shell {
+namespace ui {
 
 namespace {
 
 constexpr const char* Version = "4.26";
 
 void DrawMenuBar(char mode) {
-  const int bar = Settings.ScreenColour;
+  const int bar = state::Settings.ScreenColour;
   ui::SetColours(ui::White, bar, 'R');
   ui::WriteAt(1, 1, std::string(80, ' '));
   // The opening screen's bar ('A') has only the first two titles.
@@ -51,18 +51,18 @@ void DrawOpeningBox() {
 }
 
 void DrawStatusLine(char mode) {
-  if (!PendingMessage.empty()) {
-    ui::ShowMessage(PendingMessage.str(), "", 0);
+  if (!state::PendingMessage.empty()) {
+    ui::ShowMessage(state::PendingMessage.str(), "", 0);
   } else if (mode == 'A') {
     ui::ShowMessage("Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit", "", 0);
   } else {
     ui::ShowMessage("", "", 0);  // clears line 25 in the message colours
     std::string directory = platform::CurrentDir();
     // A long host path shows its last part, the part that tells directories apart.
-    if (directory.size() > DirectoryDisplay.Capacity) {
-      directory = directory.substr(directory.size() - DirectoryDisplay.Capacity);
+    if (directory.size() > state::DirectoryDisplay.Capacity) {
+      directory = directory.substr(directory.size() - state::DirectoryDisplay.Capacity);
     }
-    DirectoryDisplay = directory;
+    state::DirectoryDisplay = directory;
     std::string status = "Dr/Dir> " + directory;
     if (status.size() < 38) status.insert(0, 38 - status.size(), ' ');
     ui::WriteAt(41, 25, status);
@@ -80,7 +80,7 @@ void DrawScreenFrame(char mode) {
   DrawMenuBar(mode);
 
   if (mode == 'H') {
-    ui::SetColours(ui::White, Settings.ScreenColour, 'R');
+    ui::SetColours(ui::White, state::Settings.ScreenColour, 'R');
     ui::WriteAt(1, 1, "     HELP SCREEN - press <Esc> to return." + std::string(14, ' '));
     ui::SetColours(ui::Yellow, ui::Black, 'L');
   } else if (mode == 'O') {
@@ -93,7 +93,7 @@ void DrawScreenFrame(char mode) {
 
   DrawStatusLine(mode);
 
-  PendingMessage.clear();
+  state::PendingMessage.clear();
   if (mode == 'A' || mode == 'F') {
     ui::HideMouse();
   } else {
@@ -107,4 +107,4 @@ void DrawScreenFrame(char mode) {
   }
 }
 
-}  // namespace shell
+}  // namespace ui

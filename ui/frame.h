@@ -2,11 +2,11 @@
 // and the status line on line 25.
 #pragma once
 
-namespace shell {
+namespace ui {
 
 // mode: 'O' opening screen, 'H' help screen, 'G' general (cursor shown),
 // 'A' record picker, 'F' record editor, 'P' / 'p' processing (with or
 // without Esc); any other letter draws the plain frame.
 void DrawScreenFrame(char mode);
 
-}  // namespace shell
+}  // namespace ui

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/errors.h"
 #include "ui/frame.h"
 #include "ui/output.h"
@@ -43,7 +43,7 @@ void ShowHelp(const std::string& keyword) {
 }
 
 void PrintManual() {
-  const std::string manual = shell::ProgramDirectoryFile("TAV.DOC");
+  const std::string manual = state::ProgramDirectoryFile("TAV.DOC");
   platform::TextFile doc;
   if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
     platform::TakeIoResult();
@@ -51,7 +51,7 @@ void PrintManual() {
     return;
   }
   platform::TextFile printer;
-  if (!OpenPrinterPort(printer, std::string("LPT") + shell::Settings.PrinterPort)) {
+  if (!OpenPrinterPort(printer, std::string("LPT") + state::Settings.PrinterPort)) {
     platform::CloseText(doc);
     platform::TakeIoResult();
     return;
@@ -68,7 +68,7 @@ void PrintManual() {
     return;
   }
   if (total == 0) total = ManualLines;
-  shell::DrawScreenFrame('P');
+  ui::DrawScreenFrame('P');
   int count = 0;
   int failure = 0;  // the first printer write that failed
   while (!platform::AtEnd(doc)) {
@@ -97,7 +97,7 @@ void PrintManual() {
 
 bool RunUserEditor(const std::string& fileName) {
   int status = 0;
-  int result = platform::ExecProgram(shell::Settings.UserEditor.str(), {fileName}, status);
+  int result = platform::ExecProgram(state::Settings.UserEditor.str(), {fileName}, status);
   if (result == 0) {
     platform::MouseReset();
     SetupMouse();

@@ -22,9 +22,9 @@ void ShowHelp(const std::string& keyword) {
 // Shows help; true when a hot key pressed inside it (Alt-X ...) is to be
 // carried out at once by the screen that asked for help.
 bool HelpUnwound(const std::string& keyword) {
-  const bool before = shell::Unwinding();
+  const bool before = state::Unwinding();
   ShowHelp(keyword);
-  return !before && shell::Unwinding();
+  return !before && state::Unwinding();
 }
 
 int RunPullDownMenu(const std::string& keyword) {
@@ -75,7 +75,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
           } else if (mode == keymode::RightButtonQuits) {
             result = 'Q';
           } else {
-            if (HelpUnwound(helpKeyword)) return shell::UnwindCode;
+            if (HelpUnwound(helpKeyword)) return state::UnwindCode;
           }
         }
         if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
@@ -90,13 +90,13 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
 
     LastScanCode = platform::ReadKey();
     switch (LastScanCode) {
-      case platform::scan::AltI: shell::StateLetter = 'I'; return shell::UnwindCode;
-      case platform::scan::AltR: shell::StateLetter = 'R'; return shell::UnwindCode;
-      case platform::scan::AltM: shell::StateLetter = 'M'; return shell::UnwindCode;
-      case platform::scan::AltP: shell::StateLetter = 'P'; return shell::UnwindCode;
-      case platform::scan::AltX: shell::StateLetter = 'X'; return shell::UnwindCode;
+      case platform::scan::AltI: state::StateLetter = 'I'; return state::UnwindCode;
+      case platform::scan::AltR: state::StateLetter = 'R'; return state::UnwindCode;
+      case platform::scan::AltM: state::StateLetter = 'M'; return state::UnwindCode;
+      case platform::scan::AltP: state::StateLetter = 'P'; return state::UnwindCode;
+      case platform::scan::AltX: state::StateLetter = 'X'; return state::UnwindCode;
       case platform::scan::F1:
-        if (HelpUnwound(helpKeyword)) return shell::UnwindCode;
+        if (HelpUnwound(helpKeyword)) return state::UnwindCode;
         break;
       case platform::scan::F5: {
         int column = platform::WhereX(), line = platform::WhereY();
@@ -117,7 +117,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
 }
 
 std::uint8_t WaitKey(const std::string& helpKeyword) {
-  if (shell::Unwinding()) return shell::UnwindCode;
+  if (state::Unwinding()) return state::UnwindCode;
   return GetKey(keymode::Wait, helpKeyword);
 }
 
@@ -125,8 +125,8 @@ char PollKey(const std::string& helpKeyword) {
   LastPolledKey = GetKey(keymode::Poll, helpKeyword);
   switch (LastPolledKey) {
     case key::Escape: return 'E';
-    case shell::UnwindCode:
-      shell::LastExitKey = shell::UnwindCode;
+    case state::UnwindCode:
+      state::LastExitKey = state::UnwindCode;
       return 'E';
     case keymode::Poll: return 'N';
     default: return 'Y';

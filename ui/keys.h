@@ -2,7 +2,7 @@
 // screen tests, the internal command codes (what the menus and the hot keys
 // return as if typed), and the modes of GetKey.  The byte values are the
 // ones stored and compared everywhere; each is defined here once.  The unwind
-// code is shell::UnwindCode (state/state.h).
+// code is state::UnwindCode (state/state.h).
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -41,11 +41,11 @@ std::string Repeat(int count, char c) {
 
 int FileColour(int file) {
   switch (file) {
-    case 1: return shell::Settings.IngredientColour;
-    case 2: return shell::Settings.RecipeColour;
-    case 3: return shell::Settings.MealColour;
-    case 4: return shell::Settings.PlanColour;
-    default: return shell::Settings.ReminderColour;
+    case 1: return state::Settings.IngredientColour;
+    case 2: return state::Settings.RecipeColour;
+    case 3: return state::Settings.MealColour;
+    case 4: return state::Settings.PlanColour;
+    default: return state::Settings.ReminderColour;
   }
 }
 
@@ -53,7 +53,7 @@ void DrawEntry(int x, int y, int entry, bool selected) {
   if (selected)
     SetColours(Black, Cyan, 'R');
   else
-    SetColours(White, shell::Settings.ScreenColour, 'N');
+    SetColours(White, state::Settings.ScreenColour, 'N');
   WriteAt(x + 2, y + entry, Menu.Labels[entry]);
 }
 
@@ -179,7 +179,7 @@ void BuildPlannerMenu() {
 // An entry of the pull-down itself whose function is missing: the text is
 // shown by the next pass of the pull-down, which stays open.
 void PullDownNotAvailable() {
-  shell::PendingMessage = NotAvailableText(Trim(Menu.Labels[Menu.Entry]));
+  state::PendingMessage = NotAvailableText(Trim(Menu.Labels[Menu.Entry]));
   Menu.Quit = false;
 }
 
@@ -189,7 +189,7 @@ void ShowDocument(const std::string& document) {
     PullDownNotAvailable();
     return;
   }
-  std::string name = shell::ProgramDirectoryFile(document);
+  std::string name = state::ProgramDirectoryFile(document);
   char cursor = CursorState;
   ShowCursor();
   platform::TextFile file;
@@ -230,15 +230,15 @@ void RunTavCommand() {
       break;
     case 7:
       if (ChangeDirectory(DirectoryUse::Change))
-        shell::StateLetter = 'D';
+        state::StateLetter = 'D';
       else
-        Menu.Quit = shell::Unwinding();
+        Menu.Quit = state::Unwinding();
       break;
     case 8:
-      if (!ChooseTextFile("")) Menu.Quit = shell::Unwinding();
+      if (!ChooseTextFile("")) Menu.Quit = state::Unwinding();
       break;
     case 9: ReminderMenu(); break;
-    case 10: shell::StateLetter = 'X'; break;
+    case 10: state::StateLetter = 'X'; break;
   }
 }
 
@@ -269,15 +269,15 @@ void RunPlannerCommand() {
   if (Menu.Entry == 1)
     StartDayMenu();
   else if (Menu.Entry >= 2 && Menu.Entry <= 7)
-    shell::StateLetter = PlannerLetters[Menu.Entry];
+    state::StateLetter = PlannerLetters[Menu.Entry];
 }
 
 // Keeps the title within what the current screen offers.
 void ClampTitle() {
   if (Menu.Title < 1) Menu.Title = 1;
-  if (Menu.Title > 4) Menu.Title = shell::InPlanEditor ? 5 : 4;
-  if (Menu.Title > 2 && !(shell::InRecordEditor || shell::InViewer)) Menu.Title = 2;
-  if (Menu.Title > 3 && shell::InViewer) Menu.Title = 3;
+  if (Menu.Title > 4) Menu.Title = state::InPlanEditor ? 5 : 4;
+  if (Menu.Title > 2 && !(state::InRecordEditor || state::InViewer)) Menu.Title = 2;
+  if (Menu.Title > 3 && state::InViewer) Menu.Title = 3;
 }
 
 // Line 25 as the hint leaves it (the text, ".", blanks to the end).
@@ -312,7 +312,7 @@ std::string TitleText(int title) {
   switch (title) {
     case 1: return "TAV";
     case 2: return "Files";
-    case 3: return shell::InViewer ? "Editor" : "Records";
+    case 3: return state::InViewer ? "Editor" : "Records";
     case 4: return "Fields";
     default: return "Planner";
   }
@@ -322,9 +322,9 @@ bool TitleExists(int title) {
   switch (title) {
     case 1:
     case 2: return true;
-    case 3: return shell::InRecordEditor || shell::InViewer;
-    case 4: return shell::InRecordEditor && !shell::InViewer;
-    case 5: return shell::InRecordEditor && shell::InPlanEditor && !shell::InViewer;
+    case 3: return state::InRecordEditor || state::InViewer;
+    case 4: return state::InRecordEditor && !state::InViewer;
+    case 5: return state::InRecordEditor && state::InPlanEditor && !state::InViewer;
     default: return false;
   }
 }
@@ -334,7 +334,7 @@ void BuildMenu(int title) {
     case 1: BuildTavMenu(); break;
     case 2: BuildFilesMenu(); break;
     case 3:
-      if (shell::InViewer)
+      if (state::InViewer)
         BuildEditorMenu();
       else
         BuildRecordsMenu();
@@ -359,7 +359,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   const int t = std::clamp(static_cast<int>(Menu.Labels[count + 1].size()), 2, l1 + 1);
   const BoxCharacters& b = Box;
 
-  SetColours(White, shell::Settings.ScreenColour, 'N');
+  SetColours(White, state::Settings.ScreenColour, 'N');
   std::string top;
   top += b.DoubleTopLeft;
   top += b.DoubleHorizontal;
@@ -439,7 +439,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
     }
     if (k == key::Enter || k == key::Tab) return s;
     if (k == key::Escape) return MenuEscape;
-    if (k == shell::UnwindCode) return MenuUnwind;
+    if (k == state::UnwindCode) return MenuUnwind;
     ErrorBeep();
   }
 }
@@ -450,8 +450,8 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   HideCursor();
   MenuOpen = true;
   // ' ' while the menu is open means that no command has set a letter yet.
-  const char letterBefore = shell::StateLetter;
-  shell::StateLetter = ' ';
+  const char letterBefore = state::StateLetter;
+  state::StateLetter = ' ';
   Menu.ResultKey = MenuNothing;
   Menu.PullDownShown = true;
   if (MenuOpenedByMouse) Menu.Title = (MouseColumn - 3) / 9 + 1;
@@ -462,11 +462,11 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   std::memcpy(messageLine, platform::VideoMemory() + platform::VideoOffset(25, 1), 160);
 
   do {
-    if (!shell::PendingMessage.empty())
-      ShowMessage(shell::PendingMessage.str(), "", 0);
+    if (!state::PendingMessage.empty())
+      ShowMessage(state::PendingMessage.str(), "", 0);
     else
       ShowMessage(MenuHint, "", 0);
-    shell::PendingMessage.clear();
+    state::PendingMessage.clear();
     Menu.RequestedTitle = 0;
 
     ClampTitle();
@@ -482,7 +482,7 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
       int r = MenuBox(9 * (Menu.Title - 1) + 1, 2, Menu.Count, Menu.Entry, true);
       Menu.Entry = r;
       if (r == MenuLeft) {
-        if (Menu.Title == 5 && !shell::InRecordEditor)
+        if (Menu.Title == 5 && !state::InRecordEditor)
           Menu.Title = 2;
         else if (Menu.Title > 1)
           --Menu.Title;
@@ -504,20 +504,20 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
         if (Menu.Title > 1) --Menu.Title;
       } else if (k == 0 && LastScanCode == platform::scan::Right) {
         if (TitleExists(Menu.Title + 1)) ++Menu.Title;
-      } else if (k == key::Escape || k == shell::UnwindCode) {
+      } else if (k == key::Escape || k == state::UnwindCode) {
         Menu.Quit = true;
       }
     }
     RestoreScreen(saved);
   } while (!Menu.Quit);
 
-  if (shell::StateLetter != ' ') {
-    Menu.ResultKey = shell::UnwindCode;
-    shell::LastExitKey = shell::UnwindCode;
+  if (state::StateLetter != ' ') {
+    Menu.ResultKey = state::UnwindCode;
+    state::LastExitKey = state::UnwindCode;
   } else {
     // Nothing was started: the screen below goes on with the job it was
     // doing (a question of the file set still leads to its editor).
-    shell::StateLetter = letterBefore;
+    state::StateLetter = letterBefore;
   }
   // Leave the message line as it was unless a command wrote to it.
   if (LineShowsHint())
@@ -540,7 +540,7 @@ void RunMenuCommand() {
 
 void InstallMenus() {
   PullDownMenuHook = &PullDownMenu;
-  shell::SetAllowanceName();
+  state::SetAllowanceName();
 }
 
 }  // namespace ui

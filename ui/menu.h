@@ -2,7 +2,7 @@
 //
 // PullDownMenu runs from any screen that waits for a key (F10 or a click on
 // line 1, through ui::PullDownMenuHook).  An entry either runs a command at
-// once, changes shell::StateLetter so that the main loop runs a job (the menu
+// once, changes state::StateLetter so that the main loop runs a job (the menu
 // then returns the unwind code), or returns an internal key code that the
 // screen underneath handles as if the user had typed it.  The Records and
 // Fields menus are built from the exit-key set of the field being edited.
@@ -104,7 +104,7 @@ void FileMenu(int fileNumber);
 void ReminderMenu();
 void StartDayMenu();
 // Asks for a drive/directory and tries it: the directory to change to (kept
-// in shell::DirectoryDisplay, changed to by the main loop) or the target
+// in state::DirectoryDisplay, changed to by the main loop) or the target
 // directory of a merge (kept in the settings' LastDirectory).
 enum class DirectoryUse { Change, MergeTarget };
 bool ChangeDirectory(DirectoryUse use);

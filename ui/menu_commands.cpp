@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -117,7 +117,7 @@ int SubMenuBox(int column, int line, const std::string& titleText, int count,
     rememberedEntry = static_cast<std::int16_t>(r);
   } else if (r == MenuUnwind) {
     // Recorded so that every menu level below sees the unwind at once.
-    shell::LastExitKey = shell::UnwindCode;
+    state::LastExitKey = state::UnwindCode;
     Menu.Quit = true;
   } else {
     Menu.Quit = false;
@@ -141,7 +141,7 @@ void FileMenu(int n) {
     SetMenuEntry(6, "Import ASCII Recipe File", "IMPORT ASCII RECIPES");
     Menu.Count = count;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, count,
-                       shell::Settings.FileMenuEntry);
+                       state::Settings.FileMenuEntry);
     if (r < 1 || r > count) return;
     Menu.Quit = true;
     switch (r) {
@@ -150,35 +150,35 @@ void FileMenu(int n) {
           SubMenuNotAvailable(r);
           continue;
         }
-        if (ListingMenuHook(n) || shell::Unwinding()) return;
+        if (ListingMenuHook(n) || state::Unwinding()) return;
         continue;
       case 2:
         if (QueryMenuHook == nullptr) {
           SubMenuNotAvailable(r);
           continue;
         }
-        shell::StateLetter = letter;
-        if (QueryMenuHook(n) || shell::Unwinding()) return;
-        shell::StateLetter = ' ';
+        state::StateLetter = letter;
+        if (QueryMenuHook(n) || state::Unwinding()) return;
+        state::StateLetter = ' ';
         continue;
       case 3:
-        shell::StateLetter = letter;
+        state::StateLetter = letter;
         return;
       case 4:
-        shell::StateLetter = static_cast<char>('0' + n);
+        state::StateLetter = static_cast<char>('0' + n);
         return;
       case 5:
         if (!MergeAvailable) {
           SubMenuNotAvailable(r);
           continue;
         }
-        shell::StateLetter = letter;
+        state::StateLetter = letter;
         if (ChangeDirectory(DirectoryUse::MergeTarget)) {
           Menu.PendingMerge = true;
           return;
         }
-        if (shell::Unwinding()) return;
-        shell::StateLetter = ' ';
+        if (state::Unwinding()) return;
+        state::StateLetter = ' ';
         continue;
       case 6:
         if (!ImportAvailable) {
@@ -186,12 +186,12 @@ void FileMenu(int n) {
           continue;
         }
         Menu.PendingImport = true;
-        if (ChooseTextFile(shell::Settings.ImportFileName.str())) {
-          shell::StateLetter = 'R';
+        if (ChooseTextFile(state::Settings.ImportFileName.str())) {
+          state::StateLetter = 'R';
           return;
         }
         Menu.PendingImport = false;
-        if (shell::Unwinding()) return;
+        if (state::Unwinding()) return;
         continue;
     }
   }
@@ -210,7 +210,7 @@ void ReminderMenu() {
     SetMenuEntry(4, "Rebuild Reminder key ", "I/O ERRORS");
     Menu.Count = 4;
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
-                       shell::Settings.ReminderMenuEntry);
+                       state::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
     // The reminder letters go to the reminder module's dispatcher.
     if (LetterHandledHook == nullptr || !LetterHandledHook(letters[r])) {
@@ -218,7 +218,7 @@ void ReminderMenu() {
       continue;
     }
     Menu.Quit = true;
-    shell::StateLetter = letters[r];
+    state::StateLetter = letters[r];
     return;
   }
 }
@@ -227,12 +227,12 @@ void StartDayMenu() {
   const std::string opener = Menu.Labels[Menu.Entry];
   for (int d = 1; d <= 7; ++d) SetMenuEntry(d, WeekdayNames[d], "START DAY");
   Menu.Count = 7;
-  std::int16_t day = shell::Settings.StartDay;
+  std::int16_t day = state::Settings.StartDay;
   int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, day);
   if (r < 1 || r > 7) return;
   Menu.Quit = true;
-  shell::Settings.StartDay = day;
-  shell::StateLetter = 'P';
+  state::Settings.StartDay = day;
+  state::StateLetter = 'P';
 }
 
 bool ChangeDirectory(DirectoryUse use) {
@@ -241,7 +241,7 @@ bool ChangeDirectory(DirectoryUse use) {
   std::string prompt = "Drive/Dir ";
   if (merging) prompt += "of target file ";
   prompt += "(wildcard for list. E.g. \"*\")";
-  const std::string defaultAnswer = merging ? shell::Settings.LastDirectory.str() : "";
+  const std::string defaultAnswer = merging ? state::Settings.LastDirectory.str() : "";
 
   for (;;) {
     const char cursor = CursorState;
@@ -249,22 +249,22 @@ bool ChangeDirectory(DirectoryUse use) {
     std::string answer;
     PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
     if (cursor != 'N') HideCursor();
-    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
+    if (state::LastExitKey == key::PromptAbandoned || state::Unwinding()) return false;
     answer = Trim(answer);
     if (answer.empty()) return false;
 
     if (HasWildcard(answer)) {
       const std::string pattern = answer;
       char choice = PickDirectory(pattern, answer);
-      if (shell::Unwinding()) return false;
+      if (state::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 
     // A name picked from the list carries its directory and can be longer
     // than the place it is kept in; cut short it would name another
     // directory (or none).
-    const std::size_t room = merging ? shell::Settings.LastDirectory.Capacity
-                                     : shell::DirectoryDisplay.Capacity;
+    const std::size_t room = merging ? state::Settings.LastDirectory.Capacity
+                                     : state::DirectoryDisplay.Capacity;
     if (answer.size() > room) {
       ShowMessage("Drive/Dir name too long, at most " + std::to_string(room) + " characters", "", 10);
       continue;
@@ -280,22 +280,22 @@ bool ChangeDirectory(DirectoryUse use) {
     platform::ChangeDir(here);
     platform::TakeIoResult();
     if (merging)
-      shell::Settings.LastDirectory = answer;
+      state::Settings.LastDirectory = answer;
     else
-      shell::DirectoryDisplay = answer;
+      state::DirectoryDisplay = answer;
     return true;
   }
 }
 
 bool ChooseTextFile(const std::string& defaultName) {
-  if (shell::InViewer) {
+  if (state::InViewer) {
     // Also kept pending: the pull-down's next pass would overwrite it.
-    shell::PendingMessage = "already editing a file, leave screen output first";
-    ShowMessage(shell::PendingMessage.str(), "", 10);
+    state::PendingMessage = "already editing a file, leave screen output first";
+    ShowMessage(state::PendingMessage.str(), "", 10);
     return false;
   }
   if (!Menu.PendingImport && OutputTextFileHook == nullptr) {
-    shell::PendingMessage = NotAvailableText("Output text file");
+    state::PendingMessage = NotAvailableText("Output text file");
     return false;
   }
   for (;;) {
@@ -303,14 +303,14 @@ bool ChooseTextFile(const std::string& defaultName) {
     PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
                defaultName, "Output Text File");
     // Esc keeps the default as the answer; it still abandons the question.
-    if (shell::LastExitKey == key::PromptAbandoned || shell::Unwinding()) return false;
+    if (state::LastExitKey == key::PromptAbandoned || state::Unwinding()) return false;
     name = Trim(name);
     if (name.empty()) return false;
 
     if (HasWildcard(name)) {
       const std::string pattern = name;
       char choice = PickTextFile(pattern, name);
-      if (shell::Unwinding()) return false;
+      if (state::Unwinding()) return false;
       if (choice != 'Y') continue;
     }
 
@@ -323,7 +323,7 @@ bool ChooseTextFile(const std::string& defaultName) {
     platform::CloseText(file);
     platform::TakeIoResult();
     if (Menu.PendingImport) {
-      shell::Settings.ImportFileName = name;
+      state::Settings.ImportFileName = name;
       return true;
     }
     MenuOpen = false;

@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/screen.h"
 
@@ -16,14 +16,14 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
   HideMouse();
   int foreground, background;
   GetColours(foreground, background);
-  SetColours(LightCyan, shell::Settings.ScreenColour, 'R');
+  SetColours(LightCyan, state::Settings.ScreenColour, 'R');
   platform::GotoXY(1, 25);
   platform::ClrEol();
   if (text.empty()) return;  // the line stays clear, in the message colours
 
   text += ".";
   if (text.size() < 66 && !helpKeyword.empty()) text += " Press Key.";
-  if (text.size() < 66) text = shell::Settings.UserName.str() + text;
+  if (text.size() < 66) text = state::Settings.UserName.str() + text;
   WriteAt(1, 25, text);
 
   if (beepMs > 0) {
@@ -40,7 +40,7 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
     MenuOpen = true;
     std::uint8_t key = WaitKey(helpKeyword);
     MenuOpen = menuWasOpen;
-    if (key == shell::UnwindCode) shell::LastExitKey = shell::UnwindCode;
+    if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   }
 
   SetColours(foreground, background, 'Z');
@@ -126,7 +126,7 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
 
   const ChoiceKind& k = FindKind(kind);
   std::string text = prompt + k.Suffix;
-  if (text.size() + shell::Settings.UserName.size() < 60) text = shell::Settings.UserName.str() + text;
+  if (text.size() + state::Settings.UserName.size() < 60) text = state::Settings.UserName.str() + text;
   text += "/Esc) ?";
   int width = static_cast<int>(text.size()) + 4;
   while (width < 34) {
@@ -176,8 +176,8 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
       key = key::Enter;
     }
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    if (key == shell::UnwindCode) {
-      shell::LastExitKey = shell::UnwindCode;
+    if (key == state::UnwindCode) {
+      state::LastExitKey = state::UnwindCode;
       key = key::Escape;
     }
     if (key == key::Enter) {

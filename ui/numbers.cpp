@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 
@@ -200,8 +200,8 @@ void FormatNumber(float value, std::string& text, int width) {
   }
 
   if (decimals < 0) decimals = 0;
-  if (NutritionOutputActive && decimals > shell::Settings.NutritionDecimals) {
-    decimals = shell::Settings.NutritionDecimals < 0 ? 0 : shell::Settings.NutritionDecimals;
+  if (NutritionOutputActive && decimals > state::Settings.NutritionDecimals) {
+    decimals = state::Settings.NutritionDecimals < 0 ? 0 : state::Settings.NutritionDecimals;
   }
   std::string t = DecimalText(value, decimals);
   // Rounding may carry into one more digit than the width holds (9999.6 in

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -38,7 +38,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   platform::TextFile source;
   platform::OpenText(source, OutputName, platform::TextMode::Read);
   if (CheckIO('Y') != 0) return CopyEnd::Failed;
-  shell::DrawScreenFrame('P');
+  ui::DrawScreenFrame('P');
   long count = 0;  // lines on the current page
   bool aborted = false;
   std::string line;
@@ -90,7 +90,7 @@ bool SourceReadable() {
 bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
   name = Trim(name);
-  if (name.empty() || shell::Unwinding()) return false;
+  if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
   platform::OpenText(probe, name, platform::TextMode::Read);
   int result = platform::TakeIoResult();
@@ -106,7 +106,7 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
     if (answer == key::Escape) return false;
     if (answer == 'A') mode = platform::TextMode::Append;
   } else if (result != 2) {
-    shell::PendingMessage = "Cannot write to " + name +
+    state::PendingMessage = "Cannot write to " + name +
                             (result == 5 ? ", file is Directory or Readonly"
                                          : ", file open or disk error");
     return false;
@@ -130,12 +130,12 @@ bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
 }
 
 bool OpenTempOutput() {
-  shell::LastExitKey = 'Z';
+  state::LastExitKey = 'Z';
   OutputOnScreen = false;
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
   if (CheckIO('Y') != 0) return false;
-  if (!Menu.PendingImport) shell::DrawScreenFrame('P');
+  if (!Menu.PendingImport) ui::DrawScreenFrame('P');
   SelectBoxCharacters(false);
   return true;
 }
@@ -197,14 +197,14 @@ void OutputTextFile(const std::string& fileName) {
 
 void OutputDestination(const std::string& sourceName) {
   if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
-  if (CheckIO('Y') != 0 || shell::Unwinding()) return;
+  if (CheckIO('Y') != 0 || state::Unwinding()) return;
   SelectBoxCharacters(true);
   const std::string source = sourceName.rfind("TF-", 0) == 0 ? sourceName : "TF-" + std::string(TempOutputName);
   if (sourceName.rfind("TF-", 0) != 0) OutputName = TempOutputName;
 
   for (;;) {
-    shell::DrawScreenFrame('G');
-    char answer = shell::Unwinding()
+    ui::DrawScreenFrame('G');
+    char answer = state::Unwinding()
                       ? static_cast<char>(key::Escape)
                       : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");
     if (answer == key::Escape) return;
@@ -212,10 +212,10 @@ void OutputDestination(const std::string& sourceName) {
     if (answer == 'S') {
       // A document can be shown from the Editor menu while the viewer is
       // up: the flag stays set for the outer viewer.
-      const bool wasInViewer = shell::InViewer;
-      shell::InViewer = true;
+      const bool wasInViewer = state::InViewer;
+      state::InViewer = true;
       ShowText(source);
-      shell::InViewer = wasInViewer;
+      state::InViewer = wasInViewer;
       continue;
     }
     platform::TextFile target;
@@ -224,7 +224,7 @@ void OutputDestination(const std::string& sourceName) {
     int linesPerPage = 0;
     if (kind == Destination::Printer) {
       if (!OpenPrinterPort(target, "PRN")) continue;
-      linesPerPage = NoPageBreaks ? 0 : shell::Settings.PrinterLinesPerPage;
+      linesPerPage = NoPageBreaks ? 0 : state::Settings.PrinterLinesPerPage;
     } else if (!OpenDiskFile(target, diskName)) {
       continue;
     }
@@ -248,7 +248,7 @@ void OutputDestination(const std::string& sourceName) {
       platform::CloseText(target);
     }
     if (CheckIO('Y') == 0 && complete && copied > 0 && kind == Destination::Disk) {
-      shell::PendingMessage = "Output is in file " + diskName;
+      state::PendingMessage = "Output is in file " + diskName;
     }
   }
 }

@@ -9,7 +9,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/frame.h"
 
 namespace ui {
@@ -68,7 +68,7 @@ void GetColours(int& foreground, int& background) {
 }
 
 void SelectBoxCharacters(bool forScreen) {
-  if (forScreen || shell::Settings.IbmPrinter == 1) {
+  if (forScreen || state::Settings.IbmPrinter == 1) {
     Box = BoxCharacters{char(201), char(187), char(200), char(188), char(186), char(205),
                         char(197), char(179), char(196), char(199), char(182), char(209),
                         char(207), char(218), char(191), char(192), char(217), char(178)};
@@ -224,7 +224,7 @@ void DrawSeparator(int line) {
 }
 
 void DrawRecordFrame(const std::string& title, int colour) {
-  shell::DrawScreenFrame('F');
+  ui::DrawScreenFrame('F');
   SetColours(Black, colour, 'R');
   if (!title.empty()) {
     std::string t = title.size() < 32 ? std::string(32 - title.size(), ' ') + title : title;

@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
 #include "ui/field.h"
@@ -265,7 +265,7 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
 // --- drawing --------------------------------------------------------------
 
 void DrawFrame() {
-  shell::DrawScreenFrame(View.Kind.FrameMode);
+  ui::DrawScreenFrame(View.Kind.FrameMode);
   std::uint8_t* video = platform::VideoMemory();
   if (View.Kind.Help) {
     std::uint8_t border = ColourDisplay ? 0x10 : 0x70;
@@ -285,7 +285,7 @@ std::string DefaultStatus() {
   if (View.Kind.Help) {
     return " Scroll Up/Dn=arrow  PageUp/Dn  ^Find  ^PageUP=Top  ^PageDn=Bottom  <Esc>=Quit";
   }
-  return std::string(shell::Settings.ViewerOverstrike ? " Overstrike> " : " Insert mode>") +
+  return std::string(state::Settings.ViewerOverstrike ? " Overstrike> " : " Insert mode>") +
          " Use arrows, PageUp/Dn  ^PgUp=Top  ^PgDn=Bot  ^Find   <Esc>=Exit";
 }
 
@@ -438,7 +438,7 @@ void Click() {
 bool TypeChar(char c) {
   Line* line = View.Current;
   const std::size_t longest = static_cast<std::size_t>(View.Kind.Longest);
-  const bool insert = shell::Settings.ViewerOverstrike == 0;
+  const bool insert = state::Settings.ViewerOverstrike == 0;
   std::size_t i = static_cast<std::size_t>(Index());
   if (insert && static_cast<std::size_t>(LastNonBlank(line)) >= longest) {
     View.Status = "line is full, delete characters first";
@@ -540,7 +540,7 @@ void Backspace() {
 }
 
 void SplitLine() {
-  if (shell::Settings.ViewerOverstrike == 0) {
+  if (state::Settings.ViewerOverstrike == 0) {
     Line* line = View.Current;
     std::size_t i = std::min(static_cast<std::size_t>(Index()), line->Chars.size());
     std::size_t end = static_cast<std::size_t>(LastNonBlank(line));
@@ -593,7 +593,7 @@ void RestoreLine() {
 void ForwardFind() {
   std::string answer;
   PromptLine(answer, "Forward Find", 20, PrintableChars(), Viewer.SearchText, "SCREEN OUTPUT");
-  if (shell::LastExitKey != key::NextField || answer.empty()) return;
+  if (state::LastExitKey != key::NextField || answer.empty()) return;
   Viewer.SearchText = answer;
   std::string wanted = UpperCase(answer);
   for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {
@@ -644,17 +644,17 @@ bool ConfirmLeave() {
   if (answer == 'Y') {
     // Leaving on a hot key (Alt-X ...) waits at a failed save as well, and
     // the hot key is dropped then: the text stays on the screen.
-    const bool unwinding = shell::Unwinding();
-    if (unwinding) shell::LastExitKey = 'Z';
+    const bool unwinding = state::Unwinding();
+    if (unwinding) state::LastExitKey = 'Z';
     if (!SaveText()) return false;
-    if (unwinding) shell::LastExitKey = shell::UnwindCode;
+    if (unwinding) state::LastExitKey = state::UnwindCode;
   }
   return true;
 }
 
 // Insert and overstrike change places; the status line shows the new mode.
 void ToggleOverstrike() {
-  shell::Settings.ViewerOverstrike = shell::Settings.ViewerOverstrike ? 0 : 1;
+  state::Settings.ViewerOverstrike = state::Settings.ViewerOverstrike ? 0 : 1;
   View.Status.clear();
 }
 
@@ -662,7 +662,7 @@ void ToggleOverstrike() {
 // the unwind code does.  True when the viewer closes.
 bool FindOrLeave() {
   ForwardFind();
-  return shell::Unwinding() && ConfirmLeave();
+  return state::Unwinding() && ConfirmLeave();
 }
 
 // Handles one key; true when the viewer closes.
@@ -709,7 +709,7 @@ bool HandleKey(std::uint8_t key) {
     case viewcmd::EndOfLine: EndOfLine(); return false;
     case key::Click: Click(); return false;
     case viewcmd::Leave:
-    case shell::UnwindCode: return ConfirmLeave();
+    case state::UnwindCode: return ConfirmLeave();
     default: break;
   }
   if (edit) {
@@ -738,7 +738,7 @@ namespace {
 
 void ShowTextOnce(const std::string& name) {
   const bool textFile = name.rfind("TF-", 0) == 0;
-  if (textFile && !shell::Settings.UserEditor.empty()) {
+  if (textFile && !state::Settings.UserEditor.empty()) {
     if (RunUserEditor(name.substr(3))) return;
   }
   if (textFile) {
@@ -746,7 +746,7 @@ void ShowTextOnce(const std::string& name) {
     View.FileName = name.substr(3);
   } else {
     View.Kind = Profile{true, 'H', 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
-    View.FileName = shell::ProgramDirectoryFile("TAV.DOC");
+    View.FileName = state::ProgramDirectoryFile("TAV.DOC");
     ShowMessage("Loading TAV.DOC", "", 0);
     HideCursor();
   }
@@ -791,7 +791,7 @@ void ShowTextOnce(const std::string& name) {
       continue;
     }
     std::uint8_t key = LastPolledKey;
-    if (polled == 'E' && key != shell::UnwindCode) key = viewcmd::Leave;
+    if (polled == 'E' && key != state::UnwindCode) key = viewcmd::Leave;
     if (HandleKey(key)) break;
     redraw = true;
   }

@@ -13,7 +13,7 @@
 #include "food/records.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -63,7 +63,7 @@ class IngredientCommands : public ::testing::Test {
   // Edits a record of the file (as the record loop would hand it over) and
   // returns the field the editor ended on.
   int EditFrom(int field, const std::string& script, food::IngredientRecord* out = nullptr) {
-    shell::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
+    state::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
     ui::ExitKeys = editors::BaseExitKeys();
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, numbers_[1], &r);
@@ -71,7 +71,7 @@ class IngredientCommands : public ::testing::Test {
     platform::AppendScript(script);
     editors::EditIngredient(r, editors::IngredientMode, oldName);
     if (out) *out = r;
-    return shell::Settings.IngredientEditorField;
+    return state::Settings.IngredientEditorField;
   }
 
   testsupport::ScratchDir dir_;
@@ -98,10 +98,10 @@ TEST_F(IngredientCommands, FieldsFollowEachOtherPastTheClosedOnes) {
       {true, "", "", 15, "Up PgDn", 12},
   };
   for (const Case& c : cases) {
-    shell::Settings.AutoFillExchanges = c.AutoFill;
-    shell::Settings.UserNutrientName1 = c.User1;
-    shell::Settings.UserNutrientName2 = c.User2;
-    shell::Settings.IngredientEditorPositions[2] = 8;
+    state::Settings.AutoFillExchanges = c.AutoFill;
+    state::Settings.UserNutrientName1 = c.User1;
+    state::Settings.UserNutrientName2 = c.User2;
+    state::Settings.IngredientEditorPositions[2] = 8;
     EXPECT_EQ(EditFrom(c.From, c.Script), c.Ends) << c.From << " " << c.Script;
   }
 }
@@ -121,10 +121,10 @@ TEST_F(IngredientCommands, AClickChoosesTheFieldUnderThePointer) {
       {21, 45, false, 26, 2}, {22, 60, false, 27, 8}, {22, 60, true, 0, 0}, {21, 45, true, 3, 0},
   };
   for (const Case& c : cases) {
-    shell::Settings.AutoFillExchanges = c.AutoFill;
+    state::Settings.AutoFillExchanges = c.AutoFill;
     const std::string script = "click " + std::to_string(c.Line) + " " + std::to_string(c.Column) + " PgDn";
     EXPECT_EQ(EditFrom(3, script), c.Field) << c.Line << "," << c.Column;
-    const std::int16_t* positions = shell::Settings.IngredientEditorPositions;
+    const std::int16_t* positions = state::Settings.IngredientEditorPositions;
     const int item = c.Field == 25 ? positions[1] : c.Field >= 26 ? positions[2] : positions[0];
     if (c.Item != 0) {
       EXPECT_EQ(item, c.Item) << c.Line << "," << c.Column;
@@ -147,7 +147,7 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
   ui::RecordChanged = false;
   editors::MultiplyIngredient(r);
   EXPECT_FALSE(ui::RecordChanged);
-  EXPECT_EQ(shell::LastExitKey, ui::key::Multiply);
+  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
   EXPECT_EQ(r.Measurement.str(), "LB");
 
   platform::AppendScript("\"OZ\" Enter \"2\" Enter");
@@ -171,7 +171,7 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
 // new record with that name, which is stored even when nothing is typed.
 TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   food::HandedOverName = "NEW THING";
-  shell::StateLetter = 'a';
+  state::StateLetter = 'a';
   platform::AppendScript("Esc \"Y\"");
   editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
   EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
@@ -179,8 +179,8 @@ TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   std::string name = "NEW THING";
   store::LookUpKey(food::IngredientNameKey, ref, name);
   EXPECT_TRUE(store::StoreOk);
-  EXPECT_EQ(shell::Settings.LastFindNameIngredient.str(), "NEW THING");
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::Settings.LastFindNameIngredient.str(), "NEW THING");
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
@@ -194,9 +194,9 @@ TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   }
   // APPLE gets 3; CORN is deleted from the list; Esc ends the list.
   platform::AppendScript("\"3\" PgDn Ctrl-D Esc");
-  shell::StateLetter = 'P';
+  state::StateLetter = 'P';
   editors::EditFileRecords('K', list, food::IngredientData);
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
   food::IngredientRecord apple;
   store::ReadRecord(food::IngredientData, numbers_[0], &apple);
   EXPECT_FLOAT_EQ(apple.ShoppingQuantity, 3);
@@ -206,14 +206,14 @@ TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   // the list.
   platform::AppendScript("Enter Ctrl-D");
   editors::EditFileRecords('K', list, food::IngredientData);
-  EXPECT_EQ(shell::PendingMessage.str(), "No more records on list");
+  EXPECT_EQ(state::PendingMessage.str(), "No more records on list");
   store::ReadRecord(food::IngredientData, numbers_[0], &apple);
   EXPECT_FLOAT_EQ(apple.ShoppingQuantity, 3);
 
-  shell::PendingMessage.clear();
+  state::PendingMessage.clear();
   editors::EditFileRecords('K', list, food::IngredientData);
-  EXPECT_EQ(shell::PendingMessage.str(), "No records on list");
-  EXPECT_EQ(shell::StateLetter, 'P');
+  EXPECT_EQ(state::PendingMessage.str(), "No records on list");
+  EXPECT_EQ(state::StateLetter, 'P');
   store::CloseKeyFile(list);
 }
 

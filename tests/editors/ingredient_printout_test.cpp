@@ -10,7 +10,7 @@
 #include "food/records.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
@@ -26,8 +26,8 @@ std::string Framed(const std::string& content) { return "|" + Left(content, 77) 
 TEST(IngredientPrintout, HeadAndNutritionBlockFollowTheLayout) {
   testsupport::ScratchDir dir;
   testsupport::StartScreen("Esc");
-  shell::Settings.IbmPrinter = 0;
-  shell::DisplayNutrition = true;
+  state::Settings.IbmPrinter = 0;
+  state::DisplayNutrition = true;
   measures::ClearConversionTable();
   measures::ConversionTable.VitaminAllowances[5] = 60;   // C
   measures::ConversionTable.MineralAllowances[0] = 800;  // calcium

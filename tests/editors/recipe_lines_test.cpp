@@ -55,7 +55,7 @@ TEST_F(RecipeLines, BlankingALineMovesTheRestUpOrEmptiesThemAll) {
     testsupport::StartScreen(c.Script);
     food::RecipeRecord r = FiveLines();
     r.Quantities[c.Line - 1].clear();
-    shell::LastExitKey = ui::key::NextField;
+    state::LastExitKey = ui::key::NextField;
     ui::RecordChanged = false;
     EXPECT_EQ(editors::BlankLine(r, c.Line), c.Asked) << c.Script;
     std::vector<std::string> names = Names(r);
@@ -79,7 +79,7 @@ TEST_F(RecipeLines, BlankingAnEmptyLineChangesNothing) {
   testsupport::StartScreen("");
   food::RecipeRecord r = FiveLines();
   ui::RecordChanged = false;
-  shell::LastExitKey = ui::key::Quit;
+  state::LastExitKey = ui::key::Quit;
   editors::BlankLine(r, 6);
   EXPECT_FALSE(ui::RecordChanged);
   EXPECT_EQ(r.ItemNames[4].str(), "FIVE");
@@ -95,7 +95,7 @@ TEST_F(RecipeLines, MultiplyScalesServingsAndLinesInStandardMeasures) {
   ui::RecordChanged = false;
   editors::MultiplyRecipe(r, 'R');
   EXPECT_TRUE(ui::RecordChanged);
-  EXPECT_EQ(shell::LastExitKey, ui::key::Multiply);
+  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
   EXPECT_EQ(r.Servings.str(), "8");
   EXPECT_EQ(r.Measures[0].str(), "TBS");  // 4 TSP are 1 1/3 TBS
   EXPECT_EQ(r.Quantities[0].str(), "1 1/3");
@@ -110,7 +110,7 @@ TEST_F(RecipeLines, MultiplyLeftWithEscChangesNothing) {
   ui::RecordChanged = false;
   editors::MultiplyRecipe(r, 'R');
   EXPECT_FALSE(ui::RecordChanged);
-  EXPECT_EQ(shell::LastExitKey, ui::key::Multiply);
+  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
   EXPECT_EQ(r.Servings.str(), "4");
   EXPECT_EQ(r.Quantities[0].str(), "2");
 }

@@ -18,7 +18,7 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrition_display.h"
 #include "nutrition/roll_up.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -44,7 +44,7 @@ class StarterSet : public ::testing::TestWithParam<const char*> {
     fs::copy_file(fs::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL", dir_.path() / "TAV.TBL");
     CheckEveryFoodFile();
     testsupport::StartScreen("");
-    shell::Settings.IngredientPath.clear();
+    state::Settings.IngredientPath.clear();
     measures::LoadConversionTable();
     store::InitPagePool();
     for (int i = 0; i < food::FoodFileCount; ++i)

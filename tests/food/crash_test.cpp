@@ -409,7 +409,7 @@ TEST(CrashTest, AKilledKeyRebuildLeavesTheOldKeyFileOrNone) {
       // The next open offers the rebuild.
       testsupport::StartScreen("\"Y\" Enter Enter");
       store::InitPagePool();
-      shell::StateLetter = 'R';
+      state::StateLetter = 'R';
       ASSERT_TRUE(food::OpenRecipeFiles());
       food::CloseFileSet();
       ASSERT_EQ(Tavcheck(dir.path().string()).Code, 0);

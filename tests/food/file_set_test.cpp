@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/check.h"
 #include "store/data_file.h"
@@ -45,8 +45,8 @@ void NoteOpenFlags() {
 void NotingEditor(char letter, store::KeyFile& key, store::DataFile& data) {
   JobLog.push_back(std::string(1, letter) + " " + data.Name + " " + key.Data.Name);
   NoteOpenFlags();
-  shell::StateLetter = ' ';
-  shell::LastExitKey = 30;
+  state::StateLetter = ' ';
+  state::LastExitKey = 30;
 }
 
 // The entries of a key file in key order, as "key=record".
@@ -156,7 +156,7 @@ class FileSet : public ::testing::Test {
   // Runs the dispatcher for a state letter with the keys of the script.
   void Dispatch(char letter, const std::string& script = "") {
     platform::UseScriptBackend(script, false);
-    shell::StateLetter = letter;
+    state::StateLetter = letter;
     food::FileSetDispatcher();
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "keys left over: a question was not asked";
   }
@@ -199,7 +199,7 @@ TEST_F(FileSet, MissingFilesAreCreatedOnRequestInTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(scratch_.path() / "REMINDER.DAT"));
   ASSERT_EQ(JobLog.size(), 1u);
   EXPECT_EQ(JobLog[0], "R RECIPE.DAT RECIPE.KEY");
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 
   // Made empty: a header slot and an empty tree.
   EXPECT_EQ(fs::file_size(scratch_.path() / "RECIPE.DAT"), 2187u);
@@ -210,7 +210,7 @@ TEST_F(FileSet, MissingFilesAreCreatedOnRequestInTheCurrentDirectory) {
 TEST_F(FileSet, IngredientPathHoldsOnlyTheThreeIngredientFiles) {
   fs::create_directory(scratch_.path() / "FOOD");
   // As a DOS user types it, with a backslash.
-  shell::Settings.IngredientPath = "FOOD\\";
+  state::Settings.IngredientPath = "FOOD\\";
   Dispatch('M', R"("Y" "Y" "Y" "Y")");
   for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
     EXPECT_TRUE(fs::exists(scratch_.path() / "FOOD" / name)) << name;
@@ -236,7 +236,7 @@ TEST_F(FileSet, DecliningToCreateADataFileCreatesNothingAndEndsTheJob) {
     EXPECT_FALSE(FoodFileExists(food::RecipeDataFile)) << answer;
     EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile)) << answer;
     EXPECT_TRUE(JobLog.empty()) << "the job ran without its files";
-    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_EQ(state::StateLetter, ' ');
   }
 }
 
@@ -261,9 +261,9 @@ TEST_F(FileSet, AHotKeyAtAQuestionIsTheNextCommand) {
     CreateEmptyFoodFiles();
     Erase(c.Missing);
     if (c.Missing == food::PlanDataFile) Erase(food::PlanKeyFile);
-    shell::LastExitKey = ' ';
+    state::LastExitKey = ' ';
     Dispatch('P', c.Key);
-    EXPECT_EQ(shell::StateLetter, c.Expected) << c.Key;
+    EXPECT_EQ(state::StateLetter, c.Expected) << c.Key;
     EXPECT_TRUE(JobLog.empty()) << c.Key << ": a job ran on a set that did not open";
     EXPECT_FALSE(FoodFileExists(c.Missing)) << c.Key;
     for (bool open : food::FileOpen) EXPECT_FALSE(open) << c.Key;
@@ -295,7 +295,7 @@ TEST_F(FileSet, AMissingKeyFileIsRebuiltOnRequest) {
   EXPECT_TRUE(Shows(Screens()[0], "Recipe name key file missing; Rebuild"));
   EXPECT_TRUE(JobLog.empty());
   EXPECT_FALSE(FoodFileExists(food::RecipeKeyFile));
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 
   // Accepted: rebuilt from the live records, then the editor opens.
   Dispatch('R', R"("Y")");
@@ -345,7 +345,7 @@ TEST_F(FileSet, RebuildLettersOpenOnlyTheirGroup) {
     else
       WriteNamedRecords<food::RecipeRecord>(c.Data, {"Week", "", "Lent"});
     Dispatch(c.Letter);
-    EXPECT_EQ(shell::StateLetter, ' ') << c.Letter;
+    EXPECT_EQ(state::StateLetter, ' ') << c.Letter;
     EXPECT_TRUE(JobLog.empty()) << c.Letter;
     EXPECT_EQ(KeyEntries(c.Key), (std::vector<std::string>{"Lent=3", "Week=1"})) << c.Letter;
     for (int i = 0; i < food::FoodFileCount; ++i) {
@@ -363,7 +363,7 @@ TEST_F(FileSet, RebuildLettersOpenOnlyTheirGroup) {
 TEST_F(FileSet, IngredientRebuildLetterRemakesBothKeys) {
   WriteIngredients({Ingredient("Salt", "Kroger", "Spices"), Ingredient("Flour", "Mill", "Baking")});
   Dispatch('1');
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
   EXPECT_EQ(KeyEntries(food::IngredientKeyFile), (std::vector<std::string>{"Flour=2", "Salt=1"}));
   EXPECT_EQ(KeyEntries(food::SupplierSectionKeyFile),
             (std::vector<std::string>{"KROGER         SPICES         SALT=1",
@@ -528,7 +528,7 @@ void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
   AddRecipe(key, data, "Okra");
   food::ReopenFiles('R');
   KeyAfterSecondReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
-  shell::StateLetter = ' ';
+  state::StateLetter = ' ';
 }
 
 int Word(const std::string& bytes, std::size_t at) {
@@ -566,7 +566,7 @@ TEST_F(FileSet, ReopenFilesPutsHeadersAndKeyPagesOnDisk) {
 
 TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
   fs::create_directory(scratch_.path() / "ing");
-  shell::Settings.IngredientPath = "ing/";
+  state::Settings.IngredientPath = "ing/";
   CreateEmptyFoodFiles();
   food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
     auto r = Ingredient("Milk", "Dairy", "Cold");
@@ -580,7 +580,7 @@ TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
     NoteOpenFlags();
     JobLog.push_back(std::to_string(
         testsupport::ReadFileBytes((fs::path("ing") / "INGRED.KEY").string()).size()));
-    shell::StateLetter = ' ';
+    state::StateLetter = ' ';
   };
   Dispatch('I');
   EXPECT_EQ(JobLog, (std::vector<std::string>{"806"}));  // header and one page
@@ -594,21 +594,21 @@ TEST_F(FileSet, JobsFollowTheirLettersWithoutReopening) {
   // Each job hands over to the next letter; the files stay open throughout.
   food::Jobs.EditFileRecords = [](char letter, store::KeyFile&, store::DataFile& data) {
     JobLog.push_back(std::string(1, letter) + " " + data.Name);
-    shell::StateLetter = letter == 'R' ? 'M' : letter == 'M' ? 'P' : ' ';
+    state::StateLetter = letter == 'R' ? 'M' : letter == 'M' ? 'P' : ' ';
   };
   food::Jobs.PlanDispatcher = [] {
     JobLog.push_back("plans");
-    shell::StateLetter = 'i';
+    state::StateLetter = 'i';
   };
   food::Jobs.SortedListing = [] {
-    JobLog.push_back(std::string("listing ") + shell::StateLetter);
-    shell::StateLetter = 'C';
+    JobLog.push_back(std::string("listing ") + state::StateLetter);
+    state::StateLetter = 'C';
   };
   food::Jobs.BulkUpdate = [] {
     JobLog.push_back("update");
     NoteOpenFlags();
     food::HandedOverKind = 'I';
-    shell::StateLetter = 'a';
+    state::StateLetter = 'a';
   };
   Dispatch('R');
   EXPECT_EQ(JobLog, (std::vector<std::string>{"R RECIPE.DAT", "M MEAL.DAT", "plans", "listing i",
@@ -621,7 +621,7 @@ TEST_F(FileSet, ALetterWhoseJobIsNotThereReturnsToTheOpeningScreen) {
   food::Jobs = {};
   for (char letter : {'I', 'R', 'M', 'P', 'C', 'i', 'r', 'm', 'p', 'a'}) {
     Dispatch(letter);
-    EXPECT_EQ(shell::StateLetter, ' ') << letter;
+    EXPECT_EQ(state::StateLetter, ' ') << letter;
   }
 }
 
@@ -629,10 +629,10 @@ TEST_F(FileSet, ChangedIngredientsLeaveAReminderToUpdateCosts) {
   CreateEmptyFoodFiles();
   food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
     food::IngredientChanged = true;
-    shell::StateLetter = ' ';
+    state::StateLetter = ' ';
   };
   Dispatch('I');
-  EXPECT_EQ(shell::PendingMessage.str(),
+  EXPECT_EQ(state::PendingMessage.str(),
             "Update costs for all recipes, meals, and plans to reflect changes");
 }
 
@@ -649,7 +649,7 @@ TEST_F(FileSet, TheExitStepClosesWhatAFatalErrorLeftOpen) {
     // The end of the program runs the exit step with the files open.
     food::ExitFileSet();
     NoteOpenFlags();
-    shell::StateLetter = ' ';
+    state::StateLetter = ' ';
   };
   Dispatch('R');
   for (bool open : OpenDuringJob) EXPECT_FALSE(open);
@@ -695,7 +695,7 @@ TEST_F(FileSet, AnIngredientFileOfAnotherVersionIsNamedAndLeftAlone) {
     SCOPED_TRACE(letter);
     Dispatch(letter, "dump Enter");
     EXPECT_TRUE(Shows(Screens().back(), "INGRED.DAT is not a TAV data file of this version"));
-    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_EQ(state::StateLetter, ' ');
     EXPECT_TRUE(JobLog.empty());
     EXPECT_EQ(testsupport::ReadFileBytes("INGRED.DAT"), bytes);
     EXPECT_FALSE(FoodFileExists(food::IngredientKeyFile));
@@ -811,11 +811,11 @@ TEST_F(FileSet, TheKeyRebuildRepairsADamagedFreeChainAndSaysSo) {
 }
 
 TEST(FileKindName, NamesAndColoursOfEachLetter) {
-  shell::Settings = shell::DefaultSettings();
-  shell::Settings.IngredientColour = 2;
-  shell::Settings.RecipeColour = 5;
-  shell::Settings.MealColour = 7;
-  shell::Settings.PlanColour = 3;
+  state::Settings = state::DefaultSettings();
+  state::Settings.IngredientColour = 2;
+  state::Settings.RecipeColour = 5;
+  state::Settings.MealColour = 7;
+  state::Settings.PlanColour = 3;
   struct Case {
     char Letter, Mode;
     const char* Name;

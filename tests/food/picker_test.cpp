@@ -13,7 +13,7 @@
 #include "food/picker.h"
 #include "food/records.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -127,7 +127,7 @@ TEST_F(Picker, AddToSortedListKeepsOneOfEachNameInByteOrder) {
 TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   Make('I', {{"APPLE", ""}, {"BREAD", ""}, {"broth", ""}, {"CORN OIL", ""}});
   EXPECT_EQ(Pick('I', "br", "Enter"), "BREAD");
-  EXPECT_EQ(shell::LastExitKey, ui::key::NextField);
+  EXPECT_EQ(state::LastExitKey, ui::key::NextField);
   EXPECT_TRUE(ui::RecordChanged);
   int ref = 0;
   std::string next;
@@ -136,7 +136,7 @@ TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   EXPECT_EQ(Pick('I', "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
   EXPECT_EQ(Pick('I', "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays
   EXPECT_EQ(Pick('I', "", "Esc"), "");
-  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
 }
 
 // With d = the first entry of the last column, the current entry opens in
@@ -195,7 +195,7 @@ TEST_F(Picker, CtrlLKeepsTheNamesContainingTheTextAndTheNextListIsWhole) {
   EXPECT_EQ(Pick('I', "", "Ctrl-PgDn Enter"), "OLIVE OIL");
   EXPECT_EQ(food::Picker.Count, 4);
   EXPECT_EQ(Pick('I', "", "Ctrl-L \"XYZ\" Enter"), "");
-  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
 }
 
 TEST_F(Picker, CuisinesAreListedOnceEachInUpperCase) {
@@ -213,13 +213,13 @@ TEST_F(Picker, LocateFindsNamesThenDescriptionsAndSaysWhenNothingHasTheText) {
   EXPECT_EQ(food::Picker.Count, 2);  // by name only: KETCHUP's description is not asked
   EXPECT_EQ(Pick('i', "catsup", "Enter"), "KETCHUP");
   EXPECT_EQ(Pick('i', "NOODLE", "Enter"), "");
-  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
 }
 
 TEST_F(Picker, AnEmptyFileSaysSoAndChoosesNothing) {
   Make('M', {});
   EXPECT_EQ(Pick('M', "", ""), "");
-  EXPECT_EQ(shell::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
   EXPECT_NE(platform::ScreenLine(25).find("No records or items for Meal file"), std::string::npos);
 }
 

@@ -23,7 +23,7 @@
 #include "reports/template.h"
 #include "shell/custom_settings.h"
 #include "ui/frame.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "state/state.h"
 #include "store/check.h"
 #include "store/data_file.h"
@@ -335,7 +335,7 @@ int FuzzKeyRebuild(const std::uint8_t* bytes, std::size_t size) {
   bool ended = false;
   try {
     if (g.Letter != ' ') {
-      shell::StateLetter = g.Letter;
+      state::StateLetter = g.Letter;
       food::FileSetDispatcher();
     } else {
       store::OpenDataFile(food::ReminderData, d.Name, d.RecordSize);
@@ -391,7 +391,7 @@ int FuzzConversionTable(const std::uint8_t* bytes, std::size_t size) {
   WriteBytes("TAV.TBL", in.Rest());
   Prepare(Answers("\"Y\"", 40));
   // Any allowance set a settings block can hold, in range or not.
-  shell::Settings.RdaSet = static_cast<std::int16_t>(low | high << 8);
+  state::Settings.RdaSet = static_cast<std::int16_t>(low | high << 8);
   try {
     measures::LoadConversionTable();
     static const char* measures[] = {"TSP", "TBS", "CUP", "OZ", "LB", "GR", "KG", "EA", "ML", "X"};
@@ -470,11 +470,11 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
     shell::LoadSettingsFrom("FUZZ.EXE");
     // Paths from the block would send the program to other directories;
     // the readers of the paths are the other harnesses' business.
-    shell::Settings.ProgramPath.assign("");
-    shell::Settings.UserEditor.assign("");
+    state::Settings.ProgramPath.assign("");
+    state::Settings.UserEditor.assign("");
     measures::LoadConversionTable();
-    shell::SetAllowanceName();
-    for (char mode : {' ', 'B', 'H', 'P', 'p'}) shell::DrawScreenFrame(mode);
+    state::SetAllowanceName();
+    for (char mode : {' ', 'B', 'H', 'P', 'p'}) ui::DrawScreenFrame(mode);
     ui::ShowMessage("A message", "", 0);
     for (char letter : {'I', 'R', 'M', 'P'}) (void)food::FileKindName(letter, 'C');
     if (choice % 2 == 0) {
@@ -503,7 +503,7 @@ struct TemplateGroup {
 // The nine food files created empty in the current directory, open; false
 // when one cannot be made.
 bool CreateFoodFiles() {
-  shell::Settings.IngredientPath.clear();
+  state::Settings.IngredientPath.clear();
   store::InitPagePool();
   for (int i = 0; i < food::FoodFileCount; ++i)
     if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) return false;
@@ -596,10 +596,10 @@ bool BuildTemplateGroup(TemplateGroup& g) {
 // The template the settings name for the file kind.
 void SetTemplateName(char letter, const char* name) {
   switch (letter) {
-    case 'I': shell::Settings.IngredientTemplate = name; break;
-    case 'R': shell::Settings.RecipeTemplate = name; break;
-    case 'M': shell::Settings.MealTemplate = name; break;
-    default: shell::Settings.PlanTemplate = name; break;
+    case 'I': state::Settings.IngredientTemplate = name; break;
+    case 'R': state::Settings.RecipeTemplate = name; break;
+    case 'M': state::Settings.MealTemplate = name; break;
+    default: state::Settings.PlanTemplate = name; break;
   }
 }
 
@@ -617,7 +617,7 @@ int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
   static const char* names[] = {"TEMPLATE.TXT", "TEMPL*.*", "TEMPLATE.TXT", "NOSUCH.TXT"};
   const int how = (choice >> 2) % 4;
   Prepare(scripts[how]);
-  shell::Settings.NutritionDecimals = static_cast<std::int16_t>((choice >> 4) % 4);
+  state::Settings.NutritionDecimals = static_cast<std::int16_t>((choice >> 4) % 4);
   measures::ClearConversionTable();
   TemplateGroup group;
   std::uintmax_t written = 0;
@@ -692,8 +692,8 @@ const char* const ImportScripts[] = {
 // afterwards the groups it wrote are sound.
 void RunImport(std::uint8_t choice) {
   Prepare(ImportScripts[choice % 4]);
-  shell::Settings.ProgramPath.assign("");
-  shell::Settings.ImportFileName = "RECIPES.TXT";
+  state::Settings.ProgramPath.assign("");
+  state::Settings.ImportFileName = "RECIPES.TXT";
   measures::ClearConversionTable();
   maintenance::ImportUses.AddRecipe = editors::AddRecipe;
   maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
@@ -767,7 +767,7 @@ int FuzzVersion2(const std::uint8_t* bytes, std::size_t size) {
   WriteBytes("INGRED.DAT", ingredients);
   if ((choice & 0x20) == 0) WriteBytes("RECIPE2.DAT", recipes);
   Prepare(Answers("\"Y\"", 12));
-  shell::Settings.IngredientPath.clear();
+  state::Settings.IngredientPath.clear();
   food::Jobs = {};
   food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
   store::InitPagePool();

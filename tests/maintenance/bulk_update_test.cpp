@@ -8,7 +8,7 @@
 #include "food/file_set.h"
 #include "maintenance/bulk_update.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "tests/food/check_files.h"
@@ -73,9 +73,9 @@ class BulkUpdateTest : public nutritiontest::FoodFilesTest {
 
   void RunBulkUpdate(const std::string& script) {
     platform::UseScriptBackend(script, false);
-    shell::StateLetter = 'C';
+    state::StateLetter = 'C';
     maintenance::BulkUpdate();
-    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_EQ(state::StateLetter, ' ');
   }
 
   int flour_ = 0, bread_ = 0, rolls_ = 0, dinner_ = 0, supper_ = 0, plan_ = 0;
@@ -89,7 +89,7 @@ TEST_F(BulkUpdateTest, MealsAndPlansTakeUpTheRecipesJustRefigured) {
   EXPECT_FLOAT_EQ(MealCost(dinner_), 3.0f);                  // one serving of BREAD
   EXPECT_FLOAT_EQ(MealCost(supper_), 3.0f);                  // two servings of ROLLS
   EXPECT_FLOAT_EQ(PlanCost(plan_), 3.0f);                    // one DINNER
-  EXPECT_EQ(shell::PendingMessage.str(), "Update Completed");
+  EXPECT_EQ(state::PendingMessage.str(), "Update Completed");
   // Calories come with the figures: 4 x (95 + 13) per cup.
   EXPECT_FLOAT_EQ(Slot(ReadRecipe(bread_), 1), 432.0f);
 }
@@ -103,7 +103,7 @@ TEST_F(BulkUpdateTest, EscDuringMealsLeavesPlansUntouched) {
   EXPECT_FLOAT_EQ(MealCost(dinner_), 0.0f);
   EXPECT_FLOAT_EQ(MealCost(supper_), 0.0f);
   EXPECT_FLOAT_EQ(PlanCost(plan_), 0.0f);
-  EXPECT_TRUE(shell::PendingMessage.empty());
+  EXPECT_TRUE(state::PendingMessage.empty());
 }
 
 TEST_F(BulkUpdateTest, ExchangesAloneAreRefiguredForLiveIngredients) {
@@ -124,7 +124,7 @@ TEST_F(BulkUpdateTest, ExchangesAloneAreRefiguredForLiveIngredients) {
   food::IngredientRecord after;
   store::ReadRecord(food::IngredientData, n, &after);
   EXPECT_EQ(std::memcmp(&after, &freed, sizeof after), 0);
-  EXPECT_EQ(shell::PendingMessage.str(), "Exchanges Updated");
+  EXPECT_EQ(state::PendingMessage.str(), "Exchanges Updated");
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(bread_)), 0.0f);  // nutrition was not asked for
 }
 
@@ -145,15 +145,15 @@ TEST_F(BulkUpdateTest, TheMenuAsksAndStartsTheJob) {
   };
   for (const Case& c : cases) {
     maintenance::ResetBulkUpdate();
-    shell::Settings.AutoFillExchanges = c.AutoFill ? 1 : 0;
-    shell::StateLetter = ' ';
+    state::Settings.AutoFillExchanges = c.AutoFill ? 1 : 0;
+    state::StateLetter = ' ';
     ui::Menu.Quit = true;
     platform::UseScriptBackend(c.Keys, false);
     maintenance::UpdateMenu();
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Keys;
     EXPECT_EQ(maintenance::UpdateFlags.RefigureExchanges, c.Exchanges) << c.Keys;
     EXPECT_EQ(maintenance::UpdateFlags.UpdateNutrition, c.Nutrition) << c.Keys;
-    EXPECT_EQ(shell::StateLetter, c.Letter) << c.Keys;
+    EXPECT_EQ(state::StateLetter, c.Letter) << c.Keys;
     EXPECT_EQ(ui::Menu.Quit, c.Letter == 'C') << c.Keys;
   }
 }

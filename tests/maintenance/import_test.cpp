@@ -12,7 +12,7 @@
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -235,8 +235,8 @@ class ImportJobTest : public nutritiontest::FoodFilesTest {
     maintenance::ImportUses.NameInUse = [](const std::string& name) {
       return editors::CheckRecordName(food::RecipeNameKey, "", name);
     };
-    shell::Settings.ProgramPath.clear();
-    shell::Settings.ImportFileName = "RECIPES.TXT";
+    state::Settings.ProgramPath.clear();
+    state::Settings.ImportFileName = "RECIPES.TXT";
     AddIngredient("FLOUR", "CUP", [](food::IngredientRecord& r) { r.Cost = "0.20"; });
   }
   void TearDown() override {

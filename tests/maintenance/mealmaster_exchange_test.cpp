@@ -14,7 +14,7 @@
 #include "platform/script.h"
 #include "reports/listing.h"
 #include "reports/template.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -62,22 +62,22 @@ TEST(MealMasterExchangeTest, StarterRecipesComeBackLineForLine) {
   fs::copy_file(data / "TAV.TBL", dir.path() / "TAV.TBL");
   fs::copy_file(data / "MEALMAST.RCP", dir.path() / "MEALMAST.RCP");
   testsupport::StartScreen("");
-  shell::Settings.IngredientPath.clear();
+  state::Settings.IngredientPath.clear();
   measures::LoadConversionTable();
   store::InitPagePool();
   for (int i = 0; i < food::FoodFileCount; ++i)
     ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), false)) << i;
 
-  shell::Settings.RecipeTemplate = "MEALMAST.RCP";
-  shell::Settings.ListingMenuEntry = reports::choice::Alphabetical;
-  shell::Settings.ListingOrderText = " Low First>  ";
-  shell::Settings.ListingFormText = "<Template";
+  state::Settings.RecipeTemplate = "MEALMAST.RCP";
+  state::Settings.ListingMenuEntry = reports::choice::Alphabetical;
+  state::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingFormText = "<Template";
   reports::InstallTemplates();
   reports::Listing.Reset();
   reports::Listing.Letter = 'R';
   reports::Listing.Form = reports::Template;
   platform::UseScriptBackend("Esc", false);
-  shell::StateLetter = 'r';
+  state::StateLetter = 'r';
   reports::ListRecords();
 
   const std::vector<food::RecipeRecord> starters = StarterRecipes();

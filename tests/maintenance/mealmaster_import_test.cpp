@@ -13,7 +13,7 @@
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/food/check_files.h"
 #include "tests/nutrition/food_files.h"
@@ -217,7 +217,7 @@ class MealMasterImportTest : public nutritiontest::FoodFilesTest {
     maintenance::ImportUses.NameInUse = [](const std::string& name) {
       return editors::CheckRecordName(food::RecipeNameKey, "", name);
     };
-    shell::Settings.ProgramPath.clear();
+    state::Settings.ProgramPath.clear();
   }
   void TearDown() override {
     FoodFilesTest::TearDown();
@@ -227,7 +227,7 @@ class MealMasterImportTest : public nutritiontest::FoodFilesTest {
 
 TEST_F(MealMasterImportTest, AMealMasterFileIsImportedWithoutALayout) {
   testsupport::WriteFileBytes("MM.TXT", ThreeRecipes);
-  shell::Settings.ImportFileName = "MM.TXT";
+  state::Settings.ImportFileName = "MM.TXT";
   AddRecipe("LEMONADE", "1", {});
   // Declined, then: add the rest without asking; the report is not shown.
   platform::UseScriptBackend("\"N\" \"N\" Esc", false);

@@ -13,7 +13,7 @@
 #include "maintenance/merge.h"
 #include "platform/files.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -41,7 +41,7 @@ class Merging : public ::testing::Test {
     store::InitPagePool();
     maintenance::ResetMerge();
     fs::create_directory(dir_.path() / "target");
-    shell::Settings.LastDirectory = "target";
+    state::Settings.LastDirectory = "target";
   }
   void TearDown() override {
     food::CloseFileSet();

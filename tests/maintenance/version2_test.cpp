@@ -15,7 +15,7 @@
 #include "maintenance/bulk_update.h"
 #include "maintenance/version2.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -88,9 +88,9 @@ class Version2Test : public ::testing::Test {
   void SetUp() override {
     testsupport::StartScreen("");
     store::InitPagePool();
-    shell::Settings.IngredientPath.clear();
-    shell::Settings.AutoFillExchanges = 0;
-    shell::StateLetter = 'I';
+    state::Settings.IngredientPath.clear();
+    state::Settings.AutoFillExchanges = 0;
+    state::StateLetter = 'I';
     maintenance::ResetBulkUpdate();
     food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
     WriteOldFile("INGRED.DAT", maintenance::IngredientV2Size, {OldIngredient("APPLES"), OldIngredient("PEARS")});
@@ -108,7 +108,7 @@ TEST_F(Version2Test, BothFilesConvertWithEveryFieldInPlace) {
   platform::UseScriptBackend("\"Y\" \"Y\"", false);
   ASSERT_TRUE(food::OpenIngredientFiles());
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
-  EXPECT_EQ(shell::StateLetter, 'C');
+  EXPECT_EQ(state::StateLetter, 'C');
   EXPECT_TRUE(maintenance::UpdateFlags.UpdateNutrition);
   EXPECT_TRUE(fs::exists("INGRED.V2"));
   EXPECT_TRUE(fs::exists("RECIPE.V2"));

@@ -13,7 +13,7 @@
 #include "measures/conversion_table.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/measures/table_support.h"
 #include "tests/support/scratch.h"
 
@@ -58,11 +58,11 @@ TEST_F(TableTest, EachSetReadsItsOwnColumns) {
   const float mineral1[] = {51, 501, 5001, 50001};
   const char* names[] = {"INFANT", "CHILD", "ADULT", "PREGNANT"};
   for (int set = 1; set <= 4; ++set) {
-    shell::Settings.RdaSet = static_cast<std::int16_t>(set);
+    state::Settings.RdaSet = static_cast<std::int16_t>(set);
     LoadConversionTable();
     EXPECT_FLOAT_EQ(VitaminAllowance(2), vitamin2[set - 1]) << "set " << set;
     EXPECT_FLOAT_EQ(MineralAllowance(1), mineral1[set - 1]) << "set " << set;
-    EXPECT_EQ(shell::AllowanceSetName.str(), names[set - 1]);
+    EXPECT_EQ(state::AllowanceSetName.str(), names[set - 1]);
     // A reload starts from a cleared table.
     EXPECT_EQ(ConversionTable.ConversionCount, 1);
     EXPECT_EQ(ConversionTable.MeasureList.str(), "*SER*TBS*CUP*");
@@ -263,18 +263,18 @@ TEST_F(TableTest, MissingTableAsksForTheProgramDirectory) {
   std::filesystem::create_directory(scratch_.path() / "prog");
   testsupport::WriteFileBytes((scratch_.path() / "prog" / "TAV.TBL").string(),
                               measurestest::JoinLines(TableLines({"16*TBS=CUP"})));
-  shell::Settings.ProgramPath.assign("nowhere/");
+  state::Settings.ProgramPath.assign("nowhere/");
 
   // A wrong directory asks again; the right one is kept with a separator.
   platform::UseScriptBackend("\"elsewhere\" Enter \"prog\" Enter", false);
   LoadConversionTable();
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
-  EXPECT_EQ(shell::Settings.ProgramPath.str(), "prog/");
+  EXPECT_EQ(state::Settings.ProgramPath.str(), "prog/");
   EXPECT_EQ(ConversionTable.ConversionCount, 1);
 
   // Esc (an empty path) ends the program.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  shell::Settings.ProgramPath.assign("nowhere/");
+  state::Settings.ProgramPath.assign("nowhere/");
   EXPECT_EXIT(
       {
         platform::UseScriptBackend("Esc", false);
@@ -291,11 +291,11 @@ TEST_F(TableTest, AFifoNamedLikeTheTableIsNotWaitedOn) {
   testsupport::WriteFileBytes((scratch_.path() / "prog" / "TAV.TBL").string(),
                               measurestest::JoinLines(TableLines({"16*TBS=CUP"})));
   ASSERT_EQ(::mkfifo((scratch_.path() / "TAV.TBL").c_str(), 0644), 0);
-  shell::Settings.ProgramPath.assign("");
+  state::Settings.ProgramPath.assign("");
   platform::UseScriptBackend("\"prog\" Enter", false);
   LoadConversionTable();
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
-  EXPECT_EQ(shell::Settings.ProgramPath.str(), "prog/");
+  EXPECT_EQ(state::Settings.ProgramPath.str(), "prog/");
   EXPECT_EQ(ConversionTable.ConversionCount, 1);
 }
 

@@ -203,7 +203,7 @@ class ShippedTable : public TableTest {
 
 TEST_F(ShippedTable, LoadsForEverySetWithoutAQuestion) {
   for (int set = 1; set <= 4; ++set) {
-    shell::Settings.RdaSet = static_cast<std::int16_t>(set);
+    state::Settings.RdaSet = static_cast<std::int16_t>(set);
     LoadConversionTable();  // an unexpected question or wait ends the test program
     for (int slot = 1; slot <= 11; ++slot) {
       EXPECT_GT(measures::VitaminAllowance(slot), 0.0f) << "set " << set << " vitamin " << slot;
@@ -214,7 +214,7 @@ TEST_F(ShippedTable, LoadsForEverySetWithoutAQuestion) {
     for (int slot : {4, 5, 9, 10, 11, 12}) EXPECT_EQ(measures::MineralAllowance(slot), 0.0f);
   }
   // Adults: vitamin A 5000 IU, C 60 mg, D 200 IU, calcium 800 mg, iron 10 mg.
-  shell::Settings.RdaSet = 3;
+  state::Settings.RdaSet = 3;
   LoadConversionTable();
   EXPECT_FLOAT_EQ(measures::VitaminAllowance(1), 5000.0f);
   EXPECT_FLOAT_EQ(measures::VitaminAllowance(6), 60.0f);
@@ -241,7 +241,7 @@ TEST_F(ShippedTable, EachSetHasItsOwnAllowances) {
       {2, false, 3, 10},   {4, false, 7, 30},                        // zinc, iron
   };
   for (const Case& c : cases) {
-    shell::Settings.RdaSet = static_cast<std::int16_t>(c.Set);
+    state::Settings.RdaSet = static_cast<std::int16_t>(c.Set);
     LoadConversionTable();
     const float value = c.Vitamin ? measures::VitaminAllowance(c.Slot) : measures::MineralAllowance(c.Slot);
     EXPECT_FLOAT_EQ(value, c.Value) << "set " << c.Set << (c.Vitamin ? " vitamin " : " mineral ") << c.Slot;

@@ -10,7 +10,7 @@
 
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
@@ -73,8 +73,8 @@ class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartScreen("");
-    shell::Settings.ProgramPath.clear();
-    shell::Settings.RdaSet = 3;
+    state::Settings.ProgramPath.clear();
+    state::Settings.RdaSet = 3;
     measures::ClearConversionTable();
   }
 

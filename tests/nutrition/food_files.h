@@ -15,7 +15,7 @@
 #include "food/file_table.h"
 #include "food/records.h"
 #include "measures/conversion_table.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -35,9 +35,9 @@ class FoodFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartScreen("");
-    shell::Settings.IngredientPath.clear();
-    shell::Settings.IbmPrinter = 0;
-    shell::DisplayNutrition = true;
+    state::Settings.IngredientPath.clear();
+    state::Settings.IbmPrinter = 0;
+    state::DisplayNutrition = true;
     measures::ClearConversionTable();
     store::InitPagePool();
     for (int i = 0; i < food::FoodFileCount; ++i)

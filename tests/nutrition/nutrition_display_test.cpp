@@ -12,7 +12,7 @@
 #include "measures/conversion_table.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/nutrition/report_capture.h"
 #include "tests/support/scratch.h"
@@ -31,8 +31,8 @@ class NutritionDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::StartScreen("");
-    shell::Settings.IbmPrinter = 0;  // the ASCII frame in reports
-    shell::DisplayNutrition = true;
+    state::Settings.IbmPrinter = 0;  // the ASCII frame in reports
+    state::DisplayNutrition = true;
     measures::ClearConversionTable();
     const float vitamins[] = {5000, 1.5f, 1.7f, 2, 2, 60, 400, 15, 200, 19, 0};
     for (int k = 0; k < 11; ++k) measures::ConversionTable.VitaminAllowances[k] = vitamins[k];
@@ -70,9 +70,9 @@ const std::string Top = "*" + std::string(77, '-') + "*";
 const std::string Rule = "|" + std::string(77, '-') + "|";
 
 TEST_F(NutritionDisplayTest, ReportBlockHasTheFixedLayout) {
-  shell::Settings.UserNutrientName1.assign("Iodine");
-  shell::Settings.UserNutrientName2.clear();
-  shell::Settings.NutritionDecimals = 1;
+  state::Settings.UserNutrientName1.assign("Iodine");
+  state::Settings.UserNutrientName2.clear();
+  state::Settings.NutritionDecimals = 1;
   // Figures below 1 are written as the number format writes them (".6").
   const std::vector<std::string> expected = {
       "                     Nutritional information per serving ",
@@ -103,8 +103,8 @@ TEST_F(NutritionDisplayTest, ReportBlockHasTheFixedLayout) {
 }
 
 TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
-  shell::Settings.ShowVitamins = 0;
-  shell::Settings.ShowMinerals = 0;
+  state::Settings.ShowVitamins = 0;
+  state::Settings.ShowMinerals = 0;
   const NutrientTotals t = Sample();
   // Neither heading nor cost; no user nutrient line without captions.
   std::vector<std::string> plain = Capture([&] { nutrition::ShowNutrition(t, display::BlockOnly); });
@@ -117,7 +117,7 @@ TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
   // The plan report averages the allowances: no note without vitamins and
   // minerals, the note with them.
   EXPECT_EQ(Capture([&] { nutrition::ShowNutrition(t, display::PlanReport); }).size(), 8u);
-  shell::Settings.ShowVitamins = 1;
+  state::Settings.ShowVitamins = 1;
   std::vector<std::string> plan = Capture([&] { nutrition::ShowNutrition(t, display::PlanReport); });
   EXPECT_EQ(plan.back(), "     RDA percent is average per day for 7 days.");
   EXPECT_NE(plan[7].find("mg C(7%)"), std::string::npos) << plan[7];
@@ -142,7 +142,7 @@ TEST_F(NutritionDisplayTest, ErrorMarkerAndTheFlagWriteOnlyTheBannerOrNothing) {
   EXPECT_EQ(
       Capture([&] { nutrition::ShowNutrition(t, display::Report); }),
       std::vector<std::string>{"   **  Nutritional Information could not be figured because of errors.  **"});
-  shell::DisplayNutrition = false;
+  state::DisplayNutrition = false;
   EXPECT_TRUE(Capture([&] { nutrition::ShowNutrition(Sample(), display::Report); }).empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(NutritionDisplayTest, WindowExplainsEveryErrorCode) {
       {-10.04f, "ERROR: Monday Breakfast has error or cannot convert measurement.", ""},
       {-10.22f, "ERROR: Extra Recipes/Meals/Ingredients", "has error or cannot convert measurement."},
   };
-  shell::Settings.StartDay = 1;
+  state::Settings.StartDay = 1;
   for (const Case& c : cases) {
     const nutrition::ErrorLines text = nutrition::ExplainError(RecordWithCost(c.cost));
     EXPECT_EQ(text.First, c.first) << c.cost;
@@ -244,7 +244,7 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
 
   // The fullest block (user nutrients, every section, the cost) ends on
   // line 24: nothing scrolls.
-  shell::Settings.UserNutrientName1.assign("Iodine");
+  state::Settings.UserNutrientName1.assign("Iodine");
   platform::UseScriptBackend("F1 Enter", false);
   testsupport::FillScreen('.', 0x07);
   nutrition::NutritionScreen(r, 'R');
@@ -259,9 +259,9 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
 TEST_F(NutritionDisplayTest, AnUnwindAtTheWindowIsPassedOn) {
   platform::UseScriptBackend("Alt-X", false);
   food::RecipeRecord r = RecordWithCost(-1.01f);
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
   nutrition::NutritionScreen(r, 'M');
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class RecipePrintoutTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    shell::DisplayNutrition = false;  // the block has its own tests
+    state::DisplayNutrition = false;  // the block has its own tests
   }
 
   static std::vector<std::string> Print(const food::RecipeRecord& r, float servings, char kind = 'R',
@@ -89,7 +89,7 @@ TEST_F(RecipePrintoutTest, FifteenLinesPrintInTenRows) {
 }
 
 TEST_F(RecipePrintoutTest, NutritionBlockFollowsTheFlagAndCostMarker) {
-  shell::DisplayNutrition = true;
+  state::DisplayNutrition = true;
   food::RecipeRecord r = Soup();
   std::string text = Joined(Print(r, 0));
   EXPECT_NE(text.find(" Nutritional information per serving \n"), std::string::npos);

@@ -19,7 +19,7 @@
 #include "nutrition/plan_roll_up.h"
 #include "nutrition/roll_up.h"
 #include "plans/shopping_list.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -58,13 +58,13 @@ class PlanFiles : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL",
                                dir_.path() / "TAV.TBL");
     testsupport::StartScreen("");
-    shell::Settings.IngredientPath.clear();
+    state::Settings.IngredientPath.clear();
     measures::LoadConversionTable();
     store::InitPagePool();
     for (int i = 0; i < food::FoodFileCount; ++i)
       ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), true)) << i;
     plans::ResetShopping();
-    shell::DisplayNutrition = false;
+    state::DisplayNutrition = false;
     food::ZeroRecord(nutrition::CurrentPlan);
   }
 

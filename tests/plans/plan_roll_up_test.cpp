@@ -98,7 +98,7 @@ TEST_F(PlanRollUp, ARecipeWithAnErrorMarkerMarksThePlan) {
 }
 
 TEST_F(PlanRollUp, AnEmptyPlanPrintsItsHeadingsAndRowsButNoNutrition) {
-  shell::DisplayNutrition = true;
+  state::DisplayNutrition = true;
   food::PlanRecord plan = Plan("Empty", {});
   const std::vector<std::string> lines = List(plan, 1);
   const std::string text = Joined(lines);
@@ -113,7 +113,7 @@ TEST_F(PlanRollUp, AnEmptyPlanPrintsItsHeadingsAndRowsButNoNutrition) {
 }
 
 TEST_F(PlanRollUp, EachDayWithItemsGetsItsNutritionWhenItIsShown) {
-  shell::DisplayNutrition = true;
+  state::DisplayNutrition = true;
   Ingredient({"BUTTER", "TBS", ".10", "", "", "", "11"});
   food::PlanRecord plan = Plan("Week", At(5, {"2", "TBS", "BUTTER", "1"}));
   const std::string text = Joined(List(plan, 1));

@@ -177,7 +177,7 @@ TEST_F(ShoppingList, TheListIsOrderedBySupplierAndSectionUnderTheirHeadings) {
 }
 
 TEST_F(ShoppingList, TheNutritionOfTheListIsNotShownWhenStockWasSubtracted) {
-  shell::DisplayNutrition = true;
+  state::DisplayNutrition = true;
   Ingredient({"BUTTER", "TBS", ".10", "", "", "", "11"});
   const food::PlanRecord plan = Plan("Week", {{"2", "TBS", "BUTTER", "1"}});
   std::string text = Joined(Post(plan, 'N', true));

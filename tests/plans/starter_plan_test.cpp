@@ -17,7 +17,7 @@
 #include "nutrition/plan_roll_up.h"
 #include "nutrition/roll_up.h"
 #include "plans/shopping_list.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -41,13 +41,13 @@ class StarterPlan : public ::testing::Test {
     }
     fs::copy_file(fs::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL", dir_.path() / "TAV.TBL");
     testsupport::StartScreen("");
-    shell::Settings.IngredientPath.clear();
+    state::Settings.IngredientPath.clear();
     measures::LoadConversionTable();
     store::InitPagePool();
     for (int i = 0; i < food::FoodFileCount; ++i)
       ASSERT_TRUE(testsupport::PrepareFoodFile(static_cast<food::FileId>(i), false)) << i;
     plans::ResetShopping();
-    shell::DisplayNutrition = false;
+    state::DisplayNutrition = false;
   }
   void TearDown() override {
     plans::ResetShopping();

@@ -10,7 +10,7 @@
 #include "food/records.h"
 #include "platform/script.h"
 #include "reminders/reminders.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -50,7 +50,7 @@ class ReminderEditor : public ::testing::Test {
   // Edits record_ (an existing record unless oldKey is empty) from the field
   // on the script; returns the field the editor ended on.
   int Edit(int field, const std::string& script, const std::string& oldKey = "12200105D") {
-    shell::Settings.ReminderEditorField = static_cast<std::int16_t>(field);
+    state::Settings.ReminderEditorField = static_cast<std::int16_t>(field);
     ui::ExitKeys = editors::BaseExitKeys();
     ui::ExitKeys.reset(key::Multiply);
     ui::ExitKeys.reset(key::ExportRecord);
@@ -59,7 +59,7 @@ class ReminderEditor : public ::testing::Test {
     reminders::DrawReminderScreen();
     reminders::EditReminder(oldKey, record_);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << script;
-    return shell::Settings.ReminderEditorField;
+    return state::Settings.ReminderEditorField;
   }
 
   int Records() { return store::LiveRecords(food::ReminderData); }
@@ -92,7 +92,7 @@ TEST_F(ReminderEditor, DatesAreTwoDigitsAndTheFlagIsUpperCase) {
 }
 
 TEST_F(ReminderEditor, ANewRecordStartsEmptyAtTheFirstField) {
-  shell::Settings.ReminderEditorField = 4;
+  state::Settings.ReminderEditorField = 4;
   EXPECT_EQ(Edit(4, "\"1\" Enter \"5\" PgDn", ""), 2);
   EXPECT_EQ(record_.FromMonth.str(), "01");
   EXPECT_EQ(record_.FromDay.str(), "05");
@@ -144,12 +144,12 @@ TEST_F(ReminderEditor, CopyOtherRecordIsRefusedAndPrintStaysInTheRecord) {
 
 TEST_F(ReminderEditor, EscAsksBeforeAChangeIsDropped) {
   Edit(6, "\"x\" Esc \"N\"");
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
+  EXPECT_EQ(state::StateLetter, ' ');
   EXPECT_FALSE(ui::RecordChanged);
   // Esc at the question stays in the record.
   EXPECT_EQ(Edit(6, "\"x\" Esc Esc PgDn"), 6);
-  EXPECT_EQ(shell::LastExitKey, key::NextRecord);
+  EXPECT_EQ(state::LastExitKey, key::NextRecord);
   EXPECT_TRUE(ui::RecordChanged);
 }
 
@@ -181,7 +181,7 @@ TEST_F(ReminderEditor, AnUpdateRefilesTheReminderUnderItsNewDates) {
   std::string oldKey = "12200105D";
   reminders::UpdateReminder(oldKey, 1, r);
   EXPECT_EQ(oldKey, "11200105A");
-  EXPECT_EQ(shell::Settings.LastReminderKey.str(), "11200105A");
+  EXPECT_EQ(state::Settings.LastReminderKey.str(), "11200105A");
   EXPECT_NE(platform::ScreenLine(25).find("Record Updated in Reminder file"), std::string::npos);
   const auto entries = KeyFileEntries("REMINDER.KEY", 9, true);
   ASSERT_EQ(entries.size(), 1u);

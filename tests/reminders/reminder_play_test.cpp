@@ -108,10 +108,10 @@ class ReminderFile : public ::testing::Test {
   // (Esc at the output question) and returned.
   std::string PlayFromMenu(const std::string& day) {
     date_.Day(day);
-    shell::StateLetter = reminders::job::PlayFromMenu;
+    state::StateLetter = reminders::job::PlayFromMenu;
     platform::AppendScript("Esc");
     reminders::PlayReminders();
-    EXPECT_EQ(shell::StateLetter, reminders::job::Edit);
+    EXPECT_EQ(state::StateLetter, reminders::job::Edit);
     return testsupport::ReadFileBytes(dir_.file("TAV.TMP"));
   }
 
@@ -199,7 +199,7 @@ TEST_F(ReminderFile, TheFirstAndLastEntriesCanBeDeleted) {
 TEST_F(ReminderFile, PlayedAtStartTheScreenWaitsAfterEveryTenAndAtTheEnd) {
   for (int i = 0; i < 12; ++i) Add("1220", "0105", 'A', "due " + std::to_string(i));
   date_.Day("0102");
-  shell::StateLetter = reminders::job::PlayAtStart;
+  state::StateLetter = reminders::job::PlayAtStart;
   // Exactly two waits: a third would find the script used up and end the
   // test program.
   platform::AppendScript("Enter Enter");
@@ -212,7 +212,7 @@ TEST_F(ReminderFile, PlayedAtStartWithNothingDueTheScreenIsClearedWithoutAWait) 
   Add("0601", "0630", 'A', "summer");
   testsupport::FillScreen('#', 0x07);
   date_.Day("0102");
-  shell::StateLetter = reminders::job::PlayAtStart;
+  state::StateLetter = reminders::job::PlayAtStart;
   reminders::PlayReminders();
   EXPECT_EQ(platform::ScreenText().find('#'), std::string::npos);
 }
@@ -220,10 +220,10 @@ TEST_F(ReminderFile, PlayedAtStartWithNothingDueTheScreenIsClearedWithoutAWait) 
 TEST_F(ReminderFile, TheListingHasEveryReminderInDateOrder) {
   Add("1220", "0105", 'D', "Christmas");
   Add("0301", "0301", 'A', "Spring");
-  shell::StateLetter = reminders::job::List;
+  state::StateLetter = reminders::job::List;
   platform::AppendScript("Esc");
   reminders::ListReminders();
-  EXPECT_EQ(shell::StateLetter, reminders::job::Edit);
+  EXPECT_EQ(state::StateLetter, reminders::job::Edit);
   const auto lines = testsupport::TextLines(testsupport::ReadFileBytes(dir_.file("TAV.TMP")));
   const std::vector<std::string> expected = {
       "Listing of Reminders",

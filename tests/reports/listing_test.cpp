@@ -15,7 +15,7 @@
 #include "food/file_set.h"
 #include "nutrition/roll_up.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "tests/nutrition/food_files.h"
@@ -41,25 +41,25 @@ class ListingTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    shell::Settings.NutritionAsk = 0;
-    shell::DisplayNutrition = false;
+    state::Settings.NutritionAsk = 0;
+    state::DisplayNutrition = false;
   }
 
   // Runs the listing of the file as the dispatcher does and returns the
   // report (the output question is answered with Esc).
   std::vector<std::string> List(char letter, int choice, const char* order, char form = reports::Summary,
                                 int item = 1) {
-    shell::Settings.ListingMenuEntry = static_cast<std::int16_t>(choice);
-    shell::Settings.ListingSortEntry = static_cast<std::int16_t>(item);
-    shell::Settings.ListingOrderText = order;
+    state::Settings.ListingMenuEntry = static_cast<std::int16_t>(choice);
+    state::Settings.ListingSortEntry = static_cast<std::int16_t>(item);
+    state::Settings.ListingOrderText = order;
     reports::Listing.Reset();
     reports::Listing.Letter = letter;
     reports::Listing.Form = form;
     platform::UseScriptBackend("Esc", false);
-    shell::StateLetter = static_cast<char>(letter - 'A' + 'a');
-    shell::LastExitKey = ' ';
+    state::StateLetter = static_cast<char>(letter - 'A' + 'a');
+    state::LastExitKey = ' ';
     reports::ListRecords();
-    EXPECT_EQ(shell::StateLetter, ' ');
+    EXPECT_EQ(state::StateLetter, ' ');
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
     return nutritiontest::ReportLines();
   }
@@ -153,13 +153,13 @@ TEST_F(ListingTest, FatByPercentOfCalories) {
     r.Protein = "50";
     r.Carbohydrate = "50";
   });
-  shell::Settings.ListingMenuEntry = reports::choice::Fat;
+  state::Settings.ListingMenuEntry = reports::choice::Fat;
   reports::Listing.Letter = 'I';
   platform::UseScriptBackend("\"N\" Esc", false);
   ASSERT_TRUE(reports::StartListing());
   EXPECT_FALSE(reports::Listing.ByGrams);
-  shell::Settings.ListingOrderText = " Low First>  ";
-  shell::StateLetter = 'i';
+  state::Settings.ListingOrderText = " Low First>  ";
+  state::StateLetter = 'i';
   reports::ListRecords();
   const std::vector<std::string> lines = nutritiontest::ReportLines();
   EXPECT_EQ(lines[2], "Listed by percentage of FAT per measurement.");
@@ -231,12 +231,12 @@ TEST_F(ListingTest, FromQueryListsTheSavedQueryOnly) {
   const int cake = AddRecipe(Costing("CAKE", 1));
   const int stew = AddRecipe(Costing("STEW", 2));
   // Before any query: the question is refused with its message.
-  shell::Settings.ListingMenuEntry = reports::choice::Cost;
-  shell::Settings.ListingOrderText = " From Query> ";
+  state::Settings.ListingMenuEntry = reports::choice::Cost;
+  state::Settings.ListingOrderText = " From Query> ";
   reports::Listing.Letter = 'R';
   platform::UseScriptBackend("Enter", false);
   EXPECT_FALSE(reports::StartListing());
-  EXPECT_EQ(shell::LastExitKey, ' ');
+  EXPECT_EQ(state::LastExitKey, ' ');
 
   store::KeyFile query;
   store::CreateKeyFile(query, "QRECIPE.KEY", 20, false);
@@ -264,13 +264,13 @@ TEST_F(ListingTest, RecipesWithAnIngredientLookThroughSubRecipes) {
   AddRecipe("BROWNIE", "1", {{"1", "CUP", "SUGAR", "1"}, {"1", "SER", "TOPPING", ""}});
   AddRecipe("FUDGE", "1", {{"1", "CUP", "SUGAR", "1"}});
   AddRecipe("SALAD", "1", {{"1", "CUP", "walnuts", "1"}});
-  shell::Settings.ListingMenuEntry = reports::choice::SupplierOrIngredient;
-  shell::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingMenuEntry = reports::choice::SupplierOrIngredient;
+  state::Settings.ListingOrderText = " Low First>  ";
   reports::Listing.Letter = 'R';
   platform::UseScriptBackend("\"nut\" Enter", false);
   ASSERT_TRUE(reports::StartListing());
   EXPECT_EQ(reports::Listing.Ingredient, "NUT");
-  shell::StateLetter = 'r';
+  state::StateLetter = 'r';
   platform::UseScriptBackend("Esc", false);
   reports::ListRecords();
   const std::string text = Joined(nutritiontest::ReportLines());
@@ -318,7 +318,7 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
                 .find("BASIL: Ingredient printout is not available yet"),
             std::string::npos);
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
-  shell::DisplayNutrition = true;
+  state::DisplayNutrition = true;
   const std::string text = Joined(List('I', reports::choice::Sodium, " High First> ", reports::Complete));
   reports::Hooks.PrintIngredient = nullptr;
   const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"),
@@ -366,7 +366,7 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   plan.ItemNames[22] = "CANDLES";
   plan.Quantities[22] = "2";
   AddPlan(plan);
-  shell::Settings.StartDay = 2;
+  state::Settings.StartDay = 2;
   const std::string plans =
       Joined(List('P', reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete));
   EXPECT_NE(
@@ -381,36 +381,36 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
 TEST_F(ListingTest, ASortKeyThatCannotBeMadeAbandonsTheListing) {
   AddRecipe(Costing("PIE", 3));
   std::filesystem::create_directory(dir_.file(reports::SortKeyName));
-  shell::Settings.ListingMenuEntry = reports::choice::Cost;
-  shell::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingMenuEntry = reports::choice::Cost;
+  state::Settings.ListingOrderText = " Low First>  ";
   reports::Listing.Reset();
   platform::UseScriptBackend("Enter", false);
-  shell::StateLetter = 'r';
+  state::StateLetter = 'r';
   reports::ListRecords();
   EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "Unable to create sorting key. Press Key.");
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_FALSE(reports::Listing.SortOpen);
 
   // Esc while sorting gives up the same way.
   std::filesystem::remove(dir_.file(reports::SortKeyName));
   platform::UseScriptBackend("!Esc Enter", false);
-  shell::StateLetter = 'r';
+  state::StateLetter = 'r';
   reports::ListRecords();
   EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "Unable to create sorting key. Press Key.");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
 }
 
 TEST_F(ListingTest, AnEmptyFileSaysSo) {
-  shell::Settings.ListingMenuEntry = reports::choice::Cost;
-  shell::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingMenuEntry = reports::choice::Cost;
+  state::Settings.ListingOrderText = " Low First>  ";
   reports::Listing.Reset();
   reports::Listing.Letter = 'M';
   platform::UseScriptBackend("Enter", false);
-  shell::StateLetter = 'm';
+  state::StateLetter = 'm';
   reports::ListRecords();
   EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "no records in last query. Press Key.");
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 // The listing menu as the Files menu opens it.
@@ -421,7 +421,7 @@ class ListingMenuTest : public nutritiontest::FoodFilesTest {
     ui::Menu.Title = 2;
     ui::Menu.Entry = 2;
     ui::Menu.Labels[1] = "List records in file   ";
-    shell::Settings.ListingMenuEntry = 1;
+    state::Settings.ListingMenuEntry = 1;
     reports::InstallListings();
   }
 };
@@ -437,19 +437,19 @@ TEST_F(ListingMenuTest, ToggleLineCyclesNineCombinations) {
   platform::UseScriptBackend(script + "Esc", false);
   // The menu stays open after each toggle; each pass shows the new texts.
   EXPECT_FALSE(reports::ListingMenu(2));
-  EXPECT_EQ(shell::Settings.ListingOrderText.str() + shell::Settings.ListingFormText.str(),
+  EXPECT_EQ(state::Settings.ListingOrderText.str() + state::Settings.ListingFormText.str(),
             std::string(expected[8]));
   for (int i = 0; i < 9; ++i) {
     platform::UseScriptBackend("Enter Esc", false);
     reports::ListingMenu(2);
-    EXPECT_EQ(shell::Settings.ListingOrderText.str() + shell::Settings.ListingFormText.str(),
+    EXPECT_EQ(state::Settings.ListingOrderText.str() + state::Settings.ListingFormText.str(),
               std::string(expected[i]));
   }
 }
 
 TEST_F(ListingMenuTest, LabelsCarryOrderFormAndSubMenuMarks) {
-  shell::Settings.ListingOrderText = " Low First>  ";
-  shell::Settings.ListingFormText = "<Summary ";
+  state::Settings.ListingOrderText = " Low First>  ";
+  state::Settings.ListingFormText = "<Summary ";
   EXPECT_EQ(reports::ListingMenuLabel('R', 2), " Low First>  Alphabetical       <Summary  ");
   EXPECT_EQ(reports::ListingMenuLabel('R', 3), " Low First>  Vitamin            <Summary \x19");
   EXPECT_EQ(reports::ListingMenuLabel('R', 16), " Low First>  Recipes w spec ing <Summary  ");
@@ -489,14 +489,14 @@ TEST_F(ListingMenuTest, HelpOnTheMenuAndTheSubMenuNames) {
     script += "Enter ";
     for (int i = 1; i < c.Item; ++i) script += "Down ";
     script += "F1 Enter";
-    shell::Settings.ListingMenuEntry = 1;
-    shell::Settings.ListingSortEntry = 1;
+    state::Settings.ListingMenuEntry = 1;
+    state::Settings.ListingSortEntry = 1;
     asked.clear();
     platform::UseScriptBackend(script, false);
     EXPECT_TRUE(reports::ListingMenu(2)) << c.Name;
     ASSERT_EQ(asked.size(), 1u) << c.Name;
     EXPECT_EQ(asked[0], c.Name);
-    EXPECT_EQ(shell::Settings.ListingSortEntry, c.Item) << c.Name;
+    EXPECT_EQ(state::Settings.ListingSortEntry, c.Item) << c.Name;
     EXPECT_EQ(reports::ListingTitle('R'), c.Title);
   }
   ui::ShowHelpHook = before;
@@ -506,17 +506,17 @@ TEST_F(ListingMenuTest, AChoiceSetsTheListingLetterAndASubMenuItsItem) {
   // Down to Mineral, Enter opens the names; Iron is the seventh.
   platform::UseScriptBackend("Down Down Down Enter Down Down Down Down Down Down Enter", false);
   EXPECT_TRUE(reports::ListingMenu(3));
-  EXPECT_EQ(shell::StateLetter, 'm');
-  EXPECT_EQ(shell::Settings.ListingMenuEntry, reports::choice::Mineral);
-  EXPECT_EQ(shell::Settings.ListingSortEntry, 7);
+  EXPECT_EQ(state::StateLetter, 'm');
+  EXPECT_EQ(state::Settings.ListingMenuEntry, reports::choice::Mineral);
+  EXPECT_EQ(state::Settings.ListingSortEntry, 7);
   EXPECT_EQ(reports::ListingTitle('M'), "by IRON per serving");
 
   // A cancelled question stays in the menu; Esc leaves it.
-  shell::StateLetter = ' ';
-  shell::Settings.ListingMenuEntry = reports::choice::Fat;
+  state::StateLetter = ' ';
+  state::Settings.ListingMenuEntry = reports::choice::Fat;
   platform::UseScriptBackend("Enter Esc Esc", false);
   EXPECT_FALSE(reports::ListingMenu(1));
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 }  // namespace

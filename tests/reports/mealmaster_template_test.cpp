@@ -16,7 +16,7 @@
 #include "platform/script.h"
 #include "reports/listing.h"
 #include "reports/template.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/nutrition/food_files.h"
 #include "tests/nutrition/report_capture.h"
@@ -36,16 +36,16 @@ class MealMasterTemplateTest : public nutritiontest::FoodFilesTest {
   std::vector<std::string> ListThroughTemplate() {
     testsupport::WriteFileBytes("MEALMAST.RCP",
                                 testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/MEALMAST.RCP"));
-    shell::Settings.RecipeTemplate = "MEALMAST.RCP";
-    shell::Settings.ListingMenuEntry = reports::choice::Alphabetical;
-    shell::Settings.ListingOrderText = " Low First>  ";
-    shell::Settings.ListingFormText = "<Template";
+    state::Settings.RecipeTemplate = "MEALMAST.RCP";
+    state::Settings.ListingMenuEntry = reports::choice::Alphabetical;
+    state::Settings.ListingOrderText = " Low First>  ";
+    state::Settings.ListingFormText = "<Template";
     reports::InstallTemplates();
     reports::Listing.Reset();
     reports::Listing.Letter = 'R';
     reports::Listing.Form = reports::Template;
     platform::UseScriptBackend("Esc", false);
-    shell::StateLetter = 'r';
+    state::StateLetter = 'r';
     reports::ListRecords();
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
     std::vector<std::string> lines = nutritiontest::ReportLines();

@@ -11,7 +11,7 @@
 #include "food/file_table.h"
 #include "platform/script.h"
 #include "reports/query.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "tests/nutrition/food_files.h"
@@ -29,8 +29,8 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
     FoodFilesTest::SetUp();
     reports::Query.Reset();
     reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
-    shell::Settings.UserNutrientName1.clear();
-    shell::Settings.UserNutrientName2.clear();
+    state::Settings.UserNutrientName1.clear();
+    state::Settings.UserNutrientName2.clear();
   }
   void TearDown() override {
     reports::QueryScreen.DrawIngredientScreen = nullptr;
@@ -41,7 +41,7 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
   static void Query(char letter, const std::string& script) {
     platform::UseScriptBackend(script, true);
     ui::MousePresent = true;
-    shell::LastExitKey = ' ';
+    state::LastExitKey = ' ';
     if (letter == 'I')
       reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
     else

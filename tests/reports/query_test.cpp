@@ -17,7 +17,7 @@
 #include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
 #include "tests/nutrition/food_files.h"
@@ -66,7 +66,7 @@ class QueryTest : public nutritiontest::FoodFilesTest {
     q.Mode = mode;
     q.FormCleared = false;
     platform::UseScriptBackend("Esc \"Y\" Esc", false);
-    shell::LastExitKey = ' ';
+    state::LastExitKey = ' ';
     const Files f = FilesOf(letter);
     reports::RunQuery(letter, *f.Key, *f.Data);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
@@ -300,7 +300,7 @@ TEST_F(QueryTest, AnEmptyFormChangesNoFile) {
 }
 
 TEST_F(QueryTest, TheMenuOffersTheModesOnlyWhenAResultIsKept) {
-  shell::StateLetter = 'R';
+  state::StateLetter = 'R';
   food::PendingQuery = false;
   platform::UseScriptBackend("", false);
   EXPECT_TRUE(reports::QueryMenu(2));

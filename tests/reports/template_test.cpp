@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/script.h"
 #include "reports/listing.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/nutrition/food_files.h"
 #include "tests/nutrition/report_capture.h"
@@ -27,7 +27,7 @@ class TemplateTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    shell::Settings.NutritionDecimals = 1;
+    state::Settings.NutritionDecimals = 1;
   }
 
   // Loads the template text as the file kind's template and writes the
@@ -35,10 +35,10 @@ class TemplateTest : public nutritiontest::FoodFilesTest {
   static std::vector<std::string> Fill(char letter, const std::string& text, const void* record) {
     testsupport::WriteFileBytes("CARD.TXT", text);
     switch (letter) {
-      case 'I': shell::Settings.IngredientTemplate = "CARD.TXT"; break;
-      case 'R': shell::Settings.RecipeTemplate = "CARD.TXT"; break;
-      case 'M': shell::Settings.MealTemplate = "CARD.TXT"; break;
-      default: shell::Settings.PlanTemplate = "CARD.TXT"; break;
+      case 'I': state::Settings.IngredientTemplate = "CARD.TXT"; break;
+      case 'R': state::Settings.RecipeTemplate = "CARD.TXT"; break;
+      case 'M': state::Settings.MealTemplate = "CARD.TXT"; break;
+      default: state::Settings.PlanTemplate = "CARD.TXT"; break;
     }
     EXPECT_EQ(reports::LoadTemplate(letter), 0);
     return nutritiontest::Capture([&] { reports::FillTemplate(letter, record); });
@@ -172,29 +172,29 @@ TEST_F(TemplateTest, OnlyTheFirstHundredLinesOfALongerTemplateAreKept) {
 }
 
 TEST_F(TemplateTest, AMissingTemplateIsAnIoResult) {
-  shell::Settings.RecipeTemplate = "NOSUCH.RCP";
+  state::Settings.RecipeTemplate = "NOSUCH.RCP";
   EXPECT_NE(reports::LoadTemplate('R'), 0);
 }
 
 TEST_F(TemplateTest, ChoosingATemplateFromAListOrByName) {
   testsupport::WriteFileBytes("TEMPLATE.A", "a\n");
   testsupport::WriteFileBytes("TEMPLATE.B", "b\n");
-  shell::Settings.RecipeTemplate = "TEMPLATE.RCP";
+  state::Settings.RecipeTemplate = "TEMPLATE.RCP";
   // A wildcard: N passes TEMPLATE.A, Y takes TEMPLATE.B.
   platform::UseScriptBackend("Ctrl-U \"TEMPLATE.*\" Enter \"N\" \"Y\"", false);
   EXPECT_TRUE(reports::ChooseTemplate('R'));
-  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+  EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
   // A missing file is reported and asked again; Esc cancels.
   platform::UseScriptBackend("Ctrl-U \"NONE.TXT\" Enter Esc", false);
   EXPECT_FALSE(reports::ChooseTemplate('R'));
-  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+  EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   // A listed file whose name with its directory is too long is refused.
   platform::MakeDir("LONGERDIRNAME");
   testsupport::WriteFileBytes("LONGERDIRNAME/T.X", "x\n");
   platform::UseScriptBackend("Ctrl-U \"LONGERDIRNAME/*\" Enter \"Y\" Esc", false);
   EXPECT_FALSE(reports::ChooseTemplate('R'));
-  EXPECT_EQ(shell::Settings.RecipeTemplate.str(), "TEMPLATE.B");
+  EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
 }
 
 // The shipped templates fill every marker they hold for records of their

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 
@@ -35,7 +35,7 @@ TEST(CustomSettingsProgram, AltXStoresTheNewValuesInTheProgramFile) {
   testsupport::ScratchDir dir;
   std::filesystem::copy_file(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL", dir.file("TAV.TBL"));
   const std::string program = testsupport::TavCopy(dir);
-  ASSERT_EQ(Word(StoredBlock(program), offsetof(shell::SettingsBlock, RdaSet)), 3);
+  ASSERT_EQ(Word(StoredBlock(program), offsetof(state::SettingsBlock, RdaSet)), 3);
 
   const std::string script =
       "F10 Enter"                          // Custom Settings
@@ -52,17 +52,17 @@ TEST(CustomSettingsProgram, AltXStoresTheNewValuesInTheProgramFile) {
 
   const std::string block = StoredBlock(program);
   ASSERT_EQ(block.size(), 600u);
-  EXPECT_EQ(Text(block, offsetof(shell::SettingsBlock, UserName)), "Zed, ");
-  EXPECT_EQ(Text(block, offsetof(shell::SettingsBlock, ProgramPath)), "./");
-  EXPECT_EQ(block[offsetof(shell::SettingsBlock, DeleteOnFirstChar)], 1);
-  EXPECT_EQ(Word(block, offsetof(shell::SettingsBlock, RdaSet)), 4);
-  EXPECT_EQ(Word(block, offsetof(shell::SettingsBlock, PrinterLinesPerPage)), 40);
-  EXPECT_EQ(Word(block, offsetof(shell::SettingsBlock, IngredientColour)), 3);
-  EXPECT_EQ(Text(block, offsetof(shell::SettingsBlock, CommentChar)), "~");
+  EXPECT_EQ(Text(block, offsetof(state::SettingsBlock, UserName)), "Zed, ");
+  EXPECT_EQ(Text(block, offsetof(state::SettingsBlock, ProgramPath)), "./");
+  EXPECT_EQ(block[offsetof(state::SettingsBlock, DeleteOnFirstChar)], 1);
+  EXPECT_EQ(Word(block, offsetof(state::SettingsBlock, RdaSet)), 4);
+  EXPECT_EQ(Word(block, offsetof(state::SettingsBlock, PrinterLinesPerPage)), 40);
+  EXPECT_EQ(Word(block, offsetof(state::SettingsBlock, IngredientColour)), 3);
+  EXPECT_EQ(Text(block, offsetof(state::SettingsBlock, CommentChar)), "~");
   // The remembered entries: Custom Settings left on its last entry, the
   // sub-menus on the colour entry.
-  EXPECT_EQ(Word(block, offsetof(shell::SettingsBlock, CustomSettingsEntry)), 9);
-  EXPECT_EQ(Word(block, offsetof(shell::SettingsBlock, SettingsSubMenuEntry)), 1);
+  EXPECT_EQ(Word(block, offsetof(state::SettingsBlock, CustomSettingsEntry)), 9);
+  EXPECT_EQ(Word(block, offsetof(state::SettingsBlock, SettingsSubMenuEntry)), 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/script.h"
 #include "shell/main_loop.h"
 #include "shell/modules.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
@@ -36,10 +36,10 @@ TEST(DrawScreenFrame, MenuTitlesFollowTheActiveScreen) {
   };
   for (const auto& c : cases) {
     StartScreen("");
-    shell::InRecordEditor = c.Record;
-    shell::InPlanEditor = c.Plan;
-    shell::InViewer = c.Viewer;
-    shell::DrawScreenFrame(c.Mode);
+    state::InRecordEditor = c.Record;
+    state::InPlanEditor = c.Plan;
+    state::InViewer = c.Viewer;
+    ui::DrawScreenFrame(c.Mode);
     std::string titles = c.Titles;
     titles.resize(27, ' ');
     EXPECT_EQ(ScreenText(1, 1, 20), "  TAV      Files    ") << c.Mode;
@@ -53,28 +53,28 @@ TEST(DrawScreenFrame, MenuTitlesFollowTheActiveScreen) {
 TEST(DrawScreenFrame, ModeLetters) {
   StartScreen("");
   testsupport::FillScreen('x', 0x07);
-  shell::DrawScreenFrame('H');
+  ui::DrawScreenFrame('H');
   EXPECT_EQ(ScreenText(1, 1, 57), "     HELP SCREEN - press <Esc> to return." + std::string(14, ' ') + " L");
   EXPECT_EQ(platform::ScreenLine(5), std::string(80, 'x')) << "the help frame keeps the screen";
 
   StartScreen("");
-  shell::DrawScreenFrame('P');
+  ui::DrawScreenFrame('P');
   EXPECT_EQ(ScreenText(12, 15, 46), "Processing. Press <Esc> to abort. F1 for Help.");
   EXPECT_FALSE(platform::CursorVisible());
   EXPECT_EQ(platform::TextAttr(), 0x0E) << "left yellow on black";
 
   StartScreen("");
-  shell::DrawScreenFrame('p');
+  ui::DrawScreenFrame('p');
   EXPECT_EQ(ScreenText(12, 15, 34), "Processing. No interuption please.");
 
   StartScreen("");
   ui::HideCursor();
-  shell::DrawScreenFrame('G');
+  ui::DrawScreenFrame('G');
   EXPECT_TRUE(platform::CursorVisible());
   EXPECT_EQ(platform::ScreenAttribute(10, 10), 0x0E) << "cleared yellow on black";
 
   StartScreen("");
-  shell::DrawScreenFrame('A');
+  ui::DrawScreenFrame('A');
   EXPECT_EQ(ScreenText(25, 1, 80),
             "Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit. ");
 }
@@ -84,16 +84,16 @@ TEST(DrawScreenFrame, PendingMessageIsShownOnceThenTheDirectory) {
   std::filesystem::create_directories(dir.path() / "a-rather-long-directory-name" / "kitchen");
   platform::ChangeDir((dir.path() / "a-rather-long-directory-name" / "kitchen").string());
   StartScreen("");
-  shell::PendingMessage = "Update costs";
-  shell::DrawScreenFrame('A');
+  state::PendingMessage = "Update costs";
+  ui::DrawScreenFrame('A');
   EXPECT_EQ(ScreenText(25, 1, 14), "Update costs. ");
-  EXPECT_TRUE(shell::PendingMessage.empty());
+  EXPECT_TRUE(state::PendingMessage.empty());
 
-  shell::DrawScreenFrame('F');
+  ui::DrawScreenFrame('F');
   std::string cwd = platform::CurrentDir();
   std::string shown = cwd.substr(cwd.size() - 30);
   EXPECT_EQ(ScreenText(25, 41, 40), "Dr/Dir> " + shown + "  ");
-  EXPECT_EQ(shell::DirectoryDisplay.str(), shown);
+  EXPECT_EQ(state::DirectoryDisplay.str(), shown);
   EXPECT_EQ(platform::ScreenAttribute(25, 41), 0x1B);
 }
 
@@ -104,31 +104,31 @@ TEST(ApplyDirectoryChange, ChangesAndSaysSoOrReportsTheError) {
   testsupport::ScratchDir dir;
   std::filesystem::create_directory(dir.path() / "Pantry");
   StartScreen("");
-  shell::MarkCachedListsStale = CountStale;
+  state::MarkCachedListsStale = CountStale;
   StaleCalls = 0;
-  shell::StateLetter = 'D';
-  shell::DirectoryDisplay = "pantry";  // names are case-blind
+  state::StateLetter = 'D';
+  state::DirectoryDisplay = "pantry";  // names are case-blind
   shell::ApplyDirectoryChange();
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "Pantry");
-  EXPECT_EQ(shell::PendingMessage.str(), "Drive/Dir changed to pantry");
+  EXPECT_EQ(state::PendingMessage.str(), "Drive/Dir changed to pantry");
   EXPECT_EQ(ScreenText(25, 1, 29), "Drive/Dir changed to pantry. ");
   EXPECT_EQ(StaleCalls, 1);
 
-  shell::Settings.IngredientPath = "/elsewhere/";
-  shell::DirectoryDisplay = "..";
+  state::Settings.IngredientPath = "/elsewhere/";
+  state::DirectoryDisplay = "..";
   shell::ApplyDirectoryChange();
   EXPECT_EQ(StaleCalls, 1) << "ingredients in their own directory stay valid";
 
-  shell::PendingMessage.clear();
-  shell::DirectoryDisplay = "no-such-place";
+  state::PendingMessage.clear();
+  state::DirectoryDisplay = "no-such-place";
   shell::ApplyDirectoryChange();
   EXPECT_EQ(std::filesystem::current_path(), dir.path());
-  EXPECT_TRUE(shell::PendingMessage.empty());
+  EXPECT_TRUE(state::PendingMessage.empty());
   EXPECT_NE(ScreenText(25, 1, 14), "Drive/Dir chan");
   EXPECT_NE(ScreenText(25, 1, 10), std::string(10, ' '));
   EXPECT_EQ(platform::TakeIoResult(), 0) << "the error was taken by the report";
-  shell::MarkCachedListsStale = nullptr;
+  state::MarkCachedListsStale = nullptr;
 }
 
 TEST(MainLoop, CommandParameterAndLetters) {
@@ -148,9 +148,9 @@ TEST(MainLoop, CommandParameterAndLetters) {
 
 TEST(MainLoop, ALetterNoModuleRunsGoesBackToTheOpeningScreen) {
   StartScreen("Alt-X");
-  shell::StateLetter = '9';
+  state::StateLetter = '9';
   shell::MainLoop();
-  EXPECT_EQ(shell::StateLetter, 'X');
+  EXPECT_EQ(state::StateLetter, 'X');
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_EQ(ScreenText(10, 24, 23), "Larderon - Version 4.26");
 }
@@ -159,8 +159,8 @@ TEST(MainLoop, LowerCaseLettersAreDispatchedLikeUpperCase) {
   testsupport::ScratchDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   StartScreen("Alt-X");
-  shell::StateLetter = 'd';
-  shell::DirectoryDisplay = "sub";
+  state::StateLetter = 'd';
+  state::DirectoryDisplay = "sub";
   shell::MainLoop();
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "sub");
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 
@@ -62,8 +62,8 @@ TEST(ProgramDirectory, StartedElsewhereTheProgramFindsItsOwnFiles) {
   // Saved into the program file beside the files, TAV Path still empty.
   const std::string block = StoredBlock(program);
   ASSERT_EQ(block.size(), 600u);
-  EXPECT_EQ(block[offsetof(shell::SettingsBlock, ProgramPath)], 0);
-  EXPECT_EQ(block[offsetof(shell::SettingsBlock, RdaSet)], 4);
+  EXPECT_EQ(block[offsetof(state::SettingsBlock, ProgramPath)], 0);
+  EXPECT_EQ(block[offsetof(state::SettingsBlock, RdaSet)], 4);
 }
 
 // Where neither the program's directory nor the current one has the table,

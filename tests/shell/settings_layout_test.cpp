@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 
 TEST(SettingsLayout, BlockIsSixHundredBytes) {
-  EXPECT_EQ(sizeof(shell::SettingsBlock), 600u);
+  EXPECT_EQ(sizeof(state::SettingsBlock), 600u);
 }

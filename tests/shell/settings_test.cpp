@@ -10,7 +10,7 @@
 #include "platform/faults.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "tests/support/scratch.h"
 #include "tests/support/without_root.h"
 #include "tests/support/screen_session.h"
@@ -25,13 +25,13 @@ using testsupport::WriteFileBytes;
 
 constexpr std::size_t Trailer = 1326;
 
-std::string BlockBytes(const shell::SettingsBlock& block) {
+std::string BlockBytes(const state::SettingsBlock& block) {
   return std::string(reinterpret_cast<const char*>(&block), sizeof block);
 }
 
 // A stand-in program file: some code bytes, then a trailer as the build
 // appends it (the byte 5 and "QQQQQ" at 67, the block at 73).
-std::string FakeProgram(const std::string& code, const shell::SettingsBlock& block) {
+std::string FakeProgram(const std::string& code, const state::SettingsBlock& block) {
   std::string trailer(Trailer, '\0');
   trailer[67] = 5;
   trailer.replace(68, 5, "QQQQQ");
@@ -75,7 +75,7 @@ TEST(SettingsTrailer, BuiltProgramCarriesTheDefaultsAtTheirOffsets) {
   for (const auto& f : fields) {
     EXPECT_EQ(block.substr(f.Offset, f.Bytes.size()), f.Bytes) << "offset " << f.Offset;
   }
-  EXPECT_EQ(block, BlockBytes(shell::DefaultSettings()));
+  EXPECT_EQ(block, BlockBytes(state::DefaultSettings()));
   EXPECT_EQ(trailer.substr(673), std::string(Trailer - 673, '\0'));
 }
 
@@ -91,21 +91,21 @@ TEST_F(SaveSettingsTest, SavingTwiceWritesTheSameBytesInTheSamePlace) {
   std::string code(4000, 'c');
   code.replace(100, 5, "QQQQQ");
   code.replace(code.size() - 20, 5, "QQQQQ");
-  std::string original = FakeProgram(code, shell::DefaultSettings());
+  std::string original = FakeProgram(code, state::DefaultSettings());
   original.replace(original.size() - Trailer + 40, 5, "QQQQA");
   WriteFileBytes(dir_.file("TAV.EXE"), original);
   ::chmod(dir_.file("TAV.EXE").c_str(), 0751);
 
-  shell::Settings.UserName = "ABCDEFGH, ";
-  shell::Settings.ScreenColour = 4;
-  shell::Settings.Reserved[7] = 0x5A;
+  state::Settings.UserName = "ABCDEFGH, ";
+  state::Settings.ScreenColour = 4;
+  state::Settings.Reserved[7] = 0x5A;
   shell::SaveSettings();
   std::string first = ReadFileBytes(dir_.file("TAV.EXE"));
   ASSERT_EQ(first.size(), original.size());
   std::size_t block = original.size() - Trailer + 73;
   EXPECT_EQ(first.substr(0, block), original.substr(0, block)) << "nothing before the block changes";
   EXPECT_EQ(first.substr(block + 600), original.substr(block + 600)) << "nothing after it either";
-  EXPECT_EQ(first.substr(block, 600), BlockBytes(shell::Settings));
+  EXPECT_EQ(first.substr(block, 600), BlockBytes(state::Settings));
   EXPECT_EQ(first.substr(block + 294, 11), "\x0a" "ABCDEFGH, ");
   EXPECT_EQ(first.substr(block + 578, 2), std::string("\4\0", 2));
 
@@ -127,10 +127,10 @@ TEST_F(SaveSettingsTest, CannotLocateAsksForThePathAndAddsTheSeparator) {
   for (const auto& c : cases) {
     ScratchDir dir;
     std::filesystem::create_directory(dir.file("prog"));
-    WriteFileBytes(dir.file("prog/TAV.EXE"), FakeProgram(std::string(2000, 'c'), shell::DefaultSettings()));
+    WriteFileBytes(dir.file("prog/TAV.EXE"), FakeProgram(std::string(2000, 'c'), state::DefaultSettings()));
     testsupport::StartScreen(std::string("\"") + c.Typed + "\" Enter");
     shell::SaveSettings();
-    EXPECT_EQ(shell::Settings.ProgramPath.str(), c.Stored) << c.Typed;
+    EXPECT_EQ(state::Settings.ProgramPath.str(), c.Stored) << c.Typed;
     EXPECT_EQ(ScreenText(25, 1, 23), "Cannot locate TAV.EXE. ");
     std::string saved = ReadFileBytes(dir.file("prog/TAV.EXE"));
     std::string path = saved.substr(saved.size() - Trailer + 73 + 230, 1 + std::strlen(c.Stored));
@@ -142,18 +142,18 @@ TEST_F(SaveSettingsTest, CannotLocateAsksForThePathAndAddsTheSeparator) {
 TEST_F(SaveSettingsTest, EscAtThePathPromptSavesNothing) {
   testsupport::StartScreen("Esc");
   shell::SaveSettings();
-  EXPECT_TRUE(shell::Settings.ProgramPath.empty());
+  EXPECT_TRUE(state::Settings.ProgramPath.empty());
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("TAV.EXE")));
 }
 
 TEST_F(SaveSettingsTest, AFailedWriteIsReportedAndTheProgramFileIsKept) {
-  std::string original = FakeProgram(std::string(2000, 'c'), shell::DefaultSettings());
+  std::string original = FakeProgram(std::string(2000, 'c'), state::DefaultSettings());
   WriteFileBytes(dir_.file("TAV.EXE"), original);
   // The copy cannot be made where it must go.
   std::filesystem::create_directory(dir_.file("TAV.EXE.$$$"));
   testsupport::StartScreen("Enter");
-  shell::Settings.ScreenColour = 4;
+  state::Settings.ScreenColour = 4;
   shell::SaveSettings();
   EXPECT_EQ(ReadFileBytes(dir_.file("TAV.EXE")), original);
   EXPECT_EQ(ScreenText(25, 1, 64), "Settings not saved, Directory Full or Read Only File. Press Key.");
@@ -186,12 +186,12 @@ TEST_F(SaveSettingsTest, EveryFailingStepIsReportedAndTheProgramFileIsKept) {
       {"the rename fails", platform::Fault::RenameFails, "TAV.EXE", 0,
        "Settings not saved, DOS Error #162. Press Key."},
   };
-  const std::string original = FakeProgram(std::string(2000, 'c'), shell::DefaultSettings());
+  const std::string original = FakeProgram(std::string(2000, 'c'), state::DefaultSettings());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     WriteFileBytes(dir_.file("TAV.EXE"), original);
     testsupport::StartScreen("Enter");
-    shell::Settings.ScreenColour = 4;
+    state::Settings.ScreenColour = 4;
     {
       platform::ScopedFault fault(c.Fault, c.File, c.After);
       shell::SaveSettings();
@@ -205,19 +205,19 @@ TEST_F(SaveSettingsTest, EveryFailingStepIsReportedAndTheProgramFileIsKept) {
   }
   // Without a fault the same save goes through.
   testsupport::StartScreen("");
-  shell::Settings.ScreenColour = 4;
+  state::Settings.ScreenColour = 4;
   shell::SaveSettings();
   EXPECT_NE(ReadFileBytes(dir_.file("TAV.EXE")), original);
 }
 
 TEST_F(SaveSettingsTest, ReadOnlyProgramDirectory) {
   std::filesystem::create_directory(dir_.file("prog"));
-  std::string original = FakeProgram(std::string(2000, 'c'), shell::DefaultSettings());
+  std::string original = FakeProgram(std::string(2000, 'c'), state::DefaultSettings());
   WriteFileBytes(dir_.file("prog/TAV.EXE"), original);
   ::chmod(dir_.file("prog").c_str(), 0555);
   testsupport::RunWithoutRoot([] {
     testsupport::StartScreen("Enter");
-    shell::Settings.ProgramPath = "prog/";
+    state::Settings.ProgramPath = "prog/";
     shell::SaveSettings();
     EXPECT_EQ(ScreenText(25, 1, 53), "Settings not saved, Directory Full or Read Only File.");
   });

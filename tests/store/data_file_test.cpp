@@ -214,13 +214,13 @@ TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen
   const std::pair<const char*, char> cases[] = {{"Enter", ' '}, {"Alt-X", 'X'}, {"Alt-M", 'M'}};
   for (const auto& [key, letter] : cases) {
     platform::UseScriptBackend(key);
-    shell::StateLetter = 'R';
-    shell::LastExitKey = ' ';
+    state::StateLetter = 'R';
+    state::LastExitKey = ' ';
     DataFile f;
     StoreOk = true;
     CreateDataFile(f, "RECIPE.DAT", 2187);
     EXPECT_FALSE(StoreOk);
-    EXPECT_EQ(shell::StateLetter, letter) << key;
+    EXPECT_EQ(state::StateLetter, letter) << key;
     EXPECT_FALSE(f.Handle.IsOpen());
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
     EXPECT_NE(platform::ScreenLine(25).find("Unable to create file, disk/dir is full. Press Key."),
@@ -228,7 +228,7 @@ TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen
         << platform::ScreenLine(25);
     EXPECT_TRUE(std::filesystem::is_directory("RECIPE.DAT")) << "what was there is not ours to erase";
   }
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
 }
 
 // A disk that fills up while the header is written: the file size limit of
@@ -238,10 +238,10 @@ void CreateOnAFullDisk() {
   rlimit limit{100, 100};
   ::setrlimit(RLIMIT_FSIZE, &limit);
   platform::UseScriptBackend("Enter");
-  shell::StateLetter = 'R';
+  state::StateLetter = 'R';
   DataFile f;
   CreateDataFile(f, "RECIPE.DAT", 2187);
-  std::fprintf(stderr, "StoreOk %d state '%c' exists %d line 25: %s\n", StoreOk, shell::StateLetter,
+  std::fprintf(stderr, "StoreOk %d state '%c' exists %d line 25: %s\n", StoreOk, state::StateLetter,
                std::filesystem::exists("RECIPE.DAT") ? 1 : 0, platform::ScreenLine(25).c_str());
   std::exit(0);
 }

@@ -117,7 +117,7 @@ TEST_F(KeyFileTest, CommentCharacterCutsLookUpsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("comment '") + c.Comment + "' key " + c.Key);
-    shell::Settings.CommentChar.assign(c.Comment);
+    state::Settings.CommentChar.assign(c.Comment);
     std::string key = c.Key;
     int ref = 0;
     LookUpKey(f, ref, key);
@@ -126,7 +126,7 @@ TEST_F(KeyFileTest, CommentCharacterCutsLookUpsOnly) {
     EXPECT_EQ(key, c.KeyAfter);
   }
   // SeekKey does not apply the rule.
-  shell::Settings.CommentChar.assign("#");
+  state::Settings.CommentChar.assign("#");
   std::string key = "BREAD#";
   int ref = 0;
   SeekKey(f, ref, key);

@@ -14,7 +14,7 @@
 #include "food/file_set.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "store/check.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
@@ -108,8 +108,8 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store::InitPagePool();
-    shell::Settings.CommentChar.assign(" ");
-    shell::Settings.IngredientPath.assign("");
+    state::Settings.CommentChar.assign(" ");
+    state::Settings.IngredientPath.assign("");
     // The hooks the file set installs at start-up: the comment character
     // from the settings, the message of a failed create.
     store::CommentCharHook = &food::CommentCharacter;

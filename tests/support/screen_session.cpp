@@ -4,7 +4,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/screen.h"
@@ -14,8 +14,8 @@ namespace testsupport {
 
 void StartScreen(const std::string& script, bool mouse) {
   platform::UseScriptBackend(script, mouse);
-  shell::Settings = shell::DefaultSettings();
-  shell::ResetSharedState();
+  state::Settings = state::DefaultSettings();
+  state::ResetSharedState();
   ui::PullDownMenuHook = nullptr;
   ui::ShowHelpHook = nullptr;
   ui::ResetFieldState();

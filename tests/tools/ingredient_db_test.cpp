@@ -23,7 +23,7 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/exec.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "store/check.h"
 #include "store/data_file.h"
 #include "tests/support/scratch.h"
@@ -362,8 +362,8 @@ void LoadShippedTable() {
   testsupport::ScratchDir scratch;
   testsupport::WriteFileBytes(scratch.file("TAV.TBL"),
                               testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL"));
-  shell::Settings.ProgramPath.clear();
-  shell::Settings.RdaSet = 3;
+  state::Settings.ProgramPath.clear();
+  state::Settings.RdaSet = 3;
   measures::LoadConversionTable();
   ASSERT_GT(measures::ConversionTable.ConversionCount, 0);
 }

@@ -53,7 +53,7 @@ TEST(LayerCheck, AnIncludeUpwardOrSidewaysFails) {
       {"food/picker.cpp", "store/key_file.h", true, ""},
       {"food/picker.cpp", "food/file_set.h", true, ""},
       {"shell/main_loop.cpp", "reports/listing.h", true, ""},
-      {"tools/builder_main.cpp", "shell/settings.h", true, ""},
+      {"tools/builder_main.cpp", "shell/settings_file.h", true, ""},
       {"food/picker.cpp", "<vector>", true, ""},
       {"ui/menu.cpp", "shell/custom_settings.h",  false,
        "ui/menu.cpp:2: includes shell/custom_settings.h from a layer above ui/"},

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(SettingsTrailerTool, AppendsOnceWithTheDefaults) {
   EXPECT_EQ(once.substr(0, 5000), std::string(5000, 'x'));
   EXPECT_EQ(once[5000 + 67], 5);
   EXPECT_EQ(once.substr(5000 + 68, 5), "QQQQQ");
-  shell::SettingsBlock defaults = shell::DefaultSettings();
+  state::SettingsBlock defaults = state::DefaultSettings();
   EXPECT_EQ(once.substr(5000 + 73, 600), std::string(reinterpret_cast<const char*>(&defaults), 600));
 
   ASSERT_EQ(RunTool(dir.file("prog")), 0);

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/support/screen_session.h"
 #include "ui/errors.h"
 
@@ -38,7 +38,7 @@ namespace {
 
 TEST(CheckIO, ReportsTakesAndResetsTheResult) {
   testsupport::StartScreen("Enter");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   platform::SetIoResult(2);
   EXPECT_EQ(ui::CheckIO('Y'), 2);
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "style Y waits for a key";

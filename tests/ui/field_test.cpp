@@ -5,7 +5,7 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "platform/sound.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
@@ -80,7 +80,7 @@ TEST(EditField, TypingMovingAndDeleting) {
     std::string text = c.Initial;
     ui::EditField(text, 10, 5, c.MaxLength, SetOf(c.Allowed), "FIELD");
     EXPECT_EQ(text, c.Result) << c.Initial << " / " << c.Script;
-    EXPECT_EQ(shell::LastExitKey, c.ExitKey) << c.Script;
+    EXPECT_EQ(state::LastExitKey, c.ExitKey) << c.Script;
     EXPECT_EQ(ScreenText(5, 10, c.MaxLength), c.Shown) << c.Script;
     EXPECT_EQ(ScreenText(5, 10 + c.MaxLength, 1), " ") << "nothing written past the field: " << c.Script;
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
@@ -121,7 +121,7 @@ TEST(EditField, ExtendedKeysBecomeCommandCodes) {
     ui::ExitKeys = ui::MakeKeySet({1, 2, 4, 5, 6, 7, 9, 12, 13, 14, 16, 18, 27, 30, 130, 131, 132, 136, 137, 138});
     std::string text = "abc";
     ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
-    EXPECT_EQ(shell::LastExitKey, c.Code) << c.Script;
+    EXPECT_EQ(state::LastExitKey, c.Code) << c.Script;
     EXPECT_EQ(text, "abc") << c.Script;
   }
 }
@@ -131,8 +131,8 @@ TEST(EditField, UnwindEndsTheFieldEvenWhenTheScreenDidNotListIt) {
   ui::ExitKeys = ui::MakeKeySet({13});
   std::string text = "abc";
   ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
-  EXPECT_EQ(shell::StateLetter, 'R');
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
+  EXPECT_EQ(state::StateLetter, 'R');
 }
 
 TEST(EditField, IllegalNumberIsClearedAndEditingGoesOn) {
@@ -147,14 +147,14 @@ TEST(EditField, IllegalNumberIsClearedAndEditingGoesOn) {
 
 TEST(EditField, DeleteOnFirstCharReplacesTheOldText) {
   StartField("\"X\" Enter");
-  shell::Settings.DeleteOnFirstChar = 1;
+  state::Settings.DeleteOnFirstChar = 1;
   std::string text = "abcdef";
   ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
   EXPECT_EQ(text, "X");
   EXPECT_EQ(ScreenText(5, 10, 8), "X       ");
 
   StartField("Right \"X\" Enter");
-  shell::Settings.DeleteOnFirstChar = 1;
+  state::Settings.DeleteOnFirstChar = 1;
   text = "abc";
   ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
   EXPECT_EQ(text, "aXbc") << "only the very first key clears";
@@ -167,7 +167,7 @@ TEST(EditField, MouseEntryStartsAtTheClickedColumn) {
   } cases[] = {{12, "abXc"}, {30, "abcX"}, {5, "Xabc"}};
   for (const auto& c : cases) {
     StartField("\"X\" Enter");
-    shell::LastExitKey = 31;
+    state::LastExitKey = 31;
     ui::MouseColumn = c.MouseColumn;
     std::string text = "abc";
     ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
@@ -180,17 +180,17 @@ TEST(EditField, ClicksEndTheFieldWhenTheScreenTakesThem) {
   ui::ExitKeys = ui::MakeKeySet({7, 13});
   std::string text = "abc";
   ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(shell::LastExitKey, 7) << "a click right of column 60 on line 24 asks for the list";
+  EXPECT_EQ(state::LastExitKey, 7) << "a click right of column 60 on line 24 asks for the list";
 
   StartScreen("click 10 10", true);
   ui::ExitKeys = ui::MakeKeySet({13, 31});
   ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(shell::LastExitKey, 31);
+  EXPECT_EQ(state::LastExitKey, 31);
 
   StartScreen("click 10 10 Enter", true);
   ui::ExitKeys = ui::MakeKeySet({13});
   ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(shell::LastExitKey, 13) << "a click the screen does not take only beeps";
+  EXPECT_EQ(state::LastExitKey, 13) << "a click the screen does not take only beeps";
 }
 
 // Help shown while the prompt waits: the screen at that moment.
@@ -223,7 +223,7 @@ TEST(PromptLine, AnswersAndTheCodesCallersTest) {
     std::string answer = "unset";
     ui::PromptLine(answer, "Name", 10, ui::PrintableChars(), c.Default, "NAME");
     EXPECT_EQ(answer, c.Answer) << c.Script;
-    EXPECT_EQ(shell::LastExitKey, c.ExitKey) << c.Script;
+    EXPECT_EQ(state::LastExitKey, c.ExitKey) << c.Script;
     EXPECT_EQ(ui::ExitKeys, ui::MakeKeySet({131})) << "the caller's exit keys come back";
     EXPECT_EQ(platform::ScreenText(), before) << "line 23 comes back: " << c.Script;
   }

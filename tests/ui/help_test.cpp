@@ -11,7 +11,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 #include "ui/help.h"
@@ -35,7 +35,7 @@ const char* const Manual =
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::Settings = shell::DefaultSettings();
+    state::Settings = state::DefaultSettings();
     testsupport::WriteFileBytes(dir_.file("TAV.DOC"), Manual);
     ui::ShowHelpHook = ui::ShowHelp;
   }
@@ -167,7 +167,7 @@ TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
   std::string editor = dir_.file("editor");
   testsupport::WriteFileBytes(editor, "#!/bin/sh\nprintf 'edited\\r\\n' >> \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-  shell::Settings.UserEditor = "./editor";  // the setting holds 30 characters
+  state::Settings.UserEditor = "./editor";  // the setting holds 30 characters
   platform::UseScriptBackend("\"S\" \"D\" \"out.txt\" Enter Esc", true);
   ASSERT_TRUE(ui::OpenTempOutput());
   ui::WriteLineToOutput("report");
@@ -176,7 +176,7 @@ TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
 }
 
 TEST_F(HelpTest, AnEditorThatCannotBeFoundFallsBackToTheViewer) {
-  shell::Settings.UserEditor = "NOEDITOR.EXE";
+  state::Settings.UserEditor = "NOEDITOR.EXE";
   platform::UseScriptBackend("\"S\" Enter Esc Esc", true);
   ASSERT_TRUE(ui::OpenTempOutput());
   ui::WriteLineToOutput("report");
@@ -228,8 +228,8 @@ namespace {
 class PrintManualTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::Settings = shell::DefaultSettings();
-    shell::Settings.PrinterPort = '2';
+    state::Settings = state::DefaultSettings();
+    state::Settings.PrinterPort = '2';
     printed_ = dir_.file("lpt2.out");
     ::setenv("TAV_LPT2", ("file:" + printed_).c_str(), 1);
   }

@@ -15,7 +15,7 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/field.h"
@@ -71,8 +71,8 @@ constexpr int Highlight = 0x30;
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::Settings = shell::DefaultSettings();
-    shell::ResetSharedState();
+    state::Settings = state::DefaultSettings();
+    state::ResetSharedState();
     ui::ResetFieldState();
     ui::MenuOpen = false;
     ui::MenuOpenedByMouse = false;

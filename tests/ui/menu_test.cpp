@@ -36,7 +36,7 @@ TEST_F(MenuTest, OpeningScreenOffersOnlyTavAndFiles) {
   }
   // Esc closed the menu without a key for the screen below; Enter is that key.
   EXPECT_EQ(key, 13);
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(MenuTest, BoxOpensUnderItsTitleAndArrowsMoveTheSelection) {
@@ -129,9 +129,9 @@ TEST_F(MenuTest, AltXInsideMenusUnwindsEverything) {
       before = platform::ScreenText();
       key = ui::WaitKey("HELP");
     });
-    EXPECT_EQ(key, shell::UnwindCode) << c.Where;
-    EXPECT_EQ(shell::LastExitKey, shell::UnwindCode) << c.Where;
-    EXPECT_EQ(shell::StateLetter, 'X') << c.Where;
+    EXPECT_EQ(key, state::UnwindCode) << c.Where;
+    EXPECT_EQ(state::LastExitKey, state::UnwindCode) << c.Where;
+    EXPECT_EQ(state::StateLetter, 'X') << c.Where;
     EXPECT_EQ(platform::ScreenText().substr(0, 24 * 81), before.substr(0, 24 * 81)) << c.Where;
     EXPECT_FALSE(ui::MenuOpen) << c.Where;
   }
@@ -153,8 +153,8 @@ TEST_F(MenuTest, LeavingTheMenuWithoutACommandKeepsTheJobBelow) {
       {"F10 Right Enter Esc Esc Enter", 13, 'R'},
       // The query menu is left without a query.
       {"F10 Right Enter Down Enter Esc Esc Enter", 13, 'R', true},
-      {"F10 Right Down Down Enter Down Down Enter", shell::UnwindCode, 'M'},
-      {"F10 Alt-P", shell::UnwindCode, 'P'},
+      {"F10 Right Down Down Enter Down Down Enter", state::UnwindCode, 'M'},
+      {"F10 Alt-P", state::UnwindCode, 'P'},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -163,11 +163,11 @@ TEST_F(MenuTest, LeavingTheMenuWithoutACommandKeepsTheJobBelow) {
       queried = true;
       return false;
     };
-    shell::StateLetter = 'R';
+    state::StateLetter = 'R';
     std::uint8_t key = 0;
     RunWaitKey(c.Script, key);
     EXPECT_EQ(key, c.Key) << c.Script;
-    EXPECT_EQ(shell::StateLetter, c.Letter) << c.Script;
+    EXPECT_EQ(state::StateLetter, c.Letter) << c.Script;
     EXPECT_EQ(queried, c.Queries) << c.Script;
   }
 }
@@ -175,8 +175,8 @@ TEST_F(MenuTest, LeavingTheMenuWithoutACommandKeepsTheJobBelow) {
 TEST_F(MenuTest, ExitEntrySetsTheLeavingLetter) {
   std::uint8_t key = 0;
   RunWaitKey("F10 Down Down Down Down Down Down Down Down Down Enter", key);
-  EXPECT_EQ(key, shell::UnwindCode);
-  EXPECT_EQ(shell::StateLetter, 'X');
+  EXPECT_EQ(key, state::UnwindCode);
+  EXPECT_EQ(state::StateLetter, 'X');
 }
 
 // The Records and Fields menus offer what the field's exit-key set accepts.
@@ -226,7 +226,7 @@ TEST_F(MenuTest, RecordAndFieldMenusFollowTheExitKeySet) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SetUp();
-    shell::InRecordEditor = true;
+    state::InRecordEditor = true;
     ui::ExitKeys.reset();
     for (int k : cases[i].Keys) ui::ExitKeys.set(static_cast<std::size_t>(k));
     std::uint8_t key = 0;
@@ -271,18 +271,18 @@ TEST_F(MenuTest, EntriesReturnTheCodeOfTheirOwnLabel) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SetUp();
-    shell::InRecordEditor = true;
+    state::InRecordEditor = true;
     for (int k : cases[i].Keys) ui::ExitKeys.set(static_cast<std::size_t>(k));
     std::uint8_t key = 0;
     Run(cases[i].Script, [&] { key = ui::PullDownMenu("QUANTITY"); });
     EXPECT_EQ(key, cases[i].Code) << i << ": " << cases[i].Script;
-    EXPECT_EQ(shell::StateLetter, ' ') << i;
+    EXPECT_EQ(state::StateLetter, ' ') << i;
   }
 }
 
 TEST_F(MenuTest, ViewerOffersTheEditorMenuAndNoFields) {
-  shell::InViewer = true;
-  shell::InRecordEditor = true;
+  state::InViewer = true;
+  state::InRecordEditor = true;
   std::uint8_t key = 0;
   auto screens = Run("Right Right dump Right dump Down Down Down Down Down Enter",
                      [&] { key = ui::PullDownMenu("SCREEN OUTPUT"); });
@@ -296,8 +296,8 @@ TEST_F(MenuTest, ViewerOffersTheEditorMenuAndNoFields) {
 }
 
 TEST_F(MenuTest, PlannerSetsThePlanLettersAndPicksTheStartDay) {
-  shell::InRecordEditor = true;
-  shell::InPlanEditor = true;
+  state::InRecordEditor = true;
+  state::InPlanEditor = true;
   std::uint8_t key = 0;
   auto screens = Run("Left dump Down Down Down Enter",
                      [&] { ui::Menu.Title = 5; key = ui::PullDownMenu("PLAN"); });
@@ -307,24 +307,24 @@ TEST_F(MenuTest, PlannerSetsThePlanLettersAndPicksTheStartDay) {
   (void)key;
 
   SetUp();
-  shell::InRecordEditor = shell::InPlanEditor = true;
+  state::InRecordEditor = state::InPlanEditor = true;
   ui::Menu.Title = 5;
   Run("Down Down Down Enter", [&] { key = ui::PullDownMenu("PLAN"); });
-  EXPECT_EQ(shell::StateLetter, '8');
-  EXPECT_EQ(key, shell::UnwindCode);
+  EXPECT_EQ(state::StateLetter, '8');
+  EXPECT_EQ(key, state::UnwindCode);
 
   SetUp();
-  shell::InRecordEditor = shell::InPlanEditor = true;
+  state::InRecordEditor = state::InPlanEditor = true;
   ui::Menu.Title = 5;
-  shell::Settings.StartDay = 3;
+  state::Settings.StartDay = 3;
   screens = Run("Enter dump Down Enter", [&] { key = ui::PullDownMenu("PLAN"); });
   ASSERT_EQ(screens.size(), 1u);
   // The weekday box opens under its entry, on the remembered start day.
   EXPECT_EQ(BoxLabels(screens[0], 37, 4).size(), 7u);
   EXPECT_EQ(screens[0].At(7, 39, 9), "Tuesday  ");
   EXPECT_EQ(screens[0].Attr(7, 39), Highlight);
-  EXPECT_EQ(shell::Settings.StartDay, 4);
-  EXPECT_EQ(shell::StateLetter, 'P');
+  EXPECT_EQ(state::Settings.StartDay, 4);
+  EXPECT_EQ(state::StateLetter, 'P');
 }
 
 TEST_F(MenuTest, FileMenuSetsTheFileLetters) {
@@ -338,11 +338,11 @@ TEST_F(MenuTest, FileMenuSetsTheFileLetters) {
     SetUp();
     std::uint8_t key = 0;
     Run(c.Script, [&] { key = ui::PullDownMenu("HELP"); });
-    EXPECT_EQ(shell::StateLetter, c.Letter) << c.Script;
-    EXPECT_EQ(key, shell::UnwindCode) << c.Script;
+    EXPECT_EQ(state::StateLetter, c.Letter) << c.Script;
+    EXPECT_EQ(key, state::UnwindCode) << c.Script;
   }
   // The file menu remembers its entry in the settings block.
-  EXPECT_EQ(shell::Settings.FileMenuEntry, 3);
+  EXPECT_EQ(state::Settings.FileMenuEntry, 3);
 }
 
 TEST_F(MenuTest, MissingFunctionsSayNotAvailableAndStayOpen) {
@@ -360,7 +360,7 @@ TEST_F(MenuTest, MissingFunctionsSayNotAvailableAndStayOpen) {
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].Line(25).find("List records in file is not available yet"), std::string::npos);
   EXPECT_EQ(BoxLabels(screens[0], 10, 4).size(), 5u);
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(MenuTest, DocumentsGoToTheOutputDestination) {
@@ -396,9 +396,9 @@ TEST_F(MenuTest, ChangeDirectoryListsSubDirectoriesAndStoresTheChoice) {
   EXPECT_TRUE(screens[1].Contains("Change to .. (Y/N/Esc) ?"));
   EXPECT_TRUE(screens[2].Contains("Change to alpha (Y/N/Esc) ?"));
   EXPECT_TRUE(screens[3].Contains("Change to beta (Y/N/Esc) ?"));
-  EXPECT_EQ(key, shell::UnwindCode);
-  EXPECT_EQ(shell::StateLetter, 'D');
-  EXPECT_EQ(shell::DirectoryDisplay.str(), "beta");
+  EXPECT_EQ(key, state::UnwindCode);
+  EXPECT_EQ(state::StateLetter, 'D');
+  EXPECT_EQ(state::DirectoryDisplay.str(), "beta");
   // Nothing changed yet: the main loop makes the change.
   EXPECT_EQ(std::filesystem::current_path().string(), here);
 }
@@ -414,8 +414,8 @@ TEST_F(MenuTest, ChangeDirectoryRefusesAMissingDirectoryAndAsksAgain) {
   // Esc at the prompt leaves the TAV menu open on its entry.
   EXPECT_EQ(BoxLabels(screens[1], 1, 2).size(), 10u);
   EXPECT_EQ(key, 13);
-  EXPECT_EQ(shell::StateLetter, ' ');
-  EXPECT_TRUE(shell::DirectoryDisplay.empty());
+  EXPECT_EQ(state::StateLetter, ' ');
+  EXPECT_TRUE(state::DirectoryDisplay.empty());
 }
 
 // A directory picked from the list whose name does not fit where it is kept
@@ -434,8 +434,8 @@ TEST_F(MenuTest, ChangeDirectoryRefusesANameTooLongToKeep) {
             std::string::npos)
       << screens[0].Line(25);
   EXPECT_NE(screens[0].Line(23).find("Drive/Dir "), std::string::npos);
-  EXPECT_EQ(shell::StateLetter, ' ');
-  EXPECT_TRUE(shell::DirectoryDisplay.empty());
+  EXPECT_EQ(state::StateLetter, ' ');
+  EXPECT_TRUE(state::DirectoryDisplay.empty());
 
   // A merge target keeps 20 characters.
   SetUp();
@@ -446,7 +446,7 @@ TEST_F(MenuTest, ChangeDirectoryRefusesANameTooLongToKeep) {
   EXPECT_NE(screens[0].Line(25).find("at most 20 characters."), std::string::npos)
       << screens[0].Line(25);
   EXPECT_FALSE(ui::Menu.PendingMerge);
-  EXPECT_TRUE(shell::Settings.LastDirectory.empty());
+  EXPECT_TRUE(state::Settings.LastDirectory.empty());
 }
 
 TEST_F(MenuTest, ChooseTextFileOffersPlainFilesOnly) {
@@ -498,7 +498,7 @@ TEST_F(MenuTest, ChooseTextFileSkipsProgramsWithoutExtension) {
 TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
   ui::MergeAvailable = true;
   std::filesystem::create_directory(dir_.path() / "target");
-  shell::Settings.LastDirectory = "target";
+  state::Settings.LastDirectory = "target";
   std::uint8_t key = 0;
   auto screens = Run("Right Enter Down Down Down Down Enter dump Enter",
                      [&] { key = ui::PullDownMenu("HELP"); });
@@ -506,10 +506,10 @@ TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
   EXPECT_NE(screens[0].Line(23).find("Drive/Dir of target file (wildcard for list. E.g. \"*\"): target"),
             std::string::npos)
       << screens[0].Line(23);
-  EXPECT_EQ(key, shell::UnwindCode);
+  EXPECT_EQ(key, state::UnwindCode);
   EXPECT_TRUE(ui::Menu.PendingMerge);
-  EXPECT_EQ(shell::StateLetter, 'I');
-  EXPECT_EQ(shell::Settings.LastDirectory.str(), "target");
+  EXPECT_EQ(state::StateLetter, 'I');
+  EXPECT_EQ(state::Settings.LastDirectory.str(), "target");
 
   // Refused: the file menu stays up and no job is left behind.
   SetUp();
@@ -520,30 +520,30 @@ TEST_F(MenuTest, MergeAsksForTheTargetAndSetsThePendingJob) {
   EXPECT_EQ(BoxLabels(screens[0], 10, 4).size(), 5u);
   EXPECT_EQ(key, ui::MenuNothing);
   EXPECT_FALSE(ui::Menu.PendingMerge);
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(MenuTest, ImportChoosesTheTextFileOfRecipes) {
   ui::ImportAvailable = true;
-  shell::Settings.ImportFileName = "old.txt";
+  state::Settings.ImportFileName = "old.txt";
   testsupport::WriteFileBytes(dir_.file("recipes.txt"), "START\n");
   std::uint8_t key = 0;
   Run("Right Down Enter Down Down Down Down Down Enter F4 \"recipes.txt\" Enter",
       [&] { key = ui::PullDownMenu("HELP"); });
-  EXPECT_EQ(key, shell::UnwindCode);
+  EXPECT_EQ(key, state::UnwindCode);
   EXPECT_TRUE(ui::Menu.PendingImport);
-  EXPECT_EQ(shell::StateLetter, 'R');
-  EXPECT_EQ(shell::Settings.ImportFileName.str(), "recipes.txt");
+  EXPECT_EQ(state::StateLetter, 'R');
+  EXPECT_EQ(state::Settings.ImportFileName.str(), "recipes.txt");
 
   // Esc at the prompt abandons it even with a default name there.
   SetUp();
   ui::ImportAvailable = true;
-  shell::Settings.ImportFileName = "recipes.txt";
+  state::Settings.ImportFileName = "recipes.txt";
   Run("Right Down Enter Down Down Down Down Down Enter Esc Esc Esc",
       [&] { key = ui::PullDownMenu("HELP"); });
   EXPECT_EQ(key, ui::MenuNothing);
   EXPECT_FALSE(ui::Menu.PendingImport);
-  EXPECT_EQ(shell::StateLetter, ' ');
+  EXPECT_EQ(state::StateLetter, ' ');
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "ui/field.h"
 
 namespace {
@@ -189,15 +189,15 @@ TEST(FormatNumber, AnyValueFitsItsWidthAndReadsBack) {
 }
 
 TEST(FormatNumber, NutritionOutputKeepsToTheSetDecimals) {
-  shell::SettingsBlock saved = shell::Settings;
-  shell::Settings.NutritionDecimals = 1;
+  state::SettingsBlock saved = state::Settings;
+  state::Settings.NutritionDecimals = 1;
   ui::NutritionOutputActive = true;
   EXPECT_EQ(ui::FormatNumber(2.345f, 8), "2.3");
   EXPECT_EQ(ui::FormatNumber(0.5f, 8), ".5");  // no fraction with one decimal
-  shell::Settings.NutritionDecimals = 0;
+  state::Settings.NutritionDecimals = 0;
   EXPECT_EQ(ui::FormatNumber(12.6f, 8), "13");
   ui::NutritionOutputActive = false;
-  shell::Settings = saved;
+  state::Settings = saved;
 }
 
 TEST(FormatNumber, FormattedTextsReadBack) {

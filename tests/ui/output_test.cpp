@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "ui/output.h"
@@ -24,10 +24,10 @@ namespace {
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::Settings = shell::DefaultSettings();
-    shell::PendingMessage.clear();
-    shell::LastExitKey = ' ';
-    shell::StateLetter = ' ';
+    state::Settings = state::DefaultSettings();
+    state::PendingMessage.clear();
+    state::LastExitKey = ' ';
+    state::StateLetter = ' ';
     ui::NoPageBreaks = false;
     printer_ = dir_.file("printer.out");
     ::setenv("TAV_PRN", ("file:" + printer_).c_str(), 1);
@@ -89,7 +89,7 @@ TEST_F(OutputTest, AReportWithoutEmptyLinesGetsNoBreakBeforeItsEnd) {
 }
 
 TEST_F(OutputTest, NoLinesPerPageMeansNoBreaks) {
-  shell::Settings.PrinterLinesPerPage = 0;
+  state::Settings.PrinterLinesPerPage = 0;
   Report(Numbered(150, 10), "\"P\" Esc");
   EXPECT_EQ(Count(Printed(), '\f'), 1);
 }
@@ -116,8 +116,8 @@ TEST_F(OutputTest, ADirectoryIsRefusedWithItsMessage) {
 
 TEST_F(OutputTest, AltXAtTheQuestionEndsTheOutput) {
   Report({"x"}, "Alt-X");
-  EXPECT_EQ(shell::StateLetter, 'X');
-  EXPECT_EQ(shell::LastExitKey, 30);
+  EXPECT_EQ(state::StateLetter, 'X');
+  EXPECT_EQ(state::LastExitKey, 30);
 }
 
 TEST_F(OutputTest, EscWhileCopyingStopsWithoutTheFinalFormFeed) {

@@ -5,7 +5,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/screen_session.h"
 #include "ui/screen.h"
@@ -122,7 +122,7 @@ TEST(AskChoice, ExitToDosBoxAtColumn21WithShadowAndButtons) {
 
 TEST(AskChoice, LongPromptWithUserName) {
   StartWithHelp("F1 Esc");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   EXPECT_EQ(ui::AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT"), 27);
   // "ZEV, " + prompt + " (O/A" + "/Esc) ?" = 58 characters: W = 62, L = 8.
   EXPECT_EQ(HelpChar(13, 8), char(201));
@@ -135,7 +135,7 @@ TEST(AskChoice, LongPromptWithUserName) {
 
 TEST(AskChoice, NameLeftOutOfAPromptThatIsLongAlready) {
   StartWithHelp("F1 Esc");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   std::string prompt(50, 'p');
   ui::AskChoice(prompt, 'Y', "x");
   EXPECT_NE(HelpLine(17).find(prompt + " (Y/N/Esc) ?"), std::string::npos);
@@ -170,13 +170,13 @@ TEST(AskChoice, KeysArrowsAndClicks) {
     EXPECT_EQ(ui::AskChoice("Question", c.Kind, "h"), c.Answer) << c.Script << " kind " << c.Kind;
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
   }
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode) << "Alt-X unwinds";
-  EXPECT_EQ(shell::StateLetter, 'X');
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode) << "Alt-X unwinds";
+  EXPECT_EQ(state::StateLetter, 'X');
 }
 
 TEST(ShowMessage, NamePrefixPressKeyAndWaiting) {
   StartScreen("Enter");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   ui::ShowMessage("File not found", "I/O Errors", 10);
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "a message with a help keyword waits";
   EXPECT_EQ(ScreenText(25, 1, 32), "ZEV, File not found. Press Key. ");
@@ -184,7 +184,7 @@ TEST(ShowMessage, NamePrefixPressKeyAndWaiting) {
   EXPECT_EQ(platform::ScreenAttribute(25, 80), 0x1B);
 
   StartScreen("Enter");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   ui::ShowMessage("File not found", "", 5);
   EXPECT_EQ(platform::ScriptTokensLeft(), 1) << "without a keyword it does not wait";
   EXPECT_EQ(ScreenText(25, 1, 21), "ZEV, File not found. ");
@@ -194,7 +194,7 @@ TEST(ShowMessage, NamePrefixPressKeyAndWaiting) {
   EXPECT_EQ(ScreenText(25, 1, 16), "File not found. ");
 
   StartScreen("Enter");
-  shell::Settings.UserName = "ZEV, ";
+  state::Settings.UserName = "ZEV, ";
   std::string longText(65, 'm');
   ui::ShowMessage(longText, "k", 0);
   EXPECT_EQ(ScreenText(25, 1, 67), longText + ". ") << "66 characters or more: no name, no Press Key";
@@ -216,8 +216,8 @@ TEST(ShowMessage, EmptyTextClearsTheLineAndAMessageStaysOnItsLine) {
 TEST(ShowMessage, WaitingMessageUnwindsOnAHotKey) {
   StartScreen("Alt-R");
   ui::ShowMessage("Note", "k", 0);
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
-  EXPECT_EQ(shell::StateLetter, 'R');
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
+  EXPECT_EQ(state::StateLetter, 'R');
 }
 
 // The pull-down menu stand-in: records how it was opened.
@@ -262,7 +262,7 @@ TEST(GetKey, HotKeysHelpMenuAndMouse) {
     MenuByMouse = false;
     MenuAnswer = c.Menu;
     EXPECT_EQ(ui::GetKey(c.Mode, "KW"), c.Result) << c.Script;
-    EXPECT_EQ(shell::StateLetter, c.State) << c.Script;
+    EXPECT_EQ(state::StateLetter, c.State) << c.Script;
     EXPECT_EQ(MenuCalls, c.MenuCalls) << c.Script;
     EXPECT_EQ(HelpCalls, c.HelpCalls) << c.Script;
     if (c.HelpCalls > 0) {
@@ -301,10 +301,10 @@ TEST(GetKey, F5ShowsTheHelpKeywordAndKeepsTheCursor) {
 
 TEST(WaitKey, ReturnsTheUnwindCodeAtOnceWhileUnwinding) {
   StartScreen("\"a\"");
-  shell::LastExitKey = shell::UnwindCode;
-  EXPECT_EQ(ui::WaitKey("x"), shell::UnwindCode);
+  state::LastExitKey = state::UnwindCode;
+  EXPECT_EQ(ui::WaitKey("x"), state::UnwindCode);
   EXPECT_EQ(platform::ScriptTokensLeft(), 1);
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
   EXPECT_EQ(ui::WaitKey("x"), 'a');
 }
 
@@ -322,7 +322,7 @@ TEST(PollKey, LooksWithoutWaiting) {
     StartScreen(c.Script, c.Mouse);
     EXPECT_EQ(ui::PollKey("job"), c.Result) << c.Script << (c.Mouse ? " mouse" : "");
   }
-  EXPECT_EQ(shell::LastExitKey, shell::UnwindCode);
+  EXPECT_EQ(state::LastExitKey, state::UnwindCode);
 }
 
 TEST(ScreenSave, ScreenAndPromptLineComeBack) {
@@ -382,7 +382,7 @@ TEST(Writers, ProgressSeparatorAndRecordFrame) {
 
 TEST(BoxCharacters, AsciiSetForAPrinterWithoutLineDrawing) {
   StartScreen("");
-  shell::Settings.IbmPrinter = 0;
+  state::Settings.IbmPrinter = 0;
   ui::SelectBoxCharacters(false);
   EXPECT_EQ(ui::Box.DoubleTopLeft, '*');
   EXPECT_EQ(ui::Box.DoubleVertical, '|');
@@ -390,7 +390,7 @@ TEST(BoxCharacters, AsciiSetForAPrinterWithoutLineDrawing) {
   EXPECT_EQ(ui::Box.Shade, '#');
   ui::SelectBoxCharacters(true);
   EXPECT_EQ(ui::Box.Shade, char(178));
-  shell::Settings.IbmPrinter = 1;
+  state::Settings.IbmPrinter = 1;
   ui::SelectBoxCharacters(false);
   EXPECT_EQ(ui::Box.TopTee, char(209));
 }

@@ -13,7 +13,7 @@
 
 #include "platform/screen.h"
 #include "platform/script.h"
-#include "state/settings.h"
+#include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
 #include "tests/support/without_root.h"
@@ -25,7 +25,7 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("TAV_DUMP", dir_.file("dump.txt").c_str(), 1);
-    shell::Settings = shell::DefaultSettings();
+    state::Settings = state::DefaultSettings();
     ui::ViewerMemory = ui::DefaultViewerMemory;
     ui::ResetViewerState();
   }
@@ -86,7 +86,7 @@ TEST_F(ViewerTest, UnchangedTextAsksNothingOnLeaving) {
 }
 
 TEST_F(ViewerTest, OverstrikePastTheEndFillsWithBlanks) {
-  shell::Settings.ViewerOverstrike = 1;
+  state::Settings.ViewerOverstrike = 1;
   std::string after = View("ab\n", "End Right Right \"X\" Esc \"Y\"");
   EXPECT_EQ(after, "ab  X\r\n");
 }
@@ -229,7 +229,7 @@ TEST_F(ViewerTest, AFailedSaveIsReportedAndKeepsTheText) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   ui::ShowText("TF-T.TXT");
   // And when the viewer is left with Alt-X: the error waits all the same.
-  shell::LastExitKey = ' ';
+  state::LastExitKey = ' ';
   platform::AppendScript("\"y\" Alt-X \"Y\" dump Enter dump Esc \"N\"");
   ui::ShowText("TF-T.TXT");
   ::setrlimit(RLIMIT_FSIZE, &before);

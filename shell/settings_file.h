@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "state/settings.h"
+#include "state/settings_block.h"
 
 namespace shell {
 

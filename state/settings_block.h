@@ -3,7 +3,7 @@
 // and written back at every normal end of the program.  In memory it is one
 // structure with the stored layout, so saving it is a plain copy of 600 bytes.
 // Loading and saving it are the start-up's and the exit's business
-// (shell/settings.h).
+// (shell/settings_file.h).
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 #include "platform/short_string.h"
 
-namespace shell {
+namespace state {
 
 using platform::ShortString;
 
@@ -159,4 +159,4 @@ SettingsBlock DefaultSettings();
 // directory (the name as given).
 std::string ProgramDirectoryFile(std::string_view name);
 
-}  // namespace shell
+}  // namespace state

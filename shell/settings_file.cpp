@@ -1,5 +1,5 @@
 // Loading the settings block from the program file and writing it back.
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -50,10 +50,10 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
     return platform::TakeIoResult();
   }
   // A marker close to the end makes the file longer, as writing there would.
-  if (bytes.size() < static_cast<std::size_t>(position) + sizeof Settings) {
-    bytes.resize(static_cast<std::size_t>(position) + sizeof Settings, 0);
+  if (bytes.size() < static_cast<std::size_t>(position) + sizeof state::Settings) {
+    bytes.resize(static_cast<std::size_t>(position) + sizeof state::Settings, 0);
   }
-  std::memcpy(bytes.data() + position, &Settings, sizeof Settings);
+  std::memcpy(bytes.data() + position, &state::Settings, sizeof state::Settings);
 
   const std::string target = original.Path;
   const std::string copy = target + ".$$$";
@@ -86,9 +86,9 @@ bool LoadSettingsFrom(const std::string& programFile) {
   bool loaded = false;
   std::int64_t size = platform::FileSize(file);
   if (size >= SearchDistance && platform::SeekFile(file, size - SearchDistance) && FindMarker(file)) {
-    SettingsBlock block;
+    state::SettingsBlock block;
     if (platform::ReadFile(file, &block, sizeof block)) {
-      Settings = block;
+      state::Settings = block;
       loaded = true;
     }
   }
@@ -103,7 +103,7 @@ void SaveSettings() {
   platform::FileHandle file;
   std::string name;
   for (;;) {
-    name = ProgramDirectoryFile("TAV.EXE");
+    name = state::ProgramDirectoryFile("TAV.EXE");
     // Read only: the running program cannot be opened for writing; the new
     // block goes into a copy that replaces it.
     if (platform::OpenFile(file, name, platform::OpenMode::Read)) break;
@@ -113,7 +113,7 @@ void SaveSettings() {
     ui::PromptLine(path, "Enter Path (<Esc> to exit)", 29, ui::PrintableChars(), "", "TAV Path");
     path = ui::Trim(path);
     if (path.empty()) return;
-    Settings.ProgramPath = platform::WithSeparator(path);
+    state::Settings.ProgramPath = platform::WithSeparator(path);
   }
 
   std::int64_t size = platform::FileSize(file);
