@@ -155,9 +155,7 @@ int main(int argc, char** argv) {
     maintenance::ImportUses.AddRecipe = editors::AddRecipe;
     maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
     maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    maintenance::ImportUses.NameInUse = editors::RecipeNameInUse;
     PrepareBulk();
     ImportText = MealMasterFile();
     std::ofstream("MM.TXT", std::ios::binary) << ImportText;

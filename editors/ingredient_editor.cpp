@@ -13,7 +13,6 @@
 #include "measures/conversion_table.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
-#include "state/state.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -43,58 +42,80 @@ const char* const AutoFillMessage = "Set Auto Fill of Exchanges OFF to enter Exc
 
 using state::Unwinding;
 
-// Edits one text of the record in its place on the screen.
-void EditText(food::IngredientRecord& record, int f, int k) {
+// What the field steps share while the editor is on one record: the exit
+// keys of its fields and whether the record changed.
+struct Session {
+  const ui::KeySet& Keys;
+  bool Changed = false;
+};
+
+// Edits one text of the record in its place on the screen, the field ending
+// on keys; returns the key it ended with.
+std::uint8_t EditText(food::IngredientRecord& record, int f, int k, Session& s, std::uint8_t enteredWith,
+                      const ui::KeySet& keys) {
   const FieldPlace p = PlaceOf(f, k);
   const TextRef ref = FieldText(record, f, k);
   std::string text = ref.Get();
   ui::SetColours(ui::White, ui::Black, 'N');
-  ui::EditField(text, p.Column, p.Line, p.Width, p.Number ? ui::NumberChars() : ui::PrintableChars(),
-                p.Help);
+  const ui::EditEnd end = ui::EditField(text, p.Column, p.Line, p.Width,
+                                        p.Number ? ui::NumberChars() : ui::PrintableChars(), p.Help, keys,
+                                        enteredWith);
   ref.Set(text);
+  if (end.Changed) s.Changed = true;
+  return end.Key;
 }
 
-void EditName(food::IngredientRecord& record, const std::string& oldName) {
+std::uint8_t EditText(food::IngredientRecord& record, int f, int k, Session& s, std::uint8_t enteredWith) {
+  return EditText(record, f, k, s, enteredWith, s.Keys);
+}
+
+std::uint8_t EditName(food::IngredientRecord& record, const std::string& oldName, Session& s,
+                      std::uint8_t enteredWith) {
+  std::uint8_t key = enteredWith;
   do {
-    EditText(record, field::Name, 0);
-    if (Unwinding() && record.Name.empty()) break;
-  } while (CheckRecordName(food::IngredientNameKey, oldName, record.Name.str()));
+    key = EditText(record, field::Name, 0, s, key);
+    if (key == state::UnwindCode && record.Name.empty()) break;
+  } while (CheckRecordName(food::IngredientNameKey, oldName, record.Name.str(), key, s.Changed));
   ExchangePosition() = 8;
+  return key;
 }
 
 // Section (mode 's') or supplier (mode 'S'), with Ctrl-G for the list of
 // those already in the file.
-void EditWithList(food::IngredientRecord& record, int f, char mode) {
-  const ui::KeySet saved = ui::ExitKeys;
-  ui::ExitKeys.set(key::GetList);
+std::uint8_t EditWithList(food::IngredientRecord& record, int f, char mode, Session& s,
+                          std::uint8_t enteredWith) {
+  ui::KeySet withList = s.Keys;
+  withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
-  EditText(record, f, 0);
-  ui::ExitKeys = saved;
+  const std::uint8_t ended = EditText(record, f, 0, s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
-  if (state::LastExitKey != key::GetList) return;
+  if (ended != key::GetList) return ended;
   const TextRef ref = FieldText(record, f, 0);
-  const std::string chosen = food::PickRecord(mode, ref.Get());
-  if (!chosen.empty()) {
-    ref.Set(chosen);
+  const food::Picked picked = food::PickRecord(mode, ref.Get());
+  if (picked.Chosen()) s.Changed = true;
+  if (!picked.Name.empty()) {
+    ref.Set(picked.Name);
     DrawField(record, f, 0);
-  } else if (!Unwinding()) {
-    state::LastExitKey = StayInRecord;  // and on this field
+    return picked.Key;
   }
+  return Unwinding() ? state::UnwindCode : StayInRecord;  // and on this field
 }
 
 // One line of vitamins, minerals or exchanges: Enter and Up/Shift-Tab move
 // along it; a vitamin or mineral typed with '%' is that share of its
 // allowance.
-void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
+std::uint8_t EditLine(food::IngredientRecord& record, int f, std::int16_t& position, Session& s,
+                      std::uint8_t enteredWith) {
   const bool vitamins = f == field::VitaminsLine1 || f == field::VitaminsLine2;
   const bool minerals = f == field::Minerals;
   int k = std::clamp<int>(position, FirstItem(f), LastItem(f));
+  std::uint8_t command = enteredWith;
   for (;;) {
-    EditText(record, f, k);
+    command = EditText(record, f, k, s, command);
     const TextRef ref = FieldText(record, f, k);
     const std::string typed = ref.Get();
-    if ((vitamins || minerals) && typed.find('%') != std::string::npos &&
-        state::LastExitKey != key::Quit && !Unwinding()) {
+    if ((vitamins || minerals) && typed.find('%') != std::string::npos && command != key::Quit &&
+        command != state::UnwindCode) {
       const float allowance =
           vitamins ? measures::VitaminAllowance(k) : measures::MineralAllowance(k);
       if (allowance <= 0) {
@@ -104,11 +125,10 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
         float share = 0;
         ui::ParseNumber(text, share);
         ref.Set(ui::FormatNumber(share * allowance, 4));
-        ui::RecordChanged = true;
+        s.Changed = true;
         DrawField(record, f, k);
       }
     }
-    const std::uint8_t command = state::LastExitKey;
     if (command == key::NextField) ++k;
     else if (command == key::PreviousField) --k;
     if ((command != key::NextField && command != key::PreviousField) || k < FirstItem(f) ||
@@ -117,6 +137,7 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
   }
   position = static_cast<std::int16_t>(k);
   ui::ShowMessage("", "", 0);
+  return command;
 }
 
 void ShowPercentHint(int beepMs) {
@@ -125,52 +146,52 @@ void ShowPercentHint(int beepMs) {
                   "", beepMs);
 }
 
-void EditCurrentField(food::IngredientRecord& record, const std::string& oldName, char mode) {
+// Edits the current field; returns the key or command it ended with.
+std::uint8_t EditCurrentField(food::IngredientRecord& record, const std::string& oldName, char mode,
+                              Session& s, std::uint8_t enteredWith) {
   const int f = CurrentField();
+  std::uint8_t ended = 0;
   switch (f) {
     case field::Name:
-      EditName(record, oldName);
-      break;
+      return EditName(record, oldName, s, enteredWith);
     case field::Section:
-      EditWithList(record, f, 's');
-      break;
+      return EditWithList(record, f, 's', s, enteredWith);
     case field::Supplier:
-      EditWithList(record, f, 'S');
-      break;
+      return EditWithList(record, f, 'S', s, enteredWith);
     case field::Measurement:
-      EditText(record, f, 0);
+      ended = EditText(record, f, 0, s, enteredWith);
       if (!measures::IsKnownMeasurement(ui::Trim(record.Measurement.view())))
         ui::ShowMessage("Not a standard measurement", "", 10);
       DrawIngredientValues(record, mode);
-      break;
+      return ended;
     case field::Carbohydrate:
-      EditText(record, f, 0);
-      nutrition::FillExchangesWhenOn(record);
+      ended = EditText(record, f, 0, s, enteredWith);
+      if (nutrition::FillExchangesWhenOn(record)) s.Changed = true;
       DrawIngredientValues(record, mode);
       VitaminPosition() = 1;
-      break;
+      return ended;
     case field::VitaminsLine1:
     case field::VitaminsLine2:
       ShowPercentHint(f == field::VitaminsLine1 ? 5 : 0);
-      EditLine(record, f, VitaminPosition());
+      ended = EditLine(record, f, VitaminPosition(), s, enteredWith);
       if (f == field::VitaminsLine2) MineralPosition() = 1;
-      break;
+      return ended;
     case field::Minerals:
       ShowPercentHint(5);
-      EditLine(record, f, MineralPosition());
+      ended = EditLine(record, f, MineralPosition(), s, enteredWith);
       VitaminPosition() = 11;
       ExchangePosition() = 1;
-      break;
+      return ended;
     case field::Exchanges1:
     case field::Exchanges2:
-      EditLine(record, f, ExchangePosition());
+      ended = EditLine(record, f, ExchangePosition(), s, enteredWith);
       if (f == field::Exchanges1) MineralPosition() = 8;
-      break;
+      return ended;
     default:
-      EditText(record, f, 0);
+      ended = EditText(record, f, 0, s, enteredWith);
       // Cost and nutrients change the calories and the shares shown.
       if (f >= field::Sodium) DrawIngredientValues(record, mode);
-      break;
+      return ended;
   }
 }
 
@@ -252,11 +273,14 @@ bool ClickedField(int line, int column, int& f) {
   return true;
 }
 
-void EditShoppingQuantity(food::IngredientRecord& record) {
+std::uint8_t EditShoppingQuantity(food::IngredientRecord& record, Session& s, std::uint8_t enteredWith) {
+  std::uint8_t command = enteredWith;
   do {
     std::string text;
     ui::SetColours(ui::White, ui::Black, 'N');
-    ui::EditField(text, 22, 21, 5, ui::NumberChars(), "Shopping list");
+    const ui::EditEnd end = ui::EditField(text, 22, 21, 5, ui::NumberChars(), "Shopping list", s.Keys, command);
+    command = end.Key;
+    if (end.Changed) s.Changed = true;
     if (!ui::Trim(text).empty()) {
       std::string checked = text;
       float value = 0;
@@ -264,22 +288,25 @@ void EditShoppingQuantity(food::IngredientRecord& record) {
       if (checked != "err") record.ShoppingQuantity = value;
       DrawIngredientValues(record, ShoppingListMode);
     }
-    if (state::LastExitKey == key::Quit) {
+    if (command == key::Quit) {
       food::ShoppingListDone = true;
       state::LastExitKey = state::UnwindCode;
+      command = state::UnwindCode;
     }
-  } while (state::LastExitKey == key::NextField || state::LastExitKey == key::PreviousField ||
-           state::LastExitKey == key::Click);
+  } while (command == key::NextField || command == key::PreviousField || command == key::Click);
+  return command;
 }
 
 }  // namespace
 
-void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName) {
+ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName,
+                           const ui::KeySet& exitKeys, std::uint8_t enteredWith) {
+  Session s{exitKeys};
   if (oldName.empty()) {
     food::ZeroRecord(record);
     if (state::StateLetter == 'a') {
       record.Name = food::HandedOverName.str();
-      ui::RecordChanged = true;
+      s.Changed = true;
       state::StateLetter = ' ';
     }
     CurrentField() = field::Name;
@@ -288,19 +315,22 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
     IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
   }
   DrawIngredientValues(record, mode);
-  if (mode == ShoppingListMode) return EditShoppingQuantity(record);
+  if (mode == ShoppingListMode) {
+    const std::uint8_t command = EditShoppingQuantity(record, s, enteredWith);
+    return {command, s.Changed};
+  }
 
   bool forward = true;
+  std::uint8_t command = enteredWith;
   do {
     CorrectPositions();
     SkipClosedFields(forward);
-    EditCurrentField(record, oldName, mode);
-    const std::uint8_t command = state::LastExitKey;
+    command = EditCurrentField(record, oldName, mode, s, command);
     forward = command != key::PreviousField;
     int f = CurrentField();
     switch (command) {
       case key::Quit:
-        ConfirmLeaveRecord();
+        command = ConfirmLeaveRecord(s.Changed);
         break;
       case key::NextField:
         f = f == IngredientFields - 1 ? 0 : f + 1;
@@ -309,13 +339,13 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
         f = f == 0 ? IngredientFields - 1 : f - 1;
         break;
       case key::Print:
-        PrintIngredientCommand(record, mode);
+        command = PrintIngredientCommand(record, mode);
         break;
       case key::Multiply:
-        MultiplyIngredient(record);
+        command = MultiplyIngredient(record, s.Changed);
         break;
       case key::CopyRecord:
-        CopyOtherIngredient(record, oldName);
+        command = CopyOtherIngredient(record, oldName, s.Changed);
         break;
       case key::Click:
         ClickedField(ui::MouseRow, ui::MouseColumn, f);
@@ -324,7 +354,8 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (key::StaysInRecord(state::LastExitKey));
+  } while (key::StaysInRecord(command) && !Unwinding());
+  return {Unwinding() ? state::UnwindCode : command, s.Changed};
 }
 
 }  // namespace editors

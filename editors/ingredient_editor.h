@@ -35,13 +35,20 @@ constexpr int Name = 0, Section = 1, Supplier = 2, Description = 3, Cost = 4, Me
 constexpr char IngredientMode = 'R';
 constexpr char ShoppingListMode = 'K';
 
-void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName);
+// The fields end on exitKeys; enteredWith is the key that led to the record
+// (RecordEditor::Edit).  Returns the command the editor ended with and
+// whether the record changed.
+ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName,
+                           const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 void AddIngredient(food::IngredientRecord& record);
 void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName);
+// The editor's commands return the command the editor goes on with (their
+// own code, or the unwind code) and set changed when they changed the record.
 // Multiply Record Quantities: a new measurement and the factor to multiply by.
-void MultiplyIngredient(food::IngredientRecord& record);
+std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed);
 // Copy Other Record: every field but the name from another ingredient.
-void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName);
+std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName,
+                                 bool& changed);
 
 // Writes one ingredient to the current output: its name, cost per
 // measurement and comment, description, equivalents, and the nutrition

@@ -44,6 +44,7 @@ void DrawField(food::IngredientRecord& record, int f, int k);
 
 // The Print command of the editor: asks whether to show nutrition (when the
 // settings say to ask), writes the record to the output and serves it.
-void PrintIngredientCommand(food::IngredientRecord& record, char mode);
+// Returns key::Print (the editor stays on the field), or the unwind code.
+std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, char mode);
 
 }  // namespace editors

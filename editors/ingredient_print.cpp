@@ -49,7 +49,7 @@ void PrintIngredient(const food::IngredientRecord& record, char mode) {
   nutrition::ShowNutrition(totals, mode);
 }
 
-void PrintIngredientCommand(food::IngredientRecord& record, char mode) {
+std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, char mode) {
   char answer = 'N';
   if (state::Settings.NutritionAsk) {
     answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
@@ -61,7 +61,7 @@ void PrintIngredientCommand(food::IngredientRecord& record, char mode) {
   }
   DrawIngredientScreen(mode);
   DrawIngredientValues(record, mode);
-  if (state::LastExitKey == ui::key::Quit) state::LastExitKey = ui::key::Print;
+  return state::Unwinding() ? state::UnwindCode : ui::key::Print;
 }
 
 }  // namespace editors

@@ -95,24 +95,23 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
   ui::ShowMessage(name + " updated in ingredient file", "", 0);
 }
 
-void MultiplyIngredient(food::IngredientRecord& record) {
+std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
   ui::SavedPromptLine savedLine;
   ui::SavePromptLine(savedLine);
   ui::ClearPromptLine();
   ui::SetColours(ui::White, ui::Blue, 'N');
   ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
-  const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode, key::Click});
+  const ui::KeySet keys =
+      ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode, key::Click});
   // The dialog's own answers are no change of the record.
-  const bool changedBefore = ui::RecordChanged;
   std::string measure, factor;
   int at = 0;
+  std::uint8_t k = key::Multiply;
   for (;;) {
     ui::SetColours(ui::White, ui::Brown, 'R');
     if (at == 0) {
       ui::WriteAt(19, 23, "   ");
-      ui::EditField(measure, 19, 23, 3, ui::PrintableChars(), "Multiply Information");
-      const std::uint8_t k = state::LastExitKey;
+      k = ui::EditField(measure, 19, 23, 3, ui::PrintableChars(), "Multiply Information", keys, k).Key;
       if (k != key::Quit && k != state::UnwindCode) {
         const std::string proposed =
             measures::TableFactor(ui::Trim(record.Measurement.view()), ui::Trim(measure));
@@ -122,32 +121,24 @@ void MultiplyIngredient(food::IngredientRecord& record) {
         }
       }
     } else {
-      ui::EditField(factor, 59, 23, 4, ui::NumberChars(), "Multiply Information");
+      k = ui::EditField(factor, 59, 23, 4, ui::NumberChars(), "Multiply Information", keys, k).Key;
     }
-    const std::uint8_t k = state::LastExitKey;
     if (k == key::NextField && at == 0) at = 1;
     else if (k == key::PreviousField && at == 1) at = 0;
     else if (k == key::Click && (ui::MouseRow == 23 || ui::MouseRow == 24)) at = ui::MouseColumn < 38 ? 0 : 1;
     else break;
   }
-  ui::ExitKeys = savedKeys;
   ui::RestorePromptLine(savedLine);
-  ui::RecordChanged = changedBefore;
-  const std::uint8_t ended = state::LastExitKey;
-  if (ended == state::UnwindCode) return;
-  if (ended == key::Quit || ui::Trim(factor).empty()) {
-    state::LastExitKey = key::Multiply;
-    return;
-  }
+  if (k == state::UnwindCode) return k;
+  if (k == key::Quit || ui::Trim(factor).empty()) return key::Multiply;
   std::string checked = factor;
   float f = 0;
   ui::ParseNumber(checked, f);
   if (checked == "err" || f == 0) {
     ui::ShowMessage("illegal real number, please re-enter", "", 10);
-    state::LastExitKey = key::Multiply;
-    return;
+    return key::Multiply;
   }
-  ui::RecordChanged = true;
+  changed = true;
   // An empty answer keeps the measurement: figures without one could not be
   // converted at all.
   if (!ui::Trim(measure).empty()) record.Measurement = ui::Trim(measure);
@@ -168,18 +159,20 @@ void MultiplyIngredient(food::IngredientRecord& record) {
   converted.VolumeAmount = volume * f;
   converted.OtherAmount = other * f;
   nutrition::TotalsToIngredient(converted, record);
-  state::LastExitKey = key::Multiply;
   DrawRecord(record);
+  return key::Multiply;
 }
 
-void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName) {
-  std::string chosen = food::PickRecord('I', Loop.FindText.str());
-  if (state::LastExitKey == key::Quit)
+std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName,
+                                 bool& changed) {
+  const food::Picked picked = food::PickRecord('I', Loop.FindText.str());
+  std::string chosen = picked.Name;
+  if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
   Loop.FindText.clear();
   Loop.FindText = chosen;
-  if (!Loop.FindText.empty() && state::LastExitKey != state::UnwindCode) {
+  if (!Loop.FindText.empty() && !state::Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
     store::LookUpKey(food::IngredientNameKey, ref, name);
@@ -187,7 +180,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;
-      ui::RecordChanged = true;
+      changed = true;
       ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       DrawRecord(record);
     } else {
@@ -199,7 +192,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
     std::string name = oldName;
     store::LookUpKey(food::IngredientNameKey, ref, name);
   }
-  if (state::LastExitKey != state::UnwindCode) state::LastExitKey = key::CopyRecord;
+  return state::Unwinding() ? state::UnwindCode : key::CopyRecord;
 }
 
 namespace {
@@ -223,8 +216,10 @@ void DrawQuickLook(int recordNumber) {
 
 void DrawScreen(char letter) { DrawIngredientScreen(letter == 'K' ? ShoppingListMode : IngredientMode); }
 
-void Edit(RecordBuffer& record, char letter, std::string& oldName) {
-  EditIngredient(record.Ingredient, letter == 'K' ? ShoppingListMode : IngredientMode, oldName);
+ui::EditEnd Edit(RecordBuffer& record, char letter, std::string& oldName, const ui::KeySet& exitKeys,
+                 std::uint8_t enteredWith) {
+  return EditIngredient(record.Ingredient, letter == 'K' ? ShoppingListMode : IngredientMode, oldName,
+                        exitKeys, enteredWith);
 }
 
 void Add(RecordBuffer& record) { AddIngredient(record.Ingredient); }

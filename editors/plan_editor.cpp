@@ -60,13 +60,25 @@ std::string CostText(const food::PlanRecord& plan) {
   return text;
 }
 
+// What the field steps share while the editor is on one plan: the exit keys
+// of its fields and whether the plan changed.
+struct Session {
+  const ui::KeySet& Keys;
+  bool Changed = false;
+};
+
+// Edits one text in its place; returns the key it ended with.
 template <std::size_t N>
-void EditText(platform::ShortString<N>& text, int column, int line, const std::string& help) {
+std::uint8_t EditText(platform::ShortString<N>& text, int column, int line, const std::string& help, Session& session,
+                      std::uint8_t enteredWith) {
   std::string s = text.str();
   ValueColours();
-  ui::EditField(s, column, line, static_cast<int>(N), ui::PrintableChars(), help);
+  const ui::EditEnd end =
+      ui::EditField(s, column, line, static_cast<int>(N), ui::PrintableChars(), help, session.Keys, enteredWith);
   text.clear();
   text = s;
+  if (end.Changed) session.Changed = true;
+  return end.Key;
 }
 
 void PositionOn(const std::string& name) {
@@ -83,30 +95,35 @@ void Redraw(const food::PlanRecord& plan) {
 
 std::int16_t& FieldSetting() { return state::Settings.PlanEditorPosition1; }
 
-void EditName(food::PlanRecord& plan, const std::string& oldName) {
+std::uint8_t EditName(food::PlanRecord& plan, const std::string& oldName, Session& s, std::uint8_t enteredWith) {
+  std::uint8_t key = enteredWith;
   do {
-    EditText(plan.Name, 8, 5, "Plan File");
-    if (Unwinding() && plan.Name.empty()) break;
-  } while (CheckRecordName(food::PlanNameKey, oldName, plan.Name.str()));
+    key = EditText(plan.Name, 8, 5, "Plan File", s, key);
+    if (key == state::UnwindCode && plan.Name.empty()) break;
+  } while (CheckRecordName(food::PlanNameKey, oldName, plan.Name.str(), key, s.Changed));
+  return key;
 }
 
-void PrintCommand(food::PlanRecord& plan) {
+// The commands return the command the editor goes on with: their own code,
+// or the unwind code.
+std::uint8_t PrintCommand(food::PlanRecord& plan, bool& changed) {
   char shown = 'Y';
   if (state::Settings.NutritionAsk) {
     shown = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
-    nutrition::PlanRollUp(plan, state::Settings.StartDay, nutrition::planmode::List);
+    if (nutrition::PlanRollUp(plan, state::Settings.StartDay, nutrition::planmode::List)) changed = true;
     ui::OutputDestination("");
   }
   Redraw(plan);
-  if (!Unwinding()) state::LastExitKey = key::Print;
+  return Unwinding() ? state::UnwindCode : key::Print;
 }
 
-void NutritionCommand(food::PlanRecord& plan) {
-  if (nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost] < 0 || ui::RecordChanged)
-    nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+std::uint8_t NutritionCommand(food::PlanRecord& plan, bool& changed) {
+  if (nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost] < 0 || changed) {
+    if (nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure)) changed = true;
+  }
   Redraw(plan);
   food::RecipeRecord work;
   food::ZeroRecord(work);
@@ -115,39 +132,38 @@ void NutritionCommand(food::PlanRecord& plan) {
   std::copy(std::begin(plan.Totals), std::end(plan.Totals), std::begin(work.Totals));
   nutrition::NutritionScreen(work, PlanLetter);
   Redraw(plan);
-  if (!Unwinding()) state::LastExitKey = key::Nutrition;
+  return Unwinding() ? state::UnwindCode : key::Nutrition;
 }
 
-void FieldNutritionCommand(food::PlanRecord& plan, int field) {
+std::uint8_t FieldNutritionCommand(food::PlanRecord& plan, int field) {
   if (field != planfield::Items) {
     ui::ShowMessage("Must be on an ingredient field", "", 10);
-    return;
+    return key::FieldNutrition;
   }
   const int i = std::clamp<int>(state::Settings.PlanEditorLine, 1, food::PlanLines) - 1;
   nutrition::LineNutrition(plan.Quantities[i].str(), plan.Measures[i].str(), plan.ItemNames[i].str(),
                            plan.ConversionTexts[i].str(), 'p');
   Redraw(plan);
-  if (!Unwinding()) state::LastExitKey = key::FieldNutrition;
+  return Unwinding() ? state::UnwindCode : key::FieldNutrition;
 }
 
-void ConversionPrintoutCommand(food::PlanRecord& plan) {
+std::uint8_t ConversionPrintoutCommand(food::PlanRecord& plan) {
   if (PlanHooks.PrintLinesWithMultiplier != nullptr && ui::OpenTempOutput()) {
     PlanHooks.PrintLinesWithMultiplier(plan);
     ui::OutputDestination("");
   }
   Redraw(plan);
-  if (!Unwinding()) state::LastExitKey = key::OutputWithConversion;
+  return Unwinding() ? state::UnwindCode : key::OutputWithConversion;
 }
 
-void MultiplyCommand(food::PlanRecord& plan) {
+std::uint8_t MultiplyCommand(food::PlanRecord& plan, bool& changed) {
   std::string answer;
-  ui::PromptLine(answer, "Number to multiply old values:", 4, ui::NumberChars(), "", "Multiply Information");
-  if (Unwinding()) return;
-  const bool abandoned = state::LastExitKey == key::PromptAbandoned;
-  state::LastExitKey = key::Multiply;
+  const std::uint8_t ended =
+      ui::PromptLine(answer, "Number to multiply old values:", 4, ui::NumberChars(), "", "Multiply Information");
+  if (Unwinding()) return state::UnwindCode;
   const float m = ui::NumberValue(answer);
-  if (abandoned || !(m > 0)) return;
-  ui::RecordChanged = true;
+  if (ended == key::PromptAbandoned || !(m > 0)) return key::Multiply;
+  changed = true;
   for (int i = 0; i < food::PlanLines; ++i) {
     if (ui::Trim(plan.Quantities[i].view()).empty()) continue;
     const float q =
@@ -156,11 +172,13 @@ void MultiplyCommand(food::PlanRecord& plan) {
     plan.Quantities[i] = ui::FormatNumber(q * m, 5);
   }
   DrawPlanFields(plan, PlanLetter);
+  return key::Multiply;
 }
 
-void CopyCommand(food::PlanRecord& plan) {
-  std::string chosen = food::PickRecord('P', plan.Name.str());
-  if (state::LastExitKey == key::Quit)
+std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
+  const food::Picked picked = food::PickRecord('P', plan.Name.str());
+  std::string chosen = picked.Name;
+  if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "", "Copy Record");
   Loop.FindText.clear();
   Loop.FindText = chosen;
@@ -172,14 +190,14 @@ void CopyCommand(food::PlanRecord& plan) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;
-      ui::RecordChanged = true;
+      changed = true;
       ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       Redraw(plan);
     } else {
       ui::ShowMessage("record not found", "", 10);
     }
   }
-  if (!Unwinding()) state::LastExitKey = key::CopyRecord;
+  return Unwinding() ? state::UnwindCode : key::CopyRecord;
 }
 
 int ClickedField(int field) {
@@ -244,7 +262,9 @@ void DrawPlanFields(const food::PlanRecord& plan, char letter) {
   }
 }
 
-void EditPlan(food::PlanRecord& plan, std::string& oldName) {
+ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::KeySet& exitKeys,
+                     std::uint8_t enteredWith) {
+  Session s{exitKeys};
   int field = std::clamp<int>(FieldSetting(), planfield::Name, planfield::Items);
   if (oldName.empty()) {
     food::ZeroRecord(plan);
@@ -253,40 +273,39 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
   }
   Redraw(plan);
   bool leftWithEsc = false;
+  std::uint8_t k = enteredWith;
   do {
     FieldSetting() = static_cast<std::int16_t>(field);
     switch (field) {
-      case planfield::Name: EditName(plan, oldName); break;
-      case planfield::Comment: EditText(plan.Comment, 37, 5, "Plan Comment Field"); break;
-      default:
-        EditPlanItems(plan);
-        for (std::uint8_t k : {key::GetList, key::RejectConversion, key::EditLineRecord}) ui::ExitKeys.reset(k);
-        break;
+      case planfield::Name: k = EditName(plan, oldName, s, k); break;
+      case planfield::Comment: k = EditText(plan.Comment, 37, 5, "Plan Comment Field", s, k); break;
+      default: k = EditPlanItems(plan, s.Keys, k, s.Changed); break;
     }
     leftWithEsc = false;
-    switch (state::LastExitKey) {
+    switch (k) {
       case key::NextField: field = field == planfield::Items ? planfield::Name : field + 1; break;
       case key::PreviousField: field = field == planfield::Name ? planfield::Items : field - 1; break;
       case key::Click: field = ClickedField(field); break;
-      case key::Print: PrintCommand(plan); break;
-      case key::Nutrition: NutritionCommand(plan); break;
-      case key::FieldNutrition: FieldNutritionCommand(plan, field); break;
-      case key::OutputWithConversion: ConversionPrintoutCommand(plan); break;
-      case key::Multiply: MultiplyCommand(plan); break;
-      case key::CopyRecord: CopyCommand(plan); break;
+      case key::Print: k = PrintCommand(plan, s.Changed); break;
+      case key::Nutrition: k = NutritionCommand(plan, s.Changed); break;
+      case key::FieldNutrition: k = FieldNutritionCommand(plan, field); break;
+      case key::OutputWithConversion: k = ConversionPrintoutCommand(plan); break;
+      case key::Multiply: k = MultiplyCommand(plan, s.Changed); break;
+      case key::CopyRecord: k = CopyCommand(plan, s.Changed); break;
       case key::Quit:
         leftWithEsc = true;
-        ConfirmLeaveRecord();
+        k = ConfirmLeaveRecord(s.Changed);
         break;
       default: break;
     }
-  } while (key::StaysInRecord(state::LastExitKey));
+  } while (key::StaysInRecord(k) && !Unwinding());
 
   // Esc leaves the plan aside; any other way out (paging, a menu command of
   // the Planner) makes it the plan the shopping list works on.
   if (!leftWithEsc) nutrition::CurrentPlan = plan;
   if (!oldName.empty()) PositionOn(oldName);
   FieldSetting() = static_cast<std::int16_t>(field);
+  return {Unwinding() ? state::UnwindCode : k, s.Changed};
 }
 
 void AddPlan(food::PlanRecord& plan) {
@@ -324,7 +343,10 @@ namespace {
 // first has just shown what the shopping list left for the plan editor to
 // say ("No records on list", "No more records on list").
 void DrawScreen(char) {}
-void Edit(RecordBuffer& record, char, std::string& oldName) { EditPlan(record.Plan, oldName); }
+ui::EditEnd Edit(RecordBuffer& record, char, std::string& oldName, const ui::KeySet& exitKeys,
+                 std::uint8_t enteredWith) {
+  return EditPlan(record.Plan, oldName, exitKeys, enteredWith);
+}
 void Add(RecordBuffer& record) { AddPlan(record.Plan); }
 void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
   UpdatePlan(record.Plan, recordNumber, oldName);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "food/records.h"
+#include "ui/field.h"
 
 namespace editors {
 
@@ -36,8 +37,11 @@ extern PlanEditorHooks PlanHooks;
 
 // An empty oldName starts a new plan (zero bytes, every conversion value
 // "-1").  Left with anything but Esc, the plan becomes the current plan of
-// the shopping list.
-void EditPlan(food::PlanRecord& plan, std::string& oldName);
+// the shopping list.  The fields end on exitKeys; enteredWith is the key that
+// led to the plan (RecordEditor::Edit).  Returns the command the editor
+// ended with and whether the plan changed.
+ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::KeySet& exitKeys,
+                     std::uint8_t enteredWith = 0);
 // The store steps: refigure the totals, then add or write back the record
 // and its name key.
 void AddPlan(food::PlanRecord& plan);
@@ -48,8 +52,13 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
 void DrawPlanLabels(char letter);
 void DrawPlanFields(const food::PlanRecord& plan, char letter);
 
-// Field 3.
-void EditPlanItems(food::PlanRecord& plan);
+// Field 3, entered with the key enteredWith (a click picks the item and
+// column, Shift-Tab and Up start on the last item, Enter on the first); the
+// fields end on exitKeys and what the item conversions add to them.
+// Returns the key or command that left the items; sets changed when an item
+// changed.
+std::uint8_t EditPlanItems(food::PlanRecord& plan, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
+                           bool& changed);
 
 // Where item n (1-24) stands on the screen: its quantity's column and row.
 int PlanItemColumn(int n);

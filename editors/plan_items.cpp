@@ -14,6 +14,7 @@
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace editors {
@@ -41,14 +42,20 @@ void DrawItem(const food::PlanRecord& plan, int n) {
   ui::WriteAt(column + 10, row, Padded(plan.ItemNames[i].str(), 20));
 }
 
+// Edits one text of item n in its place, the field ending on keys; returns
+// the key it ended with.
 template <std::size_t N>
-void EditItemText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
-                  const char* help) {
+std::uint8_t EditItemText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
+                          const char* help, const ui::KeySet& keys, std::uint8_t enteredWith,
+                          bool& changed) {
   std::string s = text.str();
   ValueColours();
-  ui::EditField(s, column, PlanItemRow(n), static_cast<int>(N), chars, help);
+  const ui::EditEnd end =
+      ui::EditField(s, column, PlanItemRow(n), static_cast<int>(N), chars, help, keys, enteredWith);
   text.clear();
   text = s;
+  if (end.Changed) changed = true;
+  return end.Key;
 }
 
 char ItemKind(const food::PlanRecord& plan, int n) { return measures::LineKind(plan.Measures[n - 1].view()); }
@@ -69,36 +76,51 @@ const char* FileWord(char kind) {
   }
 }
 
-void AskConversionAgain(food::PlanRecord& plan, int n) {
-  if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != 'I') return;
+// The conversion value of item n found (or asked, in a field ending on
+// keys): the plan changes with it, and a multiplier shown can be rejected
+// with Ctrl-R from then on.
+measures::LineConversionEnd ConvertItem(food::PlanRecord& plan, int n, const std::string& measure,
+                                        ui::KeySet& keys, bool& changed) {
+  const measures::LineConversionEnd end = measures::LineConversion(
+      plan.ItemNames[n - 1].str(), measure, plan.ConversionTexts[n - 1], true, keys);
+  if (end.Changed) changed = true;
+  if (end.Rejectable) keys.set(key::RejectConversion);
+  return end;
+}
+
+// Ctrl-R: the conversion of item n asked again.  Returns the key that ended
+// the question (0 when none was asked).
+std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
+  if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != 'I') return 0;
   measures::AskConversion = true;
-  measures::LineConversion(plan.ItemNames[n - 1].str(), plan.Measures[n - 1].str(), plan.ConversionTexts[n - 1],
-                           true);
+  return ConvertItem(plan, n, plan.Measures[n - 1].str(), keys, changed).Answer;
 }
 
 // Enter on a name: the recipe or meal looked up, the ingredient's conversion
-// found or asked.  False when the user left the conversion question with
-// Esc (the name is edited again).
-bool LookUpItemName(food::PlanRecord& plan, int n) {
+// found or asked.  Says when the record named is not there (Alt-A then adds
+// it, which keys then offer).  Returns the key that ended the conversion
+// question (0 when none was asked); Esc there has the name edited again.
+std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = plan.ItemNames[i].str();
   const char kind = ItemKind(plan, n);
+  std::uint8_t answer = 0;
   if (kind == 'R' || kind == 'M') {
     if (nutrition::FindFoodRecord(kind, name) != 0) {
       ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
-      return true;
+      return answer;
     }
   } else {
-    measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], true);
-    if (state::LastExitKey == key::Quit) return false;
-    if (Unwinding() || nutrition::FindFoodRecord('I', name) != 0) return true;
+    answer = ConvertItem(plan, n, plan.Measures[i].str(), keys, changed).Answer;
+    if (answer == key::Quit) return answer;
+    if (Unwinding() || nutrition::FindFoodRecord('I', name) != 0) return answer;
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
   food::HandedOverKind = kind == 'R' || kind == 'M' ? kind : 'I';
-  ui::ExitKeys.set(key::EditLineRecord);
+  keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
-  return true;
+  return answer;
 }
 
 int ClickedColumn(int mouseColumn) {
@@ -109,11 +131,16 @@ int ClickedColumn(int mouseColumn) {
 
 }  // namespace
 
-void EditPlanItems(food::PlanRecord& plan) {
+std::uint8_t EditPlanItems(food::PlanRecord& plan, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
+                           bool& changed) {
+  // The items' own keys: the editor's, and Ctrl-R and Alt-A while an item
+  // offers them.
+  ui::KeySet keys = exitKeys;
+  const ui::OfferedKeys offered(keys);
   state::SettingsBlock& s = state::Settings;
   int n = std::clamp<int>(s.PlanEditorLine, 1, Items);
   int c = std::clamp<int>(s.PlanEditorPosition2, itemcolumn::Quantity, itemcolumn::Name);
-  const std::uint8_t entry = state::LastExitKey;
+  const std::uint8_t entry = enteredWith;
   if (entry == key::Click) {
     n = ClickedPlanItem(ui::MouseColumn, ui::MouseRow);
     c = ClickedColumn(ui::MouseColumn);
@@ -126,64 +153,76 @@ void EditPlanItems(food::PlanRecord& plan) {
   }
   measures::AskConversion = false;
 
+  // The key or command the items go on with: what ended the last field or
+  // question.
+  std::uint8_t last = enteredWith;
   while (n >= 1 && n <= Items) {
     s.PlanEditorLine = static_cast<std::int16_t>(n);
     const int i = n - 1;
     if (c == itemcolumn::Quantity) {
-      EditItemText(plan.Quantities[i], PlanItemColumn(n), n, ui::NumberChars(), "Quantity Field");
-      if (n != 1) ui::ExitKeys.reset(key::RejectConversion);
+      last = EditItemText(plan.Quantities[i], PlanItemColumn(n), n, ui::NumberChars(), "Quantity Field", keys,
+                          last, changed);
+      if (n != 1) keys.reset(key::RejectConversion);
     } else if (c == itemcolumn::Measure) {
       const std::string before = ui::Trim(plan.Measures[i].view());
-      EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(), "Measurement Field");
+      last = EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(), "Measurement Field",
+                          keys, last, changed);
       const std::string measure = ui::Trim(plan.Measures[i].view());
       const char kind = measures::LineKind(measure);
       if (!Unwinding()) {
         if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
-          const std::uint8_t k = state::LastExitKey;
-          measures::LineConversion(plan.ItemNames[i].str(), measure, plan.ConversionTexts[i], true);
-          if (state::LastExitKey == key::Quit) state::LastExitKey = key::NextField;
-          else if (!Unwinding()) state::LastExitKey = k;
+          // Esc at the conversion question goes on to the name.
+          if (ConvertItem(plan, n, measure, keys, changed).Answer == key::Quit) last = key::NextField;
         } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
           ui::ShowMessage("Not a standard measurement", "", 10);
         }
       }
     } else {
       const char kind = ItemKind(plan, n);
-      const bool hadGetList = ui::ExitKeys.test(key::GetList);
-      ui::ExitKeys.set(key::GetList);
+      ui::KeySet nameKeys = keys;
+      nameKeys.set(key::GetList);
       ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
-      EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(), "Ingredient Field");
-      std::uint8_t k = state::LastExitKey;
-      if (!hadGetList) ui::ExitKeys.reset(key::GetList);
+      last = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(), "Ingredient Field",
+                          nameKeys, last, changed);
+      std::uint8_t k = last;
       if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
       if (k == key::RejectConversion) {
-        AskConversionAgain(plan, n);
+        AskConversionAgain(plan, n, keys, changed);
         if (Unwinding()) break;
-        state::LastExitKey = key::NextField;
+        last = key::NextField;
         c = itemcolumn::Quantity;
         ++n;
         continue;
       }
       if (k == key::GetList) {
-        const std::string picked = food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
+        const food::Picked picked =
+            food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
+        if (picked.Chosen()) changed = true;
         if (Unwinding()) break;
-        if (picked.empty()) continue;  // nothing picked: the name again
+        if (picked.Name.empty()) {
+          last = picked.Key;
+          continue;  // nothing picked: the name again
+        }
         plan.ItemNames[i].clear();
-        plan.ItemNames[i] = picked;
+        plan.ItemNames[i] = picked.Name;
         DrawItem(plan, n);
         k = key::NextField;
-        state::LastExitKey = k;
+        last = k;
       }
       if (k == key::NextField && plan.ItemNames[i].empty()) break;  // an empty name ends the items
       if (k == key::NextField) {
-        if (!LookUpItemName(plan, n)) continue;  // Esc at the conversion: the name again
+        const std::uint8_t answer = LookUpItemName(plan, n, keys, changed);
+        if (answer == key::Quit) {
+          last = answer;
+          continue;  // Esc at the conversion: the name again
+        }
         if (Unwinding()) break;
-        state::LastExitKey = key::NextField;
+        last = key::NextField;
       }
     }
     if (!Unwinding()) DrawItem(plan, n);
 
-    const std::uint8_t k = state::LastExitKey;
+    const std::uint8_t k = Unwinding() ? state::UnwindCode : last;
     if (k == key::NextField) {
       if (++c > itemcolumn::Name) {
         c = itemcolumn::Quantity;
@@ -196,7 +235,8 @@ void EditPlanItems(food::PlanRecord& plan) {
       }
     } else if (k == key::RejectConversion) {
       // In a quantity: the item just left; in a measurement: this item.
-      AskConversionAgain(plan, c == itemcolumn::Quantity ? n - 1 : n);
+      if (const std::uint8_t answer = AskConversionAgain(plan, c == itemcolumn::Quantity ? n - 1 : n, keys, changed))
+        last = answer;
       if (Unwinding()) break;
       c = c == itemcolumn::Measure ? itemcolumn::Name : itemcolumn::Quantity;
     } else if (k == key::EditLineRecord) {
@@ -209,6 +249,7 @@ void EditPlanItems(food::PlanRecord& plan) {
   }
   s.PlanEditorLine = static_cast<std::int16_t>(std::clamp(n, 1, Items));
   s.PlanEditorPosition2 = static_cast<std::int16_t>(c == 0 ? itemcolumn::Quantity : c);
+  return Unwinding() ? state::UnwindCode : last;
 }
 
 }  // namespace editors

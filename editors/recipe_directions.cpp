@@ -198,7 +198,7 @@ void PlaceCursor(const DirectionText& t) {
 
 // The arrows, Home, End and the line keys; false for a key without a meaning
 // here.
-bool MoveOrEditByScanCode(DirectionText& t) {
+bool MoveOrEditByScanCode(DirectionText& t, bool& changed) {
   namespace scan = platform::scan;
   const int length = LineLength(t);
   switch (ui::LastScanCode) {
@@ -211,10 +211,10 @@ bool MoveOrEditByScanCode(DirectionText& t) {
     case scan::PgUp: t.Line = 1; t.Column = 1; break;
     case scan::PgDn: t.Line = LineCount; t.Column = 1; break;
     case scan::ShiftTab: t.Line = std::max(1, t.Line - 1); t.Column = 1; break;
-    case scan::F3: DeleteDirectionLine(t); ui::RecordChanged = true; break;
-    case scan::ShiftF3: UndeleteDirectionLine(t); ui::RecordChanged = true; break;
-    case scan::Insert: SplitDirectionLine(t); ui::RecordChanged = true; break;
-    case scan::Delete: DeleteDirectionCharacter(t); ui::RecordChanged = true; break;
+    case scan::F3: DeleteDirectionLine(t); changed = true; break;
+    case scan::ShiftF3: UndeleteDirectionLine(t); changed = true; break;
+    case scan::Insert: SplitDirectionLine(t); changed = true; break;
+    case scan::Delete: DeleteDirectionCharacter(t); changed = true; break;
     default: return false;
   }
   // Up and Down keep the column, up to one past the end of the new line.
@@ -224,7 +224,7 @@ bool MoveOrEditByScanCode(DirectionText& t) {
 
 }  // namespace
 
-void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines]) {
+std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines], bool& changed) {
   DirectionText t;
   for (int l = 0; l < LineCount; ++l) t.Lines[static_cast<std::size_t>(l)] = directions[l].str();
   t.Undo = RecipeEditor.UndoLine;
@@ -248,7 +248,7 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
     bool redraw = true;
     if ((key >= 32 && key <= 126) || key == CtrlRightBracket) {
       if (TypeDirectionCharacter(t, key == CtrlRightBracket ? DegreeSign : static_cast<char>(key))) {
-        ui::RecordChanged = true;
+        changed = true;
       } else {
         ui::ErrorBeep();
         redraw = false;
@@ -258,10 +258,10 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
       t.Column = 1;
     } else if (key == ui::key::Backspace || key == ui::key::Rubout) {
       RubOutDirectionCharacter(t);
-      ui::RecordChanged = true;
+      changed = true;
     } else if (key == ui::key::ClearRight) {
       ClearDirectionLineRight(t);
-      ui::RecordChanged = true;
+      changed = true;
     } else if (key == ui::key::Click) {
       const int row = ui::MouseRow;
       if (row >= FirstRow && row < FirstRow + LineCount) {
@@ -273,7 +273,7 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
         break;
       }
       redraw = false;
-    } else if (key == 0 && MoveOrEditByScanCode(t)) {
+    } else if (key == 0 && MoveOrEditByScanCode(t, changed)) {
       // moved or edited
     } else {
       ui::ErrorBeep();
@@ -287,13 +287,14 @@ void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines
     directions[l] = t.Lines[static_cast<std::size_t>(l)];
   }
   RecipeEditor.UndoLine = t.Undo;
-  state::LastExitKey = key == state::UnwindCode ? state::UnwindCode : ui::key::NextField;
+  if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
   ui::ShowMessage("", "", 0);
   ui::SetColours(ui::White, ui::Black, 'N');
   std::string first = directions[0].str();
   first.resize(Width, ' ');
   ui::WriteAt(LeftColumn, FirstRow, first);
+  return key == state::UnwindCode ? state::UnwindCode : ui::key::NextField;
 }
 
 }  // namespace editors

@@ -49,14 +49,32 @@ store::KeyFile& NameKey(char letter) { return IsMeal(letter) ? food::MealNameKey
 
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
 
+// What the field steps share while the editor is on one record: the exit
+// keys of its fields and whether the record changed.
+struct Session {
+  const ui::KeySet& Keys;
+  bool Changed = false;
+};
+
+// Edits one text in its place, the field ending on keys; returns the key it
+// ended with.
 template <std::size_t N>
-void EditText(platform::ShortString<N>& text, int column, int line, const ui::FieldChars& chars,
-              const std::string& help) {
+std::uint8_t EditText(platform::ShortString<N>& text, int column, int line, const ui::FieldChars& chars,
+                      const std::string& help, Session& session, std::uint8_t enteredWith,
+                      const ui::KeySet& keys) {
   std::string s = text.str();
   ValueColours();
-  ui::EditField(s, column, line, static_cast<int>(N), chars, help);
+  const ui::EditEnd end = ui::EditField(s, column, line, static_cast<int>(N), chars, help, keys, enteredWith);
   text.clear();
   text = s;
+  if (end.Changed) session.Changed = true;
+  return end.Key;
+}
+
+template <std::size_t N>
+std::uint8_t EditText(platform::ShortString<N>& text, int column, int line, const ui::FieldChars& chars,
+                      const std::string& help, Session& session, std::uint8_t enteredWith) {
+  return EditText(text, column, line, chars, help, session, enteredWith, session.Keys);
 }
 
 // Puts the name key file on the record's own name again (the commands look
@@ -75,43 +93,45 @@ void Redraw(const food::RecipeRecord& record, char letter) {
   DrawRecipeFields(record, letter);
 }
 
-void EditName(food::RecipeRecord& record, char letter, const std::string& oldName,
-              const std::string& help) {
+std::uint8_t EditName(food::RecipeRecord& record, char letter, const std::string& oldName,
+                      const std::string& help, Session& s, std::uint8_t enteredWith) {
+  std::uint8_t key = enteredWith;
   do {
-    EditText(record.Name, 8, 5, ui::PrintableChars(), help);
-    if (Unwinding() && record.Name.empty()) break;
-  } while (CheckRecordName(NameKey(letter), oldName, record.Name.str()));
+    key = EditText(record.Name, 8, 5, ui::PrintableChars(), help, s, key);
+    if (key == state::UnwindCode && record.Name.empty()) break;
+  } while (CheckRecordName(NameKey(letter), oldName, record.Name.str(), key, s.Changed));
+  return key;
 }
 
-void EditCuisine(food::RecipeRecord& record, char letter) {
-  const ui::KeySet saved = ui::ExitKeys;
-  ui::ExitKeys.set(key::GetList);
+std::uint8_t EditCuisine(food::RecipeRecord& record, char letter, Session& s, std::uint8_t enteredWith) {
+  ui::KeySet withList = s.Keys;
+  withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
-  EditText(record.Cuisine, 38, 5, ui::PrintableChars(), IsMeal(letter) ? "Meal File" : "Recipe File");
+  const std::uint8_t ended = EditText(record.Cuisine, 38, 5, ui::PrintableChars(),
+                                      IsMeal(letter) ? "Meal File" : "Recipe File", s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
-  ui::ExitKeys = saved;
-  if (state::LastExitKey != key::GetList) return;
-  const std::string picked = food::PickRecord(IsMeal(letter) ? 'c' : 'C', record.Cuisine.str());
-  if (!picked.empty()) {
+  if (ended != key::GetList) return ended;
+  const food::Picked picked = food::PickRecord(IsMeal(letter) ? 'c' : 'C', record.Cuisine.str());
+  if (picked.Chosen()) s.Changed = true;
+  if (!picked.Name.empty()) {
     record.Cuisine.clear();
-    record.Cuisine = picked;
+    record.Cuisine = picked.Name;
     ValueColours();
     std::string shown = record.Cuisine.str();
     shown.resize(15, ' ');
     ui::WriteAt(38, 5, shown);
   }
-  if (!Unwinding()) state::LastExitKey = key::NextField;
+  return Unwinding() ? state::UnwindCode : key::NextField;
 }
 
-void PrintCommand(food::RecipeRecord& record, char letter) {
+// The commands return the command the editor goes on with: their own code,
+// or the unwind code.
+std::uint8_t PrintCommand(food::RecipeRecord& record, char letter) {
   std::string answer;
-  ui::PromptLine(answer, "Multiply before outputing by", 4, ui::NumberChars(), "1",
-                 "PRINT RECORD");
-  if (state::LastExitKey == key::PromptAbandoned) {
-    state::LastExitKey = key::Print;
-    return;
-  }
-  if (Unwinding()) return;
+  const std::uint8_t ended = ui::PromptLine(answer, "Multiply before outputing by", 4, ui::NumberChars(),
+                                            "1", "PRINT RECORD");
+  if (ended == key::PromptAbandoned) return key::Print;
+  if (Unwinding()) return state::UnwindCode;
   float m = ui::NumberValue(answer);
   if (m == 1.0f) m = 0.0f;
   const float s = ui::NumberValue(record.Servings.view());
@@ -125,15 +145,16 @@ void PrintCommand(food::RecipeRecord& record, char letter) {
     ui::OutputDestination("");
   }
   Redraw(record, letter);
-  if (!Unwinding()) state::LastExitKey = key::Print;
+  return Unwinding() ? state::UnwindCode : key::Print;
 }
 
-void NutritionCommand(food::RecipeRecord& record, char letter) {
+std::uint8_t NutritionCommand(food::RecipeRecord& record, char letter, bool& changed) {
   nutrition::RollUp.Reset();
-  if (nutrition::StoredTotals(record).Basic[0] < 0 || ui::RecordChanged) {
+  if (nutrition::StoredTotals(record).Basic[0] < 0 || changed) {
     nutrition::StartRollUp(record);
     int error = 0;
-    nutrition::RollUpRecipe(record, error, IsMeal(letter) ? nutrition::MealMode : nutrition::RecipeMode);
+    if (nutrition::RollUpRecipe(record, error, IsMeal(letter) ? nutrition::MealMode : nutrition::RecipeMode))
+      changed = true;
     if (!IsMeal(letter)) {
       Loop.FindText.clear();
       Loop.FindText = record.Name.str();
@@ -143,33 +164,34 @@ void NutritionCommand(food::RecipeRecord& record, char letter) {
   DrawRecipeFields(record, letter);
   nutrition::NutritionScreen(record, letter);
   Redraw(record, letter);
-  if (!Unwinding()) state::LastExitKey = key::Nutrition;
+  return Unwinding() ? state::UnwindCode : key::Nutrition;
 }
 
-void FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
+std::uint8_t FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
   if (field != recipefield::Lines) {
     ui::ShowMessage("Must be on an ingredient field", "", 10);
-    return;
+    return key::FieldNutrition;
   }
   const int i = std::clamp<int>(RecipePositions()[1], 1, food::RecipeLines) - 1;
   nutrition::LineNutrition(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str(),
                            record.ConversionTexts[i].str(), IsMeal(letter) ? 'm' : 'r');
   Redraw(record, letter);
-  if (!Unwinding()) state::LastExitKey = key::FieldNutrition;
+  return Unwinding() ? state::UnwindCode : key::FieldNutrition;
 }
 
-void ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
+std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
   if (RecipeHooks.PrintLinesWithMultiplier != nullptr && ui::OpenTempOutput()) {
     RecipeHooks.PrintLinesWithMultiplier(record, IsMeal(letter) ? 'M' : 'R');
     ui::OutputDestination("");
   }
   Redraw(record, letter);
-  if (!Unwinding()) state::LastExitKey = key::OutputWithConversion;
+  return Unwinding() ? state::UnwindCode : key::OutputWithConversion;
 }
 
-void CopyCommand(food::RecipeRecord& record, char letter) {
-  std::string chosen = food::PickRecord(IsMeal(letter) ? 'M' : 'R', record.Name.str());
-  if (state::LastExitKey == key::Quit)
+std::uint8_t CopyCommand(food::RecipeRecord& record, char letter, bool& changed) {
+  const food::Picked picked = food::PickRecord(IsMeal(letter) ? 'M' : 'R', record.Name.str());
+  std::string chosen = picked.Name;
+  if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
                    "Copy Record");
   Loop.FindText.clear();
@@ -185,14 +207,14 @@ void CopyCommand(food::RecipeRecord& record, char letter) {
       else
         store::ReadRecord(food::RecipeData, ref, &record);
       record.Name = kept;
-      ui::RecordChanged = true;
+      changed = true;
       ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
       Redraw(record, letter);
     } else {
       ui::ShowMessage("record not found", "", 10);
     }
   }
-  if (!Unwinding()) state::LastExitKey = key::CopyRecord;
+  return Unwinding() ? state::UnwindCode : key::CopyRecord;
 }
 
 // The field a click selects (unchanged for a row that has none).
@@ -206,21 +228,15 @@ int ClickedField(int field) {
 
 }  // namespace
 
-void MultiplyRecipe(food::RecipeRecord& record, char letter) {
+std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& changed) {
   std::string answer;
-  ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(), "",
-                 "Multiply Information");
-  if (state::LastExitKey == key::PromptAbandoned) {
-    state::LastExitKey = key::Multiply;
-    return;
-  }
-  if (Unwinding()) return;
+  const std::uint8_t ended = ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(),
+                                            "", "Multiply Information");
+  if (ended == key::PromptAbandoned) return key::Multiply;
+  if (Unwinding()) return state::UnwindCode;
   const float m = ui::NumberValue(answer);
-  if (m <= 0.0f) {
-    state::LastExitKey = key::Multiply;
-    return;
-  }
-  ui::RecordChanged = true;
+  if (m <= 0.0f) return key::Multiply;
+  changed = true;
   float servings = ui::NumberValue(record.Servings.view());
   if (servings == 0.0f) servings = 1.0f;  // empty servings count as one
   record.Servings.clear();
@@ -234,10 +250,12 @@ void MultiplyRecipe(food::RecipeRecord& record, char letter) {
     measures::ScaleStandardMeasure(record, line, q * m);
   }
   DrawRecipeFields(record, letter);
-  state::LastExitKey = key::Multiply;
+  return key::Multiply;
 }
 
-void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
+ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName,
+                       const ui::KeySet& exitKeys, std::uint8_t enteredWith) {
+  Session s{exitKeys};
   letter = IsMeal(letter) ? MealLetter : RecipeLetter;
   RecipeEditor.Letter = letter;
   const std::string help = IsMeal(letter) ? "Meal File" : "Recipe File";
@@ -249,38 +267,36 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
     field = recipefield::Name;
     if (state::StateLetter == 'a') {
       record.Name = food::HandedOverName.str();
-      ui::RecordChanged = true;
+      s.Changed = true;
       state::StateLetter = ' ';
     }
   }
   DrawRecipeFields(record, letter);
 
+  std::uint8_t k = enteredWith;
   do {
     positions[0] = static_cast<std::int16_t>(field);
     switch (field) {
       case recipefield::Name:
-        EditName(record, letter, oldName, help);
+        k = EditName(record, letter, oldName, help, s, k);
         break;
       case recipefield::Cuisine:
-        EditCuisine(record, letter);
+        k = EditCuisine(record, letter, s, k);
         break;
       case recipefield::Servings:
-        EditText(record.Servings, 64, 5, ui::NumberChars(), "Servings");
+        k = EditText(record.Servings, 64, 5, ui::NumberChars(), "Servings", s, k);
         DrawRecipeFields(record, letter);  // the cost shown is for all servings
         break;
       case recipefield::Lines:
-        EditRecipeLines(record);
-        for (std::uint8_t k : {key::GetList, key::Locate, key::RejectConversion, key::EditLineRecord})
-          ui::ExitKeys.reset(k);
+        k = EditRecipeLines(record, s.Keys, k, s.Changed);
         break;
       default:
         if (IsMeal(letter))
-          EditText(food::MealComment(record), 3, 8, ui::PrintableChars(), "Meal FILE");
+          k = EditText(food::MealComment(record), 3, 8, ui::PrintableChars(), "Meal FILE", s, k);
         else
-          EditDirections(record.Directions);
+          k = EditDirections(record.Directions, s.Changed);
         break;
     }
-    const std::uint8_t k = state::LastExitKey;
     switch (k) {
       case key::NextField:
         field = field == recipefield::Directions ? recipefield::Name : field + 1;
@@ -291,19 +307,20 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
       case key::Click:
         field = ClickedField(field);
         break;
-      case key::Print: PrintCommand(record, letter); break;
-      case key::Nutrition: NutritionCommand(record, letter); break;
-      case key::FieldNutrition: FieldNutritionCommand(record, letter, field); break;
-      case key::OutputWithConversion: ConversionPrintoutCommand(record, letter); break;
-      case key::Multiply: MultiplyRecipe(record, letter); break;
-      case key::CopyRecord: CopyCommand(record, letter); break;
-      case key::Quit: ConfirmLeaveRecord(); break;
+      case key::Print: k = PrintCommand(record, letter); break;
+      case key::Nutrition: k = NutritionCommand(record, letter, s.Changed); break;
+      case key::FieldNutrition: k = FieldNutritionCommand(record, letter, field); break;
+      case key::OutputWithConversion: k = ConversionPrintoutCommand(record, letter); break;
+      case key::Multiply: k = MultiplyRecipe(record, letter, s.Changed); break;
+      case key::CopyRecord: k = CopyCommand(record, letter, s.Changed); break;
+      case key::Quit: k = ConfirmLeaveRecord(s.Changed); break;
       default: break;
     }
-  } while (key::StaysInRecord(state::LastExitKey));
+  } while (key::StaysInRecord(k) && !Unwinding());
 
   if (!oldName.empty()) PositionOn(letter, oldName);
   positions[0] = static_cast<std::int16_t>(field);
+  return {Unwinding() ? state::UnwindCode : k, s.Changed};
 }
 
 }  // namespace editors

@@ -22,6 +22,7 @@
 
 #include "food/records.h"
 #include "platform/short_string.h"
+#include "ui/field.h"
 
 namespace editors {
 
@@ -72,12 +73,19 @@ extern RecipeEditorHooks RecipeHooks;
 
 // letter 'R' or 'M'; an empty oldName starts a new record (all zero bytes,
 // every conversion value "-1"; with the state letter 'a' the name handed over
-// by Alt-A is filled in).
-void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName);
+// by Alt-A is filled in).  The fields end on exitKeys; enteredWith is the
+// key that led to the record (RecordEditor::Edit).  Returns the command the
+// editor ended with and whether the record changed.
+ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName,
+                       const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 // The store steps: refigure the totals, then add or write back the record
 // and its name key.
 void AddRecipe(food::RecipeRecord& record, char letter);
 void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName);
+
+// True when a recipe of that name is in the recipe file (asked quietly: no
+// question, no message about it; the recipe import).
+bool RecipeNameInUse(const std::string& name);
 
 // The fixed texts; an upper-case letter draws the file frame first.
 void DrawRecipeLabels(char letter);
@@ -87,17 +95,25 @@ void DrawRecipeLines(const food::RecipeRecord& record);
 
 // Multiply Record Quantities: asks the factor, multiplies the servings and
 // every line up to the first without a quantity, each in the next larger or
-// smaller standard measurement where it fits.
-void MultiplyRecipe(food::RecipeRecord& record, char letter);
+// smaller standard measurement where it fits.  Returns key::Multiply (or
+// the unwind code); sets changed when it multiplied.
+std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& changed);
 
-// Field 4.
-void EditRecipeLines(food::RecipeRecord& record);
-// The clearing of line n (1-20) after its quantity or name was emptied:
-// just this one (the lines below move up) or, answered 'A', all from n on.
-// True when the question was asked.
-bool BlankLine(food::RecipeRecord& record, int n);
-// Field 5 of recipes.
-void EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines]);
+// Field 4, entered with the key enteredWith (a click picks the line and
+// column, Shift-Tab and Up start on the last line, Enter on the first); the
+// fields end on exitKeys and what the line conversions add to them.
+// Returns the key or command that left the lines; sets changed when a line
+// changed.
+std::uint8_t EditRecipeLines(food::RecipeRecord& record, const ui::KeySet& exitKeys,
+                             std::uint8_t enteredWith, bool& changed);
+// The clearing of line n (1-20) after its quantity or name was emptied by a
+// field that ended with endedWith: just this one (the lines below move up)
+// or, answered 'A', all from n on.  True when the question was asked; sets
+// changed when a line was cleared.
+bool BlankLine(food::RecipeRecord& record, int n, std::uint8_t endedWith, bool& changed);
+// Field 5 of recipes: returns key::NextField, or the unwind code; sets
+// changed when the text changed.
+std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::DirectionLines], bool& changed);
 
 // The text steps of the direction editor (cursor as in DirectionText).
 // A character typed at the cursor, with word wrap; false (and the text as

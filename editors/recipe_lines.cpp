@@ -16,6 +16,7 @@
 #include "store/key_file.h"
 #include "ui/field.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace editors {
@@ -61,15 +62,31 @@ void DrawLine(const food::RecipeRecord& r, int n) {
   ui::WriteAt(NameColumn(n), Row(n), Padded(r.ItemNames[n - 1].str(), 20));
 }
 
-// Edits one text of line n in its place.
+// Edits one text of line n in its place, the field ending on keys; returns
+// the key it ended with.
 template <std::size_t N>
-void EditLineText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
-                  const char* help) {
+std::uint8_t EditLineText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
+                          const char* help, const ui::KeySet& keys, std::uint8_t enteredWith,
+                          bool& changed) {
   std::string s = text.str();
   ValueColours();
-  ui::EditField(s, column, Row(n), static_cast<int>(N), chars, help);
+  const ui::EditEnd end = ui::EditField(s, column, Row(n), static_cast<int>(N), chars, help, keys, enteredWith);
   text.clear();
   text = s;
+  if (end.Changed) changed = true;
+  return end.Key;
+}
+
+// The conversion value of line n found (or asked, in a field ending on
+// keys): the record changes with it, and a multiplier shown can be rejected
+// with Ctrl-R from then on.
+measures::LineConversionEnd ConvertLine(food::RecipeRecord& r, int n, const std::string& measure,
+                                        ui::KeySet& keys, bool& changed) {
+  const measures::LineConversionEnd end =
+      measures::LineConversion(r.ItemNames[n - 1].str(), measure, r.ConversionTexts[n - 1], true, keys);
+  if (end.Changed) changed = true;
+  if (end.Rejectable) keys.set(key::RejectConversion);
+  return end;
 }
 
 // What Ctrl-G lists on a line and the hint for it.
@@ -91,42 +108,43 @@ const char* FileWord(char kind) {
 }
 
 // The conversion of line n asked again (Ctrl-R), the user being asked even
-// when a value is known.
-void AskLineConversionAgain(food::RecipeRecord& r, int n) {
-  if (n < 1 || n > Lines || NameEmpty(r, n)) return;
-  if (LineKindOf(r, n) != 'I') return;
+// when a value is known.  Returns the key that ended the question (0 when
+// none was asked).
+std::uint8_t AskLineConversionAgain(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
+  if (n < 1 || n > Lines || NameEmpty(r, n)) return 0;
+  if (LineKindOf(r, n) != 'I') return 0;
   measures::AskConversion = true;
-  measures::LineConversion(r.ItemNames[n - 1].str(), r.Measures[n - 1].str(), r.ConversionTexts[n - 1],
-                           true);
+  return ConvertLine(r, n, r.Measures[n - 1].str(), keys, changed).Answer;
 }
 
 // The line's name looked up with Enter: the conversion of an ingredient line
 // (asked when it is not known), the recipe of a sub-recipe line.  Says when
-// the record named is not there (Alt-A then adds it).  False when the user
-// left the conversion question with Esc (the name is edited again).
-bool LookUpLineName(food::RecipeRecord& r, int n) {
+// the record named is not there (Alt-A then adds it, which keys then
+// offer).  Returns the key that ended the conversion question (0 when none
+// was asked); Esc there has the name edited again.
+std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = r.ItemNames[i].str();
   const char kind = LineKindOf(r, n);
   bool found = false;
+  std::uint8_t answer = 0;
   if (kind == 'R' || kind == 'M') {
     found = nutrition::FindFoodRecord(kind, name) != 0;
   } else {
-    measures::LineConversion(name, r.Measures[i].str(), r.ConversionTexts[i], true);
-    if (state::LastExitKey == key::Quit) return false;
-    if (Unwinding()) return true;
-    if (nutrition::FindFoodRecord('I', name) != 0) return true;  // the conversion's message stands
+    answer = ConvertLine(r, n, r.Measures[i].str(), keys, changed).Answer;
+    if (answer == key::Quit || Unwinding()) return answer;
+    if (nutrition::FindFoodRecord('I', name) != 0) return answer;  // the conversion's message stands
   }
   if (found) {
     ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
-    return true;
+    return answer;
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
   food::HandedOverKind = kind;
-  ui::ExitKeys.set(key::EditLineRecord);
+  keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
-  return true;
+  return answer;
 }
 
 // The column a click picks on line n.
@@ -143,19 +161,15 @@ void DrawRecipeLines(const food::RecipeRecord& record) {
   for (int n = 1; n <= Lines; ++n) DrawLine(record, n);
 }
 
-bool BlankLine(food::RecipeRecord& r, int n) {
+bool BlankLine(food::RecipeRecord& r, int n, std::uint8_t endedWith, bool& changed) {
   char answer = '1';
   bool asked = false;
-  const std::uint8_t k = state::LastExitKey;
-  if (!(k == key::Quit || k == state::UnwindCode || n == Lines || NameEmpty(r, n + 1))) {
+  if (!(endedWith == key::Quit || endedWith == state::UnwindCode || n == Lines || NameEmpty(r, n + 1))) {
     answer = ui::AskChoice("Clear ALL remaining ingredient fields or just this 1", 'A', "Blank Fields");
-    state::LastExitKey = 0;
     asked = true;
   }
-  if (answer == key::Quit || answer == state::UnwindCode) {
-    if (answer == state::UnwindCode) state::LastExitKey = state::UnwindCode;
-    return asked;
-  }
+  // Esc, or a hot key at the question (which goes on unwinding).
+  if (answer == key::Quit) return asked;
   bool anything = false;
   for (int i = n - 1; i < Lines; ++i)
     anything = anything || !r.Quantities[i].empty() || !r.Measures[i].empty() || !r.ItemNames[i].empty();
@@ -179,16 +193,21 @@ bool BlankLine(food::RecipeRecord& r, int n) {
     // An empty line knows no conversion.
     r.ConversionTexts[Lines - 1].assign("-1");
   }
-  if (anything) ui::RecordChanged = true;
+  if (anything) changed = true;
   if (!RecipeEditor.Importing) DrawRecipeLines(r);
   return asked;
 }
 
-void EditRecipeLines(food::RecipeRecord& r) {
+std::uint8_t EditRecipeLines(food::RecipeRecord& r, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
+                             bool& changed) {
+  // The lines' own keys: the editor's, and Ctrl-R and Alt-A while a line
+  // offers them.
+  ui::KeySet keys = exitKeys;
+  const ui::OfferedKeys offered(keys);
   std::int16_t* saved = RecipePositions();  // field, line and column
   int n = std::clamp<int>(saved[1], 1, Lines);
   int c = std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name);
-  const std::uint8_t entry = state::LastExitKey;
+  const std::uint8_t entry = enteredWith;
   if (entry == key::Click) {
     const int row = std::clamp(ui::MouseRow, 11, 20);
     n = std::clamp((ui::MouseColumn / 40) * 10 + row - 10, 1, Lines);
@@ -203,21 +222,27 @@ void EditRecipeLines(food::RecipeRecord& r) {
   if (n >= 2 && NameEmpty(r, n - 1)) n = FirstEmptyName(r);
   measures::AskConversion = false;
 
+  // The key or command the lines go on with: what ended the last field or
+  // question.
+  std::uint8_t last = enteredWith;
   while (n >= 1 && n <= Lines) {
     const int i = n - 1;
     bool leave = false;
     if (c == linecolumn::Quantity) {
       if (n >= 2 && NameEmpty(r, n - 1)) n = FirstEmptyName(r);
       const int j = n - 1;
-      EditLineText(r.Quantities[j], QuantityColumn(n), n, ui::NumberChars(), "Quantity Field");
-      const std::uint8_t k = state::LastExitKey;
-      if (n != 1) ui::ExitKeys.reset(key::RejectConversion);
+      last = EditLineText(r.Quantities[j], QuantityColumn(n), n, ui::NumberChars(), "Quantity Field", keys,
+                          last, changed);
+      const std::uint8_t k = last;
+      if (n != 1) keys.reset(key::RejectConversion);
       if (ui::Trim(r.Quantities[j].view()).empty() && !Unwinding()) {
         const bool lastLine = n == Lines || QuantityEmpty(r, n + 1);
-        const bool asked = BlankLine(r, n);
+        const bool asked = BlankLine(r, n, k, changed);
         if (Unwinding()) break;
-        if (asked) continue;  // this quantity again
-        state::LastExitKey = k;
+        if (asked) {
+          last = 0;
+          continue;  // this quantity again
+        }
         if (k == key::NextField && lastLine) {
           leave = true;
         }
@@ -225,30 +250,28 @@ void EditRecipeLines(food::RecipeRecord& r) {
       if (leave) break;
     } else if (c == linecolumn::Measure) {
       const std::string before = r.Measures[i].str();
-      EditLineText(r.Measures[i], MeasureColumn(n), n, ui::PrintableChars(), "Measurement Field");
+      last = EditLineText(r.Measures[i], MeasureColumn(n), n, ui::PrintableChars(), "Measurement Field", keys,
+                          last, changed);
       const std::string measure = ui::Trim(r.Measures[i].view());
       const char kind = measures::LineKind(measure);
       if (!Unwinding()) {
         if (!NameEmpty(r, n) && kind == 'I' && measure != ui::Trim(before)) {
-          const std::uint8_t k = state::LastExitKey;
-          measures::LineConversion(r.ItemNames[i].str(), measure, r.ConversionTexts[i], true);
-          if (state::LastExitKey == key::Quit) state::LastExitKey = key::NextField;
-          else if (!Unwinding()) state::LastExitKey = k;
+          // Esc at the conversion question goes on to the name.
+          if (ConvertLine(r, n, measure, keys, changed).Answer == key::Quit) last = key::NextField;
         } else if (kind != 'C' && !measures::IsKnownMeasurement(measure)) {
           ui::ShowMessage("Not a standard measurement", "", 10);
         }
       }
     } else {
       const char kind = LineKindOf(r, n);
-      const ui::KeySet before = ui::ExitKeys;
-      ui::ExitKeys.set(key::GetList);
-      if (kind == 'I') ui::ExitKeys.set(key::Locate);
+      ui::KeySet nameKeys = keys;
+      nameKeys.set(key::GetList);
+      if (kind == 'I') nameKeys.set(key::Locate);
       if (kind != 'C')
         ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
-      EditLineText(r.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field");
-      std::uint8_t k = state::LastExitKey;
-      if (!before.test(key::GetList)) ui::ExitKeys.reset(key::GetList);
-      if (!before.test(key::Locate)) ui::ExitKeys.reset(key::Locate);
+      last = EditLineText(r.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field", nameKeys,
+                          last, changed);
+      std::uint8_t k = last;
       if (kind == 'C') {
         if (!NameEmpty(r, n))
           ui::ShowMessage(r.ItemNames[i].str() + " is a comment and will not be posted", "", 5);
@@ -256,43 +279,48 @@ void EditRecipeLines(food::RecipeRecord& r) {
         ui::ShowMessage("", "", 0);
       }
       if (k == key::RejectConversion) {
-        AskLineConversionAgain(r, n);
+        AskLineConversionAgain(r, n, keys, changed);
         if (Unwinding()) break;
-        state::LastExitKey = key::NextField;
+        last = key::NextField;
         c = linecolumn::Quantity;
         ++n;
         continue;
       }
       if (k == key::GetList || k == key::Locate) {
         const char mode = k == key::Locate ? 'i' : PickerMode(kind);
-        const std::string picked = food::PickRecord(mode, r.ItemNames[i].str());
+        const food::Picked picked = food::PickRecord(mode, r.ItemNames[i].str());
+        if (picked.Chosen()) changed = true;
         if (Unwinding()) break;
-        if (!picked.empty()) {
-          r.ItemNames[i].clear();
-          r.ItemNames[i] = picked;
-          DrawLine(r, n);
-          k = key::NextField;
-        } else {
+        if (picked.Name.empty()) {
+          last = picked.Key;
           continue;  // nothing picked: the name again
         }
-        state::LastExitKey = k;
+        r.ItemNames[i].clear();
+        r.ItemNames[i] = picked.Name;
+        DrawLine(r, n);
+        k = key::NextField;
+        last = k;
       }
       if (k == key::PreviousField) {
         // to the measurement
       } else if (NameEmpty(r, n) && !Unwinding()) {
-        BlankLine(r, n);
+        BlankLine(r, n, k, changed);
         if (Unwinding()) break;
-        state::LastExitKey = k;
+        last = k;
         if (NameEmpty(r, n)) break;         // the lines end here
         if (k == key::NextField) continue;  // the next line moved up: its name
       } else if (k == key::NextField && kind != 'C') {
-        if (!LookUpLineName(r, n)) continue;  // Esc at the conversion: the name again
+        const std::uint8_t answer = LookUpLineName(r, n, keys, changed);
+        if (answer == key::Quit) {
+          last = answer;
+          continue;  // Esc at the conversion: the name again
+        }
         if (Unwinding()) break;
-        state::LastExitKey = key::NextField;
+        last = key::NextField;
       }
     }
 
-    const std::uint8_t k = state::LastExitKey;
+    const std::uint8_t k = Unwinding() ? state::UnwindCode : last;
     if (k == key::NextField) {
       if (++c > linecolumn::Name) {
         c = linecolumn::Quantity;
@@ -314,7 +342,9 @@ void EditRecipeLines(food::RecipeRecord& r) {
       }
     } else if (k == key::RejectConversion) {
       // In a quantity: the line just left; in a measurement: this line.
-      AskLineConversionAgain(r, c == linecolumn::Quantity ? n - 1 : n);
+      if (const std::uint8_t answer =
+              AskLineConversionAgain(r, c == linecolumn::Quantity ? n - 1 : n, keys, changed))
+        last = answer;
       if (Unwinding()) break;
       if (c == linecolumn::Measure) c = linecolumn::Name;
       else c = linecolumn::Quantity;
@@ -328,6 +358,7 @@ void EditRecipeLines(food::RecipeRecord& r) {
   }
   saved[1] = static_cast<std::int16_t>(std::clamp(n, 1, Lines));
   saved[2] = static_cast<std::int16_t>(c);
+  return Unwinding() ? state::UnwindCode : last;
 }
 
 }  // namespace editors

@@ -111,6 +111,11 @@ void AddRecipe(food::RecipeRecord& record, char letter) {
   ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
 }
 
+bool RecipeNameInUse(const std::string& name) {
+  bool changed = false;
+  return CheckRecordName(food::RecipeNameKey, "", name, 0, changed, NameCheck::Quietly);
+}
+
 void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName) {
   const bool meal = IsMeal(letter);
   nutrition::StartRollUp(record);
@@ -162,8 +167,9 @@ void DrawQuickLook(char letter, int recordNumber) {
 
 void DrawScreen(char letter) { DrawRecipeLabels(IsMeal(letter) ? MealLetter : RecipeLetter); }
 
-void Edit(RecordBuffer& record, char letter, std::string& oldName) {
-  EditRecipe(record.Recipe, letter, oldName);
+ui::EditEnd Edit(RecordBuffer& record, char letter, std::string& oldName, const ui::KeySet& exitKeys,
+                 std::uint8_t enteredWith) {
+  return EditRecipe(record.Recipe, letter, oldName, exitKeys, enteredWith);
 }
 
 void AddRecipeRecord(RecordBuffer& record) { AddRecipe(record.Recipe, RecipeLetter); }

@@ -154,8 +154,8 @@ void ToEnd(bool last) {
   Step(!last, false);
 }
 
-void StoreChanged(const RecordEditor& editor) {
-  if (!ui::RecordChanged || state::LastExitKey == key::Quit) return;
+void StoreChanged(const RecordEditor& editor, const ui::EditEnd& end) {
+  if (!end.Changed || end.Key == key::Quit) return;
   if (Loop.Letter == 'K') {
     std::string marker = ShoppingListMarker;
     editor.Update(Loop.Record, Loop.RecordNumber, marker);
@@ -165,26 +165,26 @@ void StoreChanged(const RecordEditor& editor) {
   if (Loop.Letter == 'D') Loop.KeyText = RecordKeyText('D', Loop.Record);
 }
 
-void AddNewRecords(const RecordEditor& editor) {
-  const ui::KeySet saved = ui::ExitKeys;
-  ui::ExitKeys &= ~AddingRemovedKeys();
+// Adds records until the editor ends with a command that goes elsewhere in
+// the file; returns that command.
+std::uint8_t AddNewRecords(const RecordEditor& editor) {
+  const ui::KeySet adding = Loop.ExitKeys & ~AddingRemovedKeys();
+  const ui::OfferedKeys offered(adding);
+  ui::EditEnd end{key::AddRecord, false};
   do {
-    ui::RecordChanged = false;
     std::memset(&Loop.Record, 0, sizeof Loop.Record);
     std::string oldName;
-    editor.Edit(Loop.Record, Loop.Letter, oldName);
-    if (ui::RecordChanged && state::LastExitKey != key::Quit) {
+    end = editor.Edit(Loop.Record, Loop.Letter, oldName, adding, end.Key);
+    if (end.Changed && end.Key != key::Quit) {
       editor.Add(Loop.Record);
       const std::string name = RecordKeyText(Loop.Letter, Loop.Record);
       RememberPosition(Loop.Letter, name);
       // The new record is where the loop goes on from.
-      const std::uint8_t command = state::LastExitKey;
       SeekOrLast(name);
-      state::LastExitKey = command;
     }
-  } while (state::LastExitKey != key::BeginOfFile && state::LastExitKey != key::EndOfFile &&
-           state::LastExitKey != key::Find && !Unwinding());
-  ui::ExitKeys = saved;
+  } while (end.Key != key::BeginOfFile && end.Key != key::EndOfFile && end.Key != key::Find &&
+           !Unwinding());
+  return end.Key;
 }
 
 void DeleteFromShoppingList() {
@@ -225,16 +225,21 @@ void DeleteRecord() {
   SeekOrLast(Loop.KeyText);
 }
 
-void FindRecord() {
+// The commands that ask something return the key the question ended with:
+// the editor is entered with it on the record shown next.
+std::uint8_t FindRecord() {
   std::string answer;
+  std::uint8_t ended = 0;
   if (Loop.Letter == 'D') {
-    ui::PromptLine(answer, "Enter month, day of record to look up (e.g.0105)", 4,
-                   ui::PrintableChars(), "", "Finding Reminders");
+    ended = ui::PromptLine(answer, "Enter month, day of record to look up (e.g.0105)", 4,
+                           ui::PrintableChars(), "", "Finding Reminders");
   } else {
-    answer = food::PickRecord(Loop.Letter, Loop.KeyText);
-    if (state::LastExitKey == key::Quit)
-      ui::PromptLine(answer, "Enter name of record to look up", 20, ui::PrintableChars(), "",
-                     "Find Record");
+    const food::Picked picked = food::PickRecord(Loop.Letter, Loop.KeyText);
+    answer = picked.Name;
+    ended = picked.Key;
+    if (picked.Key == key::Quit)
+      ended = ui::PromptLine(answer, "Enter name of record to look up", 20, ui::PrintableChars(), "",
+                             "Find Record");
   }
   Loop.FindText.clear();
   Loop.FindText = answer;
@@ -243,29 +248,36 @@ void FindRecord() {
   } else {
     Reposition();
   }
+  return ended;
 }
 
-void ExportRecord() {
-  if (food::Jobs.ExportRecord == nullptr) return;
-  if (!ui::ChangeDirectory(ui::DirectoryUse::MergeTarget)) return;
+std::uint8_t ExportRecord() {
+  if (food::Jobs.ExportRecord == nullptr) return key::ExportRecord;
+  std::uint8_t ended = 0;
+  if (!ui::ChangeDirectory(ui::DirectoryUse::MergeTarget, &ended)) return ended;
   food::Jobs.ExportRecord(Loop.Letter, *Loop.DataFile, Loop.KeyText, Loop.RecordNumber);
+  return ended;
 }
 
-void Act(const RecordEditor& editor, std::uint8_t command) {
+// Carries out the command an editor ended with; returns the key the editor
+// is entered with on the record shown next (the command, or the key that
+// ended its question).
+std::uint8_t Act(const RecordEditor& editor, std::uint8_t command) {
   switch (command) {
-    case key::AddRecord:
-      AddNewRecords(editor);
-      if (!Unwinding()) Act(editor, state::LastExitKey);
-      break;
+    case key::AddRecord: {
+      const std::uint8_t next = AddNewRecords(editor);
+      return Unwinding() ? next : Act(editor, next);
+    }
     case key::DeleteRecord: DeleteRecord(); break;
     case key::NextRecord: Step(true); break;
     case key::PreviousRecord: Step(false); break;
     case key::BeginOfFile: ToEnd(false); break;
     case key::EndOfFile: ToEnd(true); break;
-    case key::Find: FindRecord(); break;
-    case key::ExportRecord: ExportRecord(); break;
+    case key::Find: return FindRecord();
+    case key::ExportRecord: return ExportRecord();
     default: break;
   }
+  return command;
 }
 
 // A pending merge or query runs on the file instead of its editor.
@@ -311,6 +323,7 @@ void ResetRecordLoop() {
   Loop.Positioned = false;
   Loop.KeyFile = nullptr;
   Loop.DataFile = nullptr;
+  Loop.ExitKeys.reset();
   std::memset(&Loop.Record, 0, sizeof Loop.Record);
   Loop.FindText.clear();
 }
@@ -327,8 +340,8 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
   Loop.Letter = letter;
   Loop.KeyFile = &keyFile;
   Loop.DataFile = &dataFile;
-  const ui::KeySet savedExitKeys = ui::ExitKeys;
-  ui::ExitKeys = LoopExitKeys(letter);
+  Loop.ExitKeys = LoopExitKeys(letter);
+  const ui::OfferedKeys offered(Loop.ExitKeys);
   food::IngredientChanged = false;
   state::InRecordEditor = true;
   editor->DrawScreen(letter);
@@ -341,13 +354,12 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
     if (food::Jobs.ImportRecipes != nullptr) food::Jobs.ImportRecipes(Loop.Record.Recipe);
     ui::MenuOpen = false;
     state::InRecordEditor = false;
-    ui::ExitKeys = savedExitKeys;
     return;
   }
 
   SeekOrLast(Loop.KeyText);
+  std::uint8_t entered = ' ';  // the key that led to the record shown
   do {
-    ui::RecordChanged = false;
     std::uint8_t command;
     const bool empty = letter == 'K' ? false : store::LiveRecords(dataFile) == 0 || !Loop.Positioned;
     if (empty || state::StateLetter == 'a') {
@@ -360,46 +372,48 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
     } else {
       store::ReadRecord(dataFile, Loop.RecordNumber, &Loop.Record);
       std::string oldName = Loop.KeyText;
-      editor->Edit(Loop.Record, letter, oldName);
-      StoreChanged(*editor);
+      const ui::EditEnd end = editor->Edit(Loop.Record, letter, oldName, Loop.ExitKeys, entered);
+      StoreChanged(*editor, end);
       if (letter != 'K') RememberPosition(letter, RecordKeyText(letter, Loop.Record));
-      command = state::LastExitKey;
+      command = end.Key;
     }
-    Act(*editor, command);
+    if (!Unwinding()) entered = Act(*editor, command);
   } while (!Unwinding());
 
   state::InRecordEditor = false;
-  ui::ExitKeys = savedExitKeys;
 }
 
-void ConfirmLeaveRecord() {
+std::uint8_t ConfirmLeaveRecord(bool& changed) {
   state::StateLetter = ' ';
-  state::LastExitKey = ' ';
-  if (ui::RecordChanged) {
+  if (changed) {
     const char answer =
         ui::AskChoice("Modifications were made to this record. Save Modifications", 'Y',
                       "Record Editing");
-    if (Unwinding()) return;
+    if (Unwinding()) return state::UnwindCode;
     if (answer == 'N') {
-      ui::RecordChanged = false;
+      changed = false;
     } else if (answer == key::Quit) {
-      state::LastExitKey = StayInRecord;
-      return;
+      return StayInRecord;
     }
   }
   state::LastExitKey = state::UnwindCode;
+  return state::UnwindCode;
 }
 
-bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
-                     const std::string& newName) {
+bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const std::string& newName,
+                     std::uint8_t endedWith, bool& changed, NameCheck how) {
+  // A hot key or menu command cannot take a name in use out of the editor:
+  // the name was edited again (below), and the key that ended that edit
+  // drops the hot key.
+  if (how == NameCheck::Ask && endedWith != state::UnwindCode && Unwinding()) state::LastExitKey = ' ';
   const std::string name = ui::Trim(newName);
   if (name.empty()) {
-    const std::uint8_t k = state::LastExitKey;
-    if (k == key::NextField || k == key::PreviousField || k == key::Click) {
+    if (how == NameCheck::Ask &&
+        (endedWith == key::NextField || endedWith == key::PreviousField || endedWith == key::Click)) {
       ui::ShowMessage("Name field must be filled in", "", 10);
       return true;
     }
-    ui::RecordChanged = false;
+    changed = false;
     return false;
   }
   if (ui::UpperCase(name) == ui::UpperCase(ui::Trim(oldName))) {
@@ -413,13 +427,12 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
     ui::ShowMessage("", "", 0);
     return false;
   }
-  switch (state::LastExitKey) {
-    case CheckNameQuietly:
-      return true;
+  if (how == NameCheck::Quietly) return true;
+  switch (endedWith) {
     case key::Quit:
       if (ui::AskChoice("This record name is in use. Abandon all modifications", 'Y',
                         "Record Editing") == 'Y') {
-        ui::RecordChanged = false;
+        changed = false;
         return false;
       }
       return true;

@@ -39,10 +39,14 @@ union RecordBuffer {
 struct RecordEditor {
   // Draws the file's screen (labels and frame) before the loop starts.
   void (*DrawScreen)(char letter);
-  // Shows and edits the record; an empty oldName means a new record (the
-  // editor starts from zero bytes).  Sets ui::RecordChanged when a field
-  // changed and leaves the ending command in state::LastExitKey.
-  void (*Edit)(RecordBuffer& record, char letter, std::string& oldName);
+  // Shows and edits the record, its fields ending on exitKeys; an empty
+  // oldName means a new record (the editor starts from zero bytes).
+  // enteredWith is the key that led to the record (the command the editor
+  // ended with on the record before, or the key that ended the question of
+  // Find or Export).  Returns the command it ended with and whether the
+  // record changed.
+  ui::EditEnd (*Edit)(RecordBuffer& record, char letter, std::string& oldName,
+                      const ui::KeySet& exitKeys, std::uint8_t enteredWith);
   // Gives a new record its number and keys (message "... added to ...").
   void (*Add)(RecordBuffer& record);
   // Writes the record back under recordNumber, replaces its keys when its
@@ -54,12 +58,9 @@ void SetRecordEditor(char letter, const RecordEditor& editor);
 // The marker UpdateIngredient gets as old name in the shopping-list loop.
 inline constexpr const char* ShoppingListMarker = "fROMzSHOPPINGzLIST";
 
-// What an editor finds in LastExitKey when it must stay in the record (the
-// user cancelled the question of ConfirmLeaveRecord).
+// The command of an editor that stays in the record (the user cancelled the
+// question of ConfirmLeaveRecord).
 constexpr std::uint8_t StayInRecord = ui::key::Nutrition;
-// LastExitKey of a caller of CheckRecordName that wants the answer without
-// any question or message (the recipe import).
-constexpr std::uint8_t CheckNameQuietly = 100;
 
 // The exit keys of the record editors.
 ui::KeySet BaseExitKeys();
@@ -74,6 +75,7 @@ struct LoopState {
   bool Positioned = false;     // the last key step found an entry
   store::KeyFile* KeyFile = nullptr;
   store::DataFile* DataFile = nullptr;
+  ui::KeySet ExitKeys;         // the exit keys of the file's editor
   RecordBuffer Record{};
   // The last name (or date key) typed or picked in Find or Copy Other
   // Record; kept from one visit of a file to the next.
@@ -85,13 +87,20 @@ void ResetRecordLoop();
 void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
 
 // Esc in an editor: leave the file, asking first whether to save a changed
-// record (Esc there leaves LastExitKey 14: stay in the record).
-void ConfirmLeaveRecord();
+// record ('N' clears changed).  Returns the unwind code (the file is left
+// for the opening screen), or StayInRecord when the question was left with
+// Esc.
+std::uint8_t ConfirmLeaveRecord(bool& changed);
 
-// True when the editor must stay in the name field: an empty name while
-// moving between fields, or a name another record of keyFile has.
-bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
-                     const std::string& newName);
+// How CheckRecordName answers: Ask the user, or Quietly: no question and no
+// message about a name in use (the recipe import).
+enum class NameCheck { Ask, Quietly };
+// True when the editor must stay in the name field: an empty name left with
+// a key that moves between fields (endedWith), or a name another record of
+// keyFile has.  An empty name left otherwise, and a name in use left with
+// Esc when the user abandons the modifications, clear changed.
+bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const std::string& newName,
+                     std::uint8_t endedWith, bool& changed, NameCheck how = NameCheck::Ask);
 
 // Plugs the loop into the file set's jobs.
 void InstallRecordLoop();

@@ -343,9 +343,9 @@ void PageBy(ListView& v, int step) {
 bool Qualify(ListView& v) {
   ui::ShowCursor();
   std::string answer;
-  ui::PromptLine(answer, "Enter a name to qualify", 20, ui::PrintableChars(), "", "");
+  const std::uint8_t ended = ui::PromptLine(answer, "Enter a name to qualify", 20, ui::PrintableChars(), "", "");
   ui::HideCursor();
-  if (state::LastExitKey == state::UnwindCode) return false;
+  if (ended == state::UnwindCode) return false;
   answer = ui::UpperCase(ui::Trim(answer));
   if (answer.empty()) return true;
   int kept = 0;
@@ -354,7 +354,6 @@ bool Qualify(ListView& v) {
   if (kept == 0) {
     ui::ShowMessage("No qualifying records, exiting", "", 30);
     platform::Delay(1000);
-    state::LastExitKey = ui::key::Quit;
     return false;
   }
   Picker.Count = kept;
@@ -400,7 +399,7 @@ ListEnd RunList(ListView& v) {
     // The right button reads as 'Q' here: it leaves the list as Esc does.
     if (k == ui::key::Escape || k == RightButton) return ListEnd::Left;
     if (k == ui::key::Locate) {
-      if (!Qualify(v)) return state::LastExitKey == state::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
+      if (!Qualify(v)) return state::Unwinding() ? ListEnd::Unwound : ListEnd::Left;
       DrawListScreen(v);
       continue;
     }
@@ -419,7 +418,7 @@ ListEnd RunList(ListView& v) {
           case HintClick::WindowFirst: ToWindowEnd(v, false); break;
           case HintClick::WindowLast: ToWindowEnd(v, true); break;
           case HintClick::Choose: return ListEnd::Chosen;
-          case HintClick::Leave: state::LastExitKey = ui::key::Quit; return ListEnd::Left;
+          case HintClick::Leave: return ListEnd::Left;
           case HintClick::None: ui::ErrorBeep(); break;
         }
         continue;
@@ -449,13 +448,13 @@ ListEnd RunList(ListView& v) {
       case scan::CtrlPgUp: v.Pos = 0; v.Window = 0; break;
       case scan::CtrlPgDn: v.Pos = Picker.Count - 1; v.Window = LastWindow(); break;
       case scan::F8:
-        if (!Qualify(v)) return state::LastExitKey == state::UnwindCode ? ListEnd::Unwound : ListEnd::Left;
+        if (!Qualify(v)) return state::Unwinding() ? ListEnd::Unwound : ListEnd::Left;
         DrawListScreen(v);
         break;
       case scan::AltL:
         if (Looks(v.Mode)) {
           QuickLook(v.Pos + 1, v.Mode);
-          if (state::LastExitKey == state::UnwindCode) return ListEnd::Unwound;
+          if (state::Unwinding()) return ListEnd::Unwound;
         } else {
           ui::ErrorBeep();
         }
@@ -501,7 +500,7 @@ void SetQuickLookScreen(char letter, QuickLookScreen screen) {
   if (i >= 0) LookScreens[i] = screen;
 }
 
-std::string PickRecord(char mode, const std::string& name) {
+Picked PickRecord(char mode, const std::string& name) {
   ui::ShowMessage("Loading choices", "", 0);
   const std::string search = ui::UpperCase(name);
   int start = 0;
@@ -518,12 +517,11 @@ std::string PickRecord(char mode, const std::string& name) {
 
   ListView v{mode, TitleOf(mode), ColourOf(mode), start, 0};
   if (Picker.Count == 0) {
-    if (state::LastExitKey == state::UnwindCode) return "";
+    if (state::Unwinding()) return {"", state::UnwindCode};
     state::PendingMessage.clear();
     ui::ShowMessage("No records or items for " + v.Title + " file", "", 10);
     platform::Delay(1000);
-    if (state::LastExitKey != state::UnwindCode) state::LastExitKey = ui::key::Quit;
-    return "";
+    return {"", ui::key::Quit};
   }
 
   ui::SavedScreen saved;
@@ -533,12 +531,12 @@ std::string PickRecord(char mode, const std::string& name) {
   OpenWindow(v);
   const ListEnd end = RunList(v);
   std::string result;
+  std::uint8_t ended = state::UnwindCode;
   if (end == ListEnd::Chosen) {
     result = Picker.Names[v.Pos].str();
-    state::LastExitKey = ui::key::NextField;
-    ui::RecordChanged = true;
+    ended = ui::key::NextField;
   } else if (end == ListEnd::Left) {
-    state::LastExitKey = ui::key::Quit;
+    ended = ui::key::Quit;
   }
   ui::RestoreScreen(saved);
   if (cursor == 'N') ui::ShowCursor();
@@ -554,7 +552,7 @@ std::string PickRecord(char mode, const std::string& name) {
     }
   }
   ui::ShowMessage("", "", 0);
-  return result;
+  return {result, ended};
 }
 
 void QuickLook(int entry, char mode) {

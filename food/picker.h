@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/short_string.h"
+#include "ui/keys.h"
 
 namespace food {
 
@@ -68,11 +69,17 @@ void MarkPickerListsStale();
 const SortedList& SupplierList();
 const SortedList& SectionList();
 
-// The chosen name, or "" when nothing was chosen; LastExitKey tells which
-// (13 chosen, 27 Esc, 30 unwind).  A choice sets RecordChanged.  For 'I',
-// 'R', 'M' and 'P' the file's key file is left on the name chosen (or on
-// the last key when there is none at or after it).
-std::string PickRecord(char mode, const std::string& name);
+// What the picker gives back: the chosen name ("" when nothing was chosen)
+// and the key it ended with: key::NextField for a choice, key::Quit when it
+// was left (Esc, or nothing to choose from), or the unwind code.
+struct Picked {
+  std::string Name;
+  std::uint8_t Key = 0;
+  bool Chosen() const { return Key == ui::key::NextField; }
+};
+// For 'I', 'R', 'M' and 'P' the file's key file is left on the name chosen
+// (or on the last key when there is none at or after it).
+Picked PickRecord(char mode, const std::string& name);
 
 // Shows entry `entry` (1-based) of the current list read-only, in the
 // record screen of its file, until a key is pressed.

@@ -94,9 +94,7 @@ void AddImportedRecipe(food::RecipeRecord& record, long recordCount) {
     ui::WriteLineToOutput(number + " not added. NAME is blank.");
     return;
   }
-  state::LastExitKey = 100;
   const bool inUse = ImportUses.NameInUse != nullptr && ImportUses.NameInUse(name);
-  state::LastExitKey = ' ';
   if (inUse) {
     ui::WriteLineToOutput(number + " not added. " + name + " is already in file.");
     return;

@@ -14,6 +14,7 @@
 
 #include "food/records.h"
 #include "platform/short_string.h"
+#include "ui/field.h"
 
 namespace measures {
 
@@ -40,12 +41,25 @@ std::string TableFactor(std::string_view lineMeasure, std::string_view targetMea
 std::string EquivalentFactor(const food::IngredientRecord& ingredient,
                              std::string_view lineMeasure);
 
+// What LineConversion did.
+struct LineConversionEnd {
+  // The value changed, the ingredient is not there, or the question was
+  // left: the record that holds the line counts as changed.
+  bool Changed = false;
+  // The key that ended the question on line 23; 0 when none was asked.
+  std::uint8_t Answer = 0;
+  // The message on line 25 offers Ctrl-R to reject the multiplier shown.
+  bool Rejectable = false;
+};
+
 // Sets value for a line naming the ingredient `name` in lineMeasure; "-1"
 // when none can be had.  Interactive calls ask the user on line 23 when
-// nothing is known (or AskConversion is set), offer to remember the answer
-// and show the multiplier on line 25.  Needs the ingredient files open.
-void LineConversion(const std::string& name, const std::string& lineMeasure,
-                    platform::ShortString<4>& value, bool interactive);
+// nothing is known (or AskConversion is set), in a field that ends on
+// questionKeys, offer to remember the answer and show the multiplier on line
+// 25.  Needs the ingredient files open.
+LineConversionEnd LineConversion(const std::string& name, const std::string& lineMeasure,
+                                 platform::ShortString<4>& value, bool interactive,
+                                 const ui::KeySet& questionKeys = ui::KeySet{});
 
 // Keeps a value the user typed for lineMeasure -> the ingredient's
 // measurement: in TAV.TBL or as the ingredient's volume or other equivalent

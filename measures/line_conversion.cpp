@@ -43,8 +43,10 @@ void WriteIngredient(const food::IngredientRecord& ingredient, int recordNumber)
 }
 
 // Line 23: "Enter number to multiply A to equal M" and a 4-character number
-// field at column 45.  Returns the text typed, empty when it is not above 0.
-std::string AskMultiplier(const std::string& lineMeasure, const std::string& measurement) {
+// field at column 45.  Returns the text typed, empty when it is not above 0,
+// and the key that ended the field in `ended`.
+std::string AskMultiplier(const std::string& lineMeasure, const std::string& measurement,
+                          const ui::KeySet& exitKeys, std::uint8_t& ended) {
   ui::SavedPromptLine saved;
   ui::SavePromptLine(saved);
   int foreground = 0, background = 0;
@@ -55,7 +57,7 @@ std::string AskMultiplier(const std::string& lineMeasure, const std::string& mea
   platform::WriteText("Enter number to multiply " + lineMeasure + " to equal " + measurement);
   ui::SetColours(ui::White, ui::Brown, 'R');
   std::string typed;
-  ui::EditField(typed, 45, 23, 4, ui::NumberChars(), "Multiply Field");
+  ended = ui::EditField(typed, 45, 23, 4, ui::NumberChars(), "Multiply Field", exitKeys).Key;
   ui::RestorePromptLine(saved);
   ui::SetColours(foreground, background, 'Z');
   if (ui::NumberValue(typed) <= 0.0f) typed.clear();
@@ -121,35 +123,37 @@ void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ing
   AddToMeasureList(ui::UpperCase(measurement));
 }
 
-void LineConversion(const std::string& name, const std::string& lineMeasure,
-                    platform::ShortString<4>& value, bool interactive) {
+LineConversionEnd LineConversion(const std::string& name, const std::string& lineMeasure,
+                                 platform::ShortString<4>& value, bool interactive,
+                                 const ui::KeySet& questionKeys) {
+  LineConversionEnd end;
   const std::string old = value.str();
   value.assign("-1");
   food::IngredientRecord ingredient;
   int recordNumber = 0;
   if (!FindIngredient(name, ingredient, recordNumber)) {
-    ui::RecordChanged = true;
-    return;
+    end.Changed = true;
+    return end;
   }
   const std::string measurement = ingredient.Measurement.str();
   std::string f = TableFactor(lineMeasure, measurement);
   if (f.empty()) f = EquivalentFactor(ingredient, lineMeasure);
 
   if (interactive && (f.empty() || AskConversion)) {
-    f = AskMultiplier(lineMeasure, measurement);
-    const std::uint8_t key = state::LastExitKey;
+    f = AskMultiplier(lineMeasure, measurement, questionKeys, end.Answer);
+    const std::uint8_t key = end.Answer;
     if (key == ui::key::Quit || key == state::UnwindCode) {
-      ui::RecordChanged = true;
+      end.Changed = true;
       AskConversion = false;
-      return;
+      return end;
     }
     if (key == ui::key::NextField && f != "-1") StoreConversion(lineMeasure, ingredient, recordNumber, f);
   }
   if (!f.empty()) value.assign(f);
-  if (value.str() != old) ui::RecordChanged = true;
+  if (value.str() != old) end.Changed = true;
   if (value == "-1") {
     AskConversion = false;
-    return;
+    return end;
   }
 
   std::string message;
@@ -166,13 +170,14 @@ void LineConversion(const std::string& name, const std::string& lineMeasure,
       std::swap(p, q);
     }
     // Ctrl-R rejects the value in the line editors that show this message.
-    if (interactive) ui::ExitKeys.set(ui::key::RejectConversion);
+    end.Rejectable = interactive;
     message = "multiplier for " + name + " is " + f + " " + p + " per " + (q.empty() ? "one" : q) +
               ". Press ^R to Reject";
   }
   if (message.size() > 79) message.resize(79);
   AskConversion = false;
   if (interactive) ui::ShowMessage(message, "", 0);
+  return end;
 }
 
 }  // namespace measures

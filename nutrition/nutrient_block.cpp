@@ -169,7 +169,6 @@ void FillExchanges(food::IngredientRecord& ingredient) {
 
   for (int k = 0; k < 12; ++k)
     if (x[k] > 0) ingredient.Exchanges[k] = ui::FormatNumber(x[k], 4);
-  ui::RecordChanged = true;
 }
 
 }  // namespace nutrition

@@ -101,8 +101,7 @@ void AddScaled(NutrientTotals& target, const NutrientTotals& source,
 // calories, each at most 99.
 void FigureCalories(NutrientTotals& totals);
 
-// The diabetic exchanges of an ingredient worked out from its nutrients;
-// sets ui::RecordChanged.
+// The diabetic exchanges of an ingredient worked out from its nutrients.
 void FillExchanges(food::IngredientRecord& ingredient);
 
 }  // namespace nutrition

@@ -60,7 +60,7 @@ int ErrorCode(float cost);
 int ErrorLine(float cost);
 
 // The exchanges of the ingredient worked out again when AutoFillExchanges is
-// on; true when they were.
+// on; true when they were (the record then counts as changed).
 bool FillExchangesWhenOn(food::IngredientRecord& ingredient);
 
 }  // namespace nutrition

@@ -59,8 +59,9 @@ void WriteItemLine(const food::PlanRecord& plan, int n, int startDay) {
 
 }  // namespace
 
-void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
+bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
   const bool writing = mode != planmode::Figure;
+  bool changed = false;
   const float rememberedCost = PlanTotals(plan).Basic[slot::Cost];
   int errorItem = 0;
   if (writing) {
@@ -76,7 +77,7 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
   for (int n = 1; n <= food::PlanLines; ++n) {
     const int i = n - 1;
     if (writing) {
-      if (ui::PollKey("OUTPUT") == 'E') return;
+      if (ui::PollKey("OUTPUT") == 'E') return changed;
       if (mode == planmode::Recipes) ui::ShowProgress("Writing Plan Recipes", n, food::PlanLines);
       WriteItemLine(plan, n, startDay);
     }
@@ -125,7 +126,8 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
           const float q = ui::NumberValue(plan.Quantities[i].view());
           float f = ui::NumberValue(plan.ConversionTexts[i].view());
           if (!(f > 0)) {
-            measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], false);
+            if (measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], false).Changed)
+              changed = true;
             if (ui::Trim(plan.ConversionTexts[i].view()) == "-1")
               errorItem = errorItem == 0 ? n : errorItem;
             else
@@ -152,7 +154,7 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     }
   }
 
-  if (mode == planmode::Recipes) return;
+  if (mode == planmode::Recipes) return changed;
   FigureCalories(planTotals);
   if (errorItem != 0)
     planTotals.Basic[slot::Cost] = static_cast<float>(rollup::PlanItemFailed) - static_cast<float>(errorItem) / 100.0f;
@@ -163,7 +165,7 @@ void PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     ShowNutrition(planTotals, display::PlanReport);
   }
   StorePlanTotals(plan, planTotals);
-  if (planTotals.Basic[slot::Cost] != rememberedCost) ui::RecordChanged = true;
+  return changed || planTotals.Basic[slot::Cost] != rememberedCost;
 }
 
 }  // namespace nutrition

@@ -32,11 +32,11 @@ extern food::PlanRecord CurrentPlan;
 // days named from startDay (1 Sunday).  An item that cannot be figured puts
 // the error marker -10 - item / 100 into the cost (the first such item);
 // a recipe, meal or ingredient that is not there is listed as "information
-// only" and not counted.  Sets ui::RecordChanged when the cost changed.  Esc
-// while writing stops at once and leaves the record's figures as they were;
-// in the recipes mode they are never changed (that mode leaves recipes and
-// meals out of the sums).
-void PlanRollUp(food::PlanRecord& plan, int startDay, char mode);
+// only" and not counted.  Esc while writing stops at once and leaves the
+// record's figures as they were; in the recipes mode they are never changed
+// (that mode leaves recipes and meals out of the sums).  True when the plan
+// changed: its cost, or the conversion value of an item.
+bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode);
 
 // The figures stored in a plan, copied out of (and into) its packed block.
 NutrientTotals PlanTotals(const food::PlanRecord& plan);

@@ -94,12 +94,13 @@ float Cost(const food::RecipeRecord& record) {
 // The conversion value of an ingredient line: the one stored on the line
 // when it is above 0 (a value the user typed counts even when it was not
 // remembered), else what the table or the ingredient's equivalents give.
-// 0 when none can be had.
-float LineFactor(food::RecipeRecord& record, int i) {
+// 0 when none can be had.  Sets changed when the line's value changed.
+float LineFactor(food::RecipeRecord& record, int i, bool& changed) {
   platform::ShortString<4>& text = record.ConversionTexts[i];
   float f = ui::NumberValue(text.view());
   if (f > 0) return f;
-  measures::LineConversion(record.ItemNames[i].str(), record.Measures[i].str(), text, false);
+  if (measures::LineConversion(record.ItemNames[i].str(), record.Measures[i].str(), text, false).Changed)
+    changed = true;
   if (text == "-1") return 0;
   f = ui::NumberValue(text.view());
   return f == 0 ? 1 : f;
@@ -126,11 +127,8 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   if (mode == RecipeMode) {
     int subError = 0;
     RollUp.StoppedByCount = false;
-    // The sub-recipe's changes are stored here; they do not make the record
-    // being edited changed.
-    const bool changed = ui::RecordChanged;
+    // The sub-recipe's changes are stored here, with the sub-recipe.
     RollUpRecipe(sub, subError, RecipeMode);
-    ui::RecordChanged = changed;
     // A sub-recipe the count refused was not figured at all: this line says
     // so (-5); one that was figured and failed is -3, whatever its reason.
     if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
@@ -151,8 +149,9 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   StoreTotals(record, totals);
 }
 
-void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
+bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
   error = 0;
+  bool changed = false;
   const float oldCost = Cost(record);
   const std::string name = record.Name.str();
   if (mode == RecipeMode) {
@@ -161,7 +160,7 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
     if (RollUp.Count > MaxRecipeRollUps) {
       error = rollup::TooManyRecipes;
       RollUp.StoppedByCount = true;
-      return;
+      return false;
     }
   }
   StoreTotals(record, NutrientTotals{});
@@ -188,7 +187,7 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
         store::ReadRecord(food::IngredientData, ref, &ingredient);
         ConvertedIngredient converted;
         IngredientToTotals(ingredient, converted);
-        const float f = LineFactor(record, i);
+        const float f = LineFactor(record, i, changed);
         if (f == 0) {
           error = rollup::CannotConvert;
           break;
@@ -207,8 +206,9 @@ void RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
   else
     totals.Basic[slot::Cost] = static_cast<float>(error) - static_cast<float>(n) / 100.0f;
   StoreTotals(record, totals);
-  if (Cost(record) != oldCost) ui::RecordChanged = true;
+  if (Cost(record) != oldCost) changed = true;
   if (mode == RecipeMode) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
+  return changed;
 }
 
 void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
@@ -264,9 +264,7 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
     if (!(c > 0)) {
       // The editor's line is not changed by looking.
       platform::ShortString<4> value = platform::MakeShortString<4>(conversionText);
-      const bool changed = ui::RecordChanged;
       measures::LineConversion(name, measurement, value, false);
-      ui::RecordChanged = changed;
       if (value == "-1") {
         ui::ShowMessage("Can't figure nutrition, error converting " + measurement, "", 10);
         return;

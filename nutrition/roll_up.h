@@ -54,9 +54,10 @@ extern RollUpState RollUp;
 void StartRollUp(const food::RecipeRecord& record);
 
 // Refigures the record's figures per serving from its lines (see above);
-// error is 0 or the code the cost now carries.  Sets ui::RecordChanged when
-// the cost changed.
-void RollUpRecipe(food::RecipeRecord& record, int& error, char mode);
+// error is 0 or the code the cost now carries.  True when the record
+// changed: its cost, or the conversion value of a line (a sub-recipe's
+// changes are stored with the sub-recipe).
+bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode);
 
 // Adds the sub-recipe named on line `line` (1 to 20) of a record in roll-up:
 // quantity servings of it (0 = all of them) spread over the record's

@@ -78,52 +78,66 @@ const ui::FieldChars& FlagChars() {
 
 bool IsFlagLetter(std::uint8_t k) { return k == 'A' || k == 'D' || k == 'a' || k == 'd'; }
 
-void EditDate(food::ReminderRecord& record, int f) {
+// What the field steps share while the editor is on one record: the exit
+// keys of its fields and whether the record changed.
+struct Session {
+  const ui::KeySet& Keys;
+  bool Changed = false;
+};
+
+// The field steps return the key their field ended with.
+std::uint8_t EditDate(food::ReminderRecord& record, int f, Session& s, std::uint8_t enteredWith) {
   const FieldPlace& p = Places[f];
   std::string text = DateText(record, f).str();
   ValueColours();
-  ui::EditField(text, p.Column, p.Line, p.Width, DateChars(),
-                f == field::FromMonth ? "Reminder File" : "Date FIELDS");
+  const ui::EditEnd end = ui::EditField(text, p.Column, p.Line, p.Width, DateChars(),
+                                        f == field::FromMonth ? "Reminder File" : "Date FIELDS", s.Keys,
+                                        enteredWith);
+  if (end.Changed) s.Changed = true;
   // A date is always two characters: 3 is 03, nothing is 00.
   while (text.size() < 2) text.insert(0, "0");
   DateText(record, f) = text;
   ShowReminder(record);
+  return end.Key;
 }
 
-void EditFlag(food::ReminderRecord& record) {
+std::uint8_t EditFlag(food::ReminderRecord& record, Session& s, std::uint8_t enteredWith) {
   const FieldPlace& p = Places[field::Flag];
-  const ui::KeySet letters = ui::MakeKeySet({'A', 'D', 'a', 'd'});
-  ui::ExitKeys |= letters;
+  // Typing a flag letter ends the field as well.
+  const ui::KeySet keys = s.Keys | ui::MakeKeySet({'A', 'D', 'a', 'd'});
   std::string text = record.RepeatFlag.str();
   ValueColours();
-  ui::EditField(text, p.Column, p.Line, p.Width, FlagChars(), "Annual or Delete");
+  const ui::EditEnd end =
+      ui::EditField(text, p.Column, p.Line, p.Width, FlagChars(), "Annual or Delete", keys, enteredWith);
+  if (end.Changed) s.Changed = true;
   text = text.empty() ? std::string(1, AnnualFlag) : ui::UpperCase(text);
   record.RepeatFlag = text;
-  ui::ExitKeys &= ~letters;
   ValueColours();
   ui::WriteAt(p.Column, p.Line, text);
   // Typing the letter stores it and moves on.
-  if (IsFlagLetter(state::LastExitKey)) state::LastExitKey = key::NextField;
+  return IsFlagLetter(end.Key) ? key::NextField : end.Key;
 }
 
-void EditMessage(food::ReminderRecord& record) {
+std::uint8_t EditMessage(food::ReminderRecord& record, Session& s, std::uint8_t enteredWith) {
   const FieldPlace& p = Places[field::Message];
   std::string text = record.Message.str();
   ValueColours();
-  ui::EditField(text, p.Column, p.Line, p.Width, ui::PrintableChars(), "Message Field");
+  const ui::EditEnd end =
+      ui::EditField(text, p.Column, p.Line, p.Width, ui::PrintableChars(), "Message Field", s.Keys, enteredWith);
+  if (end.Changed) s.Changed = true;
   record.Message = text;
+  return end.Key;
 }
 
-void PrintCommand(const food::ReminderRecord& record) {
+std::uint8_t PrintCommand(const food::ReminderRecord& record) {
   if (ui::OpenTempOutput()) {
     PrintReminder(record);
     ui::OutputDestination("");
     DrawReminderScreen();
     ShowReminder(record);
   }
-  // The output is served until Esc; the editor then stays in the record
-  // (opening the output leaves a code of its own in LastExitKey).
-  if (!state::Unwinding()) state::LastExitKey = key::Print;
+  // The output is served until Esc; the editor then stays in the record.
+  return state::Unwinding() ? state::UnwindCode : key::Print;
 }
 
 // The field a click on (line, column) selects, or 0 for none.
@@ -177,22 +191,25 @@ void ShowReminder(const food::ReminderRecord& record) {
   ui::ShowMouse();
 }
 
-void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
+ui::EditEnd EditReminder(const std::string& oldKey, food::ReminderRecord& record,
+                         const ui::KeySet& exitKeys, std::uint8_t enteredWith) {
+  Session s{exitKeys};
   if (oldKey.empty()) {
     food::ZeroRecord(record);
     CurrentField() = field::FromMonth;
   }
   ShowReminder(record);
+  std::uint8_t command = enteredWith;
   do {
     int f = CurrentField();
     if (f < 1 || f > FieldCount) f = field::FromMonth;
     if (f == field::Flag)
-      EditFlag(record);
+      command = EditFlag(record, s, command);
     else if (f == field::Message)
-      EditMessage(record);
+      command = EditMessage(record, s, command);
     else
-      EditDate(record, f);
-    switch (state::LastExitKey) {
+      command = EditDate(record, f, s, command);
+    switch (command) {
       case key::NextField:
         f = f == FieldCount ? 1 : f + 1;
         break;
@@ -200,13 +217,15 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
         f = f == 1 ? FieldCount : f - 1;
         break;
       case key::Print:
-        PrintCommand(record);
+        command = PrintCommand(record);
         break;
       case key::Quit:
-        if (ConfirmLeaveHook != nullptr)
-          ConfirmLeaveHook();
-        else
+        if (ConfirmLeaveHook != nullptr) {
+          command = ConfirmLeaveHook(s.Changed);
+        } else {
           state::LastExitKey = state::UnwindCode;
+          command = state::UnwindCode;
+        }
         break;
       case key::Click:
         if (const int clicked = ClickedField(ui::MouseRow, ui::MouseColumn)) f = clicked;
@@ -218,7 +237,8 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
         break;
     }
     CurrentField() = static_cast<std::int16_t>(f);
-  } while (key::StaysInRecord(state::LastExitKey));
+  } while (key::StaysInRecord(command) && !state::Unwinding());
+  return {state::Unwinding() ? state::UnwindCode : command, s.Changed};
 }
 
 void AddReminder(food::ReminderRecord& record) {

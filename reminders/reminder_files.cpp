@@ -14,7 +14,7 @@
 
 namespace reminders {
 
-void (*ConfirmLeaveHook)() = nullptr;
+std::uint8_t (*ConfirmLeaveHook)(bool& changed) = nullptr;
 
 namespace {
 

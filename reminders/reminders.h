@@ -14,10 +14,12 @@
 // ReminderDispatcher runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "food/records.h"
+#include "ui/field.h"
 
 namespace reminders {
 
@@ -37,8 +39,9 @@ constexpr char ReminderFileLetter = 'D';
 constexpr char AnnualFlag = 'A', DeleteFlag = 'D', PlayedFlag = 'P';
 
 // The record loop's Esc check (ConfirmLeaveRecord), plugged in at start-up
-// by the composition root; unset, Esc simply leaves the file.
-extern void (*ConfirmLeaveHook)();
+// by the composition root; unset, Esc simply leaves the file.  It returns
+// the command the editor goes on with and may clear changed.
+extern std::uint8_t (*ConfirmLeaveHook)(bool& changed);
 
 // Runs the job named by the state letter (E, L, Y, P or 5) on the reminder
 // files, which it opens (offering to create or rebuild them) and closes.
@@ -56,10 +59,12 @@ bool ReminderDue(std::string_view key, std::string_view today);
 void DrawReminderScreen();
 void ShowReminder(const food::ReminderRecord& record);
 
-// The editor the record loop runs for 'D'.  An empty oldKey means a new
-// record (which starts from zero bytes).  Sets ui::RecordChanged when a
-// field changed and leaves the ending command in state::LastExitKey.
-void EditReminder(const std::string& oldKey, food::ReminderRecord& record);
+// The editor the record loop runs for 'D', its fields ending on exitKeys;
+// enteredWith is the key that led to the record.  An empty oldKey means a
+// new record (which starts from zero bytes).  Returns the command it ended
+// with and whether the record changed.
+ui::EditEnd EditReminder(const std::string& oldKey, food::ReminderRecord& record,
+                         const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 
 // The record loop's store steps.  AddReminder refuses a reminder whose dates
 // or flag are incomplete ("Insufficient information to add").

@@ -13,6 +13,7 @@
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace reports {
@@ -195,15 +196,28 @@ const ui::FieldChars& CharsOf(Kind kind) {
   }
 }
 
-void EditOne(char letter, int f, int k) {
+// The form's fields end on these keys (the record editors' commands, which
+// the form treats as "done").
+ui::KeySet FormExitKeys() {
+  return ui::MakeKeySet({key::AddRecord, key::BeginOfFile, key::DeleteRecord, key::EndOfFile, key::Find,
+                         key::PreviousField, key::NextField, key::Print, key::Quit, state::UnwindCode, key::Click,
+                         key::NextRecord, key::PreviousRecord, key::Multiply, key::CopyRecord,
+                         key::ExportRecord});
+}
+
+// Edits one field (item k of a line), ending on keys; returns the key it
+// ended with.
+std::uint8_t EditOne(char letter, int f, int k, std::uint8_t enteredWith, const ui::KeySet& keys = FormExitKeys()) {
   const Place p = PlaceOf(letter, f, k);
   const Slot slot = SlotOfField(letter, f, k);
   std::string text = slot.Get();
   ValueColours();
-  ui::EditField(text, p.Column, p.Line, p.Width, CharsOf(p.Type), "QUERY");
+  const std::uint8_t ended =
+      ui::EditField(text, p.Column, p.Line, p.Width, CharsOf(p.Type), "QUERY", keys, enteredWith).Key;
   if (p.Type == Kind::Operator || p.Type == Kind::Joint) text = ui::UpperCase(text);
   slot.Set(text);
   DrawField(letter, f, k);
+  return ended;
 }
 
 // The picker's mode for Ctrl-G in the section-type field, or 0.
@@ -217,30 +231,29 @@ char SectionPicker(char letter) {
 }
 
 // A text field with Ctrl-G for the list of the values the file knows.
-void EditWithList(char letter, int f, char mode) {
-  if (mode == 0) return EditOne(letter, f, 0);
-  const ui::KeySet saved = ui::ExitKeys;
-  ui::ExitKeys.set(key::GetList);
+std::uint8_t EditWithList(char letter, int f, char mode, std::uint8_t enteredWith) {
+  if (mode == 0) return EditOne(letter, f, 0, enteredWith);
+  ui::KeySet withList = FormExitKeys();
+  withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
-  EditOne(letter, f, 0);
-  ui::ExitKeys = saved;
+  const std::uint8_t ended = EditOne(letter, f, 0, enteredWith, withList);
   ui::ShowMessage("", "", 0);
-  if (state::LastExitKey != key::GetList) return;
+  if (ended != key::GetList) return ended;
   const Slot slot = SlotOfField(letter, f, 0);
-  const std::string chosen = food::PickRecord(mode, slot.Get());
+  const std::string chosen = food::PickRecord(mode, slot.Get()).Name;
   if (!chosen.empty()) {
     slot.Set(chosen);
     DrawField(letter, f, 0);
   }
-  if (!Unwinding()) state::LastExitKey = key::GetList;  // stay on this field
+  return Unwinding() ? state::UnwindCode : key::GetList;  // stay on this field
 }
 
 // A line of vitamins, minerals or exchanges: Enter and Up move along it.
-void EditLine(char letter, int f, int& position) {
+std::uint8_t EditLine(char letter, int f, int& position, std::uint8_t enteredWith) {
   int k = std::clamp(position, FirstItem(f), LastItem(f));
+  std::uint8_t last = enteredWith;
   for (;;) {
-    EditOne(letter, f, k);
-    const std::uint8_t last = state::LastExitKey;
+    last = EditOne(letter, f, k, last);
     if (last == key::NextField && k < LastItem(f)) {
       ++k;
     } else if (last == key::PreviousField && k > FirstItem(f)) {
@@ -250,6 +263,7 @@ void EditLine(char letter, int f, int& position) {
     }
   }
   position = k;
+  return last;
 }
 
 int& LinePosition(int f) {
@@ -258,27 +272,29 @@ int& LinePosition(int f) {
   return Query.Exchange;
 }
 
-void EditCurrent(char letter) {
+// Edits the current field; returns the key it ended with.
+std::uint8_t EditCurrent(char letter, std::uint8_t enteredWith) {
   const int f = Query.Field;
   static const char* const shares[] = {"Fat", "Prot", "Carb"};
-  if (IsLine(f)) return EditLine(letter, f, LinePosition(f));
+  if (IsLine(f)) return EditLine(letter, f, LinePosition(f), enteredWith);
   switch (f) {
-    case qfield::SectionField: return EditWithList(letter, f, SectionPicker(letter));
-    case qfield::Supplier: return EditWithList(letter, f, 'S');
+    case qfield::SectionField: return EditWithList(letter, f, SectionPicker(letter), enteredWith);
+    case qfield::Supplier: return EditWithList(letter, f, 'S', enteredWith);
     case qfield::Fat:
     case qfield::Protein:
-    case qfield::Carbohydrate:
+    case qfield::Carbohydrate: {
       ui::ShowMessage(std::string("Follow number by \"%\" to query by percent ") + shares[f - qfield::Fat], "", 0);
-      EditOne(letter, f, 0);
+      const std::uint8_t ended = EditOne(letter, f, 0, enteredWith);
       ui::ShowMessage("", "", 0);
-      return;
+      return ended;
+    }
     case qfield::Measurement: {
-      EditOne(letter, f, 0);
+      const std::uint8_t ended = EditOne(letter, f, 0, enteredWith);
       const std::string m = ui::Trim(Query.Record.Measurement.view());
       if (!m.empty() && !measures::IsKnownMeasurement(m)) ui::ShowMessage("Not a standard measurement", "", 10);
-      return;
+      return ended;
     }
-    default: return EditOne(letter, f, 0);
+    default: return EditOne(letter, f, 0, enteredWith);
   }
 }
 
@@ -327,13 +343,6 @@ void Move(char letter, int step) {
   } while (!Exists(letter, f));
   Query.Field = f;
   if (IsLine(f)) LinePosition(f) = step > 0 ? FirstItem(f) : LastItem(f);
-}
-
-ui::KeySet FormExitKeys() {
-  return ui::MakeKeySet({key::AddRecord, key::BeginOfFile, key::DeleteRecord, key::EndOfFile, key::Find,
-                         key::PreviousField, key::NextField, key::Print, key::Quit, state::UnwindCode, key::Click,
-                         key::NextRecord, key::PreviousRecord, key::Multiply, key::CopyRecord,
-                         key::ExportRecord});
 }
 
 }  // namespace
@@ -395,14 +404,15 @@ bool QueryForm(char letter) {
   std::string name;
   std::int16_t colour = 0;
   food::FileKindName(letter, 'U', colour, name);
-  const ui::KeySet saved = ui::ExitKeys;
   bool confirmed = false;
   if (!Exists(letter, Query.Field)) Query.Field = 0;
+  // Between the fields the menus offer the form's keys as well.
+  const ui::KeySet formKeys = FormExitKeys();
+  const ui::OfferedKeys offered(formKeys);
+  std::uint8_t last = 0;
   for (;;) {
-    ui::ExitKeys = FormExitKeys();
     ui::ShowCursor();
-    EditCurrent(letter);
-    const std::uint8_t last = state::LastExitKey;
+    last = EditCurrent(letter, last);
     if (last == key::NextField) {
       Move(letter, 1);
     } else if (last == key::PreviousField) {
@@ -425,7 +435,6 @@ bool QueryForm(char letter) {
       if (answer == 'N' || Unwinding()) break;
     }
   }
-  ui::ExitKeys = saved;
   if (confirmed) {
     food::IngredientRecord& r = Query.Record;
     r.Name = ui::UpperCase(r.Name.view());

@@ -289,10 +289,10 @@ bool ChooseTemplate(char letter) {
   std::string answer = TemplateSetting(letter).str();
   for (;;) {
     ui::ShowCursor();
-    ui::PromptLine(answer, "INPUT Form (Use wildcard for List. E.g. \"TEMPLATE.*\") ", 15, ui::PrintableChars(),
-                   answer, "OUTPUT BY TEMPLATE");
+    const std::uint8_t ended = ui::PromptLine(answer, "INPUT Form (Use wildcard for List. E.g. \"TEMPLATE.*\") ",
+                                              15, ui::PrintableChars(), answer, "OUTPUT BY TEMPLATE");
     answer = ui::Trim(answer);
-    if (answer.empty() || state::LastExitKey != ui::key::Enter) return false;
+    if (answer.empty() || ended != ui::key::NextField) return false;
     if (answer.find_first_of("*?") != std::string::npos) {
       std::string chosen;
       const char c = PickTemplate(answer, chosen);

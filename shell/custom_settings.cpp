@@ -128,9 +128,9 @@ void EditUserEditor(int line) {
   std::string text = state::Settings.UserEditor.str();
   bool messageLeft = false;
   for (;;) {
-    EditSettingText(text, ValueColumn(BoxColumn, 13), line, 30,
-                    RightColumn(BoxColumn, CustomLabelWidth), "USER EDITOR");
-    if (state::LastExitKey == ui::key::Quit) break;
+    if (EditSettingText(text, ValueColumn(BoxColumn, 13), line, 30, RightColumn(BoxColumn, CustomLabelWidth),
+                        "USER EDITOR") == ui::key::Quit)
+      break;
     if (text.empty()) {
       state::Settings.UserEditor = "";
       break;
@@ -185,13 +185,11 @@ bool NamesEditorProgram(const std::string& path) {
   return platform::FileExists(path) && (platform::FileMode(path) & 0111) != 0;
 }
 
-void EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
-                     const std::string& helpKeyword) {
+std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
+                             const std::string& helpKeyword) {
   ui::ShowCursor();
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
-  const ui::KeySet savedKeys = ui::ExitKeys;
-  ui::ExitKeys = ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, state::UnwindCode});
   ui::HideMouse();
   ui::SetColours(ui::White, state::Settings.ScreenColour, 'N');
   if (rightColumn >= column + maxLength) {
@@ -202,10 +200,13 @@ void EditSettingText(std::string& text, int column, int line, int maxLength, int
   platform::GotoXY(column, line);
   platform::WriteText(Fit(text, static_cast<std::size_t>(maxLength)));
   ui::ShowMouse();
-  ui::EditField(text, column, line, maxLength, ui::PrintableChars(), helpKeyword);
-  if (state::LastExitKey == ui::key::Quit) text = old;
-  ui::ExitKeys = savedKeys;
+  const std::uint8_t ended =
+      ui::EditField(text, column, line, maxLength, ui::PrintableChars(), helpKeyword,
+                    ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, state::UnwindCode}))
+          .Key;
+  if (ended == ui::key::Quit) text = old;
   ui::HideCursor();
+  return ended;
 }
 
 void CustomSettings() {

@@ -3,6 +3,7 @@
 // program file at the next normal end of the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 
@@ -10,9 +11,9 @@ namespace shell {
 
 void CustomSettings();
 // Edits one value in place on a menu line, with Tab, Enter, Esc and the unwind code as the exit
-// keys; Esc gives the old value back.
-void EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
-                     const std::string& helpKeyword);
+// keys; Esc gives the old value back.  Returns the key that ended the edit.
+std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
+                             const std::string& helpKeyword);
 void NutritionOptions();
 void PrinterSetup();
 void FileColours();

@@ -40,8 +40,9 @@ namespace {
 void InstallReminderEditor() {
   editors::RecordEditor editor{};
   editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
-  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
-    reminders::EditReminder(oldKey, record.Reminder);
+  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey, const ui::KeySet& exitKeys,
+                   std::uint8_t enteredWith) {
+    return reminders::EditReminder(oldKey, record.Reminder, exitKeys, enteredWith);
   };
   editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
   editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
@@ -71,9 +72,7 @@ void InitModules() {
   maintenance::ImportUses.AddRecipe = editors::AddRecipe;
   maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
   maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-  maintenance::ImportUses.NameInUse = [](const std::string& name) {
-    return editors::CheckRecordName(food::RecipeNameKey, "", name);
-  };
+  maintenance::ImportUses.NameInUse = editors::RecipeNameInUse;
   food::Jobs.ImportRecipes = maintenance::ImportRecipes;
   maintenance::ResetBulkUpdate();
   food::Jobs.BulkUpdate = maintenance::BulkUpdate;

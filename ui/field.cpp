@@ -8,18 +8,12 @@
 #include "platform/screen.h"
 #include "state/settings_block.h"
 #include "state/state.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace ui {
 
-KeySet ExitKeys;
-bool RecordChanged = false;
-
-void ResetFieldState() {
-  ExitKeys.reset();
-  RecordChanged = false;
-  NutritionOutputActive = false;
-}
+void ResetFieldState() { NutritionOutputActive = false; }
 
 KeySet MakeKeySet(std::initializer_list<int> codes) {
   KeySet set;
@@ -49,8 +43,8 @@ const FieldChars& NumberChars() {
 
 namespace {
 
-bool IsExitKey(int key) {
-  return key >= 0 && key < static_cast<int>(ExitKeys.size()) && ExitKeys.test(static_cast<std::size_t>(key));
+bool IsExitKey(const KeySet& exitKeys, int key) {
+  return key >= 0 && key < static_cast<int>(exitKeys.size()) && exitKeys.test(static_cast<std::size_t>(key));
 }
 
 // The internal code of an extended key that ends a field, or 0.
@@ -92,8 +86,10 @@ void DrawFrom(const std::string& text, int column, int line, int p, int maxLengt
 
 }  // namespace
 
-void EditField(std::string& text, int column, int line, int maxLength, const FieldChars& chars,
-               const std::string& helpKeyword) {
+EditEnd EditField(std::string& text, int column, int line, int maxLength, const FieldChars& chars,
+                  const std::string& helpKeyword, const KeySet& exitKeys, std::uint8_t enteredWith) {
+  const OfferedKeys offered(exitKeys);
+  bool changed = false;
   const CharSet& allowed = chars.Allowed;
   const bool numberField = chars.Kind == FieldKind::Number;
   const bool insertMode = chars.Kind == FieldKind::Text;
@@ -107,7 +103,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
 
   int length = static_cast<int>(text.size());
   int p = 0;
-  if (state::LastExitKey == key::Click) p = std::min(MouseColumn - column, length);
+  if (enteredWith == key::Click) p = std::min(MouseColumn - column, length);
   p = std::clamp(p, 0, maxLength - 1);
   bool atStart = p == 0;
 
@@ -135,11 +131,11 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
         } else {
           text.push_back(static_cast<char>(k));
         }
-        RecordChanged = true;
+        changed = true;
         DrawFrom(text, column, line, p, maxLength);
         ++p;
       }
-      exits = IsExitKey(k);
+      exits = IsExitKey(exitKeys, k);
     } else if (k == 0) {
       switch (LastScanCode) {
         case platform::scan::Home: p = 0; break;
@@ -149,14 +145,14 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
         case platform::scan::Delete:
           if (p < length) {
             text.erase(static_cast<std::size_t>(p), 1);
-            RecordChanged = true;
+            changed = true;
             DrawFrom(text, column, line, p, maxLength);
           }
           break;
         case platform::scan::F4:
           if (p < length) {
             text.resize(static_cast<std::size_t>(p));
-            RecordChanged = true;
+            changed = true;
             DrawFrom(text, column, line, p, maxLength);
           }
           break;
@@ -165,7 +161,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
           if (k == 0) {
             ErrorBeep();
           } else {
-            exits = IsExitKey(k);
+            exits = IsExitKey(exitKeys, k);
           }
           break;
       }
@@ -175,28 +171,28 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
         if (p > 0) {
           text.erase(static_cast<std::size_t>(p - 1), 1);
           --p;
-          RecordChanged = true;
+          changed = true;
           DrawFrom(text, column, line, p, maxLength);
         }
       } else if (k == key::ClearRight) {
         if (p < length) {
           text.resize(static_cast<std::size_t>(p));
-          RecordChanged = true;
+          changed = true;
           DrawFrom(text, column, line, p, maxLength);
         }
-        exits = IsExitKey(k);
+        exits = IsExitKey(exitKeys, k);
       } else {
-        if (k == key::Click && IsExitKey(key::GetList) && MouseRow == 24 && MouseColumn > 60) {
+        if (k == key::Click && IsExitKey(exitKeys, key::GetList) && MouseRow == 24 && MouseColumn > 60) {
           k = key::GetList;
         }
         // The unwind code always ends the edit: the state letter has changed
         // and the screen underneath must give up.
-        exits = IsExitKey(k) || k == state::UnwindCode;
+        exits = IsExitKey(exitKeys, k) || k == state::UnwindCode;
         if (!exits) ErrorBeep();
       }
     } else {
       // Codes above 127: menu commands, or characters outside the field's set.
-      exits = IsExitKey(k);
+      exits = IsExitKey(exitKeys, k);
       if (!exits) ErrorBeep();
     }
 
@@ -216,7 +212,7 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
     if (exits) break;
   }
 
-  state::LastExitKey = static_cast<std::uint8_t>(k);
+  if (k == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   text = Trim(text);
   HideMouse();
   if (numberField) {
@@ -227,10 +223,12 @@ void EditField(std::string& text, int column, int line, int maxLength, const Fie
     WriteAt(column, line, Padded(text, maxLength));
   }
   ShowMouse();
+  return {static_cast<std::uint8_t>(k), changed};
 }
 
-void PromptLine(std::string& answer, const std::string& prompt, int maxLength, const FieldChars& allowed,
-                const std::string& defaultText, const std::string& helpKeyword) {
+std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxLength,
+                        const FieldChars& allowed, const std::string& defaultText,
+                        const std::string& helpKeyword) {
   SavedPromptLine savedLine;
   SavePromptLine(savedLine);
   ClearPromptLine();
@@ -240,31 +238,22 @@ void PromptLine(std::string& answer, const std::string& prompt, int maxLength, c
   SetColours(White, Blue, 'N');
   WriteAt(3, 23, prompt + ": ");
 
-  KeySet savedExitKeys = ExitKeys;
-  ExitKeys = MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode});
-
   std::string text = defaultText.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
   int column = static_cast<int>(prompt.size()) + 5;
   SetColours(White, Brown, 'R');
   WriteAt(column, 23, Padded(text, maxLength));
-  EditField(text, column, 23, maxLength, allowed, helpKeyword);
+  const std::uint8_t ended =
+      EditField(text, column, 23, maxLength, allowed, helpKeyword,
+                MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode}))
+          .Key;
+  const bool answered = ended != key::Quit && ended != state::UnwindCode;
+  answer = answered ? text : defaultText;
 
-  std::uint8_t ended = state::LastExitKey;
-  if (ended == key::Quit || ended == state::UnwindCode) {
-    answer = defaultText;
-  } else {
-    answer = text;
-  }
-  if (ended == key::Quit) {
-    state::LastExitKey = key::PromptAbandoned;
-  } else if (ended != state::UnwindCode) {
-    state::LastExitKey = key::NextField;
-  }
-
-  ExitKeys = savedExitKeys;
   ClearPromptLine();
   SetColours(foreground, background, 'Z');
   RestorePromptLine(savedLine);
+  if (ended == key::Quit) return key::PromptAbandoned;
+  return answered ? key::NextField : ended;
 }
 
 }  // namespace ui

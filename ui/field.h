@@ -15,12 +15,16 @@ namespace ui {
 using KeySet = std::bitset<144>;
 KeySet MakeKeySet(std::initializer_list<int> codes);
 
-extern KeySet ExitKeys;
-extern bool RecordChanged;
 extern bool NutritionOutputActive;
-// No exit keys, nothing changed, no nutrition output: field entry's state at
-// the program's start.
+// No nutrition output: the state at the program's start.
 void ResetFieldState();
+
+// How an edit ended: the key or command code that ended it, and whether it
+// changed anything (for a field: its text).
+struct EditEnd {
+  std::uint8_t Key = 0;
+  bool Changed = false;
+};
 
 // Allowed characters of a field.
 using CharSet = std::bitset<256>;
@@ -38,11 +42,21 @@ struct FieldChars {
 const FieldChars& PrintableChars();  // 32..126, a text field
 const FieldChars& NumberChars();     // ' ', '%', '.', '/', '0'..'9', a number field
 
-void EditField(std::string& text, int column, int line, int maxLength,
-               const FieldChars& allowed, const std::string& helpKeyword);
-void PromptLine(std::string& answer, const std::string& prompt, int maxLength,
-                const FieldChars& allowed, const std::string& defaultText,
-                const std::string& helpKeyword);
+// Edits text in place at (column, line) until a key or command of exitKeys
+// ends the edit; the unwind code always does, and is then also left in
+// state::LastExitKey.  enteredWith is the key that led to the field: after a
+// click (key::Click) the cursor starts under the mouse.  While the field is
+// edited the Records and Fields menus offer the commands of exitKeys.
+EditEnd EditField(std::string& text, int column, int line, int maxLength, const FieldChars& allowed,
+                  const std::string& helpKeyword, const KeySet& exitKeys,
+                  std::uint8_t enteredWith = 0);
+// A question on line 23 with the answer field after it, filled with
+// defaultText.  Returns key::NextField when it was answered (Enter, Tab, Up,
+// Shift-Tab), key::PromptAbandoned after Esc and the unwind code; in both of
+// these the answer is defaultText.
+std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxLength,
+                        const FieldChars& allowed, const std::string& defaultText,
+                        const std::string& helpKeyword);
 
 // The value as a number text of at most width characters (and never more
 // than 10): a kitchen fraction or a decimal number where it fits, else the

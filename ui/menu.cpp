@@ -129,9 +129,12 @@ void AddCoded(const CodedEntry& e) {
   SetMenuEntry(Menu.Count, e.Label, e.Keyword, e.Code);
 }
 
+// The keys the screen below offers (none when no screen offers any).
+KeySet OfferedKeySet() { return Menu.Offered != nullptr ? *Menu.Offered : KeySet{}; }
+
 void BuildRecordsMenu() {
   Menu.Count = 0;
-  const KeySet& e = ExitKeys;
+  const KeySet e = OfferedKeySet();
   for (int i = 0; i < 7; ++i) AddCoded(RecordEntries[i]);
   if (e.test(key::DeleteRecord))
     for (int i = 7; i < 10; ++i) AddCoded(RecordEntries[i]);
@@ -149,7 +152,7 @@ void BuildEditorMenu() {
 // The HELP entry returns nothing (code 0): it shows help itself.
 void BuildFieldsMenu() {
   Menu.Count = 0;
-  const KeySet& e = ExitKeys;
+  const KeySet e = OfferedKeySet();
   AddCoded({"HELP                  (F1)", "", 0});
   Menu.Keywords[1] = Menu.FieldKeyword;
   AddCoded({"Clear right   (Cntl U, F4)", "ZEV-FIELD OPTIONS", key::ClearRight});

@@ -5,12 +5,14 @@
 // once, changes state::StateLetter so that the main loop runs a job (the menu
 // then returns the unwind code), or returns an internal key code that the
 // screen underneath handles as if the user had typed it.  The Records and
-// Fields menus are built from the exit-key set of the field being edited.
+// Fields menus offer the commands among the exit keys of the screen below
+// (ui::OfferedKeys).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "ui/field.h"
 #include "ui/keys.h"
 
 namespace ui {
@@ -45,9 +47,26 @@ struct MenuState {
   // Jobs run later against a chosen file: set here, consumed by the record loop.
   bool PendingMerge = false;
   bool PendingImport = false;
+  // The exit keys of the screen below (see OfferedKeys); null: none.
+  const KeySet* Offered = nullptr;
 };
 extern MenuState Menu;
 void ResetMenuState();
+
+// For as long as it lives, the Records and Fields menus offer the commands
+// among keys: the field being edited (EditField), or a record editor between
+// its fields (the record loop, the line editors).  The keys offered before
+// come back at its end.
+class OfferedKeys {
+ public:
+  explicit OfferedKeys(const KeySet& keys) : outer_(Menu.Offered) { Menu.Offered = &keys; }
+  ~OfferedKeys() { Menu.Offered = outer_; }
+  OfferedKeys(const OfferedKeys&) = delete;
+  OfferedKeys& operator=(const OfferedKeys&) = delete;
+
+ private:
+  const KeySet* outer_;
+};
 
 extern const char* const MenuHint;
 
@@ -105,9 +124,11 @@ void ReminderMenu();
 void StartDayMenu();
 // Asks for a drive/directory and tries it: the directory to change to (kept
 // in state::DirectoryDisplay, changed to by the main loop) or the target
-// directory of a merge (kept in the settings' LastDirectory).
+// directory of a merge (kept in the settings' LastDirectory).  True when one
+// was accepted; `ended`, when given, gets the key that ended the last
+// question (key::PromptAbandoned after Esc).
 enum class DirectoryUse { Change, MergeTarget };
-bool ChangeDirectory(DirectoryUse use);
+bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended = nullptr);
 bool ChooseTextFile(const std::string& defaultName);
 
 // A sub-menu box at (column, line) with the given title text and remembered

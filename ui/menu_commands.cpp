@@ -235,7 +235,7 @@ void StartDayMenu() {
   state::StateLetter = 'P';
 }
 
-bool ChangeDirectory(DirectoryUse use) {
+bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
   const bool merging = use == DirectoryUse::MergeTarget;
   const std::string title = merging ? "MERGING DATA FILES" : "Change Directory";
   std::string prompt = "Drive/Dir ";
@@ -247,9 +247,10 @@ bool ChangeDirectory(DirectoryUse use) {
     const char cursor = CursorState;
     ShowCursor();
     std::string answer;
-    PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
+    const std::uint8_t answered = PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
+    if (ended != nullptr) *ended = answered;
     if (cursor != 'N') HideCursor();
-    if (state::LastExitKey == key::PromptAbandoned || state::Unwinding()) return false;
+    if (answered != key::NextField) return false;
     answer = Trim(answer);
     if (answer.empty()) return false;
 
@@ -300,10 +301,10 @@ bool ChooseTextFile(const std::string& defaultName) {
   }
   for (;;) {
     std::string name;
-    PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
-               defaultName, "Output Text File");
     // Esc keeps the default as the answer; it still abandons the question.
-    if (state::LastExitKey == key::PromptAbandoned || state::Unwinding()) return false;
+    if (PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
+                   defaultName, "Output Text File") != key::NextField)
+      return false;
     name = Trim(name);
     if (name.empty()) return false;
 

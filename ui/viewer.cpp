@@ -592,8 +592,10 @@ void RestoreLine() {
 
 void ForwardFind() {
   std::string answer;
-  PromptLine(answer, "Forward Find", 20, PrintableChars(), Viewer.SearchText, "SCREEN OUTPUT");
-  if (state::LastExitKey != key::NextField || answer.empty()) return;
+  if (PromptLine(answer, "Forward Find", 20, PrintableChars(), Viewer.SearchText, "SCREEN OUTPUT") !=
+          key::NextField ||
+      answer.empty())
+    return;
   Viewer.SearchText = answer;
   std::string wanted = UpperCase(answer);
   for (Line* line = View.Current->Next; IsRealLine(line); line = line->Next) {

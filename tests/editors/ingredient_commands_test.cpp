@@ -64,12 +64,11 @@ class IngredientCommands : public ::testing::Test {
   // returns the field the editor ended on.
   int EditFrom(int field, const std::string& script, food::IngredientRecord* out = nullptr) {
     state::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
-    ui::ExitKeys = editors::BaseExitKeys();
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, numbers_[1], &r);
     std::string oldName = r.Name.str();
     platform::AppendScript(script);
-    editors::EditIngredient(r, editors::IngredientMode, oldName);
+    editors::EditIngredient(r, editors::IngredientMode, oldName, editors::BaseExitKeys());
     if (out) *out = r;
     return state::Settings.IngredientEditorField;
   }
@@ -144,15 +143,14 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
 
   // Esc leaves everything as it was and stays in the record.
   platform::AppendScript("\"OZ\" Esc");
-  ui::RecordChanged = false;
-  editors::MultiplyIngredient(r);
-  EXPECT_FALSE(ui::RecordChanged);
-  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
+  bool changed = false;
+  EXPECT_EQ(editors::MultiplyIngredient(r, changed), ui::key::Multiply);
+  EXPECT_FALSE(changed);
   EXPECT_EQ(r.Measurement.str(), "LB");
 
   platform::AppendScript("\"OZ\" Enter \"2\" Enter");
-  editors::MultiplyIngredient(r);
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_EQ(editors::MultiplyIngredient(r, changed), ui::key::Multiply);
+  EXPECT_TRUE(changed);
   EXPECT_EQ(r.Measurement.str(), "OZ");
   EXPECT_EQ(r.Cost.str(), "3.00");
   EXPECT_EQ(r.Fat.str(), "20");
@@ -162,7 +160,7 @@ TEST_F(IngredientCommands, MultiplyRescalesToTheNewMeasurement) {
 
   // No new measurement: the old one stays, the figures are still scaled.
   platform::AppendScript("Enter \"2\" Enter");
-  editors::MultiplyIngredient(r);
+  editors::MultiplyIngredient(r, changed);
   EXPECT_EQ(r.Measurement.str(), "OZ");
   EXPECT_EQ(r.Fat.str(), "40");
 }

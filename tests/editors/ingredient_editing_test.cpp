@@ -141,6 +141,19 @@ TEST_F(IngredientEditing, AChangeIsStoredByPagingAndEscAsksFirst) {
   EXPECT_EQ(Stored("BUCKWHEAT").Cost.str(), "2.5");  // "N": the 3 was not stored
 }
 
+TEST_F(IngredientEditing, PrintingKeepsTheEditorOnTheChangedRecord) {
+  // Ctrl-P without nutrition, Esc at the output question: the editor is on
+  // the record as it was, changes and all, and stores nothing by itself.
+  auto run = Run(std::string(FindBuckwheat) + "Ctrl-U \"2.5\" Ctrl-P \"N\" Esc dump Esc dump \"N\" Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  EXPECT_EQ(NameShown(run.Dumps[0]), "BUCKWHEAT");
+  EXPECT_EQ(ui::Trim(run.Dumps[0].Text(7, 8, 6)), "2.5");
+  EXPECT_FALSE(Shows(run.Dumps[0], "updated in ingredient file")) << run.Dumps[0].Line(25);
+  EXPECT_TRUE(Shows(run.Dumps[1], "Modifications were made to this record. Save Modifications"))
+      << run.Dumps[1].All();
+  EXPECT_NE(Stored("BUCKWHEAT").Cost.str(), "2.5");
+}
+
 TEST_F(IngredientEditing, ADuplicateNameIsRefusedAndACaseOnlyRenameIsAccepted) {
   const std::size_t count = Names().size();
   const std::string taken = Names()[1].Key;

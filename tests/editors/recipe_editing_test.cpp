@@ -115,6 +115,18 @@ TEST_F(RecipeEditing, EmptyingAQuantityAndAnsweringOneMovesTheLinesBelowUp) {
   EXPECT_GT(Cost(r), 0.0f);
 }
 
+TEST_F(RecipeEditing, AHotKeyAtTheQuestionIsCarriedOutAtOnce) {
+  // Alt-X at "Clear ALL remaining ...": the program ends there (the script
+  // has no more keys), storing the emptied quantity and clearing no line.
+  auto run = Run(std::string(FindPancakes) + "click 13 5 Ctrl-U Enter dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Clear ALL remaining ingredient fields or just this 1")) << run.Dumps[0].All();
+  const food::RecipeRecord r = Stored("Pancakes");
+  EXPECT_TRUE(r.Quantities[2].empty());
+  EXPECT_EQ(r.ItemNames[2].str(), "BAKING POWDER");
+  EXPECT_EQ(r.ItemNames[3].str(), "SALT");
+}
+
 TEST_F(RecipeEditing, AnsweringAllEmptiesTheLinesFromTheEmptiedOne) {
   auto run = Run(std::string(FindPancakes) + "click 13 5 Ctrl-U Enter \"A\" PgUp Alt-X");
   const food::RecipeRecord r = Stored("Pancakes");

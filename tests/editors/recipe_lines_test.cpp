@@ -48,6 +48,8 @@ TEST_F(RecipeLines, BlankingALineMovesTheRestUpOrEmptiesThemAll) {
       {"\"A\"", 3, {"ONE", "TWO", "", "", "", ""}, true},
       // Esc: nothing changes.
       {"Esc", 3, {"ONE", "TWO", "THREE", "FOUR", "FIVE", ""}, true},
+      // A hot key at the question: nothing changes, and the unwind goes on.
+      {"Alt-X", 3, {"ONE", "TWO", "THREE", "FOUR", "FIVE", ""}, true},
       // The last filled line clears without a question.
       {"", 5, {"ONE", "TWO", "THREE", "FOUR", "", ""}, false},
   };
@@ -55,9 +57,8 @@ TEST_F(RecipeLines, BlankingALineMovesTheRestUpOrEmptiesThemAll) {
     testsupport::StartScreen(c.Script);
     food::RecipeRecord r = FiveLines();
     r.Quantities[c.Line - 1].clear();
-    state::LastExitKey = ui::key::NextField;
-    ui::RecordChanged = false;
-    EXPECT_EQ(editors::BlankLine(r, c.Line), c.Asked) << c.Script;
+    bool changed = false;
+    EXPECT_EQ(editors::BlankLine(r, c.Line, ui::key::NextField, changed), c.Asked) << c.Script;
     std::vector<std::string> names = Names(r);
     names.resize(6);
     EXPECT_EQ(names, c.First6) << c.Script;
@@ -71,17 +72,18 @@ TEST_F(RecipeLines, BlankingALineMovesTheRestUpOrEmptiesThemAll) {
     if (std::string(c.Script) == "\"A\"") {
       for (int i = 2; i < food::RecipeLines; ++i) EXPECT_TRUE(r.Quantities[i].empty() && r.Measures[i].empty()) << i;
     }
-    EXPECT_EQ(ui::RecordChanged, std::string(c.Script) != "Esc") << c.Script;
+    const bool untouched = std::string(c.Script) == "Esc" || std::string(c.Script) == "Alt-X";
+    EXPECT_EQ(changed, !untouched) << c.Script;
+    EXPECT_EQ(state::Unwinding(), std::string(c.Script) == "Alt-X") << c.Script;
   }
 }
 
 TEST_F(RecipeLines, BlankingAnEmptyLineChangesNothing) {
   testsupport::StartScreen("");
   food::RecipeRecord r = FiveLines();
-  ui::RecordChanged = false;
-  state::LastExitKey = ui::key::Quit;
-  editors::BlankLine(r, 6);
-  EXPECT_FALSE(ui::RecordChanged);
+  bool changed = false;
+  editors::BlankLine(r, 6, ui::key::Quit, changed);
+  EXPECT_FALSE(changed);
   EXPECT_EQ(r.ItemNames[4].str(), "FIVE");
 }
 
@@ -92,10 +94,9 @@ TEST_F(RecipeLines, MultiplyScalesServingsAndLinesInStandardMeasures) {
                                               {"", "CUP", "AFTER A GAP", "1"},
                                               {"5", "CUP", "NOT SCALED", "1"}});
   AddRecipe(r);
-  ui::RecordChanged = false;
-  editors::MultiplyRecipe(r, 'R');
-  EXPECT_TRUE(ui::RecordChanged);
-  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
+  bool changed = false;
+  EXPECT_EQ(editors::MultiplyRecipe(r, 'R', changed), ui::key::Multiply);
+  EXPECT_TRUE(changed);
   EXPECT_EQ(r.Servings.str(), "8");
   EXPECT_EQ(r.Measures[0].str(), "TBS");  // 4 TSP are 1 1/3 TBS
   EXPECT_EQ(r.Quantities[0].str(), "1 1/3");
@@ -107,10 +108,9 @@ TEST_F(RecipeLines, MultiplyScalesServingsAndLinesInStandardMeasures) {
 TEST_F(RecipeLines, MultiplyLeftWithEscChangesNothing) {
   testsupport::StartScreen("Esc");
   food::RecipeRecord r = Recipe("Soup", "4", {{"2", "TSP", "SALT", "1"}});
-  ui::RecordChanged = false;
-  editors::MultiplyRecipe(r, 'R');
-  EXPECT_FALSE(ui::RecordChanged);
-  EXPECT_EQ(state::LastExitKey, ui::key::Multiply);
+  bool changed = false;
+  EXPECT_EQ(editors::MultiplyRecipe(r, 'R', changed), ui::key::Multiply);
+  EXPECT_FALSE(changed);
   EXPECT_EQ(r.Servings.str(), "4");
   EXPECT_EQ(r.Quantities[0].str(), "2");
 }

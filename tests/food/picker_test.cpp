@@ -104,10 +104,15 @@ class Picker : public ::testing::Test {
     return out;
   }
 
+  // The name chosen; ended_ is the key the picker ended with.
   std::string Pick(char mode, const std::string& name, const std::string& script) {
     platform::AppendScript(script);
-    return food::PickRecord(mode, name);
+    const food::Picked picked = food::PickRecord(mode, name);
+    ended_ = picked.Key;
+    return picked.Name;
   }
+
+  std::uint8_t ended_ = 0;
 
   testsupport::ScratchDir dir_;
 };
@@ -127,8 +132,7 @@ TEST_F(Picker, AddToSortedListKeepsOneOfEachNameInByteOrder) {
 TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   Make('I', {{"APPLE", ""}, {"BREAD", ""}, {"broth", ""}, {"CORN OIL", ""}});
   EXPECT_EQ(Pick('I', "br", "Enter"), "BREAD");
-  EXPECT_EQ(state::LastExitKey, ui::key::NextField);
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_EQ(ended_, ui::key::NextField);
   int ref = 0;
   std::string next;
   store::NextEntry(food::IngredientNameKey, ref, next);
@@ -136,7 +140,7 @@ TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   EXPECT_EQ(Pick('I', "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
   EXPECT_EQ(Pick('I', "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays
   EXPECT_EQ(Pick('I', "", "Esc"), "");
-  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(ended_, ui::key::Quit);
 }
 
 // With d = the first entry of the last column, the current entry opens in
@@ -195,7 +199,7 @@ TEST_F(Picker, CtrlLKeepsTheNamesContainingTheTextAndTheNextListIsWhole) {
   EXPECT_EQ(Pick('I', "", "Ctrl-PgDn Enter"), "OLIVE OIL");
   EXPECT_EQ(food::Picker.Count, 4);
   EXPECT_EQ(Pick('I', "", "Ctrl-L \"XYZ\" Enter"), "");
-  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(ended_, ui::key::Quit);
 }
 
 TEST_F(Picker, CuisinesAreListedOnceEachInUpperCase) {
@@ -213,13 +217,13 @@ TEST_F(Picker, LocateFindsNamesThenDescriptionsAndSaysWhenNothingHasTheText) {
   EXPECT_EQ(food::Picker.Count, 2);  // by name only: KETCHUP's description is not asked
   EXPECT_EQ(Pick('i', "catsup", "Enter"), "KETCHUP");
   EXPECT_EQ(Pick('i', "NOODLE", "Enter"), "");
-  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(ended_, ui::key::Quit);
 }
 
 TEST_F(Picker, AnEmptyFileSaysSoAndChoosesNothing) {
   Make('M', {});
   EXPECT_EQ(Pick('M', "", ""), "");
-  EXPECT_EQ(state::LastExitKey, ui::key::Quit);
+  EXPECT_EQ(ended_, ui::key::Quit);
   EXPECT_NE(platform::ScreenLine(25).find("No records or items for Meal file"), std::string::npos);
 }
 

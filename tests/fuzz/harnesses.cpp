@@ -698,9 +698,7 @@ void RunImport(std::uint8_t choice) {
   maintenance::ImportUses.AddRecipe = editors::AddRecipe;
   maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
   maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-  maintenance::ImportUses.NameInUse = [](const std::string& name) {
-    return editors::CheckRecordName(food::RecipeNameKey, "", name);
-  };
+  maintenance::ImportUses.NameInUse = editors::RecipeNameInUse;
   try {
     if (!CreateFoodFiles()) std::abort();
     food::IngredientRecord flour;

@@ -232,9 +232,7 @@ class ImportJobTest : public nutritiontest::FoodFilesTest {
     maintenance::ImportUses.AddRecipe = editors::AddRecipe;
     maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
     maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    maintenance::ImportUses.NameInUse = editors::RecipeNameInUse;
     state::Settings.ProgramPath.clear();
     state::Settings.ImportFileName = "RECIPES.TXT";
     AddIngredient("FLOUR", "CUP", [](food::IngredientRecord& r) { r.Cost = "0.20"; });

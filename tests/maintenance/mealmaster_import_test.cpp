@@ -214,9 +214,7 @@ class MealMasterImportTest : public nutritiontest::FoodFilesTest {
     maintenance::ImportUses.AddRecipe = editors::AddRecipe;
     maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
     maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    maintenance::ImportUses.NameInUse = editors::RecipeNameInUse;
     state::Settings.ProgramPath.clear();
   }
   void TearDown() override {

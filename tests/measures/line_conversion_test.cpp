@@ -41,8 +41,6 @@ class LineConversionTest : public measurestest::TableTest {
     flour_ = Add("FLOUR", "CUP", "", "", "", "");
     sugar_ = Add("SUGAR", "LB", "2", "CUP", "", "");
     measures::AskConversion = false;
-    ui::RecordChanged = false;
-    ui::ExitKeys = ui::MakeKeySet({9, 13, 27, 30});
   }
 
   void TearDown() override {
@@ -75,11 +73,12 @@ class LineConversionTest : public measurestest::TableTest {
     return r;
   }
 
-  // The value LineConversion gives, starting from `start`.
+  // The value LineConversion gives, starting from `start`; what else it
+  // reported is kept in end_.
   std::string Convert(const std::string& name, const std::string& measure, bool interactive,
                       const std::string& start = "") {
     platform::ShortString<4> value = platform::MakeShortString<4>(start);
-    LineConversion(name, measure, value, interactive);
+    end_ = LineConversion(name, measure, value, interactive, ui::MakeKeySet({9, 13, 27, 30}));
     return value.str();
   }
 
@@ -87,6 +86,7 @@ class LineConversionTest : public measurestest::TableTest {
   std::string TableText() { return testsupport::ReadFileBytes(scratch_.file("TAV.TBL")); }
 
   int flour_ = 0, sugar_ = 0;
+  measures::LineConversionEnd end_;
 };
 
 TEST_F(LineConversionTest, SilentCallsUseTableAndEquivalentsOnly) {
@@ -102,24 +102,24 @@ TEST_F(LineConversionTest, SilentCallsUseTableAndEquivalentsOnly) {
   // No question was asked and nothing was shown.
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_EQ(Line25().find("multipl"), std::string::npos);
-  EXPECT_FALSE(ui::ExitKeys.test(18));
+  EXPECT_FALSE(end_.Rejectable);
+  EXPECT_EQ(end_.Answer, 0);
 }
 
-TEST_F(LineConversionTest, RecordChangedOnlyWhenTheValueChanges) {
+TEST_F(LineConversionTest, ChangedOnlyWhenTheValueChanges) {
   Convert("FLOUR", "TBS", false, "16");
-  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FALSE(end_.Changed);
   Convert("FLOUR", "TBS", false, "-1");
-  EXPECT_TRUE(ui::RecordChanged);
-  ui::RecordChanged = false;
+  EXPECT_TRUE(end_.Changed);
   Convert("NO SUCH THING", "TBS", false, "-1");  // a missing ingredient always counts
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(end_.Changed);
 }
 
 TEST_F(LineConversionTest, KnownValueShowsTheMultiplier) {
   EXPECT_EQ(Convert("FLOUR", "TBS", true), "16");
   EXPECT_NE(Line25().find("multiplier for FLOUR is 16 TBS per CUP. Press ^R to Reject."), std::string::npos)
       << Line25();
-  EXPECT_TRUE(ui::ExitKeys.test(18));
+  EXPECT_TRUE(end_.Rejectable) << "Ctrl-R is offered with the message";
 
   EXPECT_EQ(Convert("FLOUR", "CUP", true), "1");
   EXPECT_NE(Line25().find("multiplying value for FLOUR is 1(CUP=CUP)."), std::string::npos) << Line25();
@@ -138,7 +138,8 @@ TEST_F(LineConversionTest, TypedValueKeptInTheTable) {
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_NE(Line25().find("multiplier for FLOUR is 4 CUP per qrt. Press ^R to Reject."), std::string::npos)
       << Line25();
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(end_.Changed);
+  EXPECT_EQ(end_.Answer, ui::key::NextField);
 
   // Appended in the table's own layout, and in memory at once.
   const std::string text = TableText();
@@ -178,7 +179,8 @@ TEST_F(LineConversionTest, QuestionOnLine23) {
   EXPECT_EQ(fieldAttribute, 0x60);  // the answer colours: black on brown
 
   // Esc leaves without a value and puts the prompt line back.
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(end_.Changed);
+  EXPECT_EQ(end_.Answer, ui::key::Quit);
   EXPECT_EQ(platform::ScreenLine(23).find("Enter number"), std::string::npos);
   EXPECT_EQ(TableText().find("EA"), std::string::npos);
 }

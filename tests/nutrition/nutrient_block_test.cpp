@@ -231,9 +231,7 @@ TEST(FillExchanges, FollowsTheRules) {
   for (const ExchangeCase& c : cases) {
     IngredientRecord r = Ingredient(c.name, c.fat, c.protein, c.carbohydrate);
     for (auto& e : r.Exchanges) e = "9";  // old values are replaced
-    ui::RecordChanged = false;
     nutrition::FillExchanges(r);
-    EXPECT_TRUE(ui::RecordChanged) << c.what;
     float want[12] = {};
     for (auto [s, v] : c.expected) want[s] = v;
     for (int k = 0; k < 12; ++k) {

@@ -33,29 +33,30 @@ class RollUpTest : public nutritiontest::FoodFilesTest {
     AddIngredient("SUGAR", "LB", [](food::IngredientRecord& r) { r.Cost = "2.00"; });
   }
 
-  // Rolls the record up from the top, as the editors do.
-  static int Figure(food::RecipeRecord& r, char mode = nutrition::RecipeMode) {
+  // Rolls the record up from the top, as the editors do; changed_ is what
+  // the roll-up said of the record.
+  int Figure(food::RecipeRecord& r, char mode = nutrition::RecipeMode) {
     nutrition::StartRollUp(r);
     int error = 0;
-    nutrition::RollUpRecipe(r, error, mode);
+    changed_ = nutrition::RollUpRecipe(r, error, mode);
     return error;
   }
+
+  bool changed_ = false;
 };
 
 TEST_F(RollUpTest, LinesAddPerServing) {
   food::RecipeRecord r = Recipe("BREAD", "4", {{"2", "CUP", "FLOUR", "1"}});
-  ui::RecordChanged = false;
   EXPECT_EQ(Figure(r), 0);
   EXPECT_FLOAT_EQ(CostOf(r), 0.5f);
   EXPECT_FLOAT_EQ(Slot(r, slot::Carbohydrate), 45);
   EXPECT_FLOAT_EQ(Slot(r, slot::Calories), 4 * (45 + 6));
   EXPECT_EQ(Slot(r, 12 + slot::InStock), 0) << "the stock is never summed";
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(changed_);
 
   // The same figures again: nothing changed.
-  ui::RecordChanged = false;
   EXPECT_EQ(Figure(r), 0);
-  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FALSE(changed_);
 
   // Empty servings count as one and are stored so; an empty name ends the
   // lines, whatever follows.
@@ -125,9 +126,8 @@ TEST_F(RollUpTest, SubRecipesAreRefiguredAndWrittenBack) {
   food::RecipeRecord stale = ReadRecipe(sauce);
   SetCost(stale, 9);
   WriteRecipe(sauce, stale);
-  ui::RecordChanged = false;
   EXPECT_EQ(Figure(some), 0);
-  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FALSE(changed_);
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(sauce)), 0.25f);
 
   // A sub-recipe that fails is written back with its own marker; the line
@@ -210,10 +210,8 @@ TEST_F(RollUpTest, LineNutritionShowsOneLineOrSaysWhyNot) {
 
   platform::UseScriptBackend("F1 Enter", false);
   ui::ShowHelpHook = TakePicture;
-  ui::RecordChanged = false;
   nutrition::LineNutrition("2", "CUP", "FLOUR", "", 'r');
   ui::ShowHelpHook = nullptr;
-  EXPECT_FALSE(ui::RecordChanged) << "looking changes no line";
   EXPECT_NE(Picture.find("Nutritional info for 2 CUP FLOUR"), std::string::npos);
   EXPECT_NE(Picture.find("     180g Carbs("), std::string::npos);
 

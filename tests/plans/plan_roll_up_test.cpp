@@ -20,9 +20,11 @@ using nutritiontest::Joined;
 
 class PlanRollUp : public planstest::PlanFiles {
  protected:
+  // The lines written; changed_ is what the roll-up said of the plan.
   std::vector<std::string> List(food::PlanRecord& plan, int startDay, char mode = nutrition::planmode::List) {
-    return Capture([&] { nutrition::PlanRollUp(plan, startDay, mode); });
+    return Capture([&] { changed_ = nutrition::PlanRollUp(plan, startDay, mode); });
   }
+  bool changed_ = false;
 
   // The index of the first line equal to text, from `from` on; -1 when none.
   static int Find(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
@@ -68,7 +70,7 @@ TEST_F(PlanRollUp, RecipeMealAndIngredientItemsAddTheirFigures) {
   // "0" lists all servings; a missing recipe is information only.
   EXPECT_NE(text.find("            Lunch:     4 SER Stew\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Nowhere - information only\n"), std::string::npos) << text;
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(changed_) << "the cost changed";
 }
 
 TEST_F(PlanRollUp, AnItemThatCannotConvertMarksTheCostWithItsNumber) {

@@ -48,16 +48,16 @@ class ReminderEditor : public ::testing::Test {
   }
 
   // Edits record_ (an existing record unless oldKey is empty) from the field
-  // on the script; returns the field the editor ended on.
+  // on the script; returns the field the editor ended on.  end_ is what the
+  // editor returned.
   int Edit(int field, const std::string& script, const std::string& oldKey = "12200105D") {
     state::Settings.ReminderEditorField = static_cast<std::int16_t>(field);
-    ui::ExitKeys = editors::BaseExitKeys();
-    ui::ExitKeys.reset(key::Multiply);
-    ui::ExitKeys.reset(key::ExportRecord);
-    ui::RecordChanged = false;
+    ui::KeySet keys = editors::BaseExitKeys();
+    keys.reset(key::Multiply);
+    keys.reset(key::ExportRecord);
     platform::AppendScript(script);
     reminders::DrawReminderScreen();
-    reminders::EditReminder(oldKey, record_);
+    end_ = reminders::EditReminder(oldKey, record_, keys);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << script;
     return state::Settings.ReminderEditorField;
   }
@@ -65,6 +65,7 @@ class ReminderEditor : public ::testing::Test {
   int Records() { return store::LiveRecords(food::ReminderData); }
 
   food::ReminderRecord record_;
+  ui::EditEnd end_;
   testsupport::ScratchDir dir_;
 };
 
@@ -75,7 +76,7 @@ TEST_F(ReminderEditor, DatesAreTwoDigitsAndTheFlagIsUpperCase) {
   EXPECT_EQ(record_.FromDay.str(), "00");
   Edit(4, "\"7\" Enter PgDn");
   EXPECT_EQ(record_.UntilDay.str(), "75");  // a code field overwrites; digits are not checked
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_TRUE(end_.Changed);
 
   // Typing the letter stores it and moves on to the message.
   EXPECT_EQ(Edit(5, "\"a\" PgDn"), 6);
@@ -144,13 +145,15 @@ TEST_F(ReminderEditor, CopyOtherRecordIsRefusedAndPrintStaysInTheRecord) {
 
 TEST_F(ReminderEditor, EscAsksBeforeAChangeIsDropped) {
   Edit(6, "\"x\" Esc \"N\"");
+  EXPECT_EQ(end_.Key, state::UnwindCode);
   EXPECT_EQ(state::LastExitKey, state::UnwindCode);
   EXPECT_EQ(state::StateLetter, ' ');
-  EXPECT_FALSE(ui::RecordChanged);
+  EXPECT_FALSE(end_.Changed);
   // Esc at the question stays in the record.
+  state::LastExitKey = ' ';
   EXPECT_EQ(Edit(6, "\"x\" Esc Esc PgDn"), 6);
-  EXPECT_EQ(state::LastExitKey, key::NextRecord);
-  EXPECT_TRUE(ui::RecordChanged);
+  EXPECT_EQ(end_.Key, key::NextRecord);
+  EXPECT_TRUE(end_.Changed);
 }
 
 TEST_F(ReminderEditor, OnlyAReminderWithCompleteDatesIsAdded) {

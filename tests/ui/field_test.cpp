@@ -9,6 +9,7 @@
 #include "state/state.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 
 namespace {
@@ -35,10 +36,10 @@ ui::FieldChars SetOf(Chars c) {
   }
 }
 
-void StartField(const std::string& script, bool mouse = false) {
-  StartScreen(script, mouse);
-  ui::ExitKeys = ui::MakeKeySet({9, 13, 27, 30});
-}
+// Tab, Enter, Esc and the unwind code end the fields of these tests.
+const ui::KeySet FieldKeys = ui::MakeKeySet({9, 13, 27, 30});
+
+void StartField(const std::string& script, bool mouse = false) { StartScreen(script, mouse); }
 
 TEST(EditField, TypingMovingAndDeleting) {
   const struct {
@@ -78,16 +79,17 @@ TEST(EditField, TypingMovingAndDeleting) {
   for (const auto& c : cases) {
     StartField(c.Script);
     std::string text = c.Initial;
-    ui::EditField(text, 10, 5, c.MaxLength, SetOf(c.Allowed), "FIELD");
+    const ui::EditEnd end = ui::EditField(text, 10, 5, c.MaxLength, SetOf(c.Allowed), "FIELD", FieldKeys);
     EXPECT_EQ(text, c.Result) << c.Initial << " / " << c.Script;
-    EXPECT_EQ(state::LastExitKey, c.ExitKey) << c.Script;
+    EXPECT_EQ(end.Key, c.ExitKey) << c.Script;
+    EXPECT_EQ(state::Unwinding(), c.ExitKey == 30) << "only the unwind is left for the levels above: " << c.Script;
     EXPECT_EQ(ScreenText(5, 10, c.MaxLength), c.Shown) << c.Script;
     EXPECT_EQ(ScreenText(5, 10 + c.MaxLength, 1), " ") << "nothing written past the field: " << c.Script;
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
   }
 }
 
-TEST(EditField, RecordChangedOnlyWhenTheTextChanges) {
+TEST(EditField, ChangedOnlyWhenTheTextChanges) {
   const struct {
     const char* Script;
     bool Changed;
@@ -101,8 +103,7 @@ TEST(EditField, RecordChangedOnlyWhenTheTextChanges) {
   for (const auto& c : cases) {
     StartField(c.Script);
     std::string text = "xyz";
-    ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
-    EXPECT_EQ(ui::RecordChanged, c.Changed) << c.Script;
+    EXPECT_EQ(ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "", FieldKeys).Changed, c.Changed) << c.Script;
   }
 }
 
@@ -118,19 +119,18 @@ TEST(EditField, ExtendedKeysBecomeCommandCodes) {
   };
   for (const auto& c : cases) {
     StartScreen(c.Script);
-    ui::ExitKeys = ui::MakeKeySet({1, 2, 4, 5, 6, 7, 9, 12, 13, 14, 16, 18, 27, 30, 130, 131, 132, 136, 137, 138});
+    const ui::KeySet keys =
+        ui::MakeKeySet({1, 2, 4, 5, 6, 7, 9, 12, 13, 14, 16, 18, 27, 30, 130, 131, 132, 136, 137, 138});
     std::string text = "abc";
-    ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
-    EXPECT_EQ(state::LastExitKey, c.Code) << c.Script;
+    EXPECT_EQ(ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "", keys).Key, c.Code) << c.Script;
     EXPECT_EQ(text, "abc") << c.Script;
   }
 }
 
 TEST(EditField, UnwindEndsTheFieldEvenWhenTheScreenDidNotListIt) {
   StartScreen("Alt-R");
-  ui::ExitKeys = ui::MakeKeySet({13});
   std::string text = "abc";
-  ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "");
+  EXPECT_EQ(ui::EditField(text, 1, 3, 8, ui::PrintableChars(), "", ui::MakeKeySet({13})).Key, state::UnwindCode);
   EXPECT_EQ(state::LastExitKey, state::UnwindCode);
   EXPECT_EQ(state::StateLetter, 'R');
 }
@@ -138,7 +138,7 @@ TEST(EditField, UnwindEndsTheFieldEvenWhenTheScreenDidNotListIt) {
 TEST(EditField, IllegalNumberIsClearedAndEditingGoesOn) {
   StartField("\"1..5\" Enter \"7\" Enter");
   std::string text;
-  ui::EditField(text, 20, 8, 6, ui::NumberChars(), "QTY");
+  ui::EditField(text, 20, 8, 6, ui::NumberChars(), "QTY", FieldKeys);
   EXPECT_EQ(text, "7");
   EXPECT_EQ(ScreenText(25, 1, 38), "illegal real number, please re-enter. ");
   EXPECT_EQ(ScreenText(8, 20, 6), "     7");
@@ -149,14 +149,14 @@ TEST(EditField, DeleteOnFirstCharReplacesTheOldText) {
   StartField("\"X\" Enter");
   state::Settings.DeleteOnFirstChar = 1;
   std::string text = "abcdef";
-  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", FieldKeys);
   EXPECT_EQ(text, "X");
   EXPECT_EQ(ScreenText(5, 10, 8), "X       ");
 
   StartField("Right \"X\" Enter");
   state::Settings.DeleteOnFirstChar = 1;
   text = "abc";
-  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", FieldKeys);
   EXPECT_EQ(text, "aXbc") << "only the very first key clears";
 }
 
@@ -167,30 +167,25 @@ TEST(EditField, MouseEntryStartsAtTheClickedColumn) {
   } cases[] = {{12, "abXc"}, {30, "abcX"}, {5, "Xabc"}};
   for (const auto& c : cases) {
     StartField("\"X\" Enter");
-    state::LastExitKey = 31;
     ui::MouseColumn = c.MouseColumn;
     std::string text = "abc";
-    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", FieldKeys, 31);
     EXPECT_EQ(text, c.Result) << c.MouseColumn;
   }
 }
 
 TEST(EditField, ClicksEndTheFieldWhenTheScreenTakesThem) {
   StartScreen("click 24 70", true);
-  ui::ExitKeys = ui::MakeKeySet({7, 13});
   std::string text = "abc";
-  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(state::LastExitKey, 7) << "a click right of column 60 on line 24 asks for the list";
+  EXPECT_EQ(ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", ui::MakeKeySet({7, 13})).Key, 7)
+      << "a click right of column 60 on line 24 asks for the list";
 
   StartScreen("click 10 10", true);
-  ui::ExitKeys = ui::MakeKeySet({13, 31});
-  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(state::LastExitKey, 31);
+  EXPECT_EQ(ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", ui::MakeKeySet({13, 31})).Key, 31);
 
   StartScreen("click 10 10 Enter", true);
-  ui::ExitKeys = ui::MakeKeySet({13});
-  ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "");
-  EXPECT_EQ(state::LastExitKey, 13) << "a click the screen does not take only beeps";
+  EXPECT_EQ(ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "", ui::MakeKeySet({13})).Key, 13)
+      << "a click the screen does not take only beeps";
 }
 
 // Help shown while the prompt waits: the screen at that moment.
@@ -219,12 +214,12 @@ TEST(PromptLine, AnswersAndTheCodesCallersTest) {
     StartScreen(c.Script);
     testsupport::FillScreen('.', 0x07);
     std::string before = platform::ScreenText();
-    ui::ExitKeys = ui::MakeKeySet({131});
+    const ui::KeySet callers = ui::MakeKeySet({131});
+    const ui::OfferedKeys offered(callers);
     std::string answer = "unset";
-    ui::PromptLine(answer, "Name", 10, ui::PrintableChars(), c.Default, "NAME");
+    EXPECT_EQ(ui::PromptLine(answer, "Name", 10, ui::PrintableChars(), c.Default, "NAME"), c.ExitKey) << c.Script;
     EXPECT_EQ(answer, c.Answer) << c.Script;
-    EXPECT_EQ(state::LastExitKey, c.ExitKey) << c.Script;
-    EXPECT_EQ(ui::ExitKeys, ui::MakeKeySet({131})) << "the caller's exit keys come back";
+    EXPECT_EQ(ui::Menu.Offered, &callers) << "the menus offer the caller's keys again";
     EXPECT_EQ(platform::ScreenText(), before) << "line 23 comes back: " << c.Script;
   }
 }
@@ -261,7 +256,7 @@ TEST(EditField, KeysAlreadyWaitingAreRefusedWithOneSound) {
     StartField(c.Script);
     std::string text = c.Script[0] == 'E' ? "abc" : "";
     const int before = platform::BellsRung();
-    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "FIELD");
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "FIELD", FieldKeys);
     EXPECT_EQ(text, c.Result) << c.Script.substr(0, 20);
     EXPECT_EQ(platform::BellsRung() - before, c.Refusals) << c.Script.substr(0, 20);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script.substr(0, 20);

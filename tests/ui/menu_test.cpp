@@ -227,8 +227,9 @@ TEST_F(MenuTest, RecordAndFieldMenusFollowTheExitKeySet) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SetUp();
     state::InRecordEditor = true;
-    ui::ExitKeys.reset();
-    for (int k : cases[i].Keys) ui::ExitKeys.set(static_cast<std::size_t>(k));
+    ui::KeySet keys;
+    for (int k : cases[i].Keys) keys.set(static_cast<std::size_t>(k));
+    const ui::OfferedKeys offered(keys);
     std::uint8_t key = 0;
     auto screens = Run("Right Right dump Right dump Right dump Esc", [&] {
       key = ui::PullDownMenu("QUANTITY");
@@ -272,7 +273,9 @@ TEST_F(MenuTest, EntriesReturnTheCodeOfTheirOwnLabel) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SetUp();
     state::InRecordEditor = true;
-    for (int k : cases[i].Keys) ui::ExitKeys.set(static_cast<std::size_t>(k));
+    ui::KeySet keys;
+    for (int k : cases[i].Keys) keys.set(static_cast<std::size_t>(k));
+    const ui::OfferedKeys offered(keys);
     std::uint8_t key = 0;
     Run(cases[i].Script, [&] { key = ui::PullDownMenu("QUANTITY"); });
     EXPECT_EQ(key, cases[i].Code) << i << ": " << cases[i].Script;
