@@ -98,7 +98,7 @@ std::uint8_t EditWithList(food::IngredientRecord& record, int f, char mode, Sess
     DrawField(record, f, 0);
     return picked.Key;
   }
-  return Unwinding() ? state::UnwindCode : StayInRecord;  // and on this field
+  return Unwinding() ? state::UnwindCode : key::StayInRecord;  // and on this field
 }
 
 // One line of vitamins, minerals or exchanges: Enter and Up/Shift-Tab move

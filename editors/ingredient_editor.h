@@ -41,7 +41,12 @@ constexpr char ShoppingListMode = 'K';
 ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName,
                            const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 void AddIngredient(food::IngredientRecord& record);
-void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName);
+// What UpdateIngredient writes back: the record and its keys (the ingredient
+// editor), or the record alone (the shopping list, which changes only the
+// quantity to buy).
+enum class IngredientUpdate { WithKeys, RecordOnly };
+void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName,
+                      IngredientUpdate what = IngredientUpdate::WithKeys);
 // The editor's commands return the command the editor goes on with (their
 // own code, or the unwind code) and set changed when they changed the record.
 // Multiply Record Quantities: a new measurement and the factor to multiply by.

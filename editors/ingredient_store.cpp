@@ -60,8 +60,9 @@ void AddIngredient(food::IngredientRecord& record) {
   ui::ShowMessage(record.Name.str() + " added to ingredient file", "", 0);
 }
 
-void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName) {
-  if (oldName == ShoppingListMarker) {
+void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName,
+                      IngredientUpdate what) {
+  if (what == IngredientUpdate::RecordOnly) {
     store::WriteRecord(food::IngredientData, recordNumber, &record);
     return;
   }
@@ -228,13 +229,16 @@ void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
   UpdateIngredient(record.Ingredient, recordNumber, oldName);
 }
 
+void UpdateOnList(RecordBuffer& record, int& recordNumber, std::string& oldName) {
+  UpdateIngredient(record.Ingredient, recordNumber, oldName, IngredientUpdate::RecordOnly);
+}
+
 }  // namespace
 
 void InstallIngredientEditor() {
   ResetIngredientEditor();
-  const RecordEditor editor{DrawScreen, Edit, Add, Update};
-  SetRecordEditor('I', editor);
-  SetRecordEditor('K', editor);
+  SetRecordEditor('I', RecordEditor{DrawScreen, Edit, Add, Update});
+  SetRecordEditor('K', RecordEditor{DrawScreen, Edit, Add, UpdateOnList});
   food::SetQuickLookScreen('I', DrawQuickLook);
 }
 

@@ -162,7 +162,7 @@ std::uint8_t MultiplyCommand(food::PlanRecord& plan, bool& changed) {
       ui::PromptLine(answer, "Number to multiply old values:", 4, ui::NumberChars(), "", "Multiply Information");
   if (Unwinding()) return state::UnwindCode;
   const float m = ui::NumberValue(answer);
-  if (ended == key::PromptAbandoned || !(m > 0)) return key::Multiply;
+  if (ended == key::Quit || !(m > 0)) return key::Multiply;
   changed = true;
   for (int i = 0; i < food::PlanLines; ++i) {
     if (ui::Trim(plan.Quantities[i].view()).empty()) continue;

@@ -130,7 +130,7 @@ std::uint8_t PrintCommand(food::RecipeRecord& record, char letter) {
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Multiply before outputing by", 4, ui::NumberChars(),
                                             "1", "PRINT RECORD");
-  if (ended == key::PromptAbandoned) return key::Print;
+  if (ended == key::Quit) return key::Print;
   if (Unwinding()) return state::UnwindCode;
   float m = ui::NumberValue(answer);
   if (m == 1.0f) m = 0.0f;
@@ -232,7 +232,7 @@ std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& chang
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(),
                                             "", "Multiply Information");
-  if (ended == key::PromptAbandoned) return key::Multiply;
+  if (ended == key::Quit) return key::Multiply;
   if (Unwinding()) return state::UnwindCode;
   const float m = ui::NumberValue(answer);
   if (m <= 0.0f) return key::Multiply;

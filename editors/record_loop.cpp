@@ -156,11 +156,6 @@ void ToEnd(bool last) {
 
 void StoreChanged(const RecordEditor& editor, const ui::EditEnd& end) {
   if (!end.Changed || end.Key == key::Quit) return;
-  if (Loop.Letter == 'K') {
-    std::string marker = ShoppingListMarker;
-    editor.Update(Loop.Record, Loop.RecordNumber, marker);
-    return;
-  }
   editor.Update(Loop.Record, Loop.RecordNumber, Loop.KeyText);
   if (Loop.Letter == 'D') Loop.KeyText = RecordKeyText('D', Loop.Record);
 }
@@ -393,7 +388,7 @@ std::uint8_t ConfirmLeaveRecord(bool& changed) {
     if (answer == 'N') {
       changed = false;
     } else if (answer == key::Quit) {
-      return StayInRecord;
+      return key::StayInRecord;
     }
   }
   state::LastExitKey = state::UnwindCode;

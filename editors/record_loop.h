@@ -55,12 +55,6 @@ struct RecordEditor {
 };
 void SetRecordEditor(char letter, const RecordEditor& editor);
 
-// The marker UpdateIngredient gets as old name in the shopping-list loop.
-inline constexpr const char* ShoppingListMarker = "fROMzSHOPPINGzLIST";
-
-// The command of an editor that stays in the record (the user cancelled the
-// question of ConfirmLeaveRecord).
-constexpr std::uint8_t StayInRecord = ui::key::Nutrition;
 
 // The exit keys of the record editors.
 ui::KeySet BaseExitKeys();
@@ -88,8 +82,8 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
 
 // Esc in an editor: leave the file, asking first whether to save a changed
 // record ('N' clears changed).  Returns the unwind code (the file is left
-// for the opening screen), or StayInRecord when the question was left with
-// Esc.
+// for the opening screen), or key::StayInRecord when the question was left
+// with Esc.
 std::uint8_t ConfirmLeaveRecord(bool& changed);
 
 // How CheckRecordName answers: Ask the user, or Quietly: no question and no

@@ -252,7 +252,6 @@ std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxL
   ClearPromptLine();
   SetColours(foreground, background, 'Z');
   RestorePromptLine(savedLine);
-  if (ended == key::Quit) return key::PromptAbandoned;
   return answered ? key::NextField : ended;
 }
 

@@ -52,8 +52,8 @@ EditEnd EditField(std::string& text, int column, int line, int maxLength, const 
                   std::uint8_t enteredWith = 0);
 // A question on line 23 with the answer field after it, filled with
 // defaultText.  Returns key::NextField when it was answered (Enter, Tab, Up,
-// Shift-Tab), key::PromptAbandoned after Esc and the unwind code; in both of
-// these the answer is defaultText.
+// Shift-Tab), key::Quit when it was left with Esc, or the unwind code; in
+// both of these the answer is defaultText.
 std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxLength,
                         const FieldChars& allowed, const std::string& defaultText,
                         const std::string& helpKeyword);

@@ -23,20 +23,21 @@ constexpr std::uint8_t AddRecord = 1, BeginOfFile = 2, DeleteRecord = 4,
                        OutputWithConversion = 133, Multiply = 135,
                        CopyRecord = 136, EditLineRecord = 137, ExportRecord = 138;
 
-// LastExitKey after PromptLine when the user left the question with Esc (the
-// answer is then the default text).
-constexpr std::uint8_t PromptAbandoned = 14;
 // Both mouse buttons pressed together read as Esc.
 constexpr std::uint8_t BothButtons = Escape;
 
+// No key: the command of a record editor that stays where it is, on its
+// record and field (the user left its leave question, or a list, with Esc).
+// Outside the range of the key codes.
+constexpr std::uint8_t StayInRecord = 150;
+
 // The commands after which a record editor stays on its record and carries
-// on (the others go back to the record loop).  Nutrition (14) is also what
-// the loop's leave question leaves when the user cancels it.
+// on (the others go back to the record loop).
 constexpr bool StaysInRecord(std::uint8_t command) {
   switch (command) {
     case PreviousField: case NextField: case Nutrition: case Print:
     case Click: case FieldNutrition: case OutputWithConversion:
-    case Multiply: case CopyRecord:
+    case Multiply: case CopyRecord: case StayInRecord:
       return true;
     default:
       return false;

@@ -126,7 +126,7 @@ void StartDayMenu();
 // in state::DirectoryDisplay, changed to by the main loop) or the target
 // directory of a merge (kept in the settings' LastDirectory).  True when one
 // was accepted; `ended`, when given, gets the key that ended the last
-// question (key::PromptAbandoned after Esc).
+// question (key::Quit after Esc).
 enum class DirectoryUse { Change, MergeTarget };
 bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended = nullptr);
 bool ChooseTextFile(const std::string& defaultName);

@@ -206,7 +206,7 @@ TEST(PromptLine, AnswersAndTheCodesCallersTest) {
   } cases[] = {
       {"Enter", "old", "old", 13},
       {"F4 \"new\" Enter", "old", "new", 13},
-      {"\"x\" Esc", "old", "old", 14},
+      {"\"x\" Esc", "old", "old", 27},
       {"\"x\" Alt-X", "old", "old", 30},
       {"\"x\" Up", "", "x", 13},
   };
