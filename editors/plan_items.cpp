@@ -129,127 +129,159 @@ int ClickedColumn(int mouseColumn) {
   return c <= 14 ? itemcolumn::Measure : itemcolumn::Name;
 }
 
+// The items while they are edited: the plan, the items' own keys (the
+// editor's, and Ctrl-R and Alt-A while an item offers them), the item and
+// column, and the key or command the items go on with (what ended the last
+// field or question).
+struct ItemsEdit {
+  food::PlanRecord& Plan;
+  ui::KeySet Keys;
+  bool& Changed;
+  int N;
+  int C;
+  std::uint8_t Last;
+};
+
+// What a column hands back: the command it ended with, and whether the
+// items move on by it, go on at the column that stands now (the same one,
+// unless the column moved on itself), or end with it.
+enum class Then { Move, Stay, Leave };
+struct ColumnEnd {
+  std::uint8_t Command;
+  Then Next = Then::Move;
+};
+
+ColumnEnd EditQuantity(ItemsEdit& e) {
+  const int n = e.N;
+  const std::uint8_t k = EditItemText(e.Plan.Quantities[n - 1], PlanItemColumn(n), n, ui::NumberChars(),
+                                      "Quantity Field", e.Keys, e.Last, e.Changed);
+  if (n != 1) e.Keys.reset(key::RejectConversion);
+  return {k};
+}
+
+ColumnEnd EditMeasure(ItemsEdit& e) {
+  const int n = e.N, i = n - 1;
+  food::PlanRecord& plan = e.Plan;
+  const std::string before = ui::Trim(plan.Measures[i].view());
+  const std::uint8_t k = EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(),
+                                      "Measurement Field", e.Keys, e.Last, e.Changed);
+  const std::string measure = ui::Trim(plan.Measures[i].view());
+  const char kind = measures::LineKind(measure);
+  if (Unwinding()) return {k};
+  if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
+    // Esc at the conversion question goes on to the name.
+    if (ConvertItem(plan, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
+  } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
+    ui::ShowMessage("Not a standard measurement", "", 10);
+  }
+  return {k};
+}
+
+ColumnEnd EditName(ItemsEdit& e) {
+  const int n = e.N, i = n - 1;
+  food::PlanRecord& plan = e.Plan;
+  const char kind = ItemKind(plan, n);
+  ui::KeySet nameKeys = e.Keys;
+  nameKeys.set(key::GetList);
+  ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
+  std::uint8_t k = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(),
+                                "Ingredient Field", nameKeys, e.Last, e.Changed);
+  if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
+  if (k == key::RejectConversion) {
+    AskConversionAgain(plan, n, e.Keys, e.Changed);
+    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+    // On to the quantity of the next item.
+    e.C = itemcolumn::Quantity;
+    ++e.N;
+    return {key::NextField, Then::Stay};
+  }
+  if (k == key::GetList) {
+    const food::Picked picked = food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
+    if (picked.Chosen()) e.Changed = true;
+    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+    if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again
+    plan.ItemNames[i].clear();
+    plan.ItemNames[i] = picked.Name;
+    DrawItem(plan, n);
+    k = key::NextField;
+  }
+  if (k == key::NextField && plan.ItemNames[i].empty()) return {k, Then::Leave};  // an empty name ends the items
+  if (k == key::NextField) {
+    const std::uint8_t answer = LookUpItemName(plan, n, e.Keys, e.Changed);
+    if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
+    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+  }
+  return {k};
+}
+
+// Goes to the column the last command leads to; false when it leaves the
+// items.
+bool MoveOn(ItemsEdit& e) {
+  const std::uint8_t k = Unwinding() ? state::UnwindCode : e.Last;
+  switch (k) {
+    case key::NextField:
+      if (++e.C > itemcolumn::Name) {
+        e.C = itemcolumn::Quantity;
+        ++e.N;
+      }
+      return true;
+    case key::PreviousField:
+      if (--e.C < itemcolumn::Quantity) {
+        e.C = itemcolumn::Name;
+        --e.N;
+      }
+      return true;
+    case key::RejectConversion: {
+      // In a quantity: the item just left; in a measurement: this item.
+      const int item = e.C == itemcolumn::Quantity ? e.N - 1 : e.N;
+      if (const std::uint8_t answer = AskConversionAgain(e.Plan, item, e.Keys, e.Changed)) e.Last = answer;
+      if (Unwinding()) return false;
+      e.C = e.C == itemcolumn::Measure ? itemcolumn::Name : itemcolumn::Quantity;
+      return true;
+    }
+    case key::EditLineRecord:
+      state::StateLetter = 'a';
+      state::LastExitKey = state::UnwindCode;
+      return false;
+    default:
+      return false;  // any other key leaves the items with that key
+  }
+}
+
 }  // namespace
 
 std::uint8_t EditPlanItems(food::PlanRecord& plan, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
                            bool& changed) {
-  // The items' own keys: the editor's, and Ctrl-R and Alt-A while an item
-  // offers them.
-  ui::KeySet keys = exitKeys;
-  const ui::OfferedKeys offered(keys);
   state::SettingsBlock& s = state::Settings;
-  int n = std::clamp<int>(s.PlanEditorLine, 1, Items);
-  int c = std::clamp<int>(s.PlanEditorPosition2, itemcolumn::Quantity, itemcolumn::Name);
-  const std::uint8_t entry = enteredWith;
-  if (entry == key::Click) {
-    n = ClickedPlanItem(ui::MouseColumn, ui::MouseRow);
-    c = ClickedColumn(ui::MouseColumn);
-  } else if (entry == key::PreviousField) {
-    n = Items;
-    c = itemcolumn::Quantity;
-  } else if (entry == key::NextField) {
-    n = 1;
-    c = itemcolumn::Quantity;
+  ItemsEdit e{plan, exitKeys, changed, std::clamp<int>(s.PlanEditorLine, 1, Items),
+              std::clamp<int>(s.PlanEditorPosition2, itemcolumn::Quantity, itemcolumn::Name), enteredWith};
+  const ui::OfferedKeys offered(e.Keys);
+  if (enteredWith == key::Click) {
+    e.N = ClickedPlanItem(ui::MouseColumn, ui::MouseRow);
+    e.C = ClickedColumn(ui::MouseColumn);
+  } else if (enteredWith == key::PreviousField) {
+    e.N = Items;
+    e.C = itemcolumn::Quantity;
+  } else if (enteredWith == key::NextField) {
+    e.N = 1;
+    e.C = itemcolumn::Quantity;
   }
   measures::AskConversion = false;
 
-  // The key or command the items go on with: what ended the last field or
-  // question.
-  std::uint8_t last = enteredWith;
-  while (n >= 1 && n <= Items) {
-    s.PlanEditorLine = static_cast<std::int16_t>(n);
-    const int i = n - 1;
-    if (c == itemcolumn::Quantity) {
-      last = EditItemText(plan.Quantities[i], PlanItemColumn(n), n, ui::NumberChars(), "Quantity Field", keys,
-                          last, changed);
-      if (n != 1) keys.reset(key::RejectConversion);
-    } else if (c == itemcolumn::Measure) {
-      const std::string before = ui::Trim(plan.Measures[i].view());
-      last = EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(), "Measurement Field",
-                          keys, last, changed);
-      const std::string measure = ui::Trim(plan.Measures[i].view());
-      const char kind = measures::LineKind(measure);
-      if (!Unwinding()) {
-        if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
-          // Esc at the conversion question goes on to the name.
-          if (ConvertItem(plan, n, measure, keys, changed).Answer == key::Quit) last = key::NextField;
-        } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
-          ui::ShowMessage("Not a standard measurement", "", 10);
-        }
-      }
-    } else {
-      const char kind = ItemKind(plan, n);
-      ui::KeySet nameKeys = keys;
-      nameKeys.set(key::GetList);
-      ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
-      last = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(), "Ingredient Field",
-                          nameKeys, last, changed);
-      std::uint8_t k = last;
-      if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
-      if (k == key::RejectConversion) {
-        AskConversionAgain(plan, n, keys, changed);
-        if (Unwinding()) break;
-        last = key::NextField;
-        c = itemcolumn::Quantity;
-        ++n;
-        continue;
-      }
-      if (k == key::GetList) {
-        const food::Picked picked =
-            food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
-        if (picked.Chosen()) changed = true;
-        if (Unwinding()) break;
-        if (picked.Name.empty()) {
-          last = picked.Key;
-          continue;  // nothing picked: the name again
-        }
-        plan.ItemNames[i].clear();
-        plan.ItemNames[i] = picked.Name;
-        DrawItem(plan, n);
-        k = key::NextField;
-        last = k;
-      }
-      if (k == key::NextField && plan.ItemNames[i].empty()) break;  // an empty name ends the items
-      if (k == key::NextField) {
-        const std::uint8_t answer = LookUpItemName(plan, n, keys, changed);
-        if (answer == key::Quit) {
-          last = answer;
-          continue;  // Esc at the conversion: the name again
-        }
-        if (Unwinding()) break;
-        last = key::NextField;
-      }
-    }
-    if (!Unwinding()) DrawItem(plan, n);
-
-    const std::uint8_t k = Unwinding() ? state::UnwindCode : last;
-    if (k == key::NextField) {
-      if (++c > itemcolumn::Name) {
-        c = itemcolumn::Quantity;
-        ++n;
-      }
-    } else if (k == key::PreviousField) {
-      if (--c < itemcolumn::Quantity) {
-        c = itemcolumn::Name;
-        --n;
-      }
-    } else if (k == key::RejectConversion) {
-      // In a quantity: the item just left; in a measurement: this item.
-      if (const std::uint8_t answer = AskConversionAgain(plan, c == itemcolumn::Quantity ? n - 1 : n, keys, changed))
-        last = answer;
-      if (Unwinding()) break;
-      c = c == itemcolumn::Measure ? itemcolumn::Name : itemcolumn::Quantity;
-    } else if (k == key::EditLineRecord) {
-      state::StateLetter = 'a';
-      state::LastExitKey = state::UnwindCode;
-      break;
-    } else {
-      break;  // any other key leaves the items with that key
-    }
+  while (e.N >= 1 && e.N <= Items) {
+    s.PlanEditorLine = static_cast<std::int16_t>(e.N);
+    const ColumnEnd end = e.C == itemcolumn::Quantity ? EditQuantity(e)
+                          : e.C == itemcolumn::Measure ? EditMeasure(e)
+                                                        : EditName(e);
+    e.Last = end.Command;
+    if (end.Next == Then::Stay) continue;
+    if (end.Next == Then::Leave) break;
+    if (!Unwinding()) DrawItem(plan, e.N);
+    if (!MoveOn(e)) break;
   }
-  s.PlanEditorLine = static_cast<std::int16_t>(std::clamp(n, 1, Items));
-  s.PlanEditorPosition2 = static_cast<std::int16_t>(c == 0 ? itemcolumn::Quantity : c);
-  return Unwinding() ? state::UnwindCode : last;
+  s.PlanEditorLine = static_cast<std::int16_t>(std::clamp(e.N, 1, Items));
+  s.PlanEditorPosition2 = static_cast<std::int16_t>(e.C == 0 ? itemcolumn::Quantity : e.C);
+  return Unwinding() ? state::UnwindCode : e.Last;
 }
 
 }  // namespace editors

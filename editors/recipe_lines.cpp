@@ -198,167 +198,186 @@ bool BlankLine(food::RecipeRecord& r, int n, std::uint8_t endedWith, bool& chang
   return asked;
 }
 
-std::uint8_t EditRecipeLines(food::RecipeRecord& r, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
-                             bool& changed) {
-  // The lines' own keys: the editor's, and Ctrl-R and Alt-A while a line
-  // offers them.
-  ui::KeySet keys = exitKeys;
-  const ui::OfferedKeys offered(keys);
-  std::int16_t* saved = RecipePositions();  // field, line and column
-  int n = std::clamp<int>(saved[1], 1, Lines);
-  int c = std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name);
-  const std::uint8_t entry = enteredWith;
-  if (entry == key::Click) {
-    const int row = std::clamp(ui::MouseRow, 11, 20);
-    n = std::clamp((ui::MouseColumn / 40) * 10 + row - 10, 1, Lines);
-    c = ClickedColumn(r, n, ui::MouseColumn);
-  } else if (entry == key::PreviousField) {
-    c = linecolumn::Quantity;
-    n = Lines;
-  } else if (entry == key::NextField) {
-    c = linecolumn::Quantity;
-    n = 1;
+namespace {
+
+// The lines while they are edited: the record, the lines' own keys (the
+// editor's, and Ctrl-R and Alt-A while a line offers them), the line and
+// column, and the key or command the lines go on with (what ended the last
+// field or question).
+struct LinesEdit {
+  food::RecipeRecord& R;
+  ui::KeySet Keys;
+  bool& Changed;
+  int N;
+  int C;
+  std::uint8_t Last;
+};
+
+// What a column hands back: the command it ended with, and whether the
+// lines move on by it, go on at the column that stands now (the same one,
+// unless the column moved on itself), or end with it.
+enum class Then { Move, Stay, Leave };
+struct ColumnEnd {
+  std::uint8_t Command;
+  Then Next = Then::Move;
+};
+
+ColumnEnd Unwound() { return {state::UnwindCode, Then::Leave}; }
+
+ColumnEnd EditQuantity(LinesEdit& e) {
+  if (e.N >= 2 && NameEmpty(e.R, e.N - 1)) e.N = FirstEmptyName(e.R);
+  const int n = e.N;
+  const std::uint8_t k = EditLineText(e.R.Quantities[n - 1], QuantityColumn(n), n, ui::NumberChars(),
+                                      "Quantity Field", e.Keys, e.Last, e.Changed);
+  if (n != 1) e.Keys.reset(key::RejectConversion);
+  if (!ui::Trim(e.R.Quantities[n - 1].view()).empty() || Unwinding()) return {k};
+  const bool lastLine = n == Lines || QuantityEmpty(e.R, n + 1);
+  const bool asked = BlankLine(e.R, n, k, e.Changed);
+  if (Unwinding()) return Unwound();
+  if (asked) return {0, Then::Stay};  // this quantity again
+  if (k == key::NextField && lastLine) return {k, Then::Leave};
+  return {k};
+}
+
+ColumnEnd EditMeasure(LinesEdit& e) {
+  const int n = e.N, i = n - 1;
+  const std::string before = e.R.Measures[i].str();
+  const std::uint8_t k = EditLineText(e.R.Measures[i], MeasureColumn(n), n, ui::PrintableChars(),
+                                      "Measurement Field", e.Keys, e.Last, e.Changed);
+  const std::string measure = ui::Trim(e.R.Measures[i].view());
+  const char kind = measures::LineKind(measure);
+  if (Unwinding()) return {k};
+  if (!NameEmpty(e.R, n) && kind == 'I' && measure != ui::Trim(before)) {
+    // Esc at the conversion question goes on to the name.
+    if (ConvertLine(e.R, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
+  } else if (kind != 'C' && !measures::IsKnownMeasurement(measure)) {
+    ui::ShowMessage("Not a standard measurement", "", 10);
   }
-  if (n >= 2 && NameEmpty(r, n - 1)) n = FirstEmptyName(r);
-  measures::AskConversion = false;
+  return {k};
+}
 
-  // The key or command the lines go on with: what ended the last field or
-  // question.
-  std::uint8_t last = enteredWith;
-  while (n >= 1 && n <= Lines) {
-    const int i = n - 1;
-    bool leave = false;
-    if (c == linecolumn::Quantity) {
-      if (n >= 2 && NameEmpty(r, n - 1)) n = FirstEmptyName(r);
-      const int j = n - 1;
-      last = EditLineText(r.Quantities[j], QuantityColumn(n), n, ui::NumberChars(), "Quantity Field", keys,
-                          last, changed);
-      const std::uint8_t k = last;
-      if (n != 1) keys.reset(key::RejectConversion);
-      if (ui::Trim(r.Quantities[j].view()).empty() && !Unwinding()) {
-        const bool lastLine = n == Lines || QuantityEmpty(r, n + 1);
-        const bool asked = BlankLine(r, n, k, changed);
-        if (Unwinding()) break;
-        if (asked) {
-          last = 0;
-          continue;  // this quantity again
-        }
-        if (k == key::NextField && lastLine) {
-          leave = true;
-        }
-      }
-      if (leave) break;
-    } else if (c == linecolumn::Measure) {
-      const std::string before = r.Measures[i].str();
-      last = EditLineText(r.Measures[i], MeasureColumn(n), n, ui::PrintableChars(), "Measurement Field", keys,
-                          last, changed);
-      const std::string measure = ui::Trim(r.Measures[i].view());
-      const char kind = measures::LineKind(measure);
-      if (!Unwinding()) {
-        if (!NameEmpty(r, n) && kind == 'I' && measure != ui::Trim(before)) {
-          // Esc at the conversion question goes on to the name.
-          if (ConvertLine(r, n, measure, keys, changed).Answer == key::Quit) last = key::NextField;
-        } else if (kind != 'C' && !measures::IsKnownMeasurement(measure)) {
-          ui::ShowMessage("Not a standard measurement", "", 10);
-        }
-      }
-    } else {
-      const char kind = LineKindOf(r, n);
-      ui::KeySet nameKeys = keys;
-      nameKeys.set(key::GetList);
-      if (kind == 'I') nameKeys.set(key::Locate);
-      if (kind != 'C')
-        ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
-      last = EditLineText(r.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field", nameKeys,
-                          last, changed);
-      std::uint8_t k = last;
-      if (kind == 'C') {
-        if (!NameEmpty(r, n))
-          ui::ShowMessage(r.ItemNames[i].str() + " is a comment and will not be posted", "", 5);
-      } else if (k != key::RejectConversion) {
-        ui::ShowMessage("", "", 0);
-      }
-      if (k == key::RejectConversion) {
-        AskLineConversionAgain(r, n, keys, changed);
-        if (Unwinding()) break;
-        last = key::NextField;
-        c = linecolumn::Quantity;
-        ++n;
-        continue;
-      }
-      if (k == key::GetList || k == key::Locate) {
-        const char mode = k == key::Locate ? 'i' : PickerMode(kind);
-        const food::Picked picked = food::PickRecord(mode, r.ItemNames[i].str());
-        if (picked.Chosen()) changed = true;
-        if (Unwinding()) break;
-        if (picked.Name.empty()) {
-          last = picked.Key;
-          continue;  // nothing picked: the name again
-        }
-        r.ItemNames[i].clear();
-        r.ItemNames[i] = picked.Name;
-        DrawLine(r, n);
-        k = key::NextField;
-        last = k;
-      }
-      if (k == key::PreviousField) {
-        // to the measurement
-      } else if (NameEmpty(r, n) && !Unwinding()) {
-        BlankLine(r, n, k, changed);
-        if (Unwinding()) break;
-        last = k;
-        if (NameEmpty(r, n)) break;         // the lines end here
-        if (k == key::NextField) continue;  // the next line moved up: its name
-      } else if (k == key::NextField && kind != 'C') {
-        const std::uint8_t answer = LookUpLineName(r, n, keys, changed);
-        if (answer == key::Quit) {
-          last = answer;
-          continue;  // Esc at the conversion: the name again
-        }
-        if (Unwinding()) break;
-        last = key::NextField;
-      }
-    }
+ColumnEnd EditName(LinesEdit& e) {
+  const int n = e.N, i = n - 1;
+  const char kind = LineKindOf(e.R, n);
+  ui::KeySet nameKeys = e.Keys;
+  nameKeys.set(key::GetList);
+  if (kind == 'I') nameKeys.set(key::Locate);
+  if (kind != 'C') ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
+  std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field",
+                                nameKeys, e.Last, e.Changed);
+  if (kind == 'C') {
+    if (!NameEmpty(e.R, n)) ui::ShowMessage(e.R.ItemNames[i].str() + " is a comment and will not be posted", "", 5);
+  } else if (k != key::RejectConversion) {
+    ui::ShowMessage("", "", 0);
+  }
+  if (k == key::RejectConversion) {
+    AskLineConversionAgain(e.R, n, e.Keys, e.Changed);
+    if (Unwinding()) return Unwound();
+    // On to the quantity of the next line.
+    e.C = linecolumn::Quantity;
+    ++e.N;
+    return {key::NextField, Then::Stay};
+  }
+  if (k == key::GetList || k == key::Locate) {
+    const food::Picked picked = food::PickRecord(k == key::Locate ? 'i' : PickerMode(kind), e.R.ItemNames[i].str());
+    if (picked.Chosen()) e.Changed = true;
+    if (Unwinding()) return Unwound();
+    if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again
+    e.R.ItemNames[i].clear();
+    e.R.ItemNames[i] = picked.Name;
+    DrawLine(e.R, n);
+    k = key::NextField;
+  }
+  if (k == key::PreviousField) return {k};  // to the measurement
+  if (NameEmpty(e.R, n) && !Unwinding()) {
+    BlankLine(e.R, n, k, e.Changed);
+    if (Unwinding()) return Unwound();
+    if (NameEmpty(e.R, n)) return {k, Then::Leave};                  // the lines end here
+    if (k == key::NextField) return {k, Then::Stay};                // the next line moved up: its name
+    return {k};
+  }
+  if (k == key::NextField && kind != 'C') {
+    const std::uint8_t answer = LookUpLineName(e.R, n, e.Keys, e.Changed);
+    if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
+    if (Unwinding()) return Unwound();
+    return {key::NextField};
+  }
+  return {k};
+}
 
-    const std::uint8_t k = Unwinding() ? state::UnwindCode : last;
-    if (k == key::NextField) {
-      if (++c > linecolumn::Name) {
-        c = linecolumn::Quantity;
-        ++n;
+// Goes to the column the last command leads to; false when it leaves the
+// lines.
+bool MoveOn(LinesEdit& e) {
+  const std::uint8_t k = Unwinding() ? state::UnwindCode : e.Last;
+  switch (k) {
+    case key::NextField:
+      if (++e.C > linecolumn::Name) {
+        e.C = linecolumn::Quantity;
+        ++e.N;
       }
-    } else if (k == key::PreviousField) {
-      if (--c < linecolumn::Quantity) {
-        if (n > 1) {
-          --n;
-          c = linecolumn::Name;
-        } else {
-          n = FirstEmptyName(r);
-          c = linecolumn::Quantity;
-          if (n == 1) {
-            n = 0;  // out of the lines, to the field before
-            break;
-          }
-        }
+      return true;
+    case key::PreviousField:
+      if (--e.C >= linecolumn::Quantity) return true;
+      if (e.N > 1) {
+        --e.N;
+        e.C = linecolumn::Name;
+        return true;
       }
-    } else if (k == key::RejectConversion) {
+      e.N = FirstEmptyName(e.R);
+      e.C = linecolumn::Quantity;
+      if (e.N != 1) return true;
+      e.N = 0;  // out of the lines, to the field before
+      return false;
+    case key::RejectConversion: {
       // In a quantity: the line just left; in a measurement: this line.
-      if (const std::uint8_t answer =
-              AskLineConversionAgain(r, c == linecolumn::Quantity ? n - 1 : n, keys, changed))
-        last = answer;
-      if (Unwinding()) break;
-      if (c == linecolumn::Measure) c = linecolumn::Name;
-      else c = linecolumn::Quantity;
-    } else if (k == key::EditLineRecord) {
+      const int line = e.C == linecolumn::Quantity ? e.N - 1 : e.N;
+      if (const std::uint8_t answer = AskLineConversionAgain(e.R, line, e.Keys, e.Changed)) e.Last = answer;
+      if (Unwinding()) return false;
+      e.C = e.C == linecolumn::Measure ? linecolumn::Name : linecolumn::Quantity;
+      return true;
+    }
+    case key::EditLineRecord:
       state::StateLetter = 'a';
       state::LastExitKey = state::UnwindCode;
-      break;
-    } else {
-      break;  // any other key leaves the lines with that key
-    }
+      return false;
+    default:
+      return false;  // any other key leaves the lines with that key
   }
-  saved[1] = static_cast<std::int16_t>(std::clamp(n, 1, Lines));
-  saved[2] = static_cast<std::int16_t>(c);
-  return Unwinding() ? state::UnwindCode : last;
+}
+
+}  // namespace
+
+std::uint8_t EditRecipeLines(food::RecipeRecord& r, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
+                             bool& changed) {
+  std::int16_t* saved = RecipePositions();  // field, line and column
+  LinesEdit e{r, exitKeys, changed, std::clamp<int>(saved[1], 1, Lines),
+              std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name), enteredWith};
+  const ui::OfferedKeys offered(e.Keys);
+  if (enteredWith == key::Click) {
+    const int row = std::clamp(ui::MouseRow, 11, 20);
+    e.N = std::clamp((ui::MouseColumn / 40) * 10 + row - 10, 1, Lines);
+    e.C = ClickedColumn(r, e.N, ui::MouseColumn);
+  } else if (enteredWith == key::PreviousField) {
+    e.C = linecolumn::Quantity;
+    e.N = Lines;
+  } else if (enteredWith == key::NextField) {
+    e.C = linecolumn::Quantity;
+    e.N = 1;
+  }
+  if (e.N >= 2 && NameEmpty(r, e.N - 1)) e.N = FirstEmptyName(r);
+  measures::AskConversion = false;
+
+  while (e.N >= 1 && e.N <= Lines) {
+    const ColumnEnd end = e.C == linecolumn::Quantity ? EditQuantity(e)
+                          : e.C == linecolumn::Measure ? EditMeasure(e)
+                                                        : EditName(e);
+    e.Last = end.Command;
+    if (end.Next == Then::Stay) continue;
+    if (end.Next == Then::Leave || !MoveOn(e)) break;
+  }
+  saved[1] = static_cast<std::int16_t>(std::clamp(e.N, 1, Lines));
+  saved[2] = static_cast<std::int16_t>(e.C);
+  return Unwinding() ? state::UnwindCode : e.Last;
 }
 
 }  // namespace editors
