@@ -14,10 +14,12 @@ namespace state {
 // directory, food letters for the file set, reminder letters, ...
 extern char StateLetter;
 
-// The key or command code that ended the last field, prompt or menu.
-// UnwindCode means that the state letter was changed (a hot key, a menu
-// command) and every routine that sees it returns, level by level, to the
-// main loop.  The other codes are ui::key's.
+// The unwind: UnwindCode while the state letter has been changed (a hot key,
+// a menu command, an editor that leaves its file) and every routine returns,
+// level by level, to the main loop, which sets it back to ' ' at each pass.
+// Fields, prompts, questions, lists and menus return the key that ended
+// them; the ones that read the unwind code from the key reader also leave
+// it here, so that the levels above see it through Unwinding().
 extern std::uint8_t LastExitKey;
 constexpr std::uint8_t UnwindCode = 30;
 inline bool Unwinding() { return LastExitKey == UnwindCode; }
