@@ -187,7 +187,10 @@ std::vector<std::string> Directions(const std::vector<std::string>& all, std::ve
       out.insert(out.end(), p.begin(), p.end());
     } else {
       std::string joined;
-      for (const std::string& l : p) joined += (joined.empty() ? "" : " ") + ui::Trim(l);
+      for (const std::string& l : p) {
+        if (!joined.empty()) joined += ' ';
+        joined += ui::Trim(l);
+      }
       Wrap(joined, DirectionWidth, out);
     }
   }
