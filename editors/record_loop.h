@@ -25,15 +25,7 @@
 
 namespace editors {
 
-// One record of any file, as read from its data file.
-union RecordBuffer {
-  food::IngredientRecord Ingredient;
-  food::RecipeRecord Recipe;  // recipes, and meals in recipe form
-  food::MealRecord Meal;
-  food::PlanRecord Plan;
-  food::ReminderRecord Reminder;
-  std::uint8_t Bytes[store::LargestRecordSize];
-};
+using food::RecordBuffer;
 
 // The editor of one file letter and its store steps.
 struct RecordEditor {

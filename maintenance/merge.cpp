@@ -1,6 +1,5 @@
 #include "maintenance/merge.h"
 
-#include <cstring>
 #include <string>
 
 #include "food/file_table.h"
@@ -94,19 +93,18 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
   if (store::StoreOk) {
     message = name + " NOT ADDED; Already in target " + Caption() + " file";
   } else {
-    std::uint8_t record[store::LargestRecordSize] = {};
-    store::ReadRecord(*Merge.Source, recordNumber, record);
+    food::RecordBuffer record;
+    food::ZeroRecord(record);
+    store::ReadRecord(*Merge.Source, recordNumber, &record);
     int n = 0;
-    store::StoreNewRecord(Merge.TargetData, n, record);
+    store::StoreNewRecord(Merge.TargetData, n, &record);
     std::string key = name;
     store::InsertKey(Merge.TargetKey, n, key);
     if (Merge.Letter == 'I') {
       store::KeyFile combo;
       store::OpenKeyFile(combo, ComboKeyName(), 50, false);
       if (store::StoreOk) {
-        food::IngredientRecord ingredient;
-        std::memcpy(&ingredient, record, sizeof ingredient);
-        std::string comboKey = food::SupplierSectionKey(ingredient);
+        std::string comboKey = food::SupplierSectionKey(record.Ingredient);
         store::InsertKey(combo, n, comboKey);
         store::CloseKeyFile(combo);
       }

@@ -16,16 +16,10 @@ struct ListingFiles {
 };
 ListingFiles FilesOf(char letter);
 
-// A record of any food file; meals are read into recipe form.
-union RecordBuffer {
-  food::IngredientRecord Ingredient;
-  food::RecipeRecord Recipe;
-  food::PlanRecord Plan;
-  RecordBuffer() {}
-};
+using food::RecordBuffer;
 
 // Reads record ref of the listed file; false for a number outside the file
-// or a slot that holds no record.
+// or a slot that holds no record.  A meal is read into recipe form.
 bool ReadListed(const ListingFiles& files, int ref, RecordBuffer& buffer);
 std::string RecordName(char letter, const RecordBuffer& buffer);
 

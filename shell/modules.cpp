@@ -40,11 +40,11 @@ namespace {
 void InstallReminderEditor() {
   editors::RecordEditor editor{};
   editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
-  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
+  editor.Edit = [](food::RecordBuffer& record, char, std::string& oldKey) {
     reminders::EditReminder(oldKey, record.Reminder);
   };
-  editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
-  editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
+  editor.Add = [](food::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
+  editor.Update = [](food::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
     reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
   };
   editors::SetRecordEditor(reminders::ReminderFileLetter, editor);
