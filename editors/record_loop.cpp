@@ -80,14 +80,8 @@ std::string PositionText(char letter) {
 
 // The key a record has in the letter's own key file.
 std::string RecordKeyText(char letter, const RecordBuffer& record) {
-  switch (letter) {
-    case 'I': return food::RecordKey(food::IngredientKeyFile, &record);
-    case 'R': return food::RecordKey(food::RecipeKeyFile, &record);
-    case 'M': return food::RecordKey(food::MealKeyFile, &record);
-    case 'P': return food::RecordKey(food::PlanKeyFile, &record);
-    case 'D': return food::RecordKey(food::ReminderKeyFile, &record);
-    default: return "";
-  }
+  const food::LetterFiles files = food::FilesOf(letter);
+  return files.Known() ? food::RecordKey(files.NameKey, &record) : std::string();
 }
 
 void RememberPosition(char letter, const std::string& text) {
@@ -203,7 +197,7 @@ void DeleteFromShoppingList() {
 // Empties SHOPLIST.KEY, so that it holds no entry of a deleted ingredient.
 void EmptyShoppingList() {
   store::KeyFile list;
-  store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   if (store::StoreOk) store::CloseKeyFile(list);
 }
 

@@ -37,6 +37,18 @@ extern store::KeyFile ReminderDateKey;     // REMINDER.KEY
 extern bool ReminderDataOpen;
 extern bool ReminderKeyOpen;
 
+// The global of a file of the table: DataFileOf is null for a key file,
+// KeyFileOf for a data file (and both for FileCount).
+store::DataFile* DataFileOf(FileId id);
+store::KeyFile* KeyFileOf(FileId id);
+// The globals of a file letter's two files (FilesOf); both null for a
+// letter without files.
+struct LetterGlobals {
+  store::DataFile* Data = nullptr;
+  store::KeyFile* NameKey = nullptr;
+};
+LetterGlobals GlobalsOf(char letter);
+
 // One flag per food file (indexed by FileId, INGRED.DAT to PLAN.KEY): set
 // when the file is opened or created, cleared when the set is closed.
 extern bool FileOpen[FoodFileCount];

@@ -257,10 +257,10 @@ void PostPlan(char letter) {
   Shopping.ErrorList.clear();
   CloseList();
   if (Shopping.AddToExisting == 'Y' || reprint)
-    store::OpenKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+    store::OpenKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   if ((Shopping.AddToExisting == 'N' || !Shopping.List.Data.Handle.IsOpen()) && !reprint) {
     CloseList();
-    store::CreateKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+    store::CreateKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   }
   if (!Shopping.List.Data.Handle.IsOpen()) return;
 

@@ -26,7 +26,7 @@ bool& KeyOpen() { return food::ReminderKeyOpen; }
 
 void OpenKey() {
   store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                     ReminderKeyLength, true);
+                     food::ReminderKeyLength, true);
   KeyOpen() = store::StoreOk;
 }
 
@@ -54,7 +54,7 @@ void OpenReminderFiles() {
   if (!store::StoreOk) return;
   DataOpen() = true;
   store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                       ReminderKeyLength, true);
+                       food::ReminderKeyLength, true);
   KeyOpen() = store::StoreOk;
 }
 

@@ -21,11 +21,6 @@
 
 namespace reminders {
 
-// The file names and sizes.
-inline constexpr const char* ReminderDataName = "REMINDER.DAT";
-inline constexpr const char* ReminderKeyName = "REMINDER.KEY";
-constexpr int ReminderKeyLength = 9;
-
 // The state letters of the module: edit, list, play from the menu, play
 // straight to the screen (the command letter Y) and rebuild the key.
 namespace job {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "store/key_file.h"
 
@@ -47,9 +48,9 @@ constexpr int InventoryAlphabetical = 18;
 constexpr char LowFirst = 'L', HighFirst = 'H', FromQuery = 'F';
 constexpr char Summary = 'S', Complete = 'C', Template = 'T';
 
+// A sort key is a sort value and the record's name.
 constexpr int SortValueWidth = 30;
-constexpr int SortKeyLength = 50;
-inline constexpr const char* SortKeyName = "TAVSORT.KEY";
+static_assert(food::SortKeyLength == SortValueWidth + food::NameKeyLength);
 
 // The listing being asked for or written.
 struct ListingState {
