@@ -141,11 +141,9 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
   oldName = name;
 }
 
-namespace {
-
 // Quick Look: the recipe screen drawn whole, of which only what lies inside
 // the box (lines 5 to 23 between its sides) is kept.
-void DrawQuickLook(char letter, int recordNumber) {
+void DrawRecipeQuickLook(char letter, int recordNumber) {
   food::RecipeRecord record;
   if (IsMeal(letter))
     nutrition::ReadMealAsRecipe(recordNumber, record);
@@ -162,6 +160,8 @@ void DrawQuickLook(char letter, int recordNumber) {
     std::memcpy(video + at, drawn.data() + at, 78 * 2);
   }
 }
+
+namespace {
 
 void DrawScreen(char letter) { DrawRecipeLabels(IsMeal(letter) ? MealLetter : RecipeLetter); }
 
@@ -181,12 +181,7 @@ void UpdateMealRecord(RecordBuffer& record, int& recordNumber, std::string& oldN
 
 }  // namespace
 
-void InstallRecipeEditor() {
-  ResetRecipeEditor();
-  SetRecordEditor(RecipeLetter, RecordEditor{DrawScreen, Edit, AddRecipeRecord, UpdateRecipeRecord});
-  SetRecordEditor(MealLetter, RecordEditor{DrawScreen, Edit, AddMealRecord, UpdateMealRecord});
-  food::SetQuickLookScreen(RecipeLetter, [](int n) { DrawQuickLook(RecipeLetter, n); });
-  food::SetQuickLookScreen(MealLetter, [](int n) { DrawQuickLook(MealLetter, n); });
-}
+const RecordEditor RecipeEditorSteps{DrawScreen, Edit, AddRecipeRecord, UpdateRecipeRecord};
+const RecordEditor MealEditorSteps{DrawScreen, Edit, AddMealRecord, UpdateMealRecord};
 
 }  // namespace editors

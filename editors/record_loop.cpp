@@ -298,6 +298,13 @@ void SetRecordEditor(char letter, const RecordEditor& editor) {
   if (i >= 0) Editors[i] = editor;
 }
 
+bool HasRecordEditor(char letter) {
+  const int i = EditorIndex(letter);
+  if (i < 0) return false;
+  const RecordEditor& e = Editors[i];
+  return e.DrawScreen != nullptr && e.Edit != nullptr && e.Add != nullptr && e.Update != nullptr;
+}
+
 void ResetRecordLoop() {
   Loop.Letter = ' ';
   Loop.RecordNumber = 0;
@@ -422,11 +429,6 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
                       100);
       return true;
   }
-}
-
-void InstallRecordLoop() {
-  ResetRecordLoop();
-  food::Jobs.EditFileRecords = EditFileRecords;
 }
 
 }  // namespace editors

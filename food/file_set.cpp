@@ -6,7 +6,6 @@
 #include "food/picker.h"
 #include "food/records.h"
 #include "platform/files.h"
-#include "platform/runtime.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/frame.h"
@@ -351,10 +350,7 @@ char CommentCharacter() {
 
 void InitFileSet() {
   ResetPicker();
-  store::CreateFailureHook = &ReportCreateFailure;
-  store::CommentCharHook = &CommentCharacter;
   state::DisplayNutrition = state::Settings.NutritionYes != 0;
-  platform::ChainExitStep(ExitFileSet);
 }
 
 void ExitFileSet() { CloseFileSet(); }

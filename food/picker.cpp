@@ -481,6 +481,11 @@ void SetQuickLookScreen(char letter, QuickLookScreen screen) {
   if (i >= 0) LookScreens[i] = screen;
 }
 
+bool HasQuickLookScreen(char letter) {
+  const int i = LookIndex(letter);
+  return i >= 0 && LookScreens[i] != nullptr;
+}
+
 std::string PickRecord(char mode, const std::string& name) {
   ui::ShowMessage("Loading choices", "", 0);
   const std::string search = ui::UpperCase(name);

@@ -152,9 +152,5 @@ void PlanDispatcher() {
   state::InPlanEditor = false;
 }
 
-void InstallPlans() {
-  ResetShopping();
-  food::Jobs.PlanDispatcher = PlanDispatcher;
-}
 
 }  // namespace plans

@@ -5,7 +5,6 @@
 
 #include "food/file_set.h"
 #include "food/file_table.h"
-#include "platform/runtime.h"
 #include "reminders/reminders.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -109,7 +108,6 @@ void ReminderDispatcher() {
 void InitReminders() {
   DataOpen() = false;
   KeyOpen() = false;
-  platform::ChainExitStep(ExitReminders);
 }
 
 void ExitReminders() { CloseReminderFiles(); }

@@ -226,10 +226,5 @@ bool StartListing() {
   return true;
 }
 
-void InstallListings() {
-  ui::ListingMenuHook = &ListingMenu;
-  food::Jobs.SortedListing = &ListRecords;
-  Listing.Reset();
-}
 
 }  // namespace reports

@@ -129,7 +129,4 @@ void MakeCandidate(char letter, const void* record, Candidate& candidate);
 // Whether the candidate meets the query described last.
 bool Qualifies(const Candidate& candidate);
 
-// Puts the query menu and the query job into the menus and the file set.
-void InstallQueries();
-
 }  // namespace reports

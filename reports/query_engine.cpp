@@ -450,10 +450,5 @@ bool QueryMenu(int fileNumber) {
   return true;
 }
 
-void InstallQueries() {
-  Query.Reset();
-  ui::QueryMenuHook = &QueryMenu;
-  food::Jobs.RunQuery = &RunQuery;
-}
 
 }  // namespace reports

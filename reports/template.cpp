@@ -366,14 +366,10 @@ void FillTemplate(char letter, const void* record) {
   ui::NutritionOutputActive = false;
 }
 
-void InstallTemplates() {
-  Hooks.ChooseTemplate = &ChooseTemplate;
-  Hooks.LoadTemplate = [](char letter) {
-    if (LoadTemplate(letter) != 0) return false;
-    ui::NoPageBreaks = true;
-    return true;
-  };
-  Hooks.WriteTemplate = &FillTemplate;
+bool LoadTemplateForListing(char letter) {
+  if (LoadTemplate(letter) != 0) return false;
+  ui::NoPageBreaks = true;
+  return true;
 }
 
 }  // namespace reports

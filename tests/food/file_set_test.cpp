@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/check.h"
@@ -276,7 +277,7 @@ TEST_F(FileSet, AMenuLookedAtDuringAQuestionKeepsTheJob) {
   CreateEmptyFoodFiles();
   Erase(food::RecipeDataFile);
   Erase(food::RecipeKeyFile);
-  ui::InstallMenus();
+  shell::WireMenuBar();
   Dispatch('R', R"(F10 Right Esc "Y")");
   ui::PullDownMenuHook = nullptr;
   ASSERT_EQ(JobLog.size(), 1u);

@@ -422,7 +422,7 @@ class ListingMenuTest : public nutritiontest::FoodFilesTest {
     ui::Menu.Entry = 2;
     ui::Menu.Labels[1] = "List records in file   ";
     state::Settings.ListingMenuEntry = 1;
-    reports::InstallListings();
+    reports::Listing.Reset();
   }
 };
 
