@@ -65,8 +65,11 @@ void PrintIngredient(const food::IngredientRecord& record, char mode);
 void DrawIngredientScreen(char mode);
 void DrawIngredientValues(const food::IngredientRecord& record, char mode);
 
-// Plugs the ingredient editor into the record loop ('I' and 'K') and the
-// picker's Quick Look.
-void InstallIngredientEditor();
+// The record loop's steps of the ingredient editor ('I') and of the
+// shopping list ('K'), and the picker's Quick Look of an ingredient; the
+// shell plugs them in.
+extern const RecordEditor IngredientEditorSteps;
+extern const RecordEditor ShoppingListEditorSteps;
+void DrawIngredientQuickLook(int recordNumber);
 
 }  // namespace editors

@@ -196,9 +196,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   return state::Unwinding() ? state::UnwindCode : key::CopyRecord;
 }
 
-namespace {
-
-void DrawQuickLook(int recordNumber) {
+void DrawIngredientQuickLook(int recordNumber) {
   food::IngredientRecord record;
   store::ReadRecord(food::IngredientData, recordNumber, &record);
   // The editor's screen is drawn whole, then only what lies inside the Quick
@@ -214,6 +212,8 @@ void DrawQuickLook(int recordNumber) {
     std::memcpy(video + at, drawn.data() + at, 78 * 2);
   }
 }
+
+namespace {
 
 void DrawScreen(char letter) { DrawIngredientScreen(letter == 'K' ? ShoppingListMode : IngredientMode); }
 
@@ -235,11 +235,7 @@ void UpdateOnList(RecordBuffer& record, int& recordNumber, std::string& oldName)
 
 }  // namespace
 
-void InstallIngredientEditor() {
-  ResetIngredientEditor();
-  SetRecordEditor('I', RecordEditor{DrawScreen, Edit, Add, Update});
-  SetRecordEditor('K', RecordEditor{DrawScreen, Edit, Add, UpdateOnList});
-  food::SetQuickLookScreen('I', DrawQuickLook);
-}
+const RecordEditor IngredientEditorSteps{DrawScreen, Edit, Add, Update};
+const RecordEditor ShoppingListEditorSteps{DrawScreen, Edit, Add, UpdateOnList};
 
 }  // namespace editors

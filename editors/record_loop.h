@@ -8,9 +8,9 @@
 //
 // File letters: 'I' ingredients, 'R' recipes, 'M' meals, 'P' plans,
 // 'D' reminders, 'K' the shopping list (ingredient records reached through
-// SHOPLIST.KEY).  Each file's editor plugs into its letter's slot; a letter
-// without an editor runs only the pending jobs (merge, query) and otherwise
-// returns to the opening screen.
+// SHOPLIST.KEY).  The shell plugs each file's editor into its letter's
+// slot; a letter without an editor runs only the pending jobs (merge,
+// query) and otherwise returns to the opening screen.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,7 @@
 
 namespace editors {
 
-// One record of any file, as read from its data file.
-union RecordBuffer {
-  food::IngredientRecord Ingredient;
-  food::RecipeRecord Recipe;  // recipes, and meals in recipe form
-  food::MealRecord Meal;
-  food::PlanRecord Plan;
-  food::ReminderRecord Reminder;
-  std::uint8_t Bytes[store::LargestRecordSize];
-};
+using food::RecordBuffer;
 
 // The editor of one file letter and its store steps.
 struct RecordEditor {
@@ -54,6 +46,8 @@ struct RecordEditor {
   void (*Update)(RecordBuffer& record, int& recordNumber, std::string& oldName);
 };
 void SetRecordEditor(char letter, const RecordEditor& editor);
+// True when the letter's slot holds all four steps.
+bool HasRecordEditor(char letter);
 
 
 // The exit keys of the record editors.
@@ -95,8 +89,5 @@ enum class NameCheck { Ask, Quietly };
 // Esc when the user abandons the modifications, clear changed.
 bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const std::string& newName,
                      std::uint8_t endedWith, bool& changed, NameCheck how = NameCheck::Ask);
-
-// Plugs the loop into the file set's jobs.
-void InstallRecordLoop();
 
 }  // namespace editors

@@ -40,7 +40,7 @@ bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey ==
 void EditShoppingList() {
   state::StateLetter = EditLetter;
   store::KeyFile list{};
-  store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false);
+  store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   if (!store::StoreOk) {
     ui::ShowMessage("Can't find recent shopping list", "", 10);
     return;
@@ -60,7 +60,7 @@ void EditShoppingList() {
 // The file '$' prints, checked before any output is opened.
 bool ShoppingListThere() {
   store::KeyFile list{};
-  store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false);
+  store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   if (!store::StoreOk) return false;
   store::CloseKeyFile(list);
   return true;
@@ -152,9 +152,5 @@ void PlanDispatcher() {
   state::InPlanEditor = false;
 }
 
-void InstallPlans() {
-  ResetShopping();
-  food::Jobs.PlanDispatcher = PlanDispatcher;
-}
 
 }  // namespace plans

@@ -95,7 +95,7 @@ std::uint8_t EditDate(food::ReminderRecord& record, int f, Session& s, std::uint
                                         enteredWith);
   if (end.Changed) s.Changed = true;
   // A date is always two characters: 3 is 03, nothing is 00.
-  while (text.size() < 2) text.insert(0, "0");
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
   DateText(record, f) = text;
   ShowReminder(record);
   return end.Key;

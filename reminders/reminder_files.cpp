@@ -5,7 +5,6 @@
 
 #include "food/file_set.h"
 #include "food/file_table.h"
-#include "platform/runtime.h"
 #include "reminders/reminders.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -26,7 +25,7 @@ bool& KeyOpen() { return food::ReminderKeyOpen; }
 
 void OpenKey() {
   store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                     ReminderKeyLength, true);
+                     food::ReminderKeyLength, true);
   KeyOpen() = store::StoreOk;
 }
 
@@ -54,7 +53,7 @@ void OpenReminderFiles() {
   if (!store::StoreOk) return;
   DataOpen() = true;
   store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                       ReminderKeyLength, true);
+                       food::ReminderKeyLength, true);
   KeyOpen() = store::StoreOk;
 }
 
@@ -109,7 +108,6 @@ void ReminderDispatcher() {
 void InitReminders() {
   DataOpen() = false;
   KeyOpen() = false;
-  platform::ChainExitStep(ExitReminders);
 }
 
 void ExitReminders() { CloseReminderFiles(); }

@@ -104,12 +104,12 @@ std::string SortValue(char letter, const void* record) {
 }
 
 bool BuildSortKeys() {
-  ListingFiles files = FilesOf(Listing.Letter);
+  food::LetterGlobals files = food::GlobalsOf(Listing.Letter);
   const bool fromQuery = OrderOfListing() == FromQuery;
   bool ok = true;
   if (fromQuery && !OpenQueryFile()) ok = false;
   if (ok) {
-    store::CreateKeyFile(Listing.SortFile, SortKeyName, SortKeyLength, false);
+    store::CreateKeyFile(Listing.SortFile, food::SortKeyFile, food::SortKeyLength, false);
     ok = store::StoreOk;
     Listing.SortOpen = ok;
   }

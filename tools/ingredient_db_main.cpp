@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/files.h"
@@ -1404,11 +1405,13 @@ bool WriteDatabase(const std::vector<food::IngredientRecord>& records, const std
   store::InitPagePool();
   store::DataFile data;
   store::KeyFile names, shopping;
-  store::CreateDataFile(data, base + "INGRED.DAT", static_cast<int>(sizeof(food::IngredientRecord)));
+  store::CreateDataFile(data, food::FilePath(food::IngredientDataFile, base),
+                        static_cast<int>(sizeof(food::IngredientRecord)));
   if (!store::StoreOk) return false;
-  store::CreateKeyFile(names, base + "INGRED.KEY", 20, false);
+  store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile, base), food::NameKeyLength, false);
   if (!store::StoreOk) return false;
-  store::CreateKeyFile(shopping, base + "INGOVER.KEY", 50, false);
+  store::CreateKeyFile(shopping, food::FilePath(food::SupplierSectionKeyFile, base),
+                       food::SupplierSectionKeyLength, false);
   if (!store::StoreOk) return false;
   bool ok = true;
   for (const food::IngredientRecord& r : records) {
@@ -1546,8 +1549,9 @@ int main(int argc, char** argv) {
     if (!WriteDatabase(records, argv[i + 1])) {
       // No half-written database is left to look finished.
       const std::string dir = argv[i + 1];
-      for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
-        platform::EraseFile(dir + "/" + f);
+      for (food::FileId f : {food::IngredientDataFile, food::IngredientKeyFile,
+                             food::SupplierSectionKeyFile}) {
+        platform::EraseFile(dir + "/" + food::FileTable[f].Name);
         platform::TakeIoResult();
       }
       std::fprintf(stderr, "ingredient_db: writing %s failed\n", argv[i + 1]);

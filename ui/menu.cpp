@@ -541,9 +541,5 @@ void RunMenuCommand() {
   }
 }
 
-void InstallMenus() {
-  PullDownMenuHook = &PullDownMenu;
-  state::SetAllowanceName();
-}
 
 }  // namespace ui

@@ -51,7 +51,7 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
 
   static Names Kept(char letter) {
     store::KeyFile file;
-    store::OpenKeyFile(file, food::FileKindName(letter, 'Q'), reports::QueryKeyLength, false);
+    store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false);
     if (!store::StoreOk) return {"<no result file>"};
     Names names;
     for (;;) {

@@ -76,7 +76,7 @@ class QueryTest : public nutritiontest::FoodFilesTest {
   // The names kept in the file's result.
   static Names Kept(char letter) {
     store::KeyFile file;
-    store::OpenKeyFile(file, food::FileKindName(letter, 'Q'), reports::QueryKeyLength, false);
+    store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false);
     if (!store::StoreOk) return {"<no result file>"};
     Names names;
     for (;;) {
@@ -200,7 +200,7 @@ TEST_F(QueryTest, SubtractLooksOnlyAtThePreviousResult) {
       Run('I', reports::SubtractQuery, [](reports::QueryState& q) { q.Record.Sodium = "500"; });
   EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"})) << "SALT is outside the previous result";
   EXPECT_EQ(lines[1], "                   (records qualifying from previous query) and");
-  EXPECT_TRUE(platform::FileExists(reports::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
+  EXPECT_TRUE(platform::FileExists(food::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
   // With OR the previous result is still the only source.
   Run('I', reports::SubtractQuery, [](reports::QueryState& q) {
     q.Record.Sodium = "50";
