@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editors/line_columns.h"
 #include "editors/plan_editor.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -76,24 +77,12 @@ const char* FileWord(char kind) {
   }
 }
 
-// The conversion value of item n found (or asked, in a field ending on
-// keys): the plan changes with it, and a multiplier shown can be rejected
-// with Ctrl-R from then on.
-measures::LineConversionEnd ConvertItem(food::PlanRecord& plan, int n, const std::string& measure,
-                                        ui::KeySet& keys, bool& changed) {
-  const measures::LineConversionEnd end = measures::LineConversion(
-      plan.ItemNames[n - 1].str(), measure, plan.ConversionTexts[n - 1], true, keys);
-  if (end.Changed) changed = true;
-  if (end.Rejectable) keys.set(key::RejectConversion);
-  return end;
-}
-
 // Ctrl-R: the conversion of item n asked again.  Returns the key that ended
 // the question (0 when none was asked).
 std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
   if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != 'I') return 0;
   measures::AskConversion = true;
-  return ConvertItem(plan, n, plan.Measures[n - 1].str(), keys, changed).Answer;
+  return ConvertLine(plan, n, plan.Measures[n - 1].str(), keys, changed).Answer;
 }
 
 // Enter on a name: the recipe or meal looked up, the ingredient's conversion
@@ -111,7 +100,7 @@ std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, boo
       return answer;
     }
   } else {
-    answer = ConvertItem(plan, n, plan.Measures[i].str(), keys, changed).Answer;
+    answer = ConvertLine(plan, n, plan.Measures[i].str(), keys, changed).Answer;
     if (answer == key::Quit) return answer;
     if (Unwinding() || nutrition::FindFoodRecord('I', name) != 0) return answer;
   }
@@ -142,15 +131,6 @@ struct ItemsEdit {
   std::uint8_t Last;
 };
 
-// What a column hands back: the command it ended with, and whether the
-// items move on by it, go on at the column that stands now (the same one,
-// unless the column moved on itself), or end with it.
-enum class Then { Move, Stay, Leave };
-struct ColumnEnd {
-  std::uint8_t Command;
-  Then Next = Then::Move;
-};
-
 ColumnEnd EditQuantity(ItemsEdit& e) {
   const int n = e.N;
   const std::uint8_t k = EditItemText(e.Plan.Quantities[n - 1], PlanItemColumn(n), n, ui::NumberChars(),
@@ -170,7 +150,7 @@ ColumnEnd EditMeasure(ItemsEdit& e) {
   if (Unwinding()) return {k};
   if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
     // Esc at the conversion question goes on to the name.
-    if (ConvertItem(plan, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
+    if (ConvertLine(plan, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
   } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
     ui::ShowMessage("Not a standard measurement", "", 10);
   }
@@ -189,7 +169,7 @@ ColumnEnd EditName(ItemsEdit& e) {
   if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
   if (k == key::RejectConversion) {
     AskConversionAgain(plan, n, e.Keys, e.Changed);
-    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+    if (Unwinding()) return Unwound();
     // On to the quantity of the next item.
     e.C = itemcolumn::Quantity;
     ++e.N;
@@ -198,7 +178,7 @@ ColumnEnd EditName(ItemsEdit& e) {
   if (k == key::GetList) {
     const food::Picked picked = food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
     if (picked.Chosen()) e.Changed = true;
-    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+    if (Unwinding()) return Unwound();
     if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again
     plan.ItemNames[i].clear();
     plan.ItemNames[i] = picked.Name;
@@ -209,7 +189,7 @@ ColumnEnd EditName(ItemsEdit& e) {
   if (k == key::NextField) {
     const std::uint8_t answer = LookUpItemName(plan, n, e.Keys, e.Changed);
     if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
-    if (Unwinding()) return {state::UnwindCode, Then::Leave};
+    if (Unwinding()) return Unwound();
   }
   return {k};
 }
@@ -240,8 +220,7 @@ bool MoveOn(ItemsEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      state::StateLetter = 'a';
-      state::LastExitKey = state::UnwindCode;
+      OpenLineRecord();
       return false;
     default:
       return false;  // any other key leaves the items with that key

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editors/line_columns.h"
 #include "editors/recipe_editor.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -75,18 +76,6 @@ std::uint8_t EditLineText(platform::ShortString<N>& text, int column, int n, con
   text = s;
   if (end.Changed) changed = true;
   return end.Key;
-}
-
-// The conversion value of line n found (or asked, in a field ending on
-// keys): the record changes with it, and a multiplier shown can be rejected
-// with Ctrl-R from then on.
-measures::LineConversionEnd ConvertLine(food::RecipeRecord& r, int n, const std::string& measure,
-                                        ui::KeySet& keys, bool& changed) {
-  const measures::LineConversionEnd end =
-      measures::LineConversion(r.ItemNames[n - 1].str(), measure, r.ConversionTexts[n - 1], true, keys);
-  if (end.Changed) changed = true;
-  if (end.Rejectable) keys.set(key::RejectConversion);
-  return end;
 }
 
 // What Ctrl-G lists on a line and the hint for it.
@@ -213,17 +202,6 @@ struct LinesEdit {
   std::uint8_t Last;
 };
 
-// What a column hands back: the command it ended with, and whether the
-// lines move on by it, go on at the column that stands now (the same one,
-// unless the column moved on itself), or end with it.
-enum class Then { Move, Stay, Leave };
-struct ColumnEnd {
-  std::uint8_t Command;
-  Then Next = Then::Move;
-};
-
-ColumnEnd Unwound() { return {state::UnwindCode, Then::Leave}; }
-
 ColumnEnd EditQuantity(LinesEdit& e) {
   if (e.N >= 2 && NameEmpty(e.R, e.N - 1)) e.N = FirstEmptyName(e.R);
   const int n = e.N;
@@ -337,8 +315,7 @@ bool MoveOn(LinesEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      state::StateLetter = 'a';
-      state::LastExitKey = state::UnwindCode;
+      OpenLineRecord();
       return false;
     default:
       return false;  // any other key leaves the lines with that key
