@@ -35,8 +35,7 @@ void ReportKeyRefused(const std::string& name) {
 
 void AddRecordKeys(const food::IngredientRecord& record, int n) {
   std::string name = record.Name.str();
-  store::InsertKey(food::IngredientNameKey, n, name);
-  if (!store::StoreOk) ReportKeyRefused(record.Name.str());
+  if (!store::InsertKey(food::IngredientNameKey, n, name)) ReportKeyRefused(record.Name.str());
   std::string combo = food::SupplierSectionKey(record);
   store::InsertKey(food::IngredientComboKey, n, combo);
 }
@@ -83,15 +82,14 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     std::string old = oldName;
     store::RemoveKey(food::IngredientNameKey, recordNumber, old);
     std::string fresh = name;
-    store::InsertKey(food::IngredientNameKey, recordNumber, fresh);
-    if (!store::StoreOk) ReportKeyRefused(name);
+    if (!store::InsertKey(food::IngredientNameKey, recordNumber, fresh)) ReportKeyRefused(name);
     food::MarkPickerListsStale();
   }
   food::ReopenFiles('I');
   oldName = name;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(food::IngredientNameKey, ref, at);
+  (void)store::SeekKey(food::IngredientNameKey, ref, at);  // the position only
   ui::ShowMessage(name + " updated in ingredient file", "", 0);
 }
 
@@ -182,8 +180,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
   if (!Loop.FindText.empty() && state::LastExitKey != state::UnwindCode) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(food::IngredientNameKey, ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(food::IngredientNameKey, ref, name)) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;
@@ -197,7 +194,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
   if (!oldName.empty()) {
     int ref = 0;
     std::string name = oldName;
-    store::LookUpKey(food::IngredientNameKey, ref, name);
+    (void)store::LookUpKey(food::IngredientNameKey, ref, name);  // back onto it
   }
   if (state::LastExitKey != state::UnwindCode) state::LastExitKey = key::CopyRecord;
 }

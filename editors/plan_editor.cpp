@@ -73,7 +73,7 @@ void PositionOn(const std::string& name) {
   if (name.empty()) return;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(food::PlanNameKey, ref, at);
+  (void)store::SeekKey(food::PlanNameKey, ref, at);  // the position only
 }
 
 void Redraw(const food::PlanRecord& plan) {
@@ -167,8 +167,7 @@ void CopyCommand(food::PlanRecord& plan) {
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(food::PlanNameKey, ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(food::PlanNameKey, ref, name)) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;
@@ -294,8 +293,7 @@ void AddPlan(food::PlanRecord& plan) {
   int n = 0;
   store::StoreNewRecord(food::PlanData, n, &plan);
   std::string name = plan.Name.str();
-  store::InsertKey(food::PlanNameKey, n, name);
-  if (!store::StoreOk) ReportKeyRefused(plan.Name.str());
+  if (!store::InsertKey(food::PlanNameKey, n, name)) ReportKeyRefused(plan.Name.str());
   food::ReopenFiles('P');
   ui::ShowMessage(plan.Name.str() + " added to Plan file", "", 0);
 }
@@ -308,8 +306,7 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
     std::string old = oldName;
     store::RemoveKey(food::PlanNameKey, recordNumber, old);
     std::string fresh = name;
-    store::InsertKey(food::PlanNameKey, recordNumber, fresh);
-    if (!store::StoreOk) ReportKeyRefused(name);
+    if (!store::InsertKey(food::PlanNameKey, recordNumber, fresh)) ReportKeyRefused(name);
   }
   food::ReopenFiles('P');
   ui::ShowMessage(name + " updated in Plan file", "", 0);

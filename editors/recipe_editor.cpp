@@ -65,7 +65,7 @@ void PositionOn(char letter, const std::string& name) {
   if (name.empty()) return;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(NameKey(letter), ref, at);
+  (void)store::SeekKey(NameKey(letter), ref, at);  // the position only
 }
 
 // After an output or a window over the screen: the whole screen again (the
@@ -177,8 +177,7 @@ void CopyCommand(food::RecipeRecord& record, char letter) {
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(NameKey(letter), ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(NameKey(letter), ref, name)) {
       const platform::ShortString<20> kept = record.Name;
       if (IsMeal(letter))
         nutrition::ReadMealAsRecipe(ref, record);

@@ -52,10 +52,8 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
   Merge.Directory = platform::WithSeparator(state::Settings.LastDirectory.str());
   const int recordSize = food::FileTable[DataFileOf(letter)].RecordSize;
 
-  store::OpenDataFile(Merge.TargetData, TargetName(".DAT"), recordSize);
-  if (store::StoreOk) {
-    store::OpenKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false);
-    if (!store::StoreOk) {
+  if (store::OpenDataFile(Merge.TargetData, TargetName(".DAT"), recordSize)) {
+    if (!store::OpenKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false)) {
       store::CloseDataFile(Merge.TargetData);
       ui::ShowMessage("Unable to locate " + TargetName(".KEY"), "", 10);
       return false;
@@ -64,17 +62,14 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
     if (ui::AskChoice("Unable to locate " + TargetName(".DAT") + ", create empty one", 'Y',
                       "MERGING DATA FILES") != 'Y')
       return false;
-    store::CreateDataFile(Merge.TargetData, TargetName(".DAT"), recordSize);
-    if (!store::StoreOk) return false;
-    store::CreateKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false);
-    if (!store::StoreOk) {
+    if (!store::CreateDataFile(Merge.TargetData, TargetName(".DAT"), recordSize)) return false;
+    if (!store::CreateKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false)) {
       store::CloseDataFile(Merge.TargetData);
       return false;
     }
     if (letter == 'I') {
       store::KeyFile combo;
-      store::CreateKeyFile(combo, ComboKeyName(), 50, false);
-      if (store::StoreOk) store::CloseKeyFile(combo);
+      if (store::CreateKeyFile(combo, ComboKeyName(), 50, false)) store::CloseKeyFile(combo);
     }
   }
   Merge.SourceRecords = store::LiveRecords(source);
@@ -89,9 +84,8 @@ void CloseMergeTarget() {
 bool MergeRecord(const std::string& name, int recordNumber, std::string& message) {
   int ref = 0;
   std::string lookedUp = name;
-  store::LookUpKey(Merge.TargetKey, ref, lookedUp);
   bool added = false;
-  if (store::StoreOk) {
+  if (store::LookUpKey(Merge.TargetKey, ref, lookedUp)) {
     message = name + " NOT ADDED; Already in target " + Caption() + " file";
   } else {
     std::uint8_t record[store::LargestRecordSize] = {};
@@ -102,8 +96,7 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
     store::InsertKey(Merge.TargetKey, n, key);
     if (Merge.Letter == 'I') {
       store::KeyFile combo;
-      store::OpenKeyFile(combo, ComboKeyName(), 50, false);
-      if (store::StoreOk) {
+      if (store::OpenKeyFile(combo, ComboKeyName(), 50, false)) {
         food::IngredientRecord ingredient;
         std::memcpy(&ingredient, record, sizeof ingredient);
         std::string comboKey = food::SupplierSectionKey(ingredient);
@@ -129,17 +122,15 @@ void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) 
   store::ResetKeyPosition(keyFile);
   int ref = 0;
   std::string name;
-  store::NextEntry(keyFile, ref, name);
-  while (store::StoreOk) {
+  bool more = store::NextEntry(keyFile, ref, name);
+  while (more) {
     ++done;
     ui::ShowProgress("Merging", done, Merge.SourceRecords);
     std::string message;
     if (MergeRecord(name, ref, message)) ++added;
     ui::WriteLineToOutput(message + ".");
-    store::NextEntry(keyFile, ref, name);
-    const bool more = store::StoreOk;
+    more = store::NextEntry(keyFile, ref, name);
     if (ui::PollKey("Merging Data Files") == 'E') break;
-    store::StoreOk = more;
   }
   CloseMergeTarget();
   ui::WriteLineToOutput();

@@ -61,8 +61,7 @@ int FindFoodRecord(char letter, const std::string& name) {
   if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
   std::string key = name;
   int ref = 0;
-  store::LookUpKey(*keyFile, ref, key);
-  return store::StoreOk ? ref : 0;
+  return store::LookUpKey(*keyFile, ref, key) ? ref : 0;
 }
 
 void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {

@@ -139,7 +139,7 @@ int ClickedField(int line, int column) {
 void SeekFrom(const std::string& k) {
   int ref = 0;
   std::string found = k;
-  store::SeekKey(food::ReminderDateKey, ref, found);
+  (void)store::SeekKey(food::ReminderDateKey, ref, found);  // the position only
 }
 
 }  // namespace

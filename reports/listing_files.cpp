@@ -50,8 +50,7 @@ char OrderOfListing() {
 
 bool OpenQueryFile() {
   const std::string name = food::FileKindName(Listing.Letter, 'Q');
-  store::OpenKeyFile(Listing.QueryFile, name, 20, false);
-  if (!store::StoreOk) {
+  if (!store::OpenKeyFile(Listing.QueryFile, name, 20, false)) {
     ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
     return false;
   }
@@ -65,8 +64,7 @@ long CountEntries(store::KeyFile& file) {
   for (;;) {
     int ref = 0;
     std::string key;
-    store::NextEntry(file, ref, key);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(file, ref, key)) break;
     ++n;
   }
   store::ResetKeyPosition(file);
@@ -76,7 +74,7 @@ long CountEntries(store::KeyFile& file) {
 void RestorePosition(store::KeyFile& file, const std::string& key) {
   std::string k = key;
   int ref = 0;
-  store::ExactSearch(file, ref, k);
+  (void)store::ExactSearch(file, ref, k);  // the position only
 }
 
 void CloseListingFiles() {

@@ -205,8 +205,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
   const std::string result = food::FileKindName(Query.Letter, 'Q');
   source = &ownKey;
   if (Query.Mode == AddQuery) {
-    store::OpenKeyFile(Query.ResultFile, result, QueryKeyLength, false);
-    Query.ResultOpen = store::StoreOk;
+    Query.ResultOpen = store::OpenKeyFile(Query.ResultFile, result, QueryKeyLength, false);
     return Query.ResultOpen;
   }
   if (Query.Mode == SubtractQuery) {
@@ -216,8 +215,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
       ui::CheckIO('Y');
       return false;
     }
-    store::OpenKeyFile(Query.WorkFile, QueryWorkFile, QueryKeyLength, false);
-    Query.WorkOpen = store::StoreOk;
+    Query.WorkOpen = store::OpenKeyFile(Query.WorkFile, QueryWorkFile, QueryKeyLength, false);
     if (!Query.WorkOpen) {
       platform::RenameFile(QueryWorkFile, result);
       platform::TakeIoResult();
@@ -225,8 +223,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
     }
     source = &Query.WorkFile;
   }
-  store::CreateKeyFile(Query.ResultFile, result, QueryKeyLength, false);
-  Query.ResultOpen = store::StoreOk;
+  Query.ResultOpen = store::CreateKeyFile(Query.ResultFile, result, QueryKeyLength, false);
   if (!Query.ResultOpen && Query.WorkOpen) {
     store::CloseKeyFile(Query.WorkFile);
     Query.WorkOpen = false;
@@ -260,8 +257,7 @@ void Search(store::KeyFile& source, const ListingFiles& files, bool restoreWalk)
   for (;;) {
     int ref = 0;
     std::string name;
-    store::NextEntry(source, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(source, ref, name)) break;
     ++done;
     ui::ShowProgress("Searching", done, total);
     if (ReadListed(files, ref, buffer)) {
@@ -412,8 +408,7 @@ void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
   for (;;) {
     int ref = 0;
     std::string name;
-    store::NextEntry(Query.ResultFile, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(Query.ResultFile, ref, name)) break;
     ui::WriteLineToOutput(std::string(8, ' ') + name);
     ++count;
     if (ui::PollKey("QUERY") == 'E') break;

@@ -104,22 +104,26 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
   return true;
 }
 
-bool Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int depth) {
+enum class Placing : std::uint8_t {
+  Placed,   // the key is in, nothing goes up
+  GoesUp,   // the key is in, and `up` goes into the page above
+  Present,  // the key was there already; nothing changed
+};
+
+Placing Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int depth) {
   if (r == 0) {
     up = MakeItem(ref, 0, key);
-    return true;
+    return Placing::GoesUp;
   }
   CheckDepth(file, r, depth);
   int b = GetPage(file, r);
   PageSearch s = SearchPage(file, PageOf(b), key, ref);
-  if (s.Found) {
-    StoreOk = false;
-    return false;
-  }
+  if (s.Found) return Placing::Present;
   int child = ChildAt(PageOf(b), s.Hi);
   KeyItem u;
-  if (!Place(file, child, key, ref, u, depth + 1)) return false;
-  return InsertItem(file, r, s.Hi, u, up);
+  Placing below = Place(file, child, key, ref, u, depth + 1);
+  if (below != Placing::GoesUp) return below;
+  return InsertItem(file, r, s.Hi, u, up) ? Placing::GoesUp : Placing::Placed;
 }
 
 // --- removal -----------------------------------------------------------
@@ -231,11 +235,16 @@ bool TakePredecessor(KeyFile& file, int p, int r, int k, int depth) {
   return underflow;
 }
 
-bool Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
-  if (r == 0) {
-    StoreOk = false;
-    return false;
-  }
+enum class Removing : std::uint8_t {
+  Removed,  // the key is out and the page keeps MinPageItems items or more
+  Short,    // the key is out and the page has fallen below MinPageItems
+  Missing,  // the key was not there; nothing changed
+};
+
+Removing ShortIf(bool underflow) { return underflow ? Removing::Short : Removing::Removed; }
+
+Removing Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
+  if (r == 0) return Removing::Missing;
   CheckDepth(file, r, depth);
   int b = GetPage(file, r);
   PageSearch s = SearchPage(file, PageOf(b), key, ref);
@@ -244,13 +253,14 @@ bool Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
     if (q == 0) {
       DropItem(PageOf(b), s.K);
       MarkDirty(b);
-      return PageOf(b).ItemCount < MinPageItems;
+      return ShortIf(PageOf(b).ItemCount < MinPageItems);
     }
-    if (!TakePredecessor(file, q, r, s.K, depth + 1)) return false;
-    return Rebalance(file, r, q, s.Hi);
+    if (!TakePredecessor(file, q, r, s.K, depth + 1)) return Removing::Removed;
+    return ShortIf(Rebalance(file, r, q, s.Hi));
   }
-  if (!Remove(file, q, key, ref, depth + 1)) return false;
-  return Rebalance(file, r, q, s.Hi);
+  Removing below = Remove(file, q, key, ref, depth + 1);
+  if (below != Removing::Short) return below;
+  return ShortIf(Rebalance(file, r, q, s.Hi));
 }
 
 PathEntry& Top(KeyFile& file) { return file.Path[file.PathDepth]; }
@@ -270,9 +280,7 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
 }  // namespace
 
 void InitRecordStore() {
-  StoreOk = false;
   LastIoError = 0;
-  OldIngredientFile = false;
   InitPagePool();
 }
 
@@ -286,21 +294,25 @@ void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
 }
 }  // namespace
 
-void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+bool CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
   // A key length out of range gives a slot size the data file refuses.
-  CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  const bool created =
+      CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
   SetUpKeyFile(file, keyLength, allowDuplicates);
   file.Root = 0;
+  return created;
 }
 
-void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+bool OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
-  OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  const bool opened =
+      OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
   SetUpKeyFile(file, keyLength, allowDuplicates);
   file.Root = file.Data.RootPage;
+  return opened;
 }
 
 void CloseKeyFile(KeyFile& file) {
@@ -310,11 +322,11 @@ void CloseKeyFile(KeyFile& file) {
   CloseDataFile(file.Data);
 }
 
-void InsertKey(KeyFile& file, int recordRef, std::string& key) {
+bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = true;
   KeyItem up;
-  if (Place(file, file.Root, key, recordRef, up, 1)) {
+  const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
+  if (placing == Placing::GoesUp) {
     int b = NewPage(file);
     KeyPage& page = PageOf(b);
     page.ItemCount = 1;
@@ -324,12 +336,13 @@ void InsertKey(KeyFile& file, int recordRef, std::string& key) {
     file.Root = PageNumberOf(b);
   }
   file.PathDepth = 0;
+  return placing != Placing::Present;
 }
 
-void RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = true;
-  if (Remove(file, file.Root, key, recordRef, 1)) {
+  const Removing removing = Remove(file, file.Root, key, recordRef, 1);
+  if (removing == Removing::Short) {
     int b = GetPage(file, file.Root);
     if (PageOf(b).ItemCount == 0) {
       file.Root = PageOf(b).LeftChild;
@@ -337,51 +350,53 @@ void RemoveKey(KeyFile& file, int recordRef, std::string& key) {
     }
   }
   file.PathDepth = 0;
+  return removing != Removing::Missing;
 }
 
-void ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
+bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = false;
+  bool found = false;
   file.PathDepth = 0;
   int r = file.Root;
-  while (r != 0 && !StoreOk) {
+  while (r != 0 && !found) {
     Push(file, r, 0);
     int b = GetPage(file, r);
     PageSearch s = SearchPage(file, PageOf(b), key, 0);
     if (s.Found) {
       recordRef = Item(PageOf(b), s.K).RecordRef;
       s.Hi = s.K;
-      StoreOk = true;
+      found = true;
     }
     r = ChildAt(PageOf(b), s.Hi);
     Top(file).Index = static_cast<std::int16_t>(s.Hi);
   }
-  if (!StoreOk) {
+  if (!found) {
     while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
     if (file.PathDepth > 0 && Top(file).Index == 0) file.PathDepth = 0;
   }
+  return found;
 }
 
-void LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
+bool LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
   const char comment = CommentCharHook != nullptr ? CommentCharHook() : ' ';
   if (comment != ' ' && comment != '\0') {
     std::size_t at = key.find(comment);
     if (at != std::string::npos) key.resize(at);
   }
-  ExactSearch(file, recordRef, key);
-  if (!StoreOk && file.AllowDuplicates) {
-    std::string wanted = key;
-    NextEntry(file, recordRef, key);
-    StoreOk = StoreOk && key == wanted;
-  }
+  if (ExactSearch(file, recordRef, key)) return true;
+  if (!file.AllowDuplicates) return false;
+  // ExactSearch finds no entry of a file with duplicates (it looks for
+  // record number 0); the first entry after that place is the one, when it
+  // has the key.
+  std::string wanted = key;
+  return NextEntry(file, recordRef, key) && key == wanted;
 }
 
-void SeekKey(KeyFile& file, int& recordRef, std::string& key) {
-  ExactSearch(file, recordRef, key);
-  if (!StoreOk) NextEntry(file, recordRef, key);
+bool SeekKey(KeyFile& file, int& recordRef, std::string& key) {
+  return ExactSearch(file, recordRef, key) || NextEntry(file, recordRef, key);
 }
 
-void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
+bool NextEntry(KeyFile& file, int& recordRef, std::string& key) {
   int r;
   if (file.PathDepth == 0) {
     r = file.Root;
@@ -395,10 +410,7 @@ void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
     Push(file, r, 0);
     r = PageOf(GetPage(file, r)).LeftChild;
   }
-  if (file.PathDepth == 0) {
-    StoreOk = false;
-    return;
-  }
+  if (file.PathDepth == 0) return false;
   int b = GetPage(file, Top(file).Page);
   while (file.PathDepth > 1 && Top(file).Index >= PageOf(b).ItemCount) {
     --file.PathDepth;
@@ -410,10 +422,10 @@ void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
   } else {
     file.PathDepth = 0;
   }
-  StoreOk = file.PathDepth != 0;
+  return file.PathDepth != 0;
 }
 
-void PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
+bool PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
   int r;
   if (file.PathDepth == 0) {
     r = file.Root;
@@ -438,7 +450,7 @@ void PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
       ReturnEntry(file, GetPage(file, Top(file).Page), recordRef, key);
     }
   }
-  StoreOk = file.PathDepth != 0;
+  return file.PathDepth != 0;
 }
 
 void ResetKeyPosition(KeyFile& file) { file.PathDepth = 0; }

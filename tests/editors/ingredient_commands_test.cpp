@@ -33,9 +33,9 @@ class IngredientCommands : public ::testing::Test {
     editors::ResetRecordLoop();
     editors::InstallIngredientEditor();  // and resets the editor's state
     measures::ClearConversionTable();
-    store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423);
-    store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
-    store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false);
+    ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false));
     for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
                             food::SupplierSectionKeyFile})
       food::FileOpen[id] = true;
@@ -177,15 +177,14 @@ TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
   int ref = 0;
   std::string name = "NEW THING";
-  store::LookUpKey(food::IngredientNameKey, ref, name);
-  EXPECT_TRUE(store::StoreOk);
+  EXPECT_TRUE(store::LookUpKey(food::IngredientNameKey, ref, name));
   EXPECT_EQ(state::Settings.LastFindNameIngredient.str(), "NEW THING");
   EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   store::KeyFile list;
-  store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  ASSERT_TRUE(store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false));
   for (int n : {numbers_[0], numbers_[2]}) {
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, n, &r);

@@ -58,7 +58,7 @@ class PlanProgram : public ::testing::Test {
     for (const KeyFileEntry& e : KeyFileEntries("PLAN.KEY", 20)) {
       if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
       store::DataFile data;
-      store::OpenDataFile(data, "PLAN.DAT", sizeof p);
+      EXPECT_TRUE(store::OpenDataFile(data, "PLAN.DAT", sizeof p));
       store::ReadRecord(data, e.Record, &p);
       store::CloseDataFile(data);
     }
@@ -131,7 +131,7 @@ TEST_F(PlanProgram, AHotKeyInTheShoppingListLeavesWithoutTheQuestion) {
 
 TEST_F(PlanProgram, AnEmptyShoppingListSaysSoInThePlanEditor) {
   store::KeyFile list;
-  store::CreateKeyFile(list, (dir_.path() / "SHOPLIST.KEY").string(), 50, false);
+  ASSERT_TRUE(store::CreateKeyFile(list, (dir_.path() / "SHOPLIST.KEY").string(), 50, false));
   store::CloseKeyFile(list);
   // Delete Ingredients from List on a list without entries.
   auto run = Run(PlannerEntry(6) + "dump Alt-X");
@@ -178,7 +178,7 @@ TEST_F(PlanProgram, MultiplyScalesEveryItemAndAllServingsBecomeANumber) {
   food::RecipeRecord brunch;
   for (const KeyFileEntry& e : KeyFileEntries("MEAL.KEY", 20)) {
     if (e.Key != "Sunday Brunch") continue;
-    store::OpenDataFile(data, "MEAL.DAT", sizeof(food::MealRecord));
+    ASSERT_TRUE(store::OpenDataFile(data, "MEAL.DAT", sizeof(food::MealRecord)));
     store::ReadRecord(data, e.Record, &brunch);
     store::CloseDataFile(data);
   }
