@@ -74,7 +74,9 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
     MarkDirty(a);
     return false;
   }
-  // A is the most recently used buffer, so the new page never takes it.
+  // A is the most recently used buffer, so the new page never takes it.  The
+  // full page and u are PageItems + 1 items: the first MinPageItems stay in
+  // A, the middle one goes up, the last MinPageItems go to the new page B.
   int b = NewPage(file);
   KeyPage& B = PageOf(b);
   KeyItem goingUp;
@@ -82,17 +84,17 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
     if (hi == MinPageItems) {
       goingUp = u;
     } else {
-      goingUp = Item(A, 8);
-      MoveItems(A, hi + 2, A, hi + 1, 7 - hi);
+      goingUp = Item(A, MinPageItems);
+      MoveItems(A, hi + 2, A, hi + 1, MinPageItems - 1 - hi);
       Item(A, hi + 1) = u;
     }
-    MoveItems(B, 1, A, 9, 8);
+    MoveItems(B, 1, A, MinPageItems + 1, MinPageItems);
   } else {
-    int h = hi - 8;
-    goingUp = Item(A, 9);
-    MoveItems(B, 1, A, 10, h - 1);
+    int h = hi - MinPageItems;  // u's place in B
+    goingUp = Item(A, MinPageItems + 1);
+    MoveItems(B, 1, A, MinPageItems + 2, h - 1);
     Item(B, h) = u;
-    MoveItems(B, h + 1, A, h + 9, 8 - h);
+    MoveItems(B, h + 1, A, h + MinPageItems + 1, MinPageItems - h);
   }
   A.ItemCount = MinPageItems;
   B.ItemCount = MinPageItems;
@@ -133,83 +135,89 @@ void DropItem(KeyPage& page, int k) {
   --page.ItemCount;
 }
 
-// Page a, the child of page c to the right of c's item s (s = 0: its left
-// child), has fallen below eight items: borrow from a sibling or merge with
-// it.  True when c has fallen below eight items in turn.
-bool Rebalance(KeyFile& file, int c, int a, int s) {
-  int cb = GetPage(file, c);
-  int cc = PageOf(cb).ItemCount;
-  if (cc == 0) DamagedPage(file, c);
-  if (s < cc) {
+// Page shortPage, the child of page parent to the right of parent's item s
+// (s = 0: its left child), has fallen below MinPageItems items: items pass
+// to it from a sibling through the parent, or the two become one page.  True
+// when the parent has fallen below MinPageItems items in turn.
+bool Rebalance(KeyFile& file, int parent, int shortPage, int s) {
+  int parentBuffer = GetPage(file, parent);
+  int parentItems = PageOf(parentBuffer).ItemCount;
+  if (parentItems == 0) DamagedPage(file, parent);
+  if (s < parentItems) {
+    // The sibling on the right; the separator is parent's item s + 1.
     ++s;
-    int bn = Item(PageOf(cb), s).RightChild;
-    int ab = GetPage(file, a);
-    int bb = GetPage(file, bn);
-    KeyPage& C = PageOf(cb);
-    KeyPage& A = PageOf(ab);
-    KeyPage& B = PageOf(bb);
-    int na = A.ItemCount;
-    int nb = B.ItemCount;
-    int m = (nb - 7) / 2;
-    KeyItem separator = Item(C, s);
-    separator.RightChild = B.LeftChild;
-    Item(A, na + 1) = separator;
-    MarkDirty(cb);
-    MarkDirty(ab);
-    MarkDirty(bb);
-    if (m > 0) {
-      MoveItems(A, na + 2, B, 1, m - 1);
-      KeyItem raised = Item(B, m);
-      B.LeftChild = raised.RightChild;
-      raised.RightChild = static_cast<std::int16_t>(bn);
-      Item(C, s) = raised;
-      MoveItems(B, 1, B, m + 1, nb - m);
-      B.ItemCount = static_cast<std::uint8_t>(nb - m);
-      A.ItemCount = static_cast<std::uint8_t>(na + m);
+    int sibling = Item(PageOf(parentBuffer), s).RightChild;
+    int shortBuffer = GetPage(file, shortPage);
+    int siblingBuffer = GetPage(file, sibling);
+    KeyPage& Parent = PageOf(parentBuffer);
+    KeyPage& Short = PageOf(shortBuffer);
+    KeyPage& Sibling = PageOf(siblingBuffer);
+    int shortItems = Short.ItemCount;
+    int siblingItems = Sibling.ItemCount;
+    // Items passing to the short page, the separator among them.
+    int passing = (siblingItems - MinPageItems + 1) / 2;
+    KeyItem separator = Item(Parent, s);
+    separator.RightChild = Sibling.LeftChild;
+    Item(Short, shortItems + 1) = separator;
+    MarkDirty(parentBuffer);
+    MarkDirty(shortBuffer);
+    MarkDirty(siblingBuffer);
+    if (passing > 0) {
+      MoveItems(Short, shortItems + 2, Sibling, 1, passing - 1);
+      KeyItem raised = Item(Sibling, passing);
+      Sibling.LeftChild = raised.RightChild;
+      raised.RightChild = static_cast<std::int16_t>(sibling);
+      Item(Parent, s) = raised;
+      MoveItems(Sibling, 1, Sibling, passing + 1, siblingItems - passing);
+      Sibling.ItemCount = static_cast<std::uint8_t>(siblingItems - passing);
+      Short.ItemCount = static_cast<std::uint8_t>(shortItems + passing);
       return false;
     }
-    MoveItems(A, na + 2, B, 1, nb);
-    A.ItemCount = static_cast<std::uint8_t>(na + 1 + nb);
-    DropItem(C, s);
-    FreePage(bb);
-    return C.ItemCount < MinPageItems;
+    MoveItems(Short, shortItems + 2, Sibling, 1, siblingItems);
+    Short.ItemCount = static_cast<std::uint8_t>(shortItems + 1 + siblingItems);
+    DropItem(Parent, s);
+    FreePage(siblingBuffer);
+    return Parent.ItemCount < MinPageItems;
   }
-  // a is c's last child: work with its left sibling.
-  int bn = s == 1 ? PageOf(cb).LeftChild : Item(PageOf(cb), s - 1).RightChild;
-  int ab = GetPage(file, a);
-  int bb = GetPage(file, bn);
-  KeyPage& C = PageOf(cb);
-  KeyPage& A = PageOf(ab);
-  KeyPage& B = PageOf(bb);
-  int na = A.ItemCount;
-  int n = B.ItemCount + 1;
-  int m = (n - 8) / 2;
-  MarkDirty(cb);
-  MarkDirty(ab);
-  MarkDirty(bb);
-  if (m > 0) {
-    MoveItems(A, 1 + m, A, 1, na);
-    KeyItem separator = Item(C, s);
-    separator.RightChild = A.LeftChild;
-    Item(A, m) = separator;
-    n -= m;
-    MoveItems(A, 1, B, n + 1, m - 1);
-    A.LeftChild = Item(B, n).RightChild;
-    KeyItem raised = Item(B, n);
-    raised.RightChild = static_cast<std::int16_t>(a);
-    Item(C, s) = raised;
-    B.ItemCount = static_cast<std::uint8_t>(n - 1);
-    A.ItemCount = static_cast<std::uint8_t>(na + m);
+  // shortPage is parent's last child: the sibling on the left, with the
+  // separator parent's item s.
+  int sibling = s == 1 ? PageOf(parentBuffer).LeftChild : Item(PageOf(parentBuffer), s - 1).RightChild;
+  int shortBuffer = GetPage(file, shortPage);
+  int siblingBuffer = GetPage(file, sibling);
+  KeyPage& Parent = PageOf(parentBuffer);
+  KeyPage& Short = PageOf(shortBuffer);
+  KeyPage& Sibling = PageOf(siblingBuffer);
+  int shortItems = Short.ItemCount;
+  int siblingItems = Sibling.ItemCount;
+  int passing = (siblingItems - MinPageItems + 1) / 2;
+  MarkDirty(parentBuffer);
+  MarkDirty(shortBuffer);
+  MarkDirty(siblingBuffer);
+  if (passing > 0) {
+    // The separator and the sibling's last passing - 1 items go in front of
+    // the short page's items; the sibling's item before them goes up.
+    MoveItems(Short, 1 + passing, Short, 1, shortItems);
+    KeyItem separator = Item(Parent, s);
+    separator.RightChild = Short.LeftChild;
+    Item(Short, passing) = separator;
+    int raisedAt = siblingItems + 1 - passing;
+    MoveItems(Short, 1, Sibling, raisedAt + 1, passing - 1);
+    Short.LeftChild = Item(Sibling, raisedAt).RightChild;
+    KeyItem raised = Item(Sibling, raisedAt);
+    raised.RightChild = static_cast<std::int16_t>(shortPage);
+    Item(Parent, s) = raised;
+    Sibling.ItemCount = static_cast<std::uint8_t>(raisedAt - 1);
+    Short.ItemCount = static_cast<std::uint8_t>(shortItems + passing);
     return false;
   }
-  KeyItem separator = Item(C, s);
-  separator.RightChild = A.LeftChild;
-  Item(B, n) = separator;
-  MoveItems(B, n + 1, A, 1, na);
-  B.ItemCount = static_cast<std::uint8_t>(n + na);
-  DropItem(C, s);
-  FreePage(ab);
-  return C.ItemCount < MinPageItems;
+  KeyItem separator = Item(Parent, s);
+  separator.RightChild = Short.LeftChild;
+  Item(Sibling, siblingItems + 1) = separator;
+  MoveItems(Sibling, siblingItems + 2, Short, 1, shortItems);
+  Sibling.ItemCount = static_cast<std::uint8_t>(siblingItems + 1 + shortItems);
+  DropItem(Parent, s);
+  FreePage(shortBuffer);
+  return Parent.ItemCount < MinPageItems;
 }
 
 // Moves the last key of the rightmost leaf under page p into item k of page

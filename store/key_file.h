@@ -48,10 +48,11 @@ constexpr int MaxTreeDepth = 6;  // enough for 32767 pages of order 8
 // The pool holds up to 4096 pages of 899 bytes, 3.6 MiB when full: all of
 // INGRED.KEY and INGOVER.KEY as shipped (about 1 300 pages) with the recipe,
 // meal and plan keys beside them, or one key file of 30 000 names whole.
-// Its buffers are made as pages first need them.  The original machine had
-// room for 20; the tests run the pool at that size too.
+// Its buffers are made as pages first need them.  A small pool of 20 pages
+// (a tree of a few hundred keys does not fit) keeps buffers changing hands
+// on every search; the tests run the pool at that size too.
 constexpr int DefaultPoolCapacity = 4096;
-constexpr int OriginalPoolCapacity = 20;
+constexpr int SmallPoolCapacity = 20;
 constexpr int MinPoolCapacity = 3;  // the tree code holds two pages when it asks for a third
 
 constexpr int KeySlotSize(int keyLength) { return PageItems * keyLength + 83; }

@@ -364,11 +364,11 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
 
 TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
   // Three files of different key lengths share the pool.  With the 20
-  // buffers of the original machine, or the least the tree code works with,
+  // buffers of the small pool, or the least the tree code works with,
   // every page they push out must reach its own file at its own key length,
   // and the files come out byte for byte as with all their pages in the pool.
   std::map<int, std::vector<std::string>> files;
-  for (int capacity : {DefaultPoolCapacity, OriginalPoolCapacity, MinPoolCapacity}) {
+  for (int capacity : {DefaultPoolCapacity, SmallPoolCapacity, MinPoolCapacity}) {
     SCOPED_TRACE("pool of " + std::to_string(capacity));
     SetPoolCapacity(capacity);
     KeyFile a, b, c;
@@ -406,7 +406,7 @@ TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
     EXPECT_EQ(PoolPagesHeld(), 0);
     files[capacity] = {ReadFileBytes("A.KEY"), ReadFileBytes("B.KEY"), ReadFileBytes("C.KEY")};
   }
-  EXPECT_TRUE(files[OriginalPoolCapacity] == files[DefaultPoolCapacity]);
+  EXPECT_TRUE(files[SmallPoolCapacity] == files[DefaultPoolCapacity]);
   EXPECT_TRUE(files[MinPoolCapacity] == files[DefaultPoolCapacity]);
 }
 
