@@ -30,10 +30,16 @@ namespace {
 namespace key = ui::key;
 
 state::SettingsBlock& S() { return state::Settings; }
-std::int16_t& CurrentField() { return S().IngredientEditorField; }
-std::int16_t& VitaminPosition() { return S().IngredientEditorPositions[0]; }
-std::int16_t& MineralPosition() { return S().IngredientEditorPositions[1]; }
-std::int16_t& ExchangePosition() { return S().IngredientEditorPositions[2]; }
+// The editor's places in the settings block, by value: the block is a
+// packed record, so no reference to its members is handed out.
+int CurrentField() { return S().IngredientEditorField; }
+void SetCurrentField(int f) { S().IngredientEditorField = static_cast<std::int16_t>(f); }
+int VitaminPosition() { return S().IngredientEditorPositions[0]; }
+int MineralPosition() { return S().IngredientEditorPositions[1]; }
+int ExchangePosition() { return S().IngredientEditorPositions[2]; }
+void SetVitaminPosition(int k) { S().IngredientEditorPositions[0] = static_cast<std::int16_t>(k); }
+void SetMineralPosition(int k) { S().IngredientEditorPositions[1] = static_cast<std::int16_t>(k); }
+void SetExchangePosition(int k) { S().IngredientEditorPositions[2] = static_cast<std::int16_t>(k); }
 
 bool AutoFill() { return S().AutoFillExchanges != 0; }
 bool HasUser1() { return !S().UserNutrientName1.empty(); }
@@ -59,7 +65,7 @@ void EditName(food::IngredientRecord& record, const std::string& oldName) {
     EditText(record, field::Name, 0);
     if (Unwinding() && record.Name.empty()) break;
   } while (CheckRecordName(food::IngredientNameKey, oldName, record.Name.str()));
-  ExchangePosition() = 8;
+  SetExchangePosition(8);
 }
 
 // Section (mode 's') or supplier (mode 'S'), with Ctrl-G for the list of
@@ -84,8 +90,9 @@ void EditWithList(food::IngredientRecord& record, int f, char mode) {
 
 // One line of vitamins, minerals or exchanges: Enter and Up/Shift-Tab move
 // along it; a vitamin or mineral typed with '%' is that share of its
-// allowance.
-void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
+// allowance.  It starts on item `position` and returns the item it was left
+// on.
+int EditLine(food::IngredientRecord& record, int f, int position) {
   const bool vitamins = f == field::VitaminsLine1 || f == field::VitaminsLine2;
   const bool minerals = f == field::Minerals;
   int k = std::clamp<int>(position, FirstItem(f), LastItem(f));
@@ -115,8 +122,8 @@ void EditLine(food::IngredientRecord& record, int f, std::int16_t& position) {
         k > LastItem(f))
       break;
   }
-  position = static_cast<std::int16_t>(k);
   ui::ShowMessage("", "", 0);
+  return k;
 }
 
 void ShowPercentHint(int beepMs) {
@@ -147,24 +154,24 @@ void EditCurrentField(food::IngredientRecord& record, const std::string& oldName
       EditText(record, f, 0);
       nutrition::FillExchangesWhenOn(record);
       DrawIngredientValues(record, mode);
-      VitaminPosition() = 1;
+      SetVitaminPosition(1);
       break;
     case field::VitaminsLine1:
     case field::VitaminsLine2:
       ShowPercentHint(f == field::VitaminsLine1 ? 5 : 0);
-      EditLine(record, f, VitaminPosition());
-      if (f == field::VitaminsLine2) MineralPosition() = 1;
+      SetVitaminPosition(EditLine(record, f, VitaminPosition()));
+      if (f == field::VitaminsLine2) SetMineralPosition(1);
       break;
     case field::Minerals:
       ShowPercentHint(5);
-      EditLine(record, f, MineralPosition());
-      VitaminPosition() = 11;
-      ExchangePosition() = 1;
+      SetMineralPosition(EditLine(record, f, MineralPosition()));
+      SetVitaminPosition(11);
+      SetExchangePosition(1);
       break;
     case field::Exchanges1:
     case field::Exchanges2:
-      EditLine(record, f, ExchangePosition());
-      if (f == field::Exchanges1) MineralPosition() = 8;
+      SetExchangePosition(EditLine(record, f, ExchangePosition()));
+      if (f == field::Exchanges1) SetMineralPosition(8);
       break;
     default:
       EditText(record, f, 0);
@@ -188,15 +195,15 @@ void SkipClosedFields(bool forward) {
     } else {
       return;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   }
 }
 
 void CorrectPositions() {
-  if (CurrentField() < 0 || CurrentField() > IngredientFields - 1) CurrentField() = 1;
-  VitaminPosition() = std::clamp<std::int16_t>(VitaminPosition(), 1, 11);
-  MineralPosition() = std::clamp<std::int16_t>(MineralPosition(), 1, 8);
-  ExchangePosition() = std::clamp<std::int16_t>(ExchangePosition(), 1, 8);
+  if (CurrentField() < 0 || CurrentField() > IngredientFields - 1) SetCurrentField(1);
+  SetVitaminPosition(std::clamp(VitaminPosition(), 1, 11));
+  SetMineralPosition(std::clamp(MineralPosition(), 1, 8));
+  SetExchangePosition(std::clamp(ExchangePosition(), 1, 8));
 }
 
 // The field a click at (line, column) selects; false when it selects none.
@@ -224,20 +231,20 @@ bool ClickedField(int line, int column, int& f) {
     else return false;
   } else if (line == 15) {
     f = 23;
-    VitaminPosition() = item((column - 15) / 11, 1, 5);
+    SetVitaminPosition(item((column - 15) / 11, 1, 5));
   } else if (line == 16 || line == 17) {
     f = 24;
-    VitaminPosition() = item((column + 52) / 11, 6, 11);
+    SetVitaminPosition(item((column + 52) / 11, 6, 11));
   } else if (line >= 18 && line <= 20) {
     f = 25;
-    MineralPosition() = item((column + 4) / 9, 1, 8);
+    SetMineralPosition(item((column + 4) / 9, 1, 8));
   } else if (line == 21) {
     if (AutoFill()) {
       ui::ShowMessage(AutoFillMessage, "", 5);
       return false;
     }
     f = 26;
-    ExchangePosition() = item((column + 3) / 12 - 2, 1, 4);
+    SetExchangePosition(item((column + 3) / 12 - 2, 1, 4));
   } else if (line == 22 || line == 23) {
     if (AutoFill()) {
       ui::ShowMessage(AutoFillMessage, "", 5);
@@ -245,7 +252,7 @@ bool ClickedField(int line, int column, int& f) {
       return true;
     }
     f = 27;
-    ExchangePosition() = item((column + 150) / 21 - 2, 5, 8);
+    SetExchangePosition(item((column + 150) / 21 - 2, 5, 8));
   } else {
     return false;
   }
@@ -282,7 +289,7 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
       ui::RecordChanged = true;
       state::StateLetter = ' ';
     }
-    CurrentField() = field::Name;
+    SetCurrentField(field::Name);
     IngredientEditor.LoadedComboKey.clear();
   } else {
     IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
@@ -323,7 +330,7 @@ void EditIngredient(food::IngredientRecord& record, char mode, std::string& oldN
       default:
         break;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   } while (key::StaysInRecord(state::LastExitKey));
 }
 

@@ -81,7 +81,9 @@ void Redraw(const food::PlanRecord& plan) {
   DrawPlanFields(plan, PlanLetter);
 }
 
-std::int16_t& FieldSetting() { return state::Settings.PlanEditorPosition1; }
+// The field the editor is on, kept in the (packed) settings block by value.
+int FieldSetting() { return state::Settings.PlanEditorPosition1; }
+void SetFieldSetting(int field) { state::Settings.PlanEditorPosition1 = static_cast<std::int16_t>(field); }
 
 void EditName(food::PlanRecord& plan, const std::string& oldName) {
   do {
@@ -112,7 +114,7 @@ void NutritionCommand(food::PlanRecord& plan) {
   food::ZeroRecord(work);
   work.Name = plan.Name;
   static_assert(sizeof work.Totals == sizeof plan.Totals);
-  std::copy(std::begin(plan.Totals), std::end(plan.Totals), std::begin(work.Totals));
+  std::memcpy(work.Totals, plan.Totals, sizeof work.Totals);
   nutrition::NutritionScreen(work, PlanLetter);
   Redraw(plan);
   if (!Unwinding()) state::LastExitKey = key::Nutrition;
@@ -253,7 +255,7 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
   Redraw(plan);
   bool leftWithEsc = false;
   do {
-    FieldSetting() = static_cast<std::int16_t>(field);
+    SetFieldSetting(field);
     switch (field) {
       case planfield::Name: EditName(plan, oldName); break;
       case planfield::Comment: EditText(plan.Comment, 37, 5, "Plan Comment Field"); break;
@@ -285,7 +287,7 @@ void EditPlan(food::PlanRecord& plan, std::string& oldName) {
   // the Planner) makes it the plan the shopping list works on.
   if (!leftWithEsc) nutrition::CurrentPlan = plan;
   if (!oldName.empty()) PositionOn(oldName);
-  FieldSetting() = static_cast<std::int16_t>(field);
+  SetFieldSetting(field);
 }
 
 void AddPlan(food::PlanRecord& plan) {

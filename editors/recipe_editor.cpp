@@ -33,9 +33,17 @@ void ResetRecipeEditor() {
   RecipeEditor.Importing = false;
 }
 
-std::int16_t* RecipePositions() {
-  return RecipeEditor.Letter == MealLetter ? state::Settings.MealEditorPositions
-                                           : state::Settings.RecipeEditorPositions;
+int RecipePosition(RecipePlace place) {
+  const state::SettingsBlock& s = state::Settings;
+  return RecipeEditor.Letter == MealLetter ? s.MealEditorPositions[place] : s.RecipeEditorPositions[place];
+}
+
+void SetRecipePosition(RecipePlace place, int value) {
+  const auto v = static_cast<std::int16_t>(value);
+  if (RecipeEditor.Letter == MealLetter)
+    state::Settings.MealEditorPositions[place] = v;
+  else
+    state::Settings.RecipeEditorPositions[place] = v;
 }
 
 namespace {
@@ -151,7 +159,7 @@ void FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
     ui::ShowMessage("Must be on an ingredient field", "", 10);
     return;
   }
-  const int i = std::clamp<int>(RecipePositions()[1], 1, food::RecipeLines) - 1;
+  const int i = std::clamp(RecipePosition(PlaceLine), 1, food::RecipeLines) - 1;
   nutrition::LineNutrition(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str(),
                            record.ConversionTexts[i].str(), IsMeal(letter) ? 'm' : 'r');
   Redraw(record, letter);
@@ -240,8 +248,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
   letter = IsMeal(letter) ? MealLetter : RecipeLetter;
   RecipeEditor.Letter = letter;
   const std::string help = IsMeal(letter) ? "Meal File" : "Recipe File";
-  std::int16_t* positions = RecipePositions();
-  int field = std::clamp<int>(positions[0], recipefield::Name, recipefield::Directions);
+  int field = std::clamp<int>(RecipePosition(PlaceField), recipefield::Name, recipefield::Directions);
   if (oldName.empty()) {
     food::ZeroRecord(record);
     for (auto& conversion : record.ConversionTexts) conversion.assign("-1");
@@ -255,7 +262,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
   DrawRecipeFields(record, letter);
 
   do {
-    positions[0] = static_cast<std::int16_t>(field);
+    SetRecipePosition(PlaceField, field);
     switch (field) {
       case recipefield::Name:
         EditName(record, letter, oldName, help);
@@ -302,7 +309,7 @@ void EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName) {
   } while (key::StaysInRecord(state::LastExitKey));
 
   if (!oldName.empty()) PositionOn(letter, oldName);
-  positions[0] = static_cast<std::int16_t>(field);
+  SetRecipePosition(PlaceField, field);
 }
 
 }  // namespace editors

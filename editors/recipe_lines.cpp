@@ -185,9 +185,8 @@ bool BlankLine(food::RecipeRecord& r, int n) {
 }
 
 void EditRecipeLines(food::RecipeRecord& r) {
-  std::int16_t* saved = RecipePositions();  // field, line and column
-  int n = std::clamp<int>(saved[1], 1, Lines);
-  int c = std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name);
+  int n = std::clamp(RecipePosition(PlaceLine), 1, Lines);
+  int c = std::clamp<int>(RecipePosition(PlaceColumn), linecolumn::Quantity, linecolumn::Name);
   const std::uint8_t entry = state::LastExitKey;
   if (entry == key::Click) {
     const int row = std::clamp(ui::MouseRow, 11, 20);
@@ -326,8 +325,8 @@ void EditRecipeLines(food::RecipeRecord& r) {
       break;  // any other key leaves the lines with that key
     }
   }
-  saved[1] = static_cast<std::int16_t>(std::clamp(n, 1, Lines));
-  saved[2] = static_cast<std::int16_t>(c);
+  SetRecipePosition(PlaceLine, std::clamp(n, 1, Lines));
+  SetRecipePosition(PlaceColumn, c);
 }
 
 }  // namespace editors

@@ -34,7 +34,9 @@ constexpr FieldPlace Places[FieldCount + 1] = {
 };
 
 int Colour() { return state::Settings.ReminderColour; }
-std::int16_t& CurrentField() { return state::Settings.ReminderEditorField; }
+// The field the editor is on, kept in the (packed) settings block by value.
+int CurrentField() { return state::Settings.ReminderEditorField; }
+void SetCurrentField(int f) { state::Settings.ReminderEditorField = static_cast<std::int16_t>(f); }
 
 template <typename Record>
 auto& DateText(Record& record, int f) {
@@ -180,7 +182,7 @@ void ShowReminder(const food::ReminderRecord& record) {
 void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
   if (oldKey.empty()) {
     food::ZeroRecord(record);
-    CurrentField() = field::FromMonth;
+    SetCurrentField(field::FromMonth);
   }
   ShowReminder(record);
   do {
@@ -217,7 +219,7 @@ void EditReminder(const std::string& oldKey, food::ReminderRecord& record) {
       default:
         break;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   } while (key::StaysInRecord(state::LastExitKey));
 }
 

@@ -438,6 +438,7 @@ bool QueryMenu(int fileNumber) {
   ui::Menu.Count = 3;
   const int r = ui::SubMenuBox(ui::SubMenuColumn() + 3, ui::SubMenuLine() + 2, opener, 3, Query.MenuEntry);
   if (r < 1 || r > 3) return false;
+  Query.MenuEntry = static_cast<std::int16_t>(r);
   static const char* const modes[] = {NewQuery, AddQuery, SubtractQuery};
   Query.Mode = modes[r - 1];
   food::PendingQuery = true;

@@ -19,15 +19,13 @@
 
 namespace store {
 
-#pragma pack(push, 1)
-struct FileHeader {
+struct [[gnu::packed]] FileHeader {
   std::int16_t FirstFree;
   std::int16_t FreeCount;
   std::int16_t RootPage;
   std::int16_t ClosedSlots;
   std::int16_t FormatVersion;
 };
-#pragma pack(pop)
 static_assert(sizeof(FileHeader) == 10);
 static_assert(offsetof(FileHeader, FirstFree) == 0);
 static_assert(offsetof(FileHeader, FreeCount) == 2);

@@ -58,19 +58,17 @@ constexpr int MinPoolCapacity = 3;  // the tree code holds two pages when it ask
 constexpr int KeySlotSize(int keyLength) { return PageItems * keyLength + 83; }
 constexpr int KeyItemSize(int keyLength) { return keyLength + 5; }
 
-#pragma pack(push, 1)
 // A page widened to the longest key; narrowed to the file's key length on disk.
-struct KeyItem {
+struct [[gnu::packed]] KeyItem {
   std::int16_t RecordRef;
   std::int16_t RightChild;
   platform::ShortString<MaxKeyLength> KeyText;
 };
-struct KeyPage {
+struct [[gnu::packed]] KeyPage {
   std::uint8_t ItemCount;
   std::int16_t LeftChild;
   KeyItem Items[PageItems];  // Items[0] is item 1
 };
-#pragma pack(pop)
 static_assert(sizeof(KeyItem) == 56);
 static_assert(offsetof(KeyItem, RecordRef) == 0);
 static_assert(offsetof(KeyItem, RightChild) == 2);

@@ -124,8 +124,8 @@ TEST_F(IngredientCommands, AClickChoosesTheFieldUnderThePointer) {
     state::Settings.AutoFillExchanges = c.AutoFill;
     const std::string script = "click " + std::to_string(c.Line) + " " + std::to_string(c.Column) + " PgDn";
     EXPECT_EQ(EditFrom(3, script), c.Field) << c.Line << "," << c.Column;
-    const std::int16_t* positions = state::Settings.IngredientEditorPositions;
-    const int item = c.Field == 25 ? positions[1] : c.Field >= 26 ? positions[2] : positions[0];
+    const int line = c.Field == 25 ? 1 : c.Field >= 26 ? 2 : 0;  // minerals, exchanges, vitamins
+    const int item = state::Settings.IngredientEditorPositions[line];
     if (c.Item != 0) {
       EXPECT_EQ(item, c.Item) << c.Line << "," << c.Column;
     }

@@ -4,6 +4,7 @@
 // afterwards, the shopping list included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "food/records.h"
+#include "nutrition/nutrient_block.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -102,6 +104,19 @@ TEST_F(PlanProgram, TheEditorShowsTheWeekUnderItsDaysAndTheStartDayRenamesThem) 
   EXPECT_EQ(w.Text(13, 3, 2), "B:");
   EXPECT_EQ(ui::Trim(w.Text(16, 42, 20)), "Tuesday");   // day 7: items 19 to 21
   EXPECT_EQ(w.Text(19, 42, 2), "D:");
+}
+
+TEST_F(PlanProgram, CtrlNShowsTheNutritionOfTheWholePlan) {
+  // The plan's totals are handed to the nutrition screen as a recipe's; the
+  // copy once went through a misaligned reference into the packed record,
+  // which the sanitizer build stopped at.
+  auto run = Run("Ctrl-N dump Enter Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const food::PlanRecord plan = StoredPlan("Starter Week");
+  float calories = 0;
+  std::memcpy(&calories, &plan.Totals[nutrition::slot::Calories], sizeof calories);
+  ASSERT_GT(calories, 1000.0f);
+  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories)) + " Calories")) << run.Dumps[0].All();
 }
 
 TEST_F(PlanProgram, TheShoppingListIsPostedEditedAndPrintedAgain) {
