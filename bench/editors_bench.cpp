@@ -13,6 +13,7 @@
 #include "food/file_set.h"
 #include "food/picker.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -46,7 +47,8 @@ class ShippedIngredients {
     for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
                             food::SupplierSectionKeyFile})
       food::FileOpen[id] = true;
-    editors::InstallIngredientEditor();
+    editors::ResetIngredientEditor();
+    shell::WireRecordEditors();
     Ok = open && store::LiveRecords(food::IngredientData) > 1000;
   }
   ~ShippedIngredients() {

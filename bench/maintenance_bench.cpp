@@ -15,6 +15,7 @@
 #include "maintenance/bulk_update.h"
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
+#include "shell/modules.h"
 #include "tests/support/food_scratch.h"
 #include "ui/menu.h"
 
@@ -152,12 +153,7 @@ int main(int argc, char** argv) {
   {
     benchfood::FoodFiles files;
     Files = &files;
-    maintenance::ImportUses.AddRecipe = editors::AddRecipe;
-    maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
-    maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    shell::WireImport();
     PrepareBulk();
     ImportText = MealMasterFile();
     std::ofstream("MM.TXT", std::ios::binary) << ImportText;

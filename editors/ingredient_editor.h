@@ -53,8 +53,9 @@ void PrintIngredient(const food::IngredientRecord& record, char mode);
 void DrawIngredientScreen(char mode);
 void DrawIngredientValues(const food::IngredientRecord& record, char mode);
 
-// Plugs the ingredient editor into the record loop ('I' and 'K') and the
-// picker's Quick Look.
-void InstallIngredientEditor();
+// The record loop's steps of the ingredient editor (for 'I' and 'K') and
+// the picker's Quick Look of an ingredient; the shell plugs them in.
+extern const RecordEditor IngredientEditorSteps;
+void DrawIngredientQuickLook(int recordNumber);
 
 }  // namespace editors

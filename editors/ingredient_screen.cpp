@@ -218,7 +218,10 @@ void DrawIngredientValues(const food::IngredientRecord& shown, char mode) {
   const int shares[3] = {slot::PercentFat, slot::PercentProtein, slot::PercentCarbohydrate};
   for (int i = 0; i < 3; ++i) {
     const float share = t.Basic[shares[i]];
-    ui::WriteAt(73, 10 + i, "(" + RightAligned(std::to_string(static_cast<int>(std::lround(share))), 2) + "%)");
+    std::string text = "(";
+    text += RightAligned(std::to_string(static_cast<int>(std::lround(share))), 2);
+    text += "%)";
+    ui::WriteAt(73, 10 + i, text);
   }
   if (list) DrawShoppingQuantity(record);
 }

@@ -199,9 +199,7 @@ void CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldN
   if (state::LastExitKey != state::UnwindCode) state::LastExitKey = key::CopyRecord;
 }
 
-namespace {
-
-void DrawQuickLook(int recordNumber) {
+void DrawIngredientQuickLook(int recordNumber) {
   food::IngredientRecord record;
   store::ReadRecord(food::IngredientData, recordNumber, &record);
   // The editor's screen is drawn whole, then only what lies inside the Quick
@@ -218,6 +216,8 @@ void DrawQuickLook(int recordNumber) {
   }
 }
 
+namespace {
+
 void DrawScreen(char letter) { DrawIngredientScreen(letter == 'K' ? ShoppingListMode : IngredientMode); }
 
 void Edit(RecordBuffer& record, char letter, std::string& oldName) {
@@ -232,12 +232,6 @@ void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
 
 }  // namespace
 
-void InstallIngredientEditor() {
-  ResetIngredientEditor();
-  const RecordEditor editor{DrawScreen, Edit, Add, Update};
-  SetRecordEditor('I', editor);
-  SetRecordEditor('K', editor);
-  food::SetQuickLookScreen('I', DrawQuickLook);
-}
+const RecordEditor IngredientEditorSteps{DrawScreen, Edit, Add, Update};
 
 }  // namespace editors

@@ -331,6 +331,6 @@ void Update(RecordBuffer& record, int& recordNumber, std::string& oldName) {
 
 }  // namespace
 
-void InstallPlanEditor() { SetRecordEditor(PlanLetter, RecordEditor{DrawScreen, Edit, Add, Update}); }
+const RecordEditor PlanEditorSteps{DrawScreen, Edit, Add, Update};
 
 }  // namespace editors

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "editors/record_loop.h"
 #include "food/records.h"
 
 namespace editors {
@@ -57,7 +58,7 @@ int PlanItemRow(int n);
 // The item a click on (column, row) picks.
 int ClickedPlanItem(int column, int row);
 
-// Plugs the editor into the record loop ('P').
-void InstallPlanEditor();
+// The record loop's steps of the plan file; the shell plugs them in.
+extern const RecordEditor PlanEditorSteps;
 
 }  // namespace editors

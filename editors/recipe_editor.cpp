@@ -53,7 +53,9 @@ using state::Unwinding;
 
 bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
 
-store::KeyFile& NameKey(char letter) { return IsMeal(letter) ? food::MealNameKey : food::RecipeNameKey; }
+store::KeyFile& NameKey(char letter) {
+  return *food::GlobalsOf(IsMeal(letter) ? MealLetter : RecipeLetter).NameKey;
+}
 
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
 

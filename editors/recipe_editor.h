@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editors/record_loop.h"
 #include "food/records.h"
 #include "platform/short_string.h"
 
@@ -118,8 +119,10 @@ void UndeleteDirectionLine(DirectionText& text);
 void SplitDirectionLine(DirectionText& text);
 void ClearDirectionLineRight(DirectionText& text);
 
-// Plugs the editor into the record loop ('R' and 'M') and the picker's
-// Quick Look.
-void InstallRecipeEditor();
+// The record loop's steps of the recipe and the meal file and the picker's
+// Quick Look of a record of either ('R' or 'M'); the shell plugs them in.
+extern const RecordEditor RecipeEditorSteps;
+extern const RecordEditor MealEditorSteps;
+void DrawRecipeQuickLook(char letter, int recordNumber);
 
 }  // namespace editors

@@ -25,6 +25,9 @@ namespace {
 
 bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
 
+// The recipe or the meal file.
+food::LetterGlobals Files(bool meal) { return food::GlobalsOf(meal ? MealLetter : RecipeLetter); }
+
 int Colour(char letter) {
   return IsMeal(letter) ? state::Settings.MealColour : state::Settings.RecipeColour;
 }
@@ -80,7 +83,7 @@ void DrawRecipeLabels(char letter) {
 
 void DrawRecipeFields(const food::RecipeRecord& record, char letter) {
   ui::HideMouse();
-  store::DataFile& data = IsMeal(letter) ? food::MealData : food::RecipeData;
+  store::DataFile& data = *Files(IsMeal(letter)).Data;
   const int count = data.Handle.IsOpen() ? store::LiveRecords(data) : 0;
   ui::SetColours(ui::Black, Colour(letter), 'R');
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
@@ -98,8 +101,8 @@ void AddRecipe(food::RecipeRecord& record, char letter) {
   nutrition::StartRollUp(record);
   int error = 0;
   nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
-  store::DataFile& data = meal ? food::MealData : food::RecipeData;
-  store::KeyFile& names = meal ? food::MealNameKey : food::RecipeNameKey;
+  store::DataFile& data = *Files(meal).Data;
+  store::KeyFile& names = *Files(meal).NameKey;
   // A meal file's records are the first part of the buffer and the comment
   // in the place of the first direction line: the meal form.
   int n = 0;
@@ -115,8 +118,8 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
   nutrition::StartRollUp(record);
   int error = 0;
   nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
-  store::DataFile& data = meal ? food::MealData : food::RecipeData;
-  store::KeyFile& names = meal ? food::MealNameKey : food::RecipeNameKey;
+  store::DataFile& data = *Files(meal).Data;
+  store::KeyFile& names = *Files(meal).NameKey;
   store::WriteRecord(data, recordNumber, &record);
   const std::string name = record.Name.str();
   if (name != oldName) {
@@ -136,11 +139,9 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
   oldName = name;
 }
 
-namespace {
-
 // Quick Look: the recipe screen drawn whole, of which only what lies inside
 // the box (lines 5 to 23 between its sides) is kept.
-void DrawQuickLook(char letter, int recordNumber) {
+void DrawRecipeQuickLook(char letter, int recordNumber) {
   food::RecipeRecord record;
   if (IsMeal(letter))
     nutrition::ReadMealAsRecipe(recordNumber, record);
@@ -157,6 +158,8 @@ void DrawQuickLook(char letter, int recordNumber) {
     std::memcpy(video + at, drawn.data() + at, 78 * 2);
   }
 }
+
+namespace {
 
 void DrawScreen(char letter) { DrawRecipeLabels(IsMeal(letter) ? MealLetter : RecipeLetter); }
 
@@ -176,12 +179,7 @@ void UpdateMealRecord(RecordBuffer& record, int& recordNumber, std::string& oldN
 
 }  // namespace
 
-void InstallRecipeEditor() {
-  ResetRecipeEditor();
-  SetRecordEditor(RecipeLetter, RecordEditor{DrawScreen, Edit, AddRecipeRecord, UpdateRecipeRecord});
-  SetRecordEditor(MealLetter, RecordEditor{DrawScreen, Edit, AddMealRecord, UpdateMealRecord});
-  food::SetQuickLookScreen(RecipeLetter, [](int n) { DrawQuickLook(RecipeLetter, n); });
-  food::SetQuickLookScreen(MealLetter, [](int n) { DrawQuickLook(MealLetter, n); });
-}
+const RecordEditor RecipeEditorSteps{DrawScreen, Edit, AddRecipeRecord, UpdateRecipeRecord};
+const RecordEditor MealEditorSteps{DrawScreen, Edit, AddMealRecord, UpdateMealRecord};
 
 }  // namespace editors

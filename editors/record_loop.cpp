@@ -80,14 +80,8 @@ std::string PositionText(char letter) {
 
 // The key a record has in the letter's own key file.
 std::string RecordKeyText(char letter, const RecordBuffer& record) {
-  switch (letter) {
-    case 'I': return food::RecordKey(food::IngredientKeyFile, &record);
-    case 'R': return food::RecordKey(food::RecipeKeyFile, &record);
-    case 'M': return food::RecordKey(food::MealKeyFile, &record);
-    case 'P': return food::RecordKey(food::PlanKeyFile, &record);
-    case 'D': return food::RecordKey(food::ReminderKeyFile, &record);
-    default: return "";
-  }
+  const food::LetterFiles files = food::FilesOf(letter);
+  return files.Known() ? food::RecordKey(files.NameKey, &record) : std::string();
 }
 
 void RememberPosition(char letter, const std::string& text) {
@@ -200,7 +194,8 @@ void DeleteFromShoppingList() {
 // Empties SHOPLIST.KEY, so that it holds no entry of a deleted ingredient.
 void EmptyShoppingList() {
   store::KeyFile list;
-  if (store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false)) store::CloseKeyFile(list);
+  if (store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false))
+    store::CloseKeyFile(list);
 }
 
 void DeleteRecord() {
@@ -298,6 +293,13 @@ ui::KeySet AddingRemovedKeys() {
 void SetRecordEditor(char letter, const RecordEditor& editor) {
   const int i = EditorIndex(letter);
   if (i >= 0) Editors[i] = editor;
+}
+
+bool HasRecordEditor(char letter) {
+  const int i = EditorIndex(letter);
+  if (i < 0) return false;
+  const RecordEditor& e = Editors[i];
+  return e.DrawScreen != nullptr && e.Edit != nullptr && e.Add != nullptr && e.Update != nullptr;
 }
 
 void ResetRecordLoop() {
@@ -423,11 +425,6 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
                       100);
       return true;
   }
-}
-
-void InstallRecordLoop() {
-  ResetRecordLoop();
-  food::Jobs.EditFileRecords = EditFileRecords;
 }
 
 }  // namespace editors

@@ -8,9 +8,9 @@
 //
 // File letters: 'I' ingredients, 'R' recipes, 'M' meals, 'P' plans,
 // 'D' reminders, 'K' the shopping list (ingredient records reached through
-// SHOPLIST.KEY).  Each file's editor plugs into its letter's slot; a letter
-// without an editor runs only the pending jobs (merge, query) and otherwise
-// returns to the opening screen.
+// SHOPLIST.KEY).  The shell plugs each file's editor into its letter's
+// slot; a letter without an editor runs only the pending jobs (merge,
+// query) and otherwise returns to the opening screen.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,7 @@
 
 namespace editors {
 
-// One record of any file, as read from its data file.
-union RecordBuffer {
-  food::IngredientRecord Ingredient;
-  food::RecipeRecord Recipe;  // recipes, and meals in recipe form
-  food::MealRecord Meal;
-  food::PlanRecord Plan;
-  food::ReminderRecord Reminder;
-  std::uint8_t Bytes[store::LargestRecordSize];
-};
+using food::RecordBuffer;
 
 // The editor of one file letter and its store steps.
 struct RecordEditor {
@@ -50,6 +42,8 @@ struct RecordEditor {
   void (*Update)(RecordBuffer& record, int& recordNumber, std::string& oldName);
 };
 void SetRecordEditor(char letter, const RecordEditor& editor);
+// True when the letter's slot holds all four steps.
+bool HasRecordEditor(char letter);
 
 // The marker UpdateIngredient gets as old name in the shopping-list loop.
 inline constexpr const char* ShoppingListMarker = "fROMzSHOPPINGzLIST";
@@ -92,8 +86,5 @@ void ConfirmLeaveRecord();
 // moving between fields, or a name another record of keyFile has.
 bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName,
                      const std::string& newName);
-
-// Plugs the loop into the file set's jobs.
-void InstallRecordLoop();
 
 }  // namespace editors

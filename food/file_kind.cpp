@@ -33,7 +33,6 @@ void FileKindName(char letter, char mode, std::int16_t& colour, std::string& nam
       return;
   }
   if (mode != 'C') name = ui::UpperCase(name);
-  if (mode == 'Q') name = "Q" + name + ".KEY";
 }
 
 std::string FileKindName(char letter, char mode) {

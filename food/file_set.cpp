@@ -6,7 +6,6 @@
 #include "food/picker.h"
 #include "food/records.h"
 #include "platform/files.h"
-#include "platform/runtime.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/frame.h"
@@ -42,10 +41,7 @@ bool& OpenFlag(FileId id) {
   return FileOpen[id];
 }
 
-namespace {
-
-// The global of a data file, or null for a key file.
-store::DataFile* DataOf(FileId id) {
+store::DataFile* DataFileOf(FileId id) {
   switch (id) {
     case IngredientDataFile: return &IngredientData;
     case RecipeDataFile: return &RecipeData;
@@ -56,7 +52,7 @@ store::DataFile* DataOf(FileId id) {
   }
 }
 
-store::KeyFile* KeyOf(FileId id) {
+store::KeyFile* KeyFileOf(FileId id) {
   switch (id) {
     case IngredientKeyFile: return &IngredientNameKey;
     case SupplierSectionKeyFile: return &IngredientComboKey;
@@ -68,16 +64,24 @@ store::KeyFile* KeyOf(FileId id) {
   }
 }
 
+LetterGlobals GlobalsOf(char letter) {
+  const LetterFiles files = FilesOf(letter);
+  if (!files.Known()) return {};
+  return {DataFileOf(files.Data), KeyFileOf(files.NameKey)};
+}
+
+namespace {
+
 bool IsOpen(FileId id) {
-  if (store::DataFile* d = DataOf(id)) return d->Handle.IsOpen();
-  return KeyOf(id)->Data.Handle.IsOpen();
+  if (store::DataFile* d = DataFileOf(id)) return d->Handle.IsOpen();
+  return KeyFileOf(id)->Data.Handle.IsOpen();
 }
 
 void CloseOne(FileId id) {
-  if (store::DataFile* d = DataOf(id))
+  if (store::DataFile* d = DataFileOf(id))
     store::CloseDataFile(*d);
   else
-    store::CloseKeyFile(*KeyOf(id));
+    store::CloseKeyFile(*KeyFileOf(id));
 }
 
 // The ingredient data file under its own name is opened only when it is of
@@ -93,14 +97,14 @@ store::OpenResult OpenIngredientData(const std::string& name) {
 bool OpenOne(FileId id, const std::string& name) {
   const FileDescription& f = FileTable[id];
   if (id == IngredientDataFile) return OpenIngredientData(name) == store::OpenResult::Opened;
-  if (store::DataFile* d = DataOf(id)) return store::OpenDataFile(*d, name, f.RecordSize);
-  return store::OpenKeyFile(*KeyOf(id), name, f.KeyLength, f.AllowDuplicates);
+  if (store::DataFile* d = DataFileOf(id)) return store::OpenDataFile(*d, name, f.RecordSize);
+  return store::OpenKeyFile(*KeyFileOf(id), name, f.KeyLength, f.AllowDuplicates);
 }
 
 bool CreateOne(FileId id) {
   const FileDescription& f = FileTable[id];
-  if (store::DataFile* d = DataOf(id)) return store::CreateDataFile(*d, FilePath(id), f.RecordSize);
-  return store::CreateKeyFile(*KeyOf(id), FilePath(id), f.KeyLength, f.AllowDuplicates);
+  if (store::DataFile* d = DataFileOf(id)) return store::CreateDataFile(*d, FilePath(id), f.RecordSize);
+  return store::CreateKeyFile(*KeyFileOf(id), FilePath(id), f.KeyLength, f.AllowDuplicates);
 }
 
 // A key file of an opened group: opened, or when missing rebuilt on request.
@@ -239,15 +243,12 @@ bool IsFoodJobLetter(char c) {
 // A job that is not there leaves for the opening screen.
 void NoJob() { state::StateLetter = ' '; }
 
+// The record loop on a food file letter ('I', 'R', 'M', 'P').
 void EditFile(char letter) {
-  if (Jobs.EditFileRecords == nullptr) return NoJob();
-  switch (letter) {
-    case 'I': Jobs.EditFileRecords('I', IngredientNameKey, IngredientData); break;
-    case 'R': Jobs.EditFileRecords('R', RecipeNameKey, RecipeData); break;
-    case 'M': Jobs.EditFileRecords('M', MealNameKey, MealData); break;
-    case 'P': Jobs.EditFileRecords('P', PlanNameKey, PlanData); break;
-    default: NoJob(); break;
-  }
+  const LetterFiles files = FilesOf(letter);
+  if (Jobs.EditFileRecords == nullptr || !files.Known() || files.Data >= FoodFileCount)
+    return NoJob();
+  Jobs.EditFileRecords(letter, *KeyFileOf(files.NameKey), *DataFileOf(files.Data));
 }
 
 }  // namespace
@@ -307,17 +308,11 @@ void FileSetDispatcher() {
 }
 
 void ReopenFiles(char letter) {
+  // The letter's files in table order: the data file first.
   FileId group[3];
   int count = 0;
-  auto add = [&](FileId id) { group[count++] = id; };
-  switch (letter) {
-    case 'D': add(ReminderDataFile); add(ReminderKeyFile); break;
-    case 'I': add(IngredientDataFile); add(IngredientKeyFile); add(SupplierSectionKeyFile); break;
-    case 'M': add(MealDataFile); add(MealKeyFile); break;
-    case 'P': add(PlanDataFile); add(PlanKeyFile); break;
-    case 'R': add(RecipeDataFile); add(RecipeKeyFile); break;
-    default: return;
-  }
+  for (int i = 0; i < FileCount && count < 3; ++i)
+    if (FileTable[i].Letter == letter) group[count++] = static_cast<FileId>(i);
   // Each file is opened again by the name it was opened under, so that a
   // change of the ingredient directory in the middle of a job cannot put
   // another database under it.
@@ -327,7 +322,7 @@ void ReopenFiles(char letter) {
     const FileId id = group[i];
     if (!IsOpen(id)) continue;
     reopen[i] = true;
-    store::DataFile& file = DataOf(id) ? *DataOf(id) : KeyOf(id)->Data;
+    store::DataFile& file = DataFileOf(id) ? *DataFileOf(id) : KeyFileOf(id)->Data;
     names[i] = file.Name;
     // The close writes the header; the change reaches stable storage only
     // through a flush (the data file first, so a crash between leaves
@@ -354,10 +349,7 @@ char CommentCharacter() {
 
 void InitFileSet() {
   ResetPicker();
-  store::CreateFailureHook = &ReportCreateFailure;
-  store::CommentCharHook = &CommentCharacter;
   state::DisplayNutrition = state::Settings.NutritionYes != 0;
-  platform::ChainExitStep(ExitFileSet);
 }
 
 void ExitFileSet() { CloseFileSet(); }

@@ -5,7 +5,7 @@
 //
 // The jobs that run on the open set (the record loop, the plan dispatcher,
 // the sorted listings, the bulk update, the old-format conversion) belong to
-// later modules; they plug themselves into `Jobs`.  A job left empty does
+// later modules; the shell plugs them into `Jobs`.  A job left empty does
 // nothing: its letter opens the files, closes them again and returns to the
 // opening screen.
 #pragma once
@@ -37,6 +37,18 @@ extern store::KeyFile ReminderDateKey;     // REMINDER.KEY
 extern bool ReminderDataOpen;
 extern bool ReminderKeyOpen;
 
+// The global of a file of the table: DataFileOf is null for a key file,
+// KeyFileOf for a data file (and both for FileCount).
+store::DataFile* DataFileOf(FileId id);
+store::KeyFile* KeyFileOf(FileId id);
+// The globals of a file letter's two files (FilesOf); both null for a
+// letter without files.
+struct LetterGlobals {
+  store::DataFile* Data = nullptr;
+  store::KeyFile* NameKey = nullptr;
+};
+LetterGlobals GlobalsOf(char letter);
+
 // One flag per food file (indexed by FileId, INGRED.DAT to PLAN.KEY): set
 // when the file is opened or created, cleared when the set is closed.
 extern bool FileOpen[FoodFileCount];
@@ -59,7 +71,7 @@ extern bool IngredientChanged;
 // the plan dispatcher then offers to print the list again.
 extern bool ShoppingListDone;
 
-// The jobs run on the open file set, plugged in by their modules.
+// The jobs run on the open file set, plugged in by the shell.
 struct FoodJobs {
   // The record loop for 'I', 'R', 'M' (and 'a').
   void (*EditFileRecords)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
@@ -130,15 +142,15 @@ extern int RecordsRenamed;
 // the open flags are not changed unless a file cannot be opened again.
 void ReopenFiles(char letter);
 
-// What the record store asks of the file set (installed by InitFileSet):
+// What the record store asks of the file set (its hooks):
 // the message when a data file cannot be created, after which the program
 // returns to the opening screen unless a hot key on the message chose the
 // next command; the comment character of look-ups from the settings.
 void ReportCreateFailure();
 char CommentCharacter();
 
-// The module's start-up step (installs the store's hooks, chains the exit
-// step) and the exit step.
+// The module's start-up step (the picker's lists, the nutrition display
+// from the settings) and its exit step (which the shell chains).
 void InitFileSet();
 void ExitFileSet();
 

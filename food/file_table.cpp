@@ -12,6 +12,16 @@ std::string FilePath(FileId file, std::string_view ingredientPath) {
   return path;
 }
 
+std::string QueryFileName(char letter) {
+  const LetterFiles files = FilesOf(letter);
+  if (!files.Known() || files.Data >= FoodFileCount) return std::string();
+  const std::string_view data = FileTable[files.Data].Name;
+  std::string name = "Q";
+  name += data.substr(0, data.find('.'));
+  name += ".KEY";
+  return name;
+}
+
 std::string RecordKey(FileId keyFile, const void* record) {
   const FileDescription& d = FileTable[keyFile];
   switch (d.Key) {

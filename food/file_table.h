@@ -42,6 +42,12 @@ enum class KeyKind : std::uint8_t {
 // Slot size of a key file with keys of keyLength characters.
 constexpr int KeyFileRecordSize(int keyLength) { return 16 * keyLength + 83; }
 
+// Key lengths: a record's name (the name keys, the saved queries), the
+// supplier-section key (INGOVER.KEY, the shopping list), a reminder's dates.
+constexpr int NameKeyLength = 20;
+constexpr int SupplierSectionKeyLength = 50;
+constexpr int ReminderKeyLength = 9;
+
 struct FileDescription {
   const char* Name;       // the DOS name, upper case
   bool InIngredientPath;  // under IngredientPath, else the current directory
@@ -56,26 +62,67 @@ struct FileDescription {
 
 inline constexpr FileDescription FileTable[FileCount] = {
     {"INGRED.DAT", true, false, 423, 0, false, KeyKind::None, IngredientDataFile, 'I'},
-    {"INGRED.KEY", true, true, KeyFileRecordSize(20), 20, false, KeyKind::Name,
-     IngredientDataFile, 'I'},
-    {"INGOVER.KEY", true, true, KeyFileRecordSize(50), 50, false, KeyKind::SupplierSection,
-     IngredientDataFile, 'I'},
+    {"INGRED.KEY", true, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
+     KeyKind::Name, IngredientDataFile, 'I'},
+    {"INGOVER.KEY", true, true, KeyFileRecordSize(SupplierSectionKeyLength),
+     SupplierSectionKeyLength, false, KeyKind::SupplierSection, IngredientDataFile, 'I'},
     {"RECIPE.DAT", false, false, 2187, 0, false, KeyKind::None, RecipeDataFile, 'R'},
-    {"RECIPE.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name,
-     RecipeDataFile, 'R'},
+    {"RECIPE.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
+     KeyKind::Name, RecipeDataFile, 'R'},
     {"MEAL.DAT", false, false, 1032, 0, false, KeyKind::None, MealDataFile, 'M'},
-    {"MEAL.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name, MealDataFile,
-     'M'},
+    {"MEAL.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
+     KeyKind::Name, MealDataFile, 'M'},
     {"PLAN.DAT", false, false, 1110, 0, false, KeyKind::None, PlanDataFile, 'P'},
-    {"PLAN.KEY", false, true, KeyFileRecordSize(20), 20, false, KeyKind::Name, PlanDataFile,
-     'P'},
+    {"PLAN.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
+     KeyKind::Name, PlanDataFile, 'P'},
     {"REMINDER.DAT", false, false, 93, 0, false, KeyKind::None, ReminderDataFile, 'D'},
-    {"REMINDER.KEY", false, true, KeyFileRecordSize(9), 9, true, KeyKind::Reminder,
-     ReminderDataFile, 'D'},
+    {"REMINDER.KEY", false, true, KeyFileRecordSize(ReminderKeyLength), ReminderKeyLength, true,
+     KeyKind::Reminder, ReminderDataFile, 'D'},
 };
 
-static_assert(KeyFileRecordSize(9) == 227 && KeyFileRecordSize(20) == 403 &&
-              KeyFileRecordSize(50) == 883);
+static_assert(KeyFileRecordSize(ReminderKeyLength) == 227 &&
+              KeyFileRecordSize(NameKeyLength) == 403 &&
+              KeyFileRecordSize(SupplierSectionKeyLength) == 883);
+
+// The files of a file letter ('I', 'R', 'M', 'P', 'D'): its data file and the
+// key file its records are found and walked by (the name key; for 'D' the
+// date key).  Both are FileCount for a letter without files.
+struct LetterFiles {
+  FileId Data = FileCount;
+  FileId NameKey = FileCount;
+  constexpr bool Known() const { return Data != FileCount; }
+};
+constexpr LetterFiles FilesOf(char letter) {
+  LetterFiles files;
+  for (int i = FileCount - 1; i >= 0; --i) {
+    if (FileTable[i].Letter != letter) continue;
+    if (FileTable[i].IsKeyFile)
+      files.NameKey = static_cast<FileId>(i);  // the first key file of the letter
+    else
+      files.Data = static_cast<FileId>(i);
+  }
+  return files;
+}
+static_assert(FilesOf('I').Data == IngredientDataFile && FilesOf('I').NameKey == IngredientKeyFile &&
+              FilesOf('D').NameKey == ReminderKeyFile && !FilesOf('K').Known());
+
+// The key files beside the table, all in the current directory.
+// The shopping list: the ingredients posted from a plan, by their
+// supplier-section key (its entries are records of INGRED.DAT).
+inline constexpr const char* ShoppingListFile = "SHOPLIST.KEY";
+constexpr int ShoppingListKeyLength = SupplierSectionKeyLength;
+// The order of a sorted listing: a sort value of 30 and the name.
+inline constexpr const char* SortKeyFile = "TAVSORT.KEY";
+constexpr int SortKeyLength = 50;
+// A saved query (QueryFileName) holds the names of the records it found;
+// a query that narrows it works on it renamed to QueryWorkFile.
+inline constexpr const char* QueryWorkFile = "TEMP.KEY";
+constexpr int QueryKeyLength = NameKeyLength;
+
+// The saved query of a file letter: "Q" and the data file's name with ".KEY"
+// (QINGRED.KEY, QRECIPE.KEY, QMEAL.KEY, QPLAN.KEY); empty for any other
+// letter.
+std::string QueryFileName(char letter);
 
 // The name to open a file by: IngredientPath + name for the ingredient files,
 // the bare name (the current directory) for the others.  The second form
@@ -92,10 +139,9 @@ std::string RecordKey(FileId keyFile, const void* record);
 // The kind name and colour of a food file letter:
 //   'I' IngredientColour, "Ingredient" for modes 'C' and 'U', else "Ingred";
 //   'R' RecipeColour "Recipe"; 'M' MealColour "Meal"; 'P' PlanColour "Plan".
-// Unless mode is 'C' the name is upper-cased; mode 'Q' makes it the saved
-// query file ("Q" + name + ".KEY"); mode 'F' gives the base of the data and
-// key file names (INGRED, RECIPE, MEAL, PLAN).  Another letter leaves the
-// colour as it is and gives an empty name.
+// Unless mode is 'C' the name is upper-cased; mode 'F' gives the base of the
+// data and key file names (INGRED, RECIPE, MEAL, PLAN).  Another letter
+// leaves the colour as it is and gives an empty name.
 void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name);
 std::string FileKindName(char letter, char mode);
 

@@ -18,15 +18,15 @@ int RecordsRenamed = 0;
 
 namespace {
 
-// Room for the largest record.
-std::uint8_t RecordBuffer[sizeof(RecipeRecord)];
+// The record a rebuild looks at.
+RecordBuffer Record;
 
-platform::ShortString<20>& NameField(FileId dataFile, std::uint8_t* record) {
+platform::ShortString<20>& NameField(FileId dataFile, RecordBuffer& record) {
   switch (dataFile) {
-    case IngredientDataFile: return reinterpret_cast<IngredientRecord*>(record)->Name;
-    case MealDataFile: return reinterpret_cast<MealRecord*>(record)->Name;
-    case PlanDataFile: return reinterpret_cast<PlanRecord*>(record)->Name;
-    default: return reinterpret_cast<RecipeRecord*>(record)->Name;
+    case IngredientDataFile: return record.Ingredient.Name;
+    case MealDataFile: return record.Meal.Name;
+    case PlanDataFile: return record.Plan.Name;
+    default: return record.Recipe.Name;
   }
 }
 
@@ -62,15 +62,15 @@ int& NextSuffix(NextSuffixes& next, const std::string& name) {
 void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot,
                      NextSuffixes& next) {
   const FileDescription& d = FileTable[keyId];
-  store::ReadRecord(data, slot, RecordBuffer);
-  platform::ShortString<20>& name = NameField(d.DataFile, RecordBuffer);
+  store::ReadRecord(data, slot, &Record);
+  platform::ShortString<20>& name = NameField(d.DataFile, Record);
   const std::string old = name.str();
   for (int& n = NextSuffix(next, old);; ++n) {
     std::string candidate = Candidate(old, n);
     if (KeyTaken(key, candidate)) continue;
     ++n;
     name.assign(candidate);
-    store::WriteRecord(data, slot, RecordBuffer);
+    store::WriteRecord(data, slot, &Record);
     store::InsertKey(key, slot, candidate);
     ++RecordsRenamed;
     return;
@@ -80,8 +80,8 @@ void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, i
 // The same for the supplier-section key file: the new name must be free in
 // both ingredient key files, and the name key (when open) follows.
 void RenameInComboKey(int slot, NextSuffixes& next) {
-  store::ReadRecord(IngredientData, slot, RecordBuffer);
-  IngredientRecord& record = *reinterpret_cast<IngredientRecord*>(RecordBuffer);
+  store::ReadRecord(IngredientData, slot, &Record);
+  IngredientRecord& record = Record.Ingredient;
   const std::string old = record.Name.str();
   const bool nameKeyOpen = FileOpen[IngredientKeyFile];
   for (int& n = NextSuffix(next, old);; ++n) {
@@ -91,7 +91,7 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
     std::string combo = SupplierSectionKey(record);
     if (KeyTaken(IngredientComboKey, combo)) continue;
     ++n;
-    store::WriteRecord(IngredientData, slot, RecordBuffer);
+    store::WriteRecord(IngredientData, slot, &Record);
     store::InsertKey(IngredientComboKey, slot, combo);
     if (nameKeyOpen) {
       // The old name's entry goes only when it is this record's.
@@ -191,9 +191,9 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   std::vector<int> duplicates;
   for (int i = 1; i <= n; ++i) {
     ui::ShowProgress(label, i, n);
-    store::ReadRecord(data, i, RecordBuffer);
-    if (store::SlotStatus(RecordBuffer) != 0) continue;
-    std::string k = RecordKey(keyId, RecordBuffer);
+    store::ReadRecord(data, i, &Record);
+    if (store::SlotStatus(&Record) != 0) continue;
+    std::string k = RecordKey(keyId, &Record);
     if (d.Key == KeyKind::Reminder && k.empty()) {
       // Without complete dates a reminder cannot be stored at all.
       writes.Begin();

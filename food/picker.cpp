@@ -83,26 +83,6 @@ char FileLetter(char mode) {
   }
 }
 
-store::KeyFile* NameKey(char letter) {
-  switch (letter) {
-    case 'I': return &IngredientNameKey;
-    case 'R': return &RecipeNameKey;
-    case 'M': return &MealNameKey;
-    case 'P': return &PlanNameKey;
-    default: return nullptr;
-  }
-}
-
-store::DataFile* NameData(char letter) {
-  switch (letter) {
-    case 'I': return &IngredientData;
-    case 'R': return &RecipeData;
-    case 'M': return &MealData;
-    case 'P': return &PlanData;
-    default: return nullptr;
-  }
-}
-
 bool KeyFileOpen(const store::KeyFile& file) { return file.Data.Handle.IsOpen(); }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -196,7 +176,7 @@ int LoadSorted(const SortedList& list, const std::string& search) {
 
 int LoadNames(char letter, const std::string& search) {
   long total = 0;
-  Picker.Count = ReadKeyNames(*NameKey(letter), Picker.Names, MaxOtherNames, total);
+  Picker.Count = ReadKeyNames(*GlobalsOf(letter).NameKey, Picker.Names, MaxOtherNames, total);
   if (total > MaxOtherNames)
     NoteCutList(total, MaxOtherNames,
                 letter == 'R' ? "recipe names" : letter == 'M' ? "meal names" : "plan names");
@@ -206,7 +186,7 @@ int LoadNames(char letter, const std::string& search) {
 // Cuisines of the recipes or categories of the meals: each upper-cased text
 // (cut to 15) once, in order.
 int LoadCategories(char letter, const std::string& search) {
-  store::DataFile& data = *NameData(letter);
+  store::DataFile& data = *GlobalsOf(letter).Data;
   SortedList list;
   if (data.Handle.IsOpen()) {
     RecipeRecord record;  // a meal's head has the same layout
@@ -500,6 +480,11 @@ void SetQuickLookScreen(char letter, QuickLookScreen screen) {
   if (i >= 0) LookScreens[i] = screen;
 }
 
+bool HasQuickLookScreen(char letter) {
+  const int i = LookIndex(letter);
+  return i >= 0 && LookScreens[i] != nullptr;
+}
+
 std::string PickRecord(char mode, const std::string& name) {
   ui::ShowMessage("Loading choices", "", 0);
   const std::string search = ui::UpperCase(name);
@@ -544,7 +529,7 @@ std::string PickRecord(char mode, const std::string& name) {
 
   const char letter = FileLetter(mode);
   if (!result.empty() && (mode == 'I' || mode == 'R' || mode == 'M' || mode == 'P')) {
-    store::KeyFile& key = *NameKey(letter);
+    store::KeyFile& key = *GlobalsOf(letter).NameKey;
     if (KeyFileOpen(key)) {
       int ref = 0;
       std::string text = result;
@@ -564,7 +549,7 @@ void QuickLook(int entry, char mode) {
     ui::ErrorBeep();
     return;
   }
-  store::KeyFile& key = *NameKey(letter);
+  store::KeyFile& key = *GlobalsOf(letter).NameKey;
   int ref = 0;
   std::string name = Picker.Names[entry - 1].str();
   if (!KeyFileOpen(key) || !store::LookUpKey(key, ref, name)) {

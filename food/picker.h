@@ -78,10 +78,12 @@ std::string PickRecord(char mode, const std::string& name);
 // record screen of its file, until a key is pressed.
 void QuickLook(int entry, char mode);
 
-// The read-only screen of a file's record for Quick Look, plugged in by the
-// editor of that file ('I', 'R', 'M', 'P'); it draws the record read at
-// recordNumber inside the Quick Look box.  Without one, Alt-L only beeps.
+// The read-only screen of a file's record for Quick Look, the editor's of
+// that file ('I', 'R', 'M', 'P'; plans have none), plugged in by the shell;
+// it draws the record read at recordNumber inside the Quick Look box.
+// Without one, Alt-L only beeps.
 using QuickLookScreen = void (*)(int recordNumber);
 void SetQuickLookScreen(char letter, QuickLookScreen screen);
+bool HasQuickLookScreen(char letter);
 
 }  // namespace food

@@ -241,6 +241,19 @@ static_assert(offsetof(ReminderRecord, UntilDay) == 11);
 static_assert(offsetof(ReminderRecord, RepeatFlag) == 14);
 static_assert(offsetof(ReminderRecord, Message) == 16);
 
+// One record of any data file of the table, as read from it: the buffer the
+// record loop, the listings and the key rebuilds read a record into.  A
+// meal may also be read in recipe form, into Recipe.
+union RecordBuffer {
+  IngredientRecord Ingredient;
+  RecipeRecord Recipe;
+  MealRecord Meal;
+  PlanRecord Plan;
+  ReminderRecord Reminder;
+};
+// The recipe is the largest record.
+static_assert(sizeof(RecordBuffer) == RecipeRecordSize);
+
 // The stock on hand is the last vitamin slot.
 inline ShortString<4>& InStock(IngredientRecord& record) { return record.Vitamins[11]; }
 inline const ShortString<4>& InStock(const IngredientRecord& record) {

@@ -102,14 +102,14 @@ int main(int argc, char** argv) {
   // ingredients posted from a plan are in it.  It lives with the recipes,
   // and the ingredients may be in a directory of their own: then it is
   // checked as a sorted list by itself.
-  std::string shoppingList = InDirectory(dir, "SHOPLIST.KEY");
+  std::string shoppingList = InDirectory(dir, food::ShoppingListFile);
   if (platform::EntryExists(shoppingList)) {
     const food::FileDescription& ingredients = food::FileTable[food::IngredientDataFile];
     if (platform::EntryExists(InDirectory(dir, ingredients.Name)))
-      checkKeyFile(shoppingList, 50, false, &ingredients, KeyBuilder(food::SupplierSectionKeyFile),
-                   false, false);
+      checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, &ingredients,
+                   KeyBuilder(food::SupplierSectionKeyFile), false, false);
     else
-      checkKeyFile(shoppingList, 50, false, nullptr, nullptr, false, false);
+      checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, nullptr, nullptr, false, false);
   }
 
   for (const store::CheckProblem& p : problems) {

@@ -75,16 +75,22 @@ constexpr int HelpColumn = 11, HelpWidth = 61;
 constexpr int HelpFirstRow = 19, HelpLastRow = 21;
 constexpr int ValueWidth = 20;
 
+// The top or bottom line of a frame: its two corners and `across` lines
+// between them.
+std::string FrameEdge(char leftCorner, int across, char rightCorner) {
+  std::string edge(1, leftCorner);
+  edge.append(static_cast<std::size_t>(across), Across);
+  edge += rightCorner;
+  return edge;
+}
+
 void Frame(int left, int top, int right, int bottom, std::uint8_t attribute) {
-  PutText(left, top, std::string(1, TopLeft) + std::string(right - left - 1, Across) + TopRight,
-          attribute);
+  PutText(left, top, FrameEdge(TopLeft, right - left - 1, TopRight), attribute);
   for (int row = top + 1; row < bottom; ++row) {
     PutText(left, row, std::string(1, Down), attribute);
     PutText(right, row, std::string(1, Down), attribute);
   }
-  PutText(left, bottom,
-          std::string(1, BottomLeft) + std::string(right - left - 1, Across) + BottomRight,
-          attribute);
+  PutText(left, bottom, FrameEdge(BottomLeft, right - left - 1, BottomRight), attribute);
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -166,8 +172,7 @@ void DrawMainScreen() {
     PutText(10, row, std::string(61, ' '), Attribute(colour::White, colour::Cyan));
   std::uint8_t frame = Attribute(colour::Red, colour::LightGray);
   Frame(1, 1, platform::ScreenColumns, 24, frame);
-  PutText(1, 3, std::string(1, TeeRight) + std::string(platform::ScreenColumns - 2, Across) + TeeLeft,
-          frame);
+  PutText(1, 3, FrameEdge(TeeRight, platform::ScreenColumns - 2, TeeLeft), frame);
   std::uint8_t help = Attribute(colour::White, colour::Red);
   Frame(9, 18, 73, 22, help);
   for (int row = 19; row <= 21; ++row) PutText(10, row, std::string(63, ' '), help);

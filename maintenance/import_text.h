@@ -21,6 +21,10 @@ constexpr std::size_t RecipeTextLineLength = 132;
 // A recipe block holds at most this many lines.
 constexpr int MaxRecipeLength = 99;
 
+// What both readers do with a text (import_text.cpp).  The MealMaster
+// reader turns tabs into spaces before it looks at a line, the layout reader
+// takes the lines as they are: Blank and TrimRight count a tab as a blank.
+//
 // The lines of a text: CR LF, LF or a lone CR end a line, Ctrl-Z ends the
 // text; each line cut to maxLength characters.
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLength);
@@ -36,6 +40,10 @@ bool NextTextLine(TextCursor& cursor, std::string& line);
 // The bytes of a file; false when it cannot be opened or read (the I/O
 // result is left for CheckIO).
 bool ReadWholeFile(const std::string& name, std::string& bytes);
+// True when a line holds nothing but spaces and tabs.
+bool Blank(std::string_view text);
+// The text without the spaces and tabs at its end.
+std::string TrimRight(std::string text);
 
 // A field of a recipe block: characters First to Last of line Line (1-based;
 // line 0 = no such field).

@@ -24,13 +24,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Tabs to the next multiple of 8, other control characters to spaces.
 std::string Clean(std::string_view line) {
   std::string out;
@@ -187,7 +180,10 @@ std::vector<std::string> Directions(const std::vector<std::string>& all, std::ve
       out.insert(out.end(), p.begin(), p.end());
     } else {
       std::string joined;
-      for (const std::string& l : p) joined += (joined.empty() ? "" : " ") + ui::Trim(l);
+      for (const std::string& l : p) {
+        if (!joined.empty()) joined += ' ';
+        joined += ui::Trim(l);
+      }
       Wrap(joined, DirectionWidth, out);
     }
   }

@@ -1,6 +1,5 @@
 #include "maintenance/merge.h"
 
-#include <cstring>
 #include <string>
 
 #include "food/file_table.h"
@@ -27,19 +26,18 @@ void ResetMerge() {
 
 namespace {
 
-food::FileId DataFileOf(char letter) {
-  switch (letter) {
-    case 'R': return food::RecipeDataFile;
-    case 'M': return food::MealDataFile;
-    case 'P': return food::PlanDataFile;
-    default: return food::IngredientDataFile;
-  }
+// The files of the merged kind in the target directory (the ingredient
+// files for any other letter).
+food::LetterFiles TargetFiles() {
+  const food::LetterFiles files = food::FilesOf(Merge.Letter);
+  return files.Known() ? files : food::FilesOf('I');
 }
+const food::FileDescription& TargetData() { return food::FileTable[TargetFiles().Data]; }
+const food::FileDescription& TargetKey() { return food::FileTable[TargetFiles().NameKey]; }
+const food::FileDescription& ComboKey() { return food::FileTable[food::SupplierSectionKeyFile]; }
 
-std::string Base() { return food::FileKindName(Merge.Letter, 'F'); }
 std::string Caption() { return food::FileKindName(Merge.Letter, 'C'); }
-std::string TargetName(const std::string& extension) { return Merge.Directory + Base() + extension; }
-std::string ComboKeyName() { return Merge.Directory + "INGOVER.KEY"; }
+std::string InTarget(const food::FileDescription& file) { return Merge.Directory + file.Name; }
 
 }  // namespace
 
@@ -50,26 +48,28 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
   if (state::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
     return false;
   Merge.Directory = platform::WithSeparator(state::Settings.LastDirectory.str());
-  const int recordSize = food::FileTable[DataFileOf(letter)].RecordSize;
+  const food::FileDescription& data = TargetData();
+  const food::FileDescription& key = TargetKey();
 
-  if (store::OpenDataFile(Merge.TargetData, TargetName(".DAT"), recordSize)) {
-    if (!store::OpenKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false)) {
+  if (store::OpenDataFile(Merge.TargetData, InTarget(data), data.RecordSize)) {
+    if (!store::OpenKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates)) {
       store::CloseDataFile(Merge.TargetData);
-      ui::ShowMessage("Unable to locate " + TargetName(".KEY"), "", 10);
+      ui::ShowMessage("Unable to locate " + InTarget(key), "", 10);
       return false;
     }
   } else {
-    if (ui::AskChoice("Unable to locate " + TargetName(".DAT") + ", create empty one", 'Y',
+    if (ui::AskChoice("Unable to locate " + InTarget(data) + ", create empty one", 'Y',
                       "MERGING DATA FILES") != 'Y')
       return false;
-    if (!store::CreateDataFile(Merge.TargetData, TargetName(".DAT"), recordSize)) return false;
-    if (!store::CreateKeyFile(Merge.TargetKey, TargetName(".KEY"), 20, false)) {
+    if (!store::CreateDataFile(Merge.TargetData, InTarget(data), data.RecordSize)) return false;
+    if (!store::CreateKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates)) {
       store::CloseDataFile(Merge.TargetData);
       return false;
     }
     if (letter == 'I') {
       store::KeyFile combo;
-      if (store::CreateKeyFile(combo, ComboKeyName(), 50, false)) store::CloseKeyFile(combo);
+      if (store::CreateKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false))
+        store::CloseKeyFile(combo);
     }
   }
   Merge.SourceRecords = store::LiveRecords(source);
@@ -88,18 +88,17 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
   if (store::LookUpKey(Merge.TargetKey, ref, lookedUp)) {
     message = name + " NOT ADDED; Already in target " + Caption() + " file";
   } else {
-    std::uint8_t record[store::LargestRecordSize] = {};
-    store::ReadRecord(*Merge.Source, recordNumber, record);
+    food::RecordBuffer record;
+    food::ZeroRecord(record);
+    store::ReadRecord(*Merge.Source, recordNumber, &record);
     int n = 0;
-    store::StoreNewRecord(Merge.TargetData, n, record);
+    store::StoreNewRecord(Merge.TargetData, n, &record);
     std::string key = name;
     store::InsertKey(Merge.TargetKey, n, key);
     if (Merge.Letter == 'I') {
       store::KeyFile combo;
-      if (store::OpenKeyFile(combo, ComboKeyName(), 50, false)) {
-        food::IngredientRecord ingredient;
-        std::memcpy(&ingredient, record, sizeof ingredient);
-        std::string comboKey = food::SupplierSectionKey(ingredient);
+      if (store::OpenKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false)) {
+        std::string comboKey = food::SupplierSectionKey(record.Ingredient);
         store::InsertKey(combo, n, comboKey);
         store::CloseKeyFile(combo);
       }

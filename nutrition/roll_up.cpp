@@ -37,31 +37,12 @@ void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals) {
 }
 
 int FindFoodRecord(char letter, const std::string& name) {
-  store::KeyFile* keyFile = nullptr;
-  food::FileId keyId = food::IngredientKeyFile;
-  switch (letter) {
-    case 'I':
-      keyFile = &food::IngredientNameKey;
-      keyId = food::IngredientKeyFile;
-      break;
-    case 'R':
-      keyFile = &food::RecipeNameKey;
-      keyId = food::RecipeKeyFile;
-      break;
-    case 'M':
-      keyFile = &food::MealNameKey;
-      keyId = food::MealKeyFile;
-      break;
-    case 'P':
-      keyFile = &food::PlanNameKey;
-      keyId = food::PlanKeyFile;
-      break;
-    default: return 0;
-  }
-  if (!food::FileOpen[keyId] || !food::FileOpen[food::FileTable[keyId].DataFile]) return 0;
+  const food::LetterFiles files = food::FilesOf(letter);
+  if (!files.Known() || files.Data >= food::FoodFileCount) return 0;
+  if (!food::FileOpen[files.NameKey] || !food::FileOpen[files.Data]) return 0;
   std::string key = name;
   int ref = 0;
-  return store::LookUpKey(*keyFile, ref, key) ? ref : 0;
+  return store::LookUpKey(*food::KeyFileOf(files.NameKey), ref, key) ? ref : 0;
 }
 
 void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {

@@ -40,7 +40,7 @@ bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey ==
 void EditShoppingList() {
   state::StateLetter = EditLetter;
   store::KeyFile list{};
-  if (!store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false)) {
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) {
     ui::ShowMessage("Can't find recent shopping list", "", 10);
     return;
   }
@@ -59,7 +59,7 @@ void EditShoppingList() {
 // The file '$' prints, checked before any output is opened.
 bool ShoppingListThere() {
   store::KeyFile list{};
-  if (!store::OpenKeyFile(list, ShoppingListFile, ShoppingKeyLength, false)) return false;
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return false;
   store::CloseKeyFile(list);
   return true;
 }
@@ -150,9 +150,5 @@ void PlanDispatcher() {
   state::InPlanEditor = false;
 }
 
-void InstallPlans() {
-  ResetShopping();
-  food::Jobs.PlanDispatcher = PlanDispatcher;
-}
 
 }  // namespace plans

@@ -19,7 +19,4 @@ void PlanDispatcher();
 // printout or posting, the destination choice.
 void PlanOutput();
 
-// Plugs the dispatcher into the file set.
-void InstallPlans();
-
 }  // namespace plans

@@ -83,10 +83,13 @@ void WriteListLine(const food::IngredientRecord& ingredient) {
   name = PadRight(name + " ", 21);
   std::string text = "    " + PadLeft(quantity, 5) + PadLeft(measure, 4) + " " + name + "@" +
                      FixedNumber(ui::NumberValue(ingredient.Cost.view()), 6, 2);
-  if (ui::Trim(measure).empty())
-    text += "/ea. " + ingredient.Comment.str();
-  else
-    text += "/" + PadRight(measure + " ", 4) + ingredient.Comment.str();
+  if (ui::Trim(measure).empty()) {
+    text += "/ea. ";
+  } else {
+    text += '/';
+    text += PadRight(measure + " ", 4);
+  }
+  text += ingredient.Comment.str();
   ui::WriteLineToOutput(text);
 }
 
@@ -252,10 +255,10 @@ void PostPlan(char letter) {
   CloseList();
   bool listOpen = false;
   if (Shopping.AddToExisting == 'Y' || reprint)
-    listOpen = store::OpenKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+    listOpen = store::OpenKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   if ((Shopping.AddToExisting == 'N' || !listOpen) && !reprint) {
     CloseList();
-    listOpen = store::CreateKeyFile(Shopping.List, ShoppingListFile, ShoppingKeyLength, false);
+    listOpen = store::CreateKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   }
   if (!listOpen) return;
 

@@ -20,8 +20,6 @@
 
 namespace plans {
 
-constexpr const char* ShoppingListFile = "SHOPLIST.KEY";
-constexpr int ShoppingKeyLength = 50;
 // The longest error list kept; the entries after it are lost whole.
 constexpr std::size_t ErrorListCapacity = 255;
 // The letter that prints the last list again without posting.

@@ -87,7 +87,7 @@ void EditDate(food::ReminderRecord& record, int f) {
   ui::EditField(text, p.Column, p.Line, p.Width, DateChars(),
                 f == field::FromMonth ? "Reminder File" : "Date FIELDS");
   // A date is always two characters: 3 is 03, nothing is 00.
-  while (text.size() < 2) text.insert(0, "0");
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
   DateText(record, f) = text;
   ShowReminder(record);
 }

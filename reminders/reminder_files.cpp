@@ -5,7 +5,6 @@
 
 #include "food/file_set.h"
 #include "food/file_table.h"
-#include "platform/runtime.h"
 #include "reminders/reminders.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -26,7 +25,7 @@ bool& KeyOpen() { return food::ReminderKeyOpen; }
 
 void OpenKey() {
   KeyOpen() = store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                                 ReminderKeyLength, true);
+                                 food::ReminderKeyLength, true);
 }
 
 // Opens the data file and the key file the job needs.  Returns when a file
@@ -52,7 +51,7 @@ void OpenReminderFiles() {
     return;
   DataOpen() = true;
   KeyOpen() = store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                                   ReminderKeyLength, true);
+                                   food::ReminderKeyLength, true);
 }
 
 void RunJob() {
@@ -106,7 +105,6 @@ void ReminderDispatcher() {
 void InitReminders() {
   DataOpen() = false;
   KeyOpen() = false;
-  platform::ChainExitStep(ExitReminders);
 }
 
 void ExitReminders() { CloseReminderFiles(); }

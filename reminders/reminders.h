@@ -21,11 +21,6 @@
 
 namespace reminders {
 
-// The file names and sizes.
-inline constexpr const char* ReminderDataName = "REMINDER.DAT";
-inline constexpr const char* ReminderKeyName = "REMINDER.KEY";
-constexpr int ReminderKeyLength = 9;
-
 // The state letters of the module: edit, list, play from the menu, play
 // straight to the screen (the command letter Y) and rebuild the key.
 namespace job {
@@ -37,7 +32,7 @@ constexpr char ReminderFileLetter = 'D';
 constexpr char AnnualFlag = 'A', DeleteFlag = 'D', PlayedFlag = 'P';
 
 // The record loop's Esc check (ConfirmLeaveRecord), plugged in at start-up
-// by the composition root; unset, Esc simply leaves the file.
+// by the shell; unset, Esc simply leaves the file.
 extern void (*ConfirmLeaveHook)();
 
 // Runs the job named by the state letter (E, L, Y, P or 5) on the reminder
@@ -76,8 +71,8 @@ void PrintReminder(const food::ReminderRecord& record);
 void ListReminders();
 void PlayReminders();
 
-// The module's start-up step: both files closed, the exit step chained that
-// closes whichever is still open when the program ends.
+// The module's start-up step (both files closed) and its exit step, which
+// the shell chains: it closes whichever is still open when the program ends.
 void InitReminders();
 void ExitReminders();
 

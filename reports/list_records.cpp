@@ -212,7 +212,7 @@ void ListRecords() {
   const char order = OrderOfListing();
   const char form = Listing.Form;
   const bool inventory = IsInventory(letter);
-  const ListingFiles files = FilesOf(letter);
+  const food::LetterGlobals files = food::GlobalsOf(letter);
   auto finish = [] {
     CloseListingFiles();
     if (!state::Unwinding()) state::StateLetter = ' ';

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "store/key_file.h"
 
@@ -47,9 +48,9 @@ constexpr int InventoryAlphabetical = 18;
 constexpr char LowFirst = 'L', HighFirst = 'H', FromQuery = 'F';
 constexpr char Summary = 'S', Complete = 'C', Template = 'T';
 
+// A sort key is a sort value and the record's name.
 constexpr int SortValueWidth = 30;
-constexpr int SortKeyLength = 50;
-inline constexpr const char* SortKeyName = "TAVSORT.KEY";
+static_assert(food::SortKeyLength == SortValueWidth + food::NameKeyLength);
 
 // The listing being asked for or written.
 struct ListingState {
@@ -65,8 +66,9 @@ struct ListingState {
 };
 extern ListingState Listing;
 
-// Plugged in by the modules that own these printouts; while one is unset
-// the listing says that the form is not available.
+// Plugged in by the shell from the modules that own these printouts (and
+// the template form, template.h); while one is unset the listing says that
+// the form is not available.
 struct ListingHooks {
   // The complete form of an ingredient: its printout with the nutrition
   // block in the given display mode (the ingredient editor's PrintIngredient).
@@ -116,8 +118,5 @@ std::string ListingTitle(char letter);
 // The label of entry n of the listing menu of the file.
 std::string ListingMenuLabel(char letter, int entry);
 int ListingMenuCount(char letter);
-
-// Puts the listing menu and the listing job into the menus and the file set.
-void InstallListings();
 
 }  // namespace reports

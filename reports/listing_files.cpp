@@ -12,16 +12,7 @@
 
 namespace reports {
 
-ListingFiles FilesOf(char letter) {
-  switch (letter) {
-    case 'I': return {&food::IngredientData, &food::IngredientNameKey};
-    case 'R': return {&food::RecipeData, &food::RecipeNameKey};
-    case 'M': return {&food::MealData, &food::MealNameKey};
-    default: return {&food::PlanData, &food::PlanNameKey};
-  }
-}
-
-bool ReadListed(const ListingFiles& files, int ref, RecordBuffer& buffer) {
+bool ReadListed(const food::LetterGlobals& files, int ref, RecordBuffer& buffer) {
   if (ref < 1 || ref >= store::RecordSlots(*files.Data)) return false;
   if (files.Data == &food::MealData) {
     food::MealRecord meal;
@@ -49,8 +40,8 @@ char OrderOfListing() {
 }
 
 bool OpenQueryFile() {
-  const std::string name = food::FileKindName(Listing.Letter, 'Q');
-  if (!store::OpenKeyFile(Listing.QueryFile, name, 20, false)) {
+  const std::string name = food::QueryFileName(Listing.Letter);
+  if (!store::OpenKeyFile(Listing.QueryFile, name, food::QueryKeyLength, false)) {
     ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
     return false;
   }

@@ -1,32 +1,22 @@
-// What the listing steps share: the files of the listed kind, the buffer a
-// record is read into, and the scratch and query key files of one listing.
+// What the listing steps share: reading a record of the listed kind (its
+// files are food::GlobalsOf(letter)), and the scratch and query key files
+// of one listing.
 #pragma once
 
 #include <string>
 
+#include "food/file_set.h"
 #include "food/records.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 
 namespace reports {
 
-struct ListingFiles {
-  store::DataFile* Data;
-  store::KeyFile* NameKey;
-};
-ListingFiles FilesOf(char letter);
-
-// A record of any food file; meals are read into recipe form.
-union RecordBuffer {
-  food::IngredientRecord Ingredient;
-  food::RecipeRecord Recipe;
-  food::PlanRecord Plan;
-  RecordBuffer() {}
-};
+using food::RecordBuffer;
 
 // Reads record ref of the listed file; false for a number outside the file
-// or a slot that holds no record.
-bool ReadListed(const ListingFiles& files, int ref, RecordBuffer& buffer);
+// or a slot that holds no record.  A meal is read into recipe form.
+bool ReadListed(const food::LetterGlobals& files, int ref, RecordBuffer& buffer);
 std::string RecordName(char letter, const RecordBuffer& buffer);
 
 // The order letter of the settings ('L', 'H' or 'F').

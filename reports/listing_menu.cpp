@@ -194,7 +194,7 @@ bool StartListing() {
     Listing.ByGrams = answer == 'Y';
   }
   if (OrderOfListing() == FromQuery) {
-    const std::string name = food::FileKindName(letter, 'Q');
+    const std::string name = food::QueryFileName(letter);
     if (!platform::FileExists(name)) {
       ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
       ui::ShowMessage("", "", 0);
@@ -228,10 +228,5 @@ bool StartListing() {
   return true;
 }
 
-void InstallListings() {
-  ui::ListingMenuHook = &ListingMenu;
-  food::Jobs.SortedListing = &ListRecords;
-  Listing.Reset();
-}
 
 }  // namespace reports

@@ -53,10 +53,6 @@ constexpr int CriterionGroups = 5;
 inline constexpr const char* NewQuery = "NEW";
 inline constexpr const char* AddQuery = "ADD";
 inline constexpr const char* SubtractQuery = "SUB";
-// The work file of SUB, in the current directory.
-inline constexpr const char* QueryWorkFile = "TEMP.KEY";
-constexpr int QueryKeyLength = 20;
-
 // Fields of the query form.
 constexpr int QueryFields = 30;
 
@@ -132,8 +128,5 @@ std::vector<std::string> DescribeQuery(char letter);
 void MakeCandidate(char letter, const void* record, Candidate& candidate);
 // Whether the candidate meets the query described last.
 bool Qualifies(const Candidate& candidate);
-
-// Puts the query menu and the query job into the menus and the file set.
-void InstallQueries();
 
 }  // namespace reports

@@ -202,33 +202,33 @@ void CloseQueryFiles() {
 // the previous result for SUB) and the result.  False when the query must
 // end; a SUB that fails after renaming puts the previous result back.
 bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
-  const std::string result = food::FileKindName(Query.Letter, 'Q');
+  const std::string result = food::QueryFileName(Query.Letter);
   source = &ownKey;
   if (Query.Mode == AddQuery) {
-    Query.ResultOpen = store::OpenKeyFile(Query.ResultFile, result, QueryKeyLength, false);
+    Query.ResultOpen = store::OpenKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
     return Query.ResultOpen;
   }
   if (Query.Mode == SubtractQuery) {
-    platform::EraseFile(QueryWorkFile);
+    platform::EraseFile(food::QueryWorkFile);
     platform::TakeIoResult();
-    if (!platform::RenameFile(result, QueryWorkFile)) {
+    if (!platform::RenameFile(result, food::QueryWorkFile)) {
       ui::CheckIO('Y');
       return false;
     }
-    Query.WorkOpen = store::OpenKeyFile(Query.WorkFile, QueryWorkFile, QueryKeyLength, false);
+    Query.WorkOpen = store::OpenKeyFile(Query.WorkFile, food::QueryWorkFile, food::QueryKeyLength, false);
     if (!Query.WorkOpen) {
-      platform::RenameFile(QueryWorkFile, result);
+      platform::RenameFile(food::QueryWorkFile, result);
       platform::TakeIoResult();
       return false;
     }
     source = &Query.WorkFile;
   }
-  Query.ResultOpen = store::CreateKeyFile(Query.ResultFile, result, QueryKeyLength, false);
+  Query.ResultOpen = store::CreateKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
   if (!Query.ResultOpen && Query.WorkOpen) {
     store::CloseKeyFile(Query.WorkFile);
     Query.WorkOpen = false;
     platform::EraseFile(result);
-    platform::RenameFile(QueryWorkFile, result);
+    platform::RenameFile(food::QueryWorkFile, result);
     platform::TakeIoResult();
   }
   return Query.ResultOpen;
@@ -239,16 +239,16 @@ void AbandonQueryFiles() {
   const bool sub = Query.WorkOpen;
   CloseQueryFiles();
   if (!sub) return;
-  const std::string result = food::FileKindName(Query.Letter, 'Q');
+  const std::string result = food::QueryFileName(Query.Letter);
   platform::EraseFile(result);
-  platform::RenameFile(QueryWorkFile, result);
+  platform::RenameFile(food::QueryWorkFile, result);
   platform::TakeIoResult();
 }
 
 long CountKeys(store::KeyFile& file) { return CountEntries(file); }
 
 // Searches the source and fills the result; the number of entries visited.
-void Search(store::KeyFile& source, const ListingFiles& files, bool restoreWalk) {
+void Search(store::KeyFile& source, const food::LetterGlobals& files, bool restoreWalk) {
   const long total = CountKeys(source);
   RecordBuffer buffer;
   Candidate candidate;
@@ -401,7 +401,7 @@ void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
   if (!ui::OpenTempOutput()) return AbandonQueryFiles();
   for (const std::string& line : description) ui::WriteLineToOutput(line);
 
-  Search(*source, FilesOf(letter), source == &keyFile);
+  Search(*source, food::GlobalsOf(letter), source == &keyFile);
 
   long count = 0;
   store::ResetKeyPosition(Query.ResultFile);
@@ -425,7 +425,7 @@ bool QueryMenu(int fileNumber) {
   static const char letters[] = {0, 'I', 'R', 'M', 'P'};
   if (fileNumber < 1 || fileNumber > 4) return false;
   const char letter = letters[fileNumber];
-  if (!platform::FileExists(food::FileKindName(letter, 'Q'))) {
+  if (!platform::FileExists(food::QueryFileName(letter))) {
     Query.Mode = NewQuery;
     food::PendingQuery = true;
     ui::Menu.Quit = true;
@@ -446,10 +446,5 @@ bool QueryMenu(int fileNumber) {
   return true;
 }
 
-void InstallQueries() {
-  Query.Reset();
-  ui::QueryMenuHook = &QueryMenu;
-  food::Jobs.RunQuery = &RunQuery;
-}
 
 }  // namespace reports

@@ -104,12 +104,12 @@ std::string SortValue(char letter, const void* record) {
 }
 
 bool BuildSortKeys() {
-  ListingFiles files = FilesOf(Listing.Letter);
+  food::LetterGlobals files = food::GlobalsOf(Listing.Letter);
   const bool fromQuery = OrderOfListing() == FromQuery;
   bool ok = true;
   if (fromQuery && !OpenQueryFile()) ok = false;
   if (ok) {
-    ok = store::CreateKeyFile(Listing.SortFile, SortKeyName, SortKeyLength, false);
+    ok = store::CreateKeyFile(Listing.SortFile, food::SortKeyFile, food::SortKeyLength, false);
     Listing.SortOpen = ok;
   }
   store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;

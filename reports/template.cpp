@@ -271,7 +271,7 @@ void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width
                    char justification, bool zeroForEmpty) {
   if (p > line.size()) return;
   line.erase(p, static_cast<std::size_t>(markerLength));
-  if (zeroForEmpty && value.empty()) value = "0";
+  if (zeroForEmpty && value.empty()) value.assign(1, '0');
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   switch (justification) {
     case JustifyRight:
@@ -366,14 +366,10 @@ void FillTemplate(char letter, const void* record) {
   ui::NutritionOutputActive = false;
 }
 
-void InstallTemplates() {
-  Hooks.ChooseTemplate = &ChooseTemplate;
-  Hooks.LoadTemplate = [](char letter) {
-    if (LoadTemplate(letter) != 0) return false;
-    ui::NoPageBreaks = true;
-    return true;
-  };
-  Hooks.WriteTemplate = &FillTemplate;
+bool LoadTemplateForListing(char letter) {
+  if (LoadTemplate(letter) != 0) return false;
+  ui::NoPageBreaks = true;
+  return true;
 }
 
 }  // namespace reports

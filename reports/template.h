@@ -50,6 +50,9 @@ bool ChooseTemplate(char letter);
 
 // Reads the file's template; the I/O result (0 = read).
 int LoadTemplate(char letter);
+// The same before a listing in template form: false when it could not be
+// read; the output then has no page breaks (the template lays out the page).
+bool LoadTemplateForListing(char letter);
 
 // Writes one record (as read from its file, meals in recipe form) through
 // the template to the report output.
@@ -64,8 +67,5 @@ void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width
 
 // The template name kept for the file kind.
 std::string TemplateName(char letter);
-
-// Plugs the template form into the listings.
-void InstallTemplates();
 
 }  // namespace reports

@@ -1,7 +1,9 @@
 // Where the modules meet the spine.  A module that has a start-up step, a
-// state letter to run or the conversion table adds its one line here.
+// hook, a state letter to run or the conversion table adds its line here.
 #include "shell/modules.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,7 +19,9 @@
 #include "maintenance/version2.h"
 #include "measures/conversion_table.h"
 #include "nutrition/plan_roll_up.h"
+#include "platform/runtime.h"
 #include "plans/plan_dispatcher.h"
+#include "plans/shopping_list.h"
 #include "reports/listing.h"
 #include "reports/query.h"
 #include "reports/template.h"
@@ -25,86 +29,213 @@
 #include "shell/custom_settings.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
+#include "store/data_file.h"
 #include "store/key_file.h"
+#include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/output.h"
 #include "ui/screen.h"
 
 namespace shell {
 
-namespace {
-
-// The reminder editor in the record loop's slot for 'D' (the reminder module
-// reaches the loop itself through food::Jobs), and the loop's Esc check in
-// the reminder editor.
-void InstallReminderEditor() {
-  editors::RecordEditor editor{};
-  editor.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
-  editor.Edit = [](editors::RecordBuffer& record, char, std::string& oldKey) {
-    reminders::EditReminder(oldKey, record.Reminder);
-  };
-  editor.Add = [](editors::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
-  editor.Update = [](editors::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
-    reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
-  };
-  editors::SetRecordEditor(reminders::ReminderFileLetter, editor);
-  reminders::ConfirmLeaveHook = editors::ConfirmLeaveRecord;
+void WireStore() {
+  store::CreateFailureHook = &food::ReportCreateFailure;
+  store::CommentCharHook = &food::CommentCharacter;
 }
 
-}  // namespace
+void WireFileSet() {
+  state::MarkCachedListsStale = &food::MarkPickerListsStale;
+  food::Jobs.EditFileRecords = &editors::EditFileRecords;
+  food::Jobs.PlanDispatcher = &plans::PlanDispatcher;
+  food::Jobs.SortedListing = &reports::ListRecords;
+  food::Jobs.BulkUpdate = &maintenance::BulkUpdate;
+  food::Jobs.ConvertVersion2 = &maintenance::ConvertVersion2;
+  food::Jobs.MergeFile = &maintenance::MergeFile;
+  food::Jobs.ExportRecord = &maintenance::ExportRecord;
+  food::Jobs.RunQuery = &reports::RunQuery;
+  food::Jobs.ImportRecipes = &maintenance::ImportRecipes;
+}
 
-void InitModules() {
-  // Record store, file set (chains its exit step), reminders (chains its
-  // exit step), in this order.
-  store::InitRecordStore();
-  food::InitFileSet();
-  state::MarkCachedListsStale = food::MarkPickerListsStale;
-  editors::InstallRecordLoop();
-  editors::InstallIngredientEditor();
-  editors::InstallRecipeEditor();
-  editors::InstallPlanEditor();
-  plans::InstallPlans();
-  maintenance::ResetMerge();
-  food::Jobs.MergeFile = maintenance::MergeFile;
-  food::Jobs.ExportRecord = maintenance::ExportRecord;
-  maintenance::ResetImport();
-  maintenance::ImportUses.AddRecipe = editors::AddRecipe;
-  maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
-  maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
+void WireMenuBar() { ui::PullDownMenuHook = &ui::PullDownMenu; }
+
+void WireMenuCommands() {
+  ui::ListingMenuHook = &reports::ListingMenu;
+  ui::QueryMenuHook = &reports::QueryMenu;
+  ui::UpdateMenuHook = &maintenance::UpdateMenu;
+  ui::CustomSettingsHook = &CustomSettings;
+  ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
+}
+
+void WireOutput() {
+  ui::ShowHelpHook = &ui::ShowHelp;
+  ui::OutputTextFileHook = &ui::OutputTextFile;
+  ui::PrintManualHook = &ui::PrintManual;
+}
+
+void WireRecordEditors() {
+  editors::SetRecordEditor('I', editors::IngredientEditorSteps);
+  editors::SetRecordEditor('K', editors::IngredientEditorSteps);  // the shopping list
+  editors::SetRecordEditor(editors::RecipeLetter, editors::RecipeEditorSteps);
+  editors::SetRecordEditor(editors::MealLetter, editors::MealEditorSteps);
+  editors::SetRecordEditor(editors::PlanLetter, editors::PlanEditorSteps);
+  // The reminder editor (the reminder module reaches the loop itself through
+  // food::Jobs), with the loop's Esc check.
+  editors::RecordEditor reminder{};
+  reminder.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
+  reminder.Edit = [](food::RecordBuffer& record, char, std::string& oldKey) {
+    reminders::EditReminder(oldKey, record.Reminder);
+  };
+  reminder.Add = [](food::RecordBuffer& record) { reminders::AddReminder(record.Reminder); };
+  reminder.Update = [](food::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
+    reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
+  };
+  editors::SetRecordEditor(reminders::ReminderFileLetter, reminder);
+  reminders::ConfirmLeaveHook = &editors::ConfirmLeaveRecord;
+
+  food::SetQuickLookScreen('I', &editors::DrawIngredientQuickLook);
+  food::SetQuickLookScreen(editors::RecipeLetter,
+                           [](int n) { editors::DrawRecipeQuickLook(editors::RecipeLetter, n); });
+  food::SetQuickLookScreen(editors::MealLetter,
+                           [](int n) { editors::DrawRecipeQuickLook(editors::MealLetter, n); });
+}
+
+void WireImport() {
+  maintenance::ImportUses.AddRecipe = &editors::AddRecipe;
+  maintenance::ImportUses.DrawRecipeLabels = &editors::DrawRecipeLabels;
+  maintenance::ImportUses.DrawRecipeFields = &editors::DrawRecipeFields;
   maintenance::ImportUses.NameInUse = [](const std::string& name) {
     return editors::CheckRecordName(food::RecipeNameKey, "", name);
   };
-  food::Jobs.ImportRecipes = maintenance::ImportRecipes;
-  maintenance::ResetBulkUpdate();
-  food::Jobs.BulkUpdate = maintenance::BulkUpdate;
-  food::Jobs.ConvertVersion2 = maintenance::ConvertVersion2;
-  reminders::InitReminders();
-  InstallReminderEditor();
 }
 
-void InitInterface() {
-  ui::SelectBoxCharacters(true);
-  ui::InstallMenus();
-  ui::MergeAvailable = true;
-  ui::ImportAvailable = true;
-  ui::UpdateMenuHook = maintenance::UpdateMenu;
-  ui::CustomSettingsHook = &CustomSettings;
-  ui::LetterHandledHook = [](char upperLetter) { return FindDispatcher(upperLetter) != nullptr; };
-  ui::InstallOutput();
-  reports::InstallListings();
+void WireListings() {
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
-  editors::RecipeHooks.PrintLinesWithMultiplier =
-      static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
-  editors::PlanHooks.PrintLinesWithMultiplier =
-      static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
   // The complete form of a plan in the listings: the day-by-day list with
   // the nutrition, the days named from Sunday.
   reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
     nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
   };
-  reports::InstallTemplates();
-  reports::InstallQueries();
-  reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
+  editors::RecipeHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+  editors::PlanHooks.PrintLinesWithMultiplier =
+      static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
+}
+
+void WireTemplates() {
+  reports::Hooks.ChooseTemplate = &reports::ChooseTemplate;
+  reports::Hooks.LoadTemplate = &reports::LoadTemplateForListing;
+  reports::Hooks.WriteTemplate = &reports::FillTemplate;
+}
+
+void WireQueries() { reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen; }
+
+void WireHooks() {
+  WireStore();
+  WireFileSet();
+  WireMenuBar();
+  WireMenuCommands();
+  WireOutput();
+  WireRecordEditors();
+  WireImport();
+  WireListings();
+  WireTemplates();
+  WireQueries();
+}
+
+std::vector<std::string> EmptyHooks() {
+  struct Hook {
+    const char* Name;
+    bool Set;
+  };
+  // Every hook of the program, by the name it is set by.
+#define LARDERON_HOOK(hook) Hook{#hook, (hook) != nullptr}
+  const Hook hooks[] = {
+      LARDERON_HOOK(store::CreateFailureHook),
+      LARDERON_HOOK(store::CommentCharHook),
+      LARDERON_HOOK(state::MarkCachedListsStale),
+      LARDERON_HOOK(food::Jobs.EditFileRecords),
+      LARDERON_HOOK(food::Jobs.PlanDispatcher),
+      LARDERON_HOOK(food::Jobs.SortedListing),
+      LARDERON_HOOK(food::Jobs.BulkUpdate),
+      LARDERON_HOOK(food::Jobs.ConvertVersion2),
+      LARDERON_HOOK(food::Jobs.MergeFile),
+      LARDERON_HOOK(food::Jobs.ExportRecord),
+      LARDERON_HOOK(food::Jobs.RunQuery),
+      LARDERON_HOOK(food::Jobs.ImportRecipes),
+      LARDERON_HOOK(ui::PullDownMenuHook),
+      LARDERON_HOOK(ui::ListingMenuHook),
+      LARDERON_HOOK(ui::QueryMenuHook),
+      LARDERON_HOOK(ui::UpdateMenuHook),
+      LARDERON_HOOK(ui::CustomSettingsHook),
+      LARDERON_HOOK(ui::LetterHandledHook),
+      LARDERON_HOOK(ui::ShowHelpHook),
+      LARDERON_HOOK(ui::OutputTextFileHook),
+      LARDERON_HOOK(ui::PrintManualHook),
+      Hook{"editors::SetRecordEditor('I')", editors::HasRecordEditor('I')},
+      Hook{"editors::SetRecordEditor('K')", editors::HasRecordEditor('K')},
+      Hook{"editors::SetRecordEditor('R')", editors::HasRecordEditor('R')},
+      Hook{"editors::SetRecordEditor('M')", editors::HasRecordEditor('M')},
+      Hook{"editors::SetRecordEditor('P')", editors::HasRecordEditor('P')},
+      Hook{"editors::SetRecordEditor('D')", editors::HasRecordEditor('D')},
+      LARDERON_HOOK(reminders::ConfirmLeaveHook),
+      Hook{"food::SetQuickLookScreen('I')", food::HasQuickLookScreen('I')},
+      Hook{"food::SetQuickLookScreen('R')", food::HasQuickLookScreen('R')},
+      Hook{"food::SetQuickLookScreen('M')", food::HasQuickLookScreen('M')},
+      LARDERON_HOOK(maintenance::ImportUses.AddRecipe),
+      LARDERON_HOOK(maintenance::ImportUses.DrawRecipeLabels),
+      LARDERON_HOOK(maintenance::ImportUses.DrawRecipeFields),
+      LARDERON_HOOK(maintenance::ImportUses.NameInUse),
+      LARDERON_HOOK(reports::Hooks.PrintIngredient),
+      LARDERON_HOOK(reports::Hooks.PrintPlan),
+      LARDERON_HOOK(editors::RecipeHooks.PrintLinesWithMultiplier),
+      LARDERON_HOOK(editors::PlanHooks.PrintLinesWithMultiplier),
+      LARDERON_HOOK(reports::Hooks.ChooseTemplate),
+      LARDERON_HOOK(reports::Hooks.LoadTemplate),
+      LARDERON_HOOK(reports::Hooks.WriteTemplate),
+      LARDERON_HOOK(reports::QueryScreen.DrawIngredientScreen),
+  };
+#undef LARDERON_HOOK
+  std::vector<std::string> empty;
+  for (const Hook& h : hooks)
+    if (!h.Set) empty.emplace_back(h.Name);
+  return empty;
+}
+
+void CheckHooks() {
+#ifdef LARDERON_CHECK_HOOKS
+  bool any = false;
+  for (const std::string& name : EmptyHooks()) {
+    std::fprintf(stderr, "tav: the hook %s is not wired\n", name.c_str());
+    any = true;
+  }
+  if (any) std::exit(1);
+#endif
+}
+
+void InitModules() {
+  // Record store, file set, reminders, in this order; the exit steps run
+  // the other way round (the reminders' first).
+  store::InitRecordStore();
+  food::InitFileSet();
+  platform::ChainExitStep(&food::ExitFileSet);
+  editors::ResetRecordLoop();
+  editors::ResetIngredientEditor();
+  editors::ResetRecipeEditor();
+  plans::ResetShopping();
+  maintenance::ResetMerge();
+  maintenance::ResetImport();
+  maintenance::ResetBulkUpdate();
+  reports::Listing.Reset();
+  reports::Query.Reset();
+  reminders::InitReminders();
+  platform::ChainExitStep(&reminders::ExitReminders);
+}
+
+void InitInterface() {
+  ui::SelectBoxCharacters(true);
+  state::SetAllowanceName();
+  ui::MergeAvailable = true;
+  ui::ImportAvailable = true;
 }
 
 void LoadConversionTable() { measures::LoadConversionTable(); }

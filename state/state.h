@@ -53,7 +53,7 @@ void ResetSharedState();
 
 // Called by the change of directory when the ingredient path is empty: the
 // record picker's cached ingredient and recipe lists belonged to the old
-// directory.  Installed by the record picker; null = nothing cached.
+// directory.  The record picker's, wired by the shell; null = nothing cached.
 extern void (*MarkCachedListsStale)();
 
 }  // namespace state

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/files.h"
@@ -1404,10 +1405,14 @@ bool WriteDatabase(const std::vector<food::IngredientRecord>& records, const std
   store::InitPagePool();
   store::DataFile data;
   store::KeyFile names, shopping;
-  if (!store::CreateDataFile(data, base + "INGRED.DAT", static_cast<int>(sizeof(food::IngredientRecord))))
+  if (!store::CreateDataFile(data, food::FilePath(food::IngredientDataFile, base),
+                             static_cast<int>(sizeof(food::IngredientRecord))))
     return false;
-  if (!store::CreateKeyFile(names, base + "INGRED.KEY", 20, false)) return false;
-  if (!store::CreateKeyFile(shopping, base + "INGOVER.KEY", 50, false)) return false;
+  if (!store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile, base), food::NameKeyLength, false))
+    return false;
+  if (!store::CreateKeyFile(shopping, food::FilePath(food::SupplierSectionKeyFile, base),
+                            food::SupplierSectionKeyLength, false))
+    return false;
   bool ok = true;
   for (const food::IngredientRecord& r : records) {
     int n = 0;
@@ -1541,8 +1546,9 @@ int main(int argc, char** argv) {
     if (!WriteDatabase(records, argv[i + 1])) {
       // No half-written database is left to look finished.
       const std::string dir = argv[i + 1];
-      for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
-        platform::EraseFile(dir + "/" + f);
+      for (food::FileId f : {food::IngredientDataFile, food::IngredientKeyFile,
+                             food::SupplierSectionKeyFile}) {
+        platform::EraseFile(dir + "/" + food::FileTable[f].Name);
         platform::TakeIoResult();
       }
       std::fprintf(stderr, "ingredient_db: writing %s failed\n", argv[i + 1]);

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editors/ingredient_editor.h"
@@ -353,6 +354,14 @@ void AddPlan(const Entry& e) {
   if (!(cost > 0)) Fail(e.Number, e.Name + " figures no cost");
 }
 
+// The names of the table's files of the given file letters.
+std::vector<const char*> FileNames(std::string_view letters) {
+  std::vector<const char*> names;
+  for (const food::FileDescription& f : food::FileTable)
+    if (letters.find(f.Letter) != std::string_view::npos) names.push_back(f.Name);
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,9 +380,8 @@ int main(int argc, char** argv) {
 
   std::error_code error;
   fs::create_directories(out, error);
-  for (const char* name : {"RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
-    fs::remove(out / name, error);
-  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"}) {
+  for (const char* name : FileNames("RMP")) fs::remove(out / name, error);
+  for (const char* name : FileNames("I")) {
     fs::copy_file(ingredients / name, out / name, fs::copy_options::overwrite_existing, error);
     if (error) {
       std::fprintf(stderr, "starter_set: cannot copy %s: %s\n", name, error.message().c_str());
@@ -409,8 +417,7 @@ int main(int argc, char** argv) {
   food::CloseFileSet();
   if (Failures != 0) {
     std::fprintf(stderr, "starter_set: %d problem(s); nothing is shipped\n", Failures);
-    for (const char* name : {"RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT", "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
-      fs::remove(out / name, error);
+    for (const char* name : FileNames("RMP")) fs::remove(out / name, error);
     return 1;
   }
   std::printf("starter_set: %zu prices, %zu records\n", prices.size(), entries.size());

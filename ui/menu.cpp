@@ -538,9 +538,5 @@ void RunMenuCommand() {
   }
 }
 
-void InstallMenus() {
-  PullDownMenuHook = &PullDownMenu;
-  state::SetAllowanceName();
-}
 
 }  // namespace ui

@@ -51,8 +51,8 @@ void ResetMenuState();
 
 extern const char* const MenuHint;
 
-// Entries whose targets live in other modules.  Each module plugs itself in
-// at start-up; while a hook is unset the entry says that the function is not
+// Entries whose targets live in other modules, wired by the shell at
+// start-up; while a hook is unset the entry says that the function is not
 // available yet and the menu stays open.
 //
 // Sends an existing text file (it opens) to the output destination under the
@@ -84,10 +84,6 @@ extern LetterHandledHookType LetterHandledHook;
 // Set by the modules that consume the pending merge and import flags.
 extern bool MergeAvailable;
 extern bool ImportAvailable;
-
-// Installs the menu into the key reader (F10, a click on line 1) and sets the
-// run-time values the settings dialogs keep.  Called once at start-up.
-void InstallMenus();
 
 int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus);
 std::uint8_t PullDownMenu(const std::string& fieldKeyword);

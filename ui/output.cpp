@@ -181,12 +181,6 @@ int WriteRepeatedToOutput(int count, char c) {
   return count;
 }
 
-void InstallOutput() {
-  ShowHelpHook = &ShowHelp;
-  OutputTextFileHook = &OutputTextFile;
-  PrintManualHook = &PrintManual;
-}
-
 void OutputTextFile(const std::string& fileName) {
   if (!OpenTextForOutput(fileName)) {
     ShowMessage(fileName + " not found", "", 10);

@@ -40,9 +40,6 @@ int WriteRepeatedToOutput(int count, char c);
 // printer cannot be reached.
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port);
 
-// Plugs output, help and the manual into the key reader and the menus.
-void InstallOutput();
-
 // Serves an existing text file (the documents, Output text file).
 void OutputTextFile(const std::string& fileName);
 

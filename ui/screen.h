@@ -58,11 +58,11 @@ void SetupMouse();
 void MouseMoveTo(int column, int row);
 void ReadMousePosition();
 
-// The pull-down menu that F10 and a click on line 1 open; installed by the
-// menu module (returns MenuNothing when nothing was chosen).
+// The pull-down menu that F10 and a click on line 1 open, ui::PullDownMenu
+// as the shell wires it (returns MenuNothing when nothing was chosen).
 using PullDownHook = std::uint8_t (*)(const std::string& fieldKeyword);
 extern PullDownHook PullDownMenuHook;
-// Help for a keyword (F1, right button); installed by the help module.
+// Help for a keyword (F1, right button), ui::ShowHelp as the shell wires it.
 using HelpHook = void (*)(const std::string& keyword);
 extern HelpHook ShowHelpHook;
 

@@ -13,6 +13,7 @@
 #include "food/records.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -31,7 +32,8 @@ class IngredientCommands : public ::testing::Test {
     store::InitPagePool();
     food::ResetPicker();
     editors::ResetRecordLoop();
-    editors::InstallIngredientEditor();  // and resets the editor's state
+    editors::ResetIngredientEditor();
+    shell::WireRecordEditors();
     measures::ClearConversionTable();
     ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
     ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));

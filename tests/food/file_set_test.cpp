@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/check.h"
@@ -274,7 +275,7 @@ TEST_F(FileSet, AMenuLookedAtDuringAQuestionKeepsTheJob) {
   CreateEmptyFoodFiles();
   Erase(food::RecipeDataFile);
   Erase(food::RecipeKeyFile);
-  ui::InstallMenus();
+  shell::WireMenuBar();
   Dispatch('R', R"(F10 Right Esc "Y")");
   ui::PullDownMenuHook = nullptr;
   ASSERT_EQ(JobLog.size(), 1u);
@@ -819,10 +820,8 @@ TEST(FileKindName, NamesAndColoursOfEachLetter) {
   };
   const Case cases[] = {
       {'I', 'C', "Ingredient", 2}, {'I', 'U', "INGREDIENT", 2}, {'I', 'F', "INGRED", 2},
-      {'I', 'Q', "QINGRED.KEY", 2}, {'I', ' ', "INGRED", 2},    {'R', 'C', "Recipe", 5},
-      {'R', 'F', "RECIPE", 5},      {'R', 'Q', "QRECIPE.KEY", 5}, {'M', 'C', "Meal", 7},
-      {'M', 'Q', "QMEAL.KEY", 7},   {'P', 'C', "Plan", 3},       {'P', 'F', "PLAN", 3},
-      {'P', 'Q', "QPLAN.KEY", 3},
+      {'I', ' ', "INGRED", 2},     {'R', 'C', "Recipe", 5},     {'R', 'F', "RECIPE", 5},
+      {'M', 'C', "Meal", 7},       {'P', 'C', "Plan", 3},       {'P', 'F', "PLAN", 3},
   };
   for (const Case& c : cases) {
     std::int16_t colour = -1;
@@ -836,6 +835,41 @@ TEST(FileKindName, NamesAndColoursOfEachLetter) {
   food::FileKindName('Z', 'C', colour, name);
   EXPECT_EQ(name, "");
   EXPECT_EQ(colour, 9);
+}
+
+// What every job that goes by a file letter opens: the data file, the key
+// file it walks and the saved query of that letter.
+TEST(FileTable, EachLetterHasItsFilesAndItsSavedQuery) {
+  struct Case {
+    char Letter;
+    const char* Data;
+    const char* Key;
+    int RecordSize, KeyLength;
+    const char* Query;
+  };
+  const Case cases[] = {
+      {'I', "INGRED.DAT", "INGRED.KEY", 423, 20, "QINGRED.KEY"},
+      {'R', "RECIPE.DAT", "RECIPE.KEY", 2187, 20, "QRECIPE.KEY"},
+      {'M', "MEAL.DAT", "MEAL.KEY", 1032, 20, "QMEAL.KEY"},
+      {'P', "PLAN.DAT", "PLAN.KEY", 1110, 20, "QPLAN.KEY"},
+      {'D', "REMINDER.DAT", "REMINDER.KEY", 93, 9, ""},  // reminders are not queried
+  };
+  for (const Case& c : cases) {
+    const food::LetterFiles files = food::FilesOf(c.Letter);
+    ASSERT_TRUE(files.Known()) << c.Letter;
+    const food::FileDescription& data = food::FileTable[files.Data];
+    const food::FileDescription& key = food::FileTable[files.NameKey];
+    EXPECT_STREQ(data.Name, c.Data);
+    EXPECT_STREQ(key.Name, c.Key);
+    EXPECT_EQ(data.RecordSize, c.RecordSize) << c.Letter;
+    EXPECT_EQ(key.KeyLength, c.KeyLength) << c.Letter;
+    EXPECT_EQ(key.DataFile, files.Data) << c.Letter;
+    EXPECT_EQ(food::QueryFileName(c.Letter), c.Query);
+  }
+  for (char other : {'K', 'i', 'Z', ' '}) {
+    EXPECT_FALSE(food::FilesOf(other).Known()) << other;
+    EXPECT_EQ(food::QueryFileName(other), "") << other;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/script.h"
 #include "reports/template.h"
 #include "shell/custom_settings.h"
+#include "shell/modules.h"
 #include "ui/frame.h"
 #include "shell/settings_file.h"
 #include "state/state.h"
@@ -477,7 +478,7 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
     if (choice % 2 == 0) {
       shell::CustomSettings();
     } else {
-      ui::InstallMenus();
+      shell::WireMenuBar();
       ui::PullDownMenu("");
     }
   } catch (const Halted&) {
@@ -691,12 +692,7 @@ void RunImport(std::uint8_t choice) {
   state::Settings.ProgramPath.assign("");
   state::Settings.ImportFileName = "RECIPES.TXT";
   measures::ClearConversionTable();
-  maintenance::ImportUses.AddRecipe = editors::AddRecipe;
-  maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
-  maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-  maintenance::ImportUses.NameInUse = [](const std::string& name) {
-    return editors::CheckRecordName(food::RecipeNameKey, "", name);
-  };
+  shell::WireImport();
   try {
     if (!CreateFoodFiles()) std::abort();
     food::IngredientRecord flour;

@@ -12,6 +12,7 @@
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
@@ -229,12 +230,7 @@ class ImportJobTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    maintenance::ImportUses.AddRecipe = editors::AddRecipe;
-    maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
-    maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    shell::WireImport();
     state::Settings.ProgramPath.clear();
     state::Settings.ImportFileName = "RECIPES.TXT";
     AddIngredient("FLOUR", "CUP", [](food::IngredientRecord& r) { r.Cost = "0.20"; });

@@ -14,6 +14,7 @@
 #include "platform/script.h"
 #include "reports/listing.h"
 #include "reports/template.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
@@ -71,7 +72,7 @@ TEST(MealMasterExchangeTest, StarterRecipesComeBackLineForLine) {
   state::Settings.ListingMenuEntry = reports::choice::Alphabetical;
   state::Settings.ListingOrderText = " Low First>  ";
   state::Settings.ListingFormText = "<Template";
-  reports::InstallTemplates();
+  shell::WireTemplates();
   reports::Listing.Reset();
   reports::Listing.Letter = 'R';
   reports::Listing.Form = reports::Template;

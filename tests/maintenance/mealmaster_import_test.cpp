@@ -13,6 +13,7 @@
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/food/check_files.h"
@@ -211,12 +212,7 @@ class MealMasterImportTest : public nutritiontest::FoodFilesTest {
  protected:
   void SetUp() override {
     FoodFilesTest::SetUp();
-    maintenance::ImportUses.AddRecipe = editors::AddRecipe;
-    maintenance::ImportUses.DrawRecipeLabels = editors::DrawRecipeLabels;
-    maintenance::ImportUses.DrawRecipeFields = editors::DrawRecipeFields;
-    maintenance::ImportUses.NameInUse = [](const std::string& name) {
-      return editors::CheckRecordName(food::RecipeNameKey, "", name);
-    };
+    shell::WireImport();
     state::Settings.ProgramPath.clear();
   }
   void TearDown() override {

@@ -30,7 +30,7 @@ class ShoppingList : public planstest::PlanFiles {
     return Capture([] { plans::PostPlan('8'); });
   }
 
-  static std::vector<KeyFileEntry> Listed() { return KeyFileEntries(plans::ShoppingListFile, 50); }
+  static std::vector<KeyFileEntry> Listed() { return KeyFileEntries(food::ShoppingListFile, food::ShoppingListKeyLength); }
 };
 
 TEST_F(ShoppingList, AnAmountIsPostedInTheIngredientsOwnMeasurement) {

@@ -143,7 +143,7 @@ TEST_F(ListingTest, AlphabeticalListsNamesWithoutSorting) {
   EXPECT_EQ(lines[2], "Listed ALPHABETICALLY.");
   EXPECT_EQ(lines[5], ValueLine("PIE", ""));
   EXPECT_EQ(lines[6], ValueLine("CAKE", ""));
-  EXPECT_FALSE(platform::FileExists(reports::SortKeyName)) << "nothing needed sorting";
+  EXPECT_FALSE(platform::FileExists(food::SortKeyFile)) << "nothing needed sorting";
 }
 
 TEST_F(ListingTest, FatByPercentOfCalories) {
@@ -380,7 +380,7 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
 
 TEST_F(ListingTest, ASortKeyThatCannotBeMadeAbandonsTheListing) {
   AddRecipe(Costing("PIE", 3));
-  std::filesystem::create_directory(dir_.file(reports::SortKeyName));
+  std::filesystem::create_directory(dir_.file(food::SortKeyFile));
   state::Settings.ListingMenuEntry = reports::choice::Cost;
   state::Settings.ListingOrderText = " Low First>  ";
   reports::Listing.Reset();
@@ -393,7 +393,7 @@ TEST_F(ListingTest, ASortKeyThatCannotBeMadeAbandonsTheListing) {
   EXPECT_FALSE(reports::Listing.SortOpen);
 
   // Esc while sorting gives up the same way.
-  std::filesystem::remove(dir_.file(reports::SortKeyName));
+  std::filesystem::remove(dir_.file(food::SortKeyFile));
   platform::UseScriptBackend("!Esc Enter", false);
   state::StateLetter = 'r';
   reports::ListRecords();
@@ -422,7 +422,7 @@ class ListingMenuTest : public nutritiontest::FoodFilesTest {
     ui::Menu.Entry = 2;
     ui::Menu.Labels[1] = "List records in file   ";
     state::Settings.ListingMenuEntry = 1;
-    reports::InstallListings();
+    reports::Listing.Reset();
   }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/script.h"
 #include "reports/listing.h"
 #include "reports/template.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/nutrition/food_files.h"
@@ -40,7 +41,7 @@ class MealMasterTemplateTest : public nutritiontest::FoodFilesTest {
     state::Settings.ListingMenuEntry = reports::choice::Alphabetical;
     state::Settings.ListingOrderText = " Low First>  ";
     state::Settings.ListingFormText = "<Template";
-    reports::InstallTemplates();
+    shell::WireTemplates();
     reports::Listing.Reset();
     reports::Listing.Letter = 'R';
     reports::Listing.Form = reports::Template;

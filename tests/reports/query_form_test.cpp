@@ -51,7 +51,8 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
 
   static Names Kept(char letter) {
     store::KeyFile file;
-    if (!store::OpenKeyFile(file, food::FileKindName(letter, 'Q'), reports::QueryKeyLength, false)) return {"<no result file>"};
+    if (!store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false))
+      return {"<no result file>"};
     Names names;
     for (;;) {
       int ref = 0;

@@ -76,7 +76,8 @@ class QueryTest : public nutritiontest::FoodFilesTest {
   // The names kept in the file's result.
   static Names Kept(char letter) {
     store::KeyFile file;
-    if (!store::OpenKeyFile(file, food::FileKindName(letter, 'Q'), reports::QueryKeyLength, false)) return {"<no result file>"};
+    if (!store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false))
+      return {"<no result file>"};
     Names names;
     for (;;) {
       int ref = 0;
@@ -198,7 +199,7 @@ TEST_F(QueryTest, SubtractLooksOnlyAtThePreviousResult) {
       Run('I', reports::SubtractQuery, [](reports::QueryState& q) { q.Record.Sodium = "500"; });
   EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"})) << "SALT is outside the previous result";
   EXPECT_EQ(lines[1], "                   (records qualifying from previous query) and");
-  EXPECT_TRUE(platform::FileExists(reports::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
+  EXPECT_TRUE(platform::FileExists(food::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
   // With OR the previous result is still the only source.
   Run('I', reports::SubtractQuery, [](reports::QueryState& q) {
     q.Record.Sodium = "50";

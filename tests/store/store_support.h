@@ -14,6 +14,7 @@
 #include "food/file_set.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "store/check.h"
 #include "store/data_file.h"
@@ -110,10 +111,9 @@ class StoreTest : public ::testing::Test {
     store::InitPagePool();
     state::Settings.CommentChar.assign(" ");
     state::Settings.IngredientPath.assign("");
-    // The hooks the file set installs at start-up: the comment character
+    // The store's hooks as the program wires them: the comment character
     // from the settings, the message of a failed create.
-    store::CommentCharHook = &food::CommentCharacter;
-    store::CreateFailureHook = &food::ReportCreateFailure;
+    shell::WireStore();
   }
   // A test that narrowed the pool leaves it as the program has it.
   void TearDown() override {

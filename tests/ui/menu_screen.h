@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "shell/custom_settings.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
@@ -98,8 +99,9 @@ class MenuTest : public ::testing::Test {
     platform::UseScriptBackend(script, mouse);
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
-    ui::InstallMenus();
-    // What the shell installs at start-up.
+    shell::WireMenuBar();
+    state::SetAllowanceName();
+    // The one command of the shell these tests reach.
     ui::CustomSettingsHook = &shell::CustomSettings;
   }
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "tests/support/scratch.h"
@@ -143,7 +144,7 @@ namespace {
 // The Editor menu of the pull-down bar works on the text in the viewer: its
 // "Delete line (F3)" entry deletes the cursor line like F3.
 TEST_F(OutputTest, TheEditorMenuWorksOnTheViewer) {
-  ui::InstallMenus();
+  shell::WireMenuBar();
   ui::Menu.Title = 1;  // the bar remembers its title and entry between openings
   ui::Menu.Entry = 1;
   Report({"first", "second"},

@@ -1,0 +1,67 @@
+// Character sets at the edges: the program's text is code page 437; text
+// from outside (files from other programs, the terminal) arrives as UTF-8,
+// Latin-1 / Windows-1252 or CP437 and is turned into CP437 here, character
+// by character, with a close ASCII form for what the page lacks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The character a CP437 byte shows (bytes 1-31 and 127 as their PC glyphs,
+// 0 as a blank, 255 as the no-break space).
+char32_t Cp437ToUnicode(std::uint8_t c);
+
+// UTF-8.  DecodeUtf8 reads the sequence at text[pos]: its length (1-4),
+// with c the character; 0 when the bytes there are not a valid, complete,
+// shortest-form sequence of a character (surrogates and values past
+// U+10FFFF are not characters).
+void AppendUtf8(std::string& out, char32_t c);
+int DecodeUtf8(std::string_view text, std::size_t pos, char32_t& c);
+bool IsValidUtf8(std::string_view text);
+
+// Windows-1252, the superset of Latin-1 that such files are written in:
+// bytes 0xA0-0xFF are Latin-1, 0x80-0x9F the Windows punctuation (curly
+// quotes, dashes, the euro sign, ...); 0 for the five bytes it leaves out.
+char32_t Windows1252ToUnicode(std::uint8_t b);
+
+// A close ASCII form of a character code page 437 has no byte for: a letter
+// without its accent ("A" for "A grave", "oe" for the ligature), straight
+// quotes for curly ones, "-" for dashes, "..." for the ellipsis, "3/4" for
+// the fraction; empty when there is none.
+std::string_view AsciiStandIn(char32_t c);
+
+// The CP437 form of one character: its byte, a look-alike byte (Greek mu
+// for the micro sign's byte, ...), or its ASCII stand-in.  kept is false
+// when none of these exists; the text is then "?".  The no-break and thin
+// spaces become a plain space; a byte-order mark, zero-width characters and
+// soft hyphens give an empty text (and count as kept).
+std::string Cp437Form(char32_t c, bool& kept);
+
+enum class TextEncoding : std::uint8_t { Cp437, Utf8, Windows1252 };
+
+// What a text is written in: UTF-8 when it is valid UTF-8 and holds a
+// character past ASCII; otherwise Windows-1252 when its upper-half bytes
+// read more like Latin letters and kitchen signs in that set than in CP437
+// (where most of them would be frame characters or Greek letters);
+// otherwise CP437 (also for pure ASCII, where all three agree).
+TextEncoding GuessTextEncoding(std::string_view bytes);
+
+struct DecodedText {
+  std::string Text;      // in CP437
+  int Unkept = 0;        // characters written as "?": nothing close in CP437
+  TextEncoding From = TextEncoding::Cp437;
+};
+
+// The text in CP437.  Line ends, tabs and other control bytes are kept as
+// they are.  In UTF-8, a letter followed by a combining accent is joined
+// into the accented letter first; a byte that is not valid UTF-8 counts as
+// one unkept character.
+DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from);
+// The same, in the encoding GuessTextEncoding finds.
+DecodedText DecodeToCp437(std::string_view bytes);
+
+}  // namespace platform
