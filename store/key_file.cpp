@@ -143,26 +143,31 @@ bool Rebalance(KeyFile& file, int parent, int shortPage, int s) {
   int parentBuffer = GetPage(file, parent);
   int parentItems = PageOf(parentBuffer).ItemCount;
   if (parentItems == 0) DamagedPage(file, parent);
-  if (s < parentItems) {
-    // The sibling on the right; the separator is parent's item s + 1.
-    ++s;
-    int sibling = Item(PageOf(parentBuffer), s).RightChild;
-    int shortBuffer = GetPage(file, shortPage);
-    int siblingBuffer = GetPage(file, sibling);
-    KeyPage& Parent = PageOf(parentBuffer);
-    KeyPage& Short = PageOf(shortBuffer);
-    KeyPage& Sibling = PageOf(siblingBuffer);
-    int shortItems = Short.ItemCount;
-    int siblingItems = Sibling.ItemCount;
-    // Items passing to the short page, the separator among them.
-    int passing = (siblingItems - MinPageItems + 1) / 2;
-    KeyItem separator = Item(Parent, s);
+  // The sibling on the right, with parent's item s + 1 as the separator;
+  // for parent's last child the one on the left, with item s.
+  const bool fromRight = s < parentItems;
+  if (fromRight) ++s;
+  KeyPage& above = PageOf(parentBuffer);
+  int sibling = fromRight ? Item(above, s).RightChild : s == 1 ? above.LeftChild : Item(above, s - 1).RightChild;
+  int shortBuffer = GetPage(file, shortPage);
+  int siblingBuffer = GetPage(file, sibling);
+  KeyPage& Parent = PageOf(parentBuffer);
+  KeyPage& Short = PageOf(shortBuffer);
+  KeyPage& Sibling = PageOf(siblingBuffer);
+  int shortItems = Short.ItemCount;
+  int siblingItems = Sibling.ItemCount;
+  // Items passing to the short page, the separator among them.
+  int passing = (siblingItems - MinPageItems + 1) / 2;
+  MarkDirty(parentBuffer);
+  MarkDirty(shortBuffer);
+  MarkDirty(siblingBuffer);
+  KeyItem separator = Item(Parent, s);
+  if (fromRight) {
     separator.RightChild = Sibling.LeftChild;
     Item(Short, shortItems + 1) = separator;
-    MarkDirty(parentBuffer);
-    MarkDirty(shortBuffer);
-    MarkDirty(siblingBuffer);
     if (passing > 0) {
+      // The separator and the sibling's first passing - 1 items go after the
+      // short page's items; the sibling's item after them goes up.
       MoveItems(Short, shortItems + 2, Sibling, 1, passing - 1);
       KeyItem raised = Item(Sibling, passing);
       Sibling.LeftChild = raised.RightChild;
@@ -179,26 +184,11 @@ bool Rebalance(KeyFile& file, int parent, int shortPage, int s) {
     FreePage(siblingBuffer);
     return Parent.ItemCount < MinPageItems;
   }
-  // shortPage is parent's last child: the sibling on the left, with the
-  // separator parent's item s.
-  int sibling = s == 1 ? PageOf(parentBuffer).LeftChild : Item(PageOf(parentBuffer), s - 1).RightChild;
-  int shortBuffer = GetPage(file, shortPage);
-  int siblingBuffer = GetPage(file, sibling);
-  KeyPage& Parent = PageOf(parentBuffer);
-  KeyPage& Short = PageOf(shortBuffer);
-  KeyPage& Sibling = PageOf(siblingBuffer);
-  int shortItems = Short.ItemCount;
-  int siblingItems = Sibling.ItemCount;
-  int passing = (siblingItems - MinPageItems + 1) / 2;
-  MarkDirty(parentBuffer);
-  MarkDirty(shortBuffer);
-  MarkDirty(siblingBuffer);
+  separator.RightChild = Short.LeftChild;
   if (passing > 0) {
     // The separator and the sibling's last passing - 1 items go in front of
     // the short page's items; the sibling's item before them goes up.
     MoveItems(Short, 1 + passing, Short, 1, shortItems);
-    KeyItem separator = Item(Parent, s);
-    separator.RightChild = Short.LeftChild;
     Item(Short, passing) = separator;
     int raisedAt = siblingItems + 1 - passing;
     MoveItems(Short, 1, Sibling, raisedAt + 1, passing - 1);
@@ -210,8 +200,6 @@ bool Rebalance(KeyFile& file, int parent, int shortPage, int s) {
     Short.ItemCount = static_cast<std::uint8_t>(shortItems + passing);
     return false;
   }
-  KeyItem separator = Item(Parent, s);
-  separator.RightChild = Short.LeftChild;
   Item(Sibling, siblingItems + 1) = separator;
   MoveItems(Sibling, siblingItems + 2, Short, 1, shortItems);
   Sibling.ItemCount = static_cast<std::uint8_t>(siblingItems + 1 + shortItems);

@@ -297,6 +297,7 @@ TEST_F(KeyFileTest, RemovalBorrowsFromOrMergesWithASibling) {
   std::vector<Item> leftAfterLeftBorrow = Keys(0, 7);
   const Case cases[] = {
       {"merge with the right sibling; the emptied root goes", {}, 1, 3, 2, 1, {{1, 0, k02to17}}},
+      {"merge with the left sibling; the emptied root goes", {}, 17, 3, 2, 1, {{1, 0, Keys(1, 16)}}},
       {"borrow from the right sibling", {18}, 1, -1, 0, 3,
        {{3, 1, {{10, 2, K(10)}}}, {1, 0, Keys(2, 9)}, {2, 0, Keys(11, 18)}}},
       {"borrow from the left sibling", {0}, 17, -1, 0, 3,
