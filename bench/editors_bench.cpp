@@ -41,15 +41,15 @@ class ShippedIngredients {
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
     store::InitPagePool();
-    store::OpenDataFile(food::IngredientData, "INGRED.DAT", 423);
-    store::OpenKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
-    store::OpenKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false);
+    const bool open = store::OpenDataFile(food::IngredientData, "INGRED.DAT", 423) &&
+                      store::OpenKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false) &&
+                      store::OpenKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false);
     for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
                             food::SupplierSectionKeyFile})
       food::FileOpen[id] = true;
     editors::ResetIngredientEditor();
     shell::WireRecordEditors();
-    Ok = store::StoreOk && store::LiveRecords(food::IngredientData) > 1000;
+    Ok = open && store::LiveRecords(food::IngredientData) > 1000;
   }
   ~ShippedIngredients() {
     food::CloseFileSet();

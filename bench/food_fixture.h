@@ -67,8 +67,7 @@ class FoodFiles {
     while (static_cast<int>(names.size()) < n) {
       int ref = 0;
       std::string key;
-      store::NextEntry(food::IngredientNameKey, ref, key);
-      if (!store::StoreOk) break;
+      if (!store::NextEntry(food::IngredientNameKey, ref, key)) break;
       food::IngredientRecord r;
       store::ReadRecord(food::IngredientData, ref, &r);
       names.emplace_back(r.Name.str(), r.Measurement.str());

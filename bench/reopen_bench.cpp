@@ -47,8 +47,8 @@ void OpenRecipes() {
   std::filesystem::remove(dir + "RECIPE.DAT");
   std::filesystem::remove(dir + "RECIPE.KEY");
   store::InitPagePool();
-  store::CreateDataFile(food::RecipeData, dir + "RECIPE.DAT", 2187);
-  store::CreateKeyFile(food::RecipeNameKey, dir + "RECIPE.KEY", 20, false);
+  if (!store::CreateDataFile(food::RecipeData, dir + "RECIPE.DAT", 2187)) std::abort();
+  if (!store::CreateKeyFile(food::RecipeNameKey, dir + "RECIPE.KEY", 20, false)) std::abort();
   food::FileOpen[food::RecipeDataFile] = food::FileOpen[food::RecipeKeyFile] = true;
 }
 
@@ -61,8 +61,8 @@ void ReopenThroughTheCache() {
   const std::string key = food::RecipeNameKey.Data.Name;
   store::CloseDataFile(food::RecipeData);
   store::CloseKeyFile(food::RecipeNameKey);
-  store::OpenDataFile(food::RecipeData, data, 2187);
-  store::OpenKeyFile(food::RecipeNameKey, key, 20, false);
+  if (!store::OpenDataFile(food::RecipeData, data, 2187)) std::abort();
+  if (!store::OpenKeyFile(food::RecipeNameKey, key, 20, false)) std::abort();
 }
 
 void StoreRecipes(benchmark::State& state, Reopen reopen) {

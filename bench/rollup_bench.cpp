@@ -82,7 +82,7 @@ void RollUp(benchmark::State& state, const food::RecipeRecord& record, int expec
       state.SkipWithError("the roll-up failed");
       break;
     }
-    benchmark::DoNotOptimize(r.Totals);
+    benchmark::DoNotOptimize(r);
   }
 }
 

@@ -69,7 +69,7 @@ void BuildStoreKeys(const std::string& path, int n) {
   std::filesystem::remove(path);
   store::InitPagePool();
   store::KeyFile f;
-  store::CreateKeyFile(f, path, 20, false);
+  if (!store::CreateKeyFile(f, path, 20, false)) std::abort();
   const auto& names = Names(n);
   for (int i = 0; i < n; ++i) {
     std::string key = names[static_cast<std::size_t>(i)];
@@ -91,7 +91,7 @@ int TreeDepth(store::KeyFile& f) {
   int ref = 0;
   std::string key;
   store::ResetKeyPosition(f);
-  store::NextEntry(f, ref, key);
+  if (!store::NextEntry(f, ref, key)) return 0;  // an empty tree
   return f.PathDepth;
 }
 
@@ -118,15 +118,14 @@ void BM_LookUp_Store(benchmark::State& state) {
   const auto& names = Names(n);
   store::InitPagePool();
   store::KeyFile f;
-  store::OpenKeyFile(f, StoreKeys(n), 20, false);
+  if (!store::OpenKeyFile(f, StoreKeys(n), 20, false)) std::abort();
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> pick(0, n - 1);
   store::PoolCounters before = store::PoolStats;
   for (auto _ : state) {
     std::string key = names[static_cast<std::size_t>(pick(rng))];
     int ref = 0;
-    store::LookUpKey(f, ref, key);
-    if (!store::StoreOk) state.SkipWithError("a name was not found");
+    if (!store::LookUpKey(f, ref, key)) state.SkipWithError("a name was not found");
     benchmark::DoNotOptimize(ref);
   }
   ReportPoolCounters(state, before, 1);
@@ -140,14 +139,14 @@ void BM_Seek_Store(benchmark::State& state) {
   const auto& names = Names(n);
   store::InitPagePool();
   store::KeyFile f;
-  store::OpenKeyFile(f, StoreKeys(n), 20, false);
+  if (!store::OpenKeyFile(f, StoreKeys(n), 20, false)) std::abort();
   std::mt19937 rng(8);
   std::uniform_int_distribution<int> pick(0, n - 1);
   store::PoolCounters before = store::PoolStats;
   for (auto _ : state) {
     std::string key = names[static_cast<std::size_t>(pick(rng))].substr(0, 3);
     int ref = 0;
-    store::SeekKey(f, ref, key);
+    if (!store::SeekKey(f, ref, key)) state.SkipWithError("a prefix found no name");
     benchmark::DoNotOptimize(ref);
   }
   ReportPoolCounters(state, before, 1);
@@ -158,7 +157,7 @@ void BM_Scan_Store(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   store::InitPagePool();
   store::KeyFile f;
-  store::OpenKeyFile(f, StoreKeys(n), 20, false);
+  if (!store::OpenKeyFile(f, StoreKeys(n), 20, false)) std::abort();
   store::PoolCounters before = store::PoolStats;
   for (auto _ : state) {
     store::ResetKeyPosition(f);
@@ -166,8 +165,7 @@ void BM_Scan_Store(benchmark::State& state) {
     std::string key;
     int count = 0;
     for (;;) {
-      store::NextEntry(f, ref, key);
-      if (!store::StoreOk) break;
+      if (!store::NextEntry(f, ref, key)) break;
       ++count;
     }
     if (count != n) state.SkipWithError("the scan missed names");
@@ -184,7 +182,7 @@ void BM_Append_Store(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove(path);
     store::DataFile f;
-    store::CreateDataFile(f, path, RecordBytes);
+    if (!store::CreateDataFile(f, path, RecordBytes)) std::abort();
     for (int i = 0; i < n; ++i) {
       int slot = 0;
       store::StoreNewRecord(f, slot, record.data());
@@ -200,13 +198,13 @@ void BM_Read_Store(benchmark::State& state) {
   std::vector<std::uint8_t> record(RecordBytes, 'r');
   record[0] = record[1] = 0;
   store::DataFile f;
-  store::CreateDataFile(f, path, RecordBytes);
+  if (!store::CreateDataFile(f, path, RecordBytes)) std::abort();
   for (int i = 0; i < n; ++i) {
     int slot = 0;
     store::StoreNewRecord(f, slot, record.data());
   }
   store::CloseDataFile(f);
-  store::OpenDataFile(f, path, RecordBytes);
+  if (!store::OpenDataFile(f, path, RecordBytes)) std::abort();
   for (auto _ : state) {
     for (int i = 1; i < store::RecordSlots(f); ++i) {
       store::ReadRecord(f, i, record.data());

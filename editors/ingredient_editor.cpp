@@ -29,10 +29,16 @@ namespace {
 namespace key = ui::key;
 
 state::SettingsBlock& S() { return state::Settings; }
-std::int16_t& CurrentField() { return S().IngredientEditorField; }
-std::int16_t& VitaminPosition() { return S().IngredientEditorPositions[0]; }
-std::int16_t& MineralPosition() { return S().IngredientEditorPositions[1]; }
-std::int16_t& ExchangePosition() { return S().IngredientEditorPositions[2]; }
+// The editor's places in the settings block, by value: the block is a
+// packed record, so no reference to its members is handed out.
+int CurrentField() { return S().IngredientEditorField; }
+void SetCurrentField(int f) { S().IngredientEditorField = static_cast<std::int16_t>(f); }
+int VitaminPosition() { return S().IngredientEditorPositions[0]; }
+int MineralPosition() { return S().IngredientEditorPositions[1]; }
+int ExchangePosition() { return S().IngredientEditorPositions[2]; }
+void SetVitaminPosition(int k) { S().IngredientEditorPositions[0] = static_cast<std::int16_t>(k); }
+void SetMineralPosition(int k) { S().IngredientEditorPositions[1] = static_cast<std::int16_t>(k); }
+void SetExchangePosition(int k) { S().IngredientEditorPositions[2] = static_cast<std::int16_t>(k); }
 
 bool AutoFill() { return S().AutoFillExchanges != 0; }
 bool HasUser1() { return !S().UserNutrientName1.empty(); }
@@ -76,7 +82,7 @@ std::uint8_t EditName(food::IngredientRecord& record, const std::string& oldName
     key = EditText(record, field::Name, 0, s, key);
     if (key == state::UnwindCode && record.Name.empty()) break;
   } while (CheckRecordName(food::IngredientNameKey, oldName, record.Name.str(), key, s.Changed));
-  ExchangePosition() = 8;
+  SetExchangePosition(8);
   return key;
 }
 
@@ -103,8 +109,9 @@ std::uint8_t EditWithList(food::IngredientRecord& record, int f, char mode, Sess
 
 // One line of vitamins, minerals or exchanges: Enter and Up/Shift-Tab move
 // along it; a vitamin or mineral typed with '%' is that share of its
-// allowance.
-std::uint8_t EditLine(food::IngredientRecord& record, int f, std::int16_t& position, Session& s,
+// allowance.  It starts on item `position` and leaves there the item it was
+// left on.
+std::uint8_t EditLine(food::IngredientRecord& record, int f, int& position, Session& s,
                       std::uint8_t enteredWith) {
   const bool vitamins = f == field::VitaminsLine1 || f == field::VitaminsLine2;
   const bool minerals = f == field::Minerals;
@@ -135,7 +142,7 @@ std::uint8_t EditLine(food::IngredientRecord& record, int f, std::int16_t& posit
         k > LastItem(f))
       break;
   }
-  position = static_cast<std::int16_t>(k);
+  position = k;
   ui::ShowMessage("", "", 0);
   return command;
 }
@@ -168,25 +175,34 @@ std::uint8_t EditCurrentField(food::IngredientRecord& record, const std::string&
       ended = EditText(record, f, 0, s, enteredWith);
       if (nutrition::FillExchangesWhenOn(record)) s.Changed = true;
       DrawIngredientValues(record, mode);
-      VitaminPosition() = 1;
+      SetVitaminPosition(1);
       return ended;
     case field::VitaminsLine1:
-    case field::VitaminsLine2:
+    case field::VitaminsLine2: {
       ShowPercentHint(f == field::VitaminsLine1 ? 5 : 0);
-      ended = EditLine(record, f, VitaminPosition(), s, enteredWith);
-      if (f == field::VitaminsLine2) MineralPosition() = 1;
+      int item = VitaminPosition();
+      ended = EditLine(record, f, item, s, enteredWith);
+      SetVitaminPosition(item);
+      if (f == field::VitaminsLine2) SetMineralPosition(1);
       return ended;
-    case field::Minerals:
+    }
+    case field::Minerals: {
       ShowPercentHint(5);
-      ended = EditLine(record, f, MineralPosition(), s, enteredWith);
-      VitaminPosition() = 11;
-      ExchangePosition() = 1;
+      int item = MineralPosition();
+      ended = EditLine(record, f, item, s, enteredWith);
+      SetMineralPosition(item);
+      SetVitaminPosition(11);
+      SetExchangePosition(1);
       return ended;
+    }
     case field::Exchanges1:
-    case field::Exchanges2:
-      ended = EditLine(record, f, ExchangePosition(), s, enteredWith);
-      if (f == field::Exchanges1) MineralPosition() = 8;
+    case field::Exchanges2: {
+      int item = ExchangePosition();
+      ended = EditLine(record, f, item, s, enteredWith);
+      SetExchangePosition(item);
+      if (f == field::Exchanges1) SetMineralPosition(8);
       return ended;
+    }
     default:
       ended = EditText(record, f, 0, s, enteredWith);
       // Cost and nutrients change the calories and the shares shown.
@@ -209,15 +225,15 @@ void SkipClosedFields(bool forward) {
     } else {
       return;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   }
 }
 
 void CorrectPositions() {
-  if (CurrentField() < 0 || CurrentField() > IngredientFields - 1) CurrentField() = 1;
-  VitaminPosition() = std::clamp<std::int16_t>(VitaminPosition(), 1, 11);
-  MineralPosition() = std::clamp<std::int16_t>(MineralPosition(), 1, 8);
-  ExchangePosition() = std::clamp<std::int16_t>(ExchangePosition(), 1, 8);
+  if (CurrentField() < 0 || CurrentField() > IngredientFields - 1) SetCurrentField(1);
+  SetVitaminPosition(std::clamp(VitaminPosition(), 1, 11));
+  SetMineralPosition(std::clamp(MineralPosition(), 1, 8));
+  SetExchangePosition(std::clamp(ExchangePosition(), 1, 8));
 }
 
 // The field a click at (line, column) selects; false when it selects none.
@@ -245,20 +261,20 @@ bool ClickedField(int line, int column, int& f) {
     else return false;
   } else if (line == 15) {
     f = 23;
-    VitaminPosition() = item((column - 15) / 11, 1, 5);
+    SetVitaminPosition(item((column - 15) / 11, 1, 5));
   } else if (line == 16 || line == 17) {
     f = 24;
-    VitaminPosition() = item((column + 52) / 11, 6, 11);
+    SetVitaminPosition(item((column + 52) / 11, 6, 11));
   } else if (line >= 18 && line <= 20) {
     f = 25;
-    MineralPosition() = item((column + 4) / 9, 1, 8);
+    SetMineralPosition(item((column + 4) / 9, 1, 8));
   } else if (line == 21) {
     if (AutoFill()) {
       ui::ShowMessage(AutoFillMessage, "", 5);
       return false;
     }
     f = 26;
-    ExchangePosition() = item((column + 3) / 12 - 2, 1, 4);
+    SetExchangePosition(item((column + 3) / 12 - 2, 1, 4));
   } else if (line == 22 || line == 23) {
     if (AutoFill()) {
       ui::ShowMessage(AutoFillMessage, "", 5);
@@ -266,7 +282,7 @@ bool ClickedField(int line, int column, int& f) {
       return true;
     }
     f = 27;
-    ExchangePosition() = item((column + 150) / 21 - 2, 5, 8);
+    SetExchangePosition(item((column + 150) / 21 - 2, 5, 8));
   } else {
     return false;
   }
@@ -309,7 +325,7 @@ ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::strin
       s.Changed = true;
       state::StateLetter = ' ';
     }
-    CurrentField() = field::Name;
+    SetCurrentField(field::Name);
     IngredientEditor.LoadedComboKey.clear();
   } else {
     IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
@@ -353,7 +369,7 @@ ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::strin
       default:
         break;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   } while (key::StaysInRecord(command) && !Unwinding());
   return {Unwinding() ? state::UnwindCode : command, s.Changed};
 }

@@ -35,8 +35,7 @@ void ReportKeyRefused(const std::string& name) {
 
 void AddRecordKeys(const food::IngredientRecord& record, int n) {
   std::string name = record.Name.str();
-  store::InsertKey(food::IngredientNameKey, n, name);
-  if (!store::StoreOk) ReportKeyRefused(record.Name.str());
+  if (!store::InsertKey(food::IngredientNameKey, n, name)) ReportKeyRefused(record.Name.str());
   std::string combo = food::SupplierSectionKey(record);
   store::InsertKey(food::IngredientComboKey, n, combo);
 }
@@ -84,15 +83,14 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     std::string old = oldName;
     store::RemoveKey(food::IngredientNameKey, recordNumber, old);
     std::string fresh = name;
-    store::InsertKey(food::IngredientNameKey, recordNumber, fresh);
-    if (!store::StoreOk) ReportKeyRefused(name);
+    if (!store::InsertKey(food::IngredientNameKey, recordNumber, fresh)) ReportKeyRefused(name);
     food::MarkPickerListsStale();
   }
   food::ReopenFiles('I');
   oldName = name;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(food::IngredientNameKey, ref, at);
+  (void)store::SeekKey(food::IngredientNameKey, ref, at);  // the position only
   ui::ShowMessage(name + " updated in ingredient file", "", 0);
 }
 
@@ -176,8 +174,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   if (!Loop.FindText.empty() && !state::Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(food::IngredientNameKey, ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(food::IngredientNameKey, ref, name)) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;
@@ -191,7 +188,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   if (!oldName.empty()) {
     int ref = 0;
     std::string name = oldName;
-    store::LookUpKey(food::IngredientNameKey, ref, name);
+    (void)store::LookUpKey(food::IngredientNameKey, ref, name);  // back onto it
   }
   return state::Unwinding() ? state::UnwindCode : key::CopyRecord;
 }

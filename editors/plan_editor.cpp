@@ -85,7 +85,7 @@ void PositionOn(const std::string& name) {
   if (name.empty()) return;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(food::PlanNameKey, ref, at);
+  (void)store::SeekKey(food::PlanNameKey, ref, at);  // the position only
 }
 
 void Redraw(const food::PlanRecord& plan) {
@@ -93,7 +93,9 @@ void Redraw(const food::PlanRecord& plan) {
   DrawPlanFields(plan, PlanLetter);
 }
 
-std::int16_t& FieldSetting() { return state::Settings.PlanEditorPosition1; }
+// The field the editor is on, kept in the (packed) settings block by value.
+int FieldSetting() { return state::Settings.PlanEditorPosition1; }
+void SetFieldSetting(int field) { state::Settings.PlanEditorPosition1 = static_cast<std::int16_t>(field); }
 
 std::uint8_t EditName(food::PlanRecord& plan, const std::string& oldName, Session& s, std::uint8_t enteredWith) {
   std::uint8_t key = enteredWith;
@@ -129,7 +131,7 @@ std::uint8_t NutritionCommand(food::PlanRecord& plan, bool& changed) {
   food::ZeroRecord(work);
   work.Name = plan.Name;
   static_assert(sizeof work.Totals == sizeof plan.Totals);
-  std::copy(std::begin(plan.Totals), std::end(plan.Totals), std::begin(work.Totals));
+  std::memcpy(work.Totals, plan.Totals, sizeof work.Totals);
   nutrition::NutritionScreen(work, PlanLetter);
   Redraw(plan);
   return Unwinding() ? state::UnwindCode : key::Nutrition;
@@ -185,8 +187,7 @@ std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(food::PlanNameKey, ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(food::PlanNameKey, ref, name)) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;
@@ -275,7 +276,7 @@ ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::Key
   bool leftWithEsc = false;
   std::uint8_t k = enteredWith;
   do {
-    FieldSetting() = static_cast<std::int16_t>(field);
+    SetFieldSetting(field);
     switch (field) {
       case planfield::Name: k = EditName(plan, oldName, s, k); break;
       case planfield::Comment: k = EditText(plan.Comment, 37, 5, "Plan Comment Field", s, k); break;
@@ -304,7 +305,7 @@ ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::Key
   // the Planner) makes it the plan the shopping list works on.
   if (!leftWithEsc) nutrition::CurrentPlan = plan;
   if (!oldName.empty()) PositionOn(oldName);
-  FieldSetting() = static_cast<std::int16_t>(field);
+  SetFieldSetting(field);
   return {Unwinding() ? state::UnwindCode : k, s.Changed};
 }
 
@@ -313,8 +314,7 @@ void AddPlan(food::PlanRecord& plan) {
   int n = 0;
   store::StoreNewRecord(food::PlanData, n, &plan);
   std::string name = plan.Name.str();
-  store::InsertKey(food::PlanNameKey, n, name);
-  if (!store::StoreOk) ReportKeyRefused(plan.Name.str());
+  if (!store::InsertKey(food::PlanNameKey, n, name)) ReportKeyRefused(plan.Name.str());
   food::ReopenFiles('P');
   ui::ShowMessage(plan.Name.str() + " added to Plan file", "", 0);
 }
@@ -327,8 +327,7 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
     std::string old = oldName;
     store::RemoveKey(food::PlanNameKey, recordNumber, old);
     std::string fresh = name;
-    store::InsertKey(food::PlanNameKey, recordNumber, fresh);
-    if (!store::StoreOk) ReportKeyRefused(name);
+    if (!store::InsertKey(food::PlanNameKey, recordNumber, fresh)) ReportKeyRefused(name);
   }
   food::ReopenFiles('P');
   ui::ShowMessage(name + " updated in Plan file", "", 0);

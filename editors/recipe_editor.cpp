@@ -33,9 +33,17 @@ void ResetRecipeEditor() {
   RecipeEditor.Importing = false;
 }
 
-std::int16_t* RecipePositions() {
-  return RecipeEditor.Letter == MealLetter ? state::Settings.MealEditorPositions
-                                           : state::Settings.RecipeEditorPositions;
+int RecipePosition(RecipePlace place) {
+  const state::SettingsBlock& s = state::Settings;
+  return RecipeEditor.Letter == MealLetter ? s.MealEditorPositions[place] : s.RecipeEditorPositions[place];
+}
+
+void SetRecipePosition(RecipePlace place, int value) {
+  const auto v = static_cast<std::int16_t>(value);
+  if (RecipeEditor.Letter == MealLetter)
+    state::Settings.MealEditorPositions[place] = v;
+  else
+    state::Settings.RecipeEditorPositions[place] = v;
 }
 
 namespace {
@@ -85,7 +93,7 @@ void PositionOn(char letter, const std::string& name) {
   if (name.empty()) return;
   int ref = 0;
   std::string at = name;
-  store::SeekKey(NameKey(letter), ref, at);
+  (void)store::SeekKey(NameKey(letter), ref, at);  // the position only
 }
 
 // After an output or a window over the screen: the whole screen again (the
@@ -174,7 +182,7 @@ std::uint8_t FieldNutritionCommand(food::RecipeRecord& record, char letter, int 
     ui::ShowMessage("Must be on an ingredient field", "", 10);
     return key::FieldNutrition;
   }
-  const int i = std::clamp<int>(RecipePositions()[1], 1, food::RecipeLines) - 1;
+  const int i = std::clamp(RecipePosition(PlaceLine), 1, food::RecipeLines) - 1;
   nutrition::LineNutrition(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str(),
                            record.ConversionTexts[i].str(), IsMeal(letter) ? 'm' : 'r');
   Redraw(record, letter);
@@ -201,8 +209,7 @@ std::uint8_t CopyCommand(food::RecipeRecord& record, char letter, bool& changed)
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    store::LookUpKey(NameKey(letter), ref, name);
-    if (store::StoreOk) {
+    if (store::LookUpKey(NameKey(letter), ref, name)) {
       const platform::ShortString<20> kept = record.Name;
       if (IsMeal(letter))
         nutrition::ReadMealAsRecipe(ref, record);
@@ -261,8 +268,7 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& old
   letter = IsMeal(letter) ? MealLetter : RecipeLetter;
   RecipeEditor.Letter = letter;
   const std::string help = IsMeal(letter) ? "Meal File" : "Recipe File";
-  std::int16_t* positions = RecipePositions();
-  int field = std::clamp<int>(positions[0], recipefield::Name, recipefield::Directions);
+  int field = std::clamp<int>(RecipePosition(PlaceField), recipefield::Name, recipefield::Directions);
   if (oldName.empty()) {
     food::ZeroRecord(record);
     for (auto& conversion : record.ConversionTexts) conversion.assign("-1");
@@ -277,7 +283,7 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& old
 
   std::uint8_t k = enteredWith;
   do {
-    positions[0] = static_cast<std::int16_t>(field);
+    SetRecipePosition(PlaceField, field);
     switch (field) {
       case recipefield::Name:
         k = EditName(record, letter, oldName, help, s, k);
@@ -321,7 +327,7 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& old
   } while (key::StaysInRecord(k) && !Unwinding());
 
   if (!oldName.empty()) PositionOn(letter, oldName);
-  positions[0] = static_cast<std::int16_t>(field);
+  SetRecipePosition(PlaceField, field);
   return {Unwinding() ? state::UnwindCode : k, s.Changed};
 }
 

@@ -62,8 +62,11 @@ struct RecipeEditorState {
 extern RecipeEditorState RecipeEditor;
 void ResetRecipeEditor();
 // The remembered field, line and column of the file being edited (three
-// integers of the settings block).
-std::int16_t* RecipePositions();
+// integers of the settings block, which is packed: read and written by
+// value).
+enum RecipePlace { PlaceField = 0, PlaceLine = 1, PlaceColumn = 2 };
+int RecipePosition(RecipePlace place);
+void SetRecipePosition(RecipePlace place, int value);
 
 // Plugged in by the shell: the printout of every line with its conversion
 // value (from the listings).

@@ -326,9 +326,8 @@ bool MoveOn(LinesEdit& e) {
 
 std::uint8_t EditRecipeLines(food::RecipeRecord& r, const ui::KeySet& exitKeys, std::uint8_t enteredWith,
                              bool& changed) {
-  std::int16_t* saved = RecipePositions();  // field, line and column
-  LinesEdit e{r, exitKeys, changed, std::clamp<int>(saved[1], 1, Lines),
-              std::clamp<int>(saved[2], linecolumn::Quantity, linecolumn::Name), enteredWith};
+  LinesEdit e{r, exitKeys, changed, std::clamp(RecipePosition(PlaceLine), 1, Lines),
+              std::clamp<int>(RecipePosition(PlaceColumn), linecolumn::Quantity, linecolumn::Name), enteredWith};
   const ui::OfferedKeys offered(e.Keys);
   if (enteredWith == key::Click) {
     const int row = std::clamp(ui::MouseRow, 11, 20);
@@ -352,8 +351,8 @@ std::uint8_t EditRecipeLines(food::RecipeRecord& r, const ui::KeySet& exitKeys, 
     if (end.Next == Then::Stay) continue;
     if (end.Next == Then::Leave || !MoveOn(e)) break;
   }
-  saved[1] = static_cast<std::int16_t>(std::clamp(e.N, 1, Lines));
-  saved[2] = static_cast<std::int16_t>(e.C);
+  SetRecipePosition(PlaceLine, std::clamp(e.N, 1, Lines));
+  SetRecipePosition(PlaceColumn, e.C);
   return Unwinding() ? state::UnwindCode : e.Last;
 }
 

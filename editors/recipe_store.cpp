@@ -108,8 +108,7 @@ void AddRecipe(food::RecipeRecord& record, char letter) {
   int n = 0;
   store::StoreNewRecord(data, n, &record);
   std::string name = record.Name.str();
-  store::InsertKey(names, n, name);
-  if (!store::StoreOk) ReportKeyRefused(record.Name.str());
+  if (!store::InsertKey(names, n, name)) ReportKeyRefused(record.Name.str());
   food::ReopenFiles(meal ? 'M' : 'R');
   ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
 }
@@ -132,13 +131,12 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
     std::string old = oldName;
     store::RemoveKey(names, recordNumber, old);
     std::string fresh = name;
-    store::InsertKey(names, recordNumber, fresh);
-    if (!store::StoreOk) ReportKeyRefused(name);
+    if (!store::InsertKey(names, recordNumber, fresh)) ReportKeyRefused(name);
   }
   food::ReopenFiles(meal ? 'M' : 'R');
   int ref = 0;
   std::string at = name;
-  store::SeekKey(names, ref, at);
+  (void)store::SeekKey(names, ref, at);  // the position only
   if (nutrition::StoredTotals(record).Basic[0] < 0)
     ui::ShowMessage(name + " updated in with errors", "", 10);
   else

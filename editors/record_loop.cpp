@@ -98,12 +98,11 @@ void RememberPosition(char letter, const std::string& text) {
 void SeekOrLast(const std::string& text) {
   int ref = 0;
   std::string found = text;
-  store::SeekKey(*Loop.KeyFile, ref, found);
-  if (!store::StoreOk) {
+  Loop.Positioned = store::SeekKey(*Loop.KeyFile, ref, found);
+  if (!Loop.Positioned) {
     found.clear();
-    store::PriorEntry(*Loop.KeyFile, ref, found);
+    Loop.Positioned = store::PriorEntry(*Loop.KeyFile, ref, found);
   }
-  Loop.Positioned = store::StoreOk;
   if (Loop.Positioned) {
     Loop.RecordNumber = ref;
     Loop.KeyText = found;
@@ -116,10 +115,10 @@ void Reposition() {
   if (!Loop.Positioned) return;
   int ref = 0;
   std::string found = Loop.KeyText;
-  store::SeekKey(*Loop.KeyFile, ref, found);
-  while (store::StoreOk && ref != Loop.RecordNumber && Loop.KeyFile->AllowDuplicates &&
+  bool onEntry = store::SeekKey(*Loop.KeyFile, ref, found);
+  while (onEntry && ref != Loop.RecordNumber && Loop.KeyFile->AllowDuplicates &&
          ui::UpperCase(found) == ui::UpperCase(Loop.KeyText))
-    store::NextEntry(*Loop.KeyFile, ref, found);
+    onEntry = store::NextEntry(*Loop.KeyFile, ref, found);
 }
 
 // One step in key order; the step after the last key comes round to the
@@ -129,11 +128,9 @@ void Step(bool forward, bool fromCurrent = true) {
   for (int tries = 0; tries < 2; ++tries) {
     int ref = 0;
     std::string found;
-    if (forward)
-      store::NextEntry(*Loop.KeyFile, ref, found);
-    else
-      store::PriorEntry(*Loop.KeyFile, ref, found);
-    if (store::StoreOk) {
+    const bool stepped = forward ? store::NextEntry(*Loop.KeyFile, ref, found)
+                                 : store::PriorEntry(*Loop.KeyFile, ref, found);
+    if (stepped) {
       Loop.RecordNumber = ref;
       Loop.KeyText = found;
       Loop.Positioned = true;
@@ -192,8 +189,8 @@ void DeleteFromShoppingList() {
 // Empties SHOPLIST.KEY, so that it holds no entry of a deleted ingredient.
 void EmptyShoppingList() {
   store::KeyFile list;
-  store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
-  if (store::StoreOk) store::CloseKeyFile(list);
+  if (store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false))
+    store::CloseKeyFile(list);
 }
 
 void DeleteRecord() {
@@ -418,8 +415,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const 
   }
   int ref = 0;
   std::string lookedUp = name;
-  store::LookUpKey(keyFile, ref, lookedUp);
-  if (!store::StoreOk) {
+  if (!store::LookUpKey(keyFile, ref, lookedUp)) {
     ui::ShowMessage("", "", 0);
     return false;
   }

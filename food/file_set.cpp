@@ -84,31 +84,34 @@ void CloseOne(FileId id) {
     store::CloseKeyFile(*KeyFileOf(id));
 }
 
-// Opens a file by the name given; StoreOk tells whether it was there.
-void OpenOne(FileId id, const std::string& name) {
-  const FileDescription& f = FileTable[id];
-  if (store::DataFile* d = DataFileOf(id))
-    store::OpenDataFile(*d, name, f.RecordSize,
-                        id == IngredientDataFile && name == FilePath(IngredientDataFile));
-  else
-    store::OpenKeyFile(*KeyFileOf(id), name, f.KeyLength, f.AllowDuplicates);
+// The ingredient data file under its own name is opened only when it is of
+// this version (OpenIngredientFiles hands an older one to the conversion).
+store::OpenResult OpenIngredientData(const std::string& name) {
+  const int size = FileTable[IngredientDataFile].RecordSize;
+  if (name == FilePath(IngredientDataFile)) return store::OpenCurrentDataFile(IngredientData, name, size);
+  return store::OpenDataFile(IngredientData, name, size) ? store::OpenResult::Opened
+                                                          : store::OpenResult::Missing;
 }
 
-void CreateOne(FileId id) {
+// Opens a file by the name given; true = it is open.
+bool OpenOne(FileId id, const std::string& name) {
   const FileDescription& f = FileTable[id];
-  if (store::DataFile* d = DataFileOf(id))
-    store::CreateDataFile(*d, FilePath(id), f.RecordSize);
-  else
-    store::CreateKeyFile(*KeyFileOf(id), FilePath(id), f.KeyLength, f.AllowDuplicates);
+  if (id == IngredientDataFile) return OpenIngredientData(name) == store::OpenResult::Opened;
+  if (store::DataFile* d = DataFileOf(id)) return store::OpenDataFile(*d, name, f.RecordSize);
+  return store::OpenKeyFile(*KeyFileOf(id), name, f.KeyLength, f.AllowDuplicates);
+}
+
+bool CreateOne(FileId id) {
+  const FileDescription& f = FileTable[id];
+  if (store::DataFile* d = DataFileOf(id)) return store::CreateDataFile(*d, FilePath(id), f.RecordSize);
+  return store::CreateKeyFile(*KeyFileOf(id), FilePath(id), f.KeyLength, f.AllowDuplicates);
 }
 
 // A key file of an opened group: opened, or when missing rebuilt on request.
-bool OpenOrRebuildKey(FileId id, const char* question, void (*rebuild)()) {
-  OpenOne(id, FilePath(id));
-  if (!store::StoreOk) {
+bool OpenOrRebuildKey(FileId id, const char* question, bool (*rebuild)()) {
+  if (!OpenOne(id, FilePath(id))) {
     if (ui::AskChoice(question, 'Y', "Key Files") != 'Y') return false;
-    rebuild();
-    if (!store::StoreOk) return false;
+    if (!rebuild()) return false;
   }
   FileOpen[id] = true;
   return true;
@@ -118,8 +121,7 @@ bool OpenOrRebuildKey(FileId id, const char* question, void (*rebuild)()) {
 bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
   if (ui::AskChoice(question, 'Y', "Data Files") != 'Y') return false;
   for (FileId id : files) {
-    CreateOne(id);
-    if (!store::StoreOk) return false;
+    if (!CreateOne(id)) return false;
     FileOpen[id] = true;
   }
   // The new names reach stable storage with their directory; the contents
@@ -131,10 +133,9 @@ bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
 }
 
 // The recipe, meal and plan groups: one data file and its name key.
-bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, void (*rebuild)(),
+bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, bool (*rebuild)(),
                    const char* dataQuestion, const char* keyQuestion) {
-  OpenOne(data, FilePath(data));
-  if (!store::StoreOk) return CreateGroup(dataQuestion, {data, key});
+  if (!OpenOne(data, FilePath(data))) return CreateGroup(dataQuestion, {data, key});
   FileOpen[data] = true;
   if (state::StateLetter == rebuildLetter) {
     rebuild();
@@ -151,10 +152,10 @@ void SetDisplayNutrition() {
 }  // namespace
 
 bool OpenIngredientFiles() {
+  store::OpenResult opened;
   for (bool converted = false;; converted = true) {
-    store::OldIngredientFile = false;
-    OpenOne(IngredientDataFile, FilePath(IngredientDataFile));
-    if (!store::OldIngredientFile) break;
+    opened = OpenIngredientData(FilePath(IngredientDataFile));
+    if (opened != store::OpenResult::OtherVersion) break;
     // Only the previous version can be converted; any other version (a
     // damaged header word, a file of another program) is said to be what it
     // is, and nothing that writes is offered.
@@ -166,7 +167,7 @@ bool OpenIngredientFiles() {
     }
     if (!Jobs.ConvertVersion2()) return false;
   }
-  if (!store::StoreOk)
+  if (opened == store::OpenResult::Missing)
     return CreateGroup("Ingredient Data file missing. Create new file",
                        {IngredientDataFile, IngredientKeyFile, SupplierSectionKeyFile});
   FileOpen[IngredientDataFile] = true;
@@ -181,8 +182,7 @@ bool OpenIngredientFiles() {
     return false;
   if (RecordsRenamed > 0) {
     // The renamed records' supplier-section keys still hold the old names.
-    RebuildSupplierSectionKey();
-    return store::StoreOk;
+    return RebuildSupplierSectionKey();
   }
   return OpenOrRebuildKey(SupplierSectionKeyFile,
                           "Combination Ingredient key file missing; Rebuild",
@@ -332,8 +332,7 @@ void ReopenFiles(char letter) {
   }
   for (int i = 0; i < count; ++i) {
     if (!reopen[i]) continue;
-    OpenOne(group[i], names[i]);
-    if (!store::StoreOk) OpenFlag(group[i]) = false;
+    if (!OpenOne(group[i], names[i])) OpenFlag(group[i]) = false;
   }
 }
 

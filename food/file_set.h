@@ -121,18 +121,18 @@ bool OpenPlanFiles();
 void CloseFileSet();
 
 // Key rebuilds: the key file is made anew from its data file (which must be
-// open).  StoreOk is false only when the key file could not be created.
+// open).  True = the new key file is open; false = it could not be created.
 // When two live records have the same name the lowest record number keeps
 // it and each of the others is given a new unique name (the name with a
 // suffix "~2", "~3", ... cut to fit), which is written into its record; the
 // number renamed is reported to the user and left in RecordsRenamed.
-void RebuildIngredientKey();
-void RebuildSupplierSectionKey();
-void RebuildRecipeKey();
-void RebuildMealKey();
-void RebuildPlanKey();
+bool RebuildIngredientKey();
+bool RebuildSupplierSectionKey();
+bool RebuildRecipeKey();
+bool RebuildMealKey();
+bool RebuildPlanKey();
 // Reminders: a reminder without complete dates has no key and is removed.
-void RebuildReminderKey();
+bool RebuildReminderKey();
 extern int RecordsRenamed;
 
 // Closes and opens again the files of one group, so that the data, the key

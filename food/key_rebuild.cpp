@@ -34,8 +34,7 @@ platform::ShortString<20>& NameField(FileId dataFile, RecordBuffer& record) {
 bool KeyTaken(store::KeyFile& file, const std::string& key) {
   int ref = 0;
   std::string k = key;
-  store::ExactSearch(file, ref, k);
-  return store::StoreOk;
+  return store::ExactSearch(file, ref, k);
 }
 
 // The n-th candidate for a new name: the old name with "~n", cut to fit.
@@ -98,8 +97,7 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
       // The old name's entry goes only when it is this record's.
       int ref = 0;
       std::string k = old;
-      store::ExactSearch(IngredientNameKey, ref, k);
-      if (store::StoreOk && ref == slot) {
+      if (store::ExactSearch(IngredientNameKey, ref, k) && ref == slot) {
         k = old;
         store::RemoveKey(IngredientNameKey, slot, k);
       }
@@ -144,15 +142,15 @@ struct DataWrites {
 
 // The complete key file takes the place of the old one: it is closed and
 // put over the old name (ReplaceFile flushes it to stable storage first and
-// the directory after), and opened again under that name.
-void PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
+// the directory after), and opened again under that name (true = open).
+bool PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
   const FileDescription& d = FileTable[keyId];
   store::CloseKeyFile(key);
   const std::string building = key.Data.Name;
   platform::ReplaceFile(building, keyName);
   store::LastIoError = static_cast<std::int16_t>(platform::TakeIoResult());
   store::AbortOnIoError(key.Data, 0);
-  store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
+  return store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
 }
 
 void ReportRepairedChain(char letter) {
@@ -161,12 +159,11 @@ void ReportRepairedChain(char letter) {
                   "Key Files", 10);
 }
 
-void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const char* label) {
+bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const char* label) {
   const FileDescription& d = FileTable[keyId];
   RecordsRenamed = 0;
   const std::string keyName = FilePath(keyId);
-  store::CreateKeyFile(key, BuildingName(keyName), d.KeyLength, d.AllowDuplicates);
-  if (!store::StoreOk) return;
+  if (!store::CreateKeyFile(key, BuildingName(keyName), d.KeyLength, d.AllowDuplicates)) return false;
   OpenFlag(keyId) = true;
   DataWrites writes{keyName};
 
@@ -182,7 +179,11 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     const int size = data.RecordSize;
     data.SyncAtClose = true;
     store::CloseDataFile(data);
-    store::OpenDataFile(data, name, size);
+    if (!store::OpenDataFile(data, name, size)) {
+      // Gone since the close: the records below cannot be read.
+      store::LastIoError = 2;  // file not found
+      store::AbortOnIoError(data, 0);
+    }
   }
 
   const int n = store::RecordSlots(data) - 1;
@@ -199,8 +200,7 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
       store::FreeRecord(data, i);
       continue;
     }
-    store::InsertKey(key, i, k);
-    if (!store::StoreOk) duplicates.push_back(i);
+    if (!store::InsertKey(key, i, k)) duplicates.push_back(i);
   }
   // Every original name is in the key file now, so a new name never takes
   // the name of a record further on.
@@ -212,38 +212,45 @@ void RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     else
       RenameInNameKey(keyId, key, data, slot, next);
   }
-  PutInPlace(keyId, key, keyName);
-  if (!store::StoreOk) {
+  if (!PutInPlace(keyId, key, keyName)) {
     OpenFlag(keyId) = false;
-    return;
+    return false;
   }
   if (chainRepaired) ReportRepairedChain(d.Letter);
   ReportRenamed(d.Letter);
+  return true;
 }
 
 }  // namespace
 
-void RebuildIngredientKey() {
-  RebuildKey(IngredientKeyFile, IngredientNameKey, IngredientData, "Rebuilding Ingredient Key");
+bool RebuildIngredientKey() {
+  const bool rebuilt =
+      RebuildKey(IngredientKeyFile, IngredientNameKey, IngredientData, "Rebuilding Ingredient Key");
   MarkPickerListsStale();
+  return rebuilt;
 }
 
-void RebuildSupplierSectionKey() {
-  RebuildKey(SupplierSectionKeyFile, IngredientComboKey, IngredientData,
-             "Rebuilding Ingred Combo Key");
+bool RebuildSupplierSectionKey() {
+  const bool rebuilt = RebuildKey(SupplierSectionKeyFile, IngredientComboKey, IngredientData,
+                                  "Rebuilding Ingred Combo Key");
   MarkPickerListsStale();
+  return rebuilt;
 }
 
-void RebuildRecipeKey() {
-  RebuildKey(RecipeKeyFile, RecipeNameKey, RecipeData, "Rebuilding Recipe Key");
+bool RebuildRecipeKey() {
+  return RebuildKey(RecipeKeyFile, RecipeNameKey, RecipeData, "Rebuilding Recipe Key");
 }
 
-void RebuildMealKey() { RebuildKey(MealKeyFile, MealNameKey, MealData, "Rebuilding Meal Key"); }
+bool RebuildMealKey() {
+  return RebuildKey(MealKeyFile, MealNameKey, MealData, "Rebuilding Meal Key");
+}
 
-void RebuildPlanKey() { RebuildKey(PlanKeyFile, PlanNameKey, PlanData, "Rebuilding Plan Key"); }
+bool RebuildPlanKey() {
+  return RebuildKey(PlanKeyFile, PlanNameKey, PlanData, "Rebuilding Plan Key");
+}
 
-void RebuildReminderKey() {
-  RebuildKey(ReminderKeyFile, ReminderDateKey, ReminderData, "Rebuilding Reminder Key");
+bool RebuildReminderKey() {
+  return RebuildKey(ReminderKeyFile, ReminderDateKey, ReminderData, "Rebuilding Reminder Key");
 }
 
 }  // namespace food

@@ -120,8 +120,7 @@ void EachKey(store::KeyFile& key, Visit visit) {
   for (;;) {
     int ref = 0;
     std::string text;
-    store::NextEntry(key, ref, text);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(key, ref, text)) break;
     visit(text, ref);
   }
   store::ResetKeyPosition(key);
@@ -532,8 +531,9 @@ Picked PickRecord(char mode, const std::string& name) {
     if (KeyFileOpen(key)) {
       int ref = 0;
       std::string text = result;
-      store::SeekKey(key, ref, text);
-      if (!store::StoreOk) store::PriorEntry(key, ref, text);
+      // Only the position counts: the key file is left on the chosen name,
+      // or on the last key when none is at or after it.
+      if (!store::SeekKey(key, ref, text)) (void)store::PriorEntry(key, ref, text);
     }
   }
   ui::ShowMessage("", "", 0);
@@ -550,8 +550,7 @@ void QuickLook(int entry, char mode) {
   store::KeyFile& key = *GlobalsOf(letter).NameKey;
   int ref = 0;
   std::string name = Picker.Names[entry - 1].str();
-  if (KeyFileOpen(key)) store::LookUpKey(key, ref, name);
-  if (!KeyFileOpen(key) || !store::StoreOk) {
+  if (!KeyFileOpen(key) || !store::LookUpKey(key, ref, name)) {
     ui::ErrorBeep();
     return;
   }

@@ -30,10 +30,8 @@ static_assert(sizeof(float) == 4, "the stored figures are 4-byte singles");
 // Number of figures in a record's nutrient totals (cost first).
 constexpr int TotalsCount = 48;
 
-#pragma pack(push, 1)
-
 // INGRED.DAT.  All figures are per one Measurement of the ingredient.
-struct IngredientRecord {
+struct [[gnu::packed]] IngredientRecord {
   std::int16_t Status;
   ShortString<15> Supplier;
   ShortString<15> Section;
@@ -75,7 +73,7 @@ constexpr int DirectionLines = 16;
 // MealHeadSize bytes of this structure followed by its comment, which sits in
 // the place of the first direction line (see MealRecord).  For meals Cuisine
 // holds the category.
-struct RecipeRecord {
+struct [[gnu::packed]] RecipeRecord {
   std::int16_t Status;
   ShortString<15> Cuisine;
   ShortString<20> Name;             // key of RECIPE.KEY or MEAL.KEY
@@ -89,7 +87,7 @@ struct RecipeRecord {
 };
 
 // MEAL.DAT as stored.
-struct MealRecord {
+struct [[gnu::packed]] MealRecord {
   std::int16_t Status;
   ShortString<15> Category;
   ShortString<20> Name;
@@ -106,7 +104,7 @@ constexpr int PlanLines = 24;     // 21 = 7 days x 3 meals, then 3 extra items
 constexpr int PlanDayLines = 21;
 
 // PLAN.DAT.
-struct PlanRecord {
+struct [[gnu::packed]] PlanRecord {
   std::int16_t Status;
   ShortString<20> Name;             // key of PLAN.KEY
   ShortString<5> Quantities[PlanLines];
@@ -118,7 +116,7 @@ struct PlanRecord {
 };
 
 // REMINDER.DAT.
-struct ReminderRecord {
+struct [[gnu::packed]] ReminderRecord {
   std::int16_t Status;
   ShortString<2> FromMonth;         // two digits each
   ShortString<2> FromDay;
@@ -127,8 +125,6 @@ struct ReminderRecord {
   ShortString<1> RepeatFlag;        // 'A' annual, 'D' delete after the end, 'P' a played 'D'
   ShortString<76> Message;
 };
-
-#pragma pack(pop)
 
 // Stored sizes.
 constexpr std::size_t IngredientRecordSize = 423;

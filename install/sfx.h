@@ -18,14 +18,12 @@ namespace install::sfx {
 
 inline constexpr char TrailerMagic[8] = {'L', 'R', 'D', 'N', 'S', 'F', 'X', '1'};
 
-#pragma pack(push, 1)
-struct Trailer {
+struct [[gnu::packed]] Trailer {
   char Magic[8];
   std::uint64_t PayloadOffset;  // from the start of the file, little-endian
   std::uint64_t PayloadSize;
   std::uint32_t PayloadCrc;
 };
-#pragma pack(pop)
 static_assert(std::endian::native == std::endian::little, "the trailer is stored little-endian");
 static_assert(sizeof(Trailer) == 28);
 static_assert(offsetof(Trailer, PayloadOffset) == 8);

@@ -43,9 +43,7 @@ bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, con
   int ref = 0;
   long j = 0;
   store::ResetKeyPosition(key);
-  for (;;) {
-    store::NextEntry(key, ref, at);
-    if (!store::StoreOk) break;
+  while (store::NextEntry(key, ref, at)) {
     ui::ShowProgress(label, ++j, total);
     if (mode == nutrition::MealMode)
       nutrition::ReadMealAsRecipe(ref, record);
@@ -60,7 +58,7 @@ bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, con
       // The roll-up of sub-recipes moved the key's position.
       std::string again = at;
       int n = 0;
-      store::SeekKey(key, n, again);
+      (void)store::SeekKey(key, n, again);  // the position only
     }
   }
   return true;
@@ -113,9 +111,7 @@ void BulkUpdate() {
   int ref = 0;
   long j = 0;
   store::ResetKeyPosition(food::PlanNameKey);
-  for (;;) {
-    store::NextEntry(food::PlanNameKey, ref, at);
-    if (!store::StoreOk) break;
+  while (store::NextEntry(food::PlanNameKey, ref, at)) {
     ui::ShowProgress("Updating Plan Nutrition", ++j, total);
     store::ReadRecord(food::PlanData, ref, &plan);
     if (ui::PollKey("Update Nutrition") == AbortAnswer) return;

@@ -51,10 +51,8 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
   const food::FileDescription& data = TargetData();
   const food::FileDescription& key = TargetKey();
 
-  store::OpenDataFile(Merge.TargetData, InTarget(data), data.RecordSize);
-  if (store::StoreOk) {
-    store::OpenKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates);
-    if (!store::StoreOk) {
+  if (store::OpenDataFile(Merge.TargetData, InTarget(data), data.RecordSize)) {
+    if (!store::OpenKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates)) {
       store::CloseDataFile(Merge.TargetData);
       ui::ShowMessage("Unable to locate " + InTarget(key), "", 10);
       return false;
@@ -63,17 +61,15 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
     if (ui::AskChoice("Unable to locate " + InTarget(data) + ", create empty one", 'Y',
                       "MERGING DATA FILES") != 'Y')
       return false;
-    store::CreateDataFile(Merge.TargetData, InTarget(data), data.RecordSize);
-    if (!store::StoreOk) return false;
-    store::CreateKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates);
-    if (!store::StoreOk) {
+    if (!store::CreateDataFile(Merge.TargetData, InTarget(data), data.RecordSize)) return false;
+    if (!store::CreateKeyFile(Merge.TargetKey, InTarget(key), key.KeyLength, key.AllowDuplicates)) {
       store::CloseDataFile(Merge.TargetData);
       return false;
     }
     if (letter == 'I') {
       store::KeyFile combo;
-      store::CreateKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false);
-      if (store::StoreOk) store::CloseKeyFile(combo);
+      if (store::CreateKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false))
+        store::CloseKeyFile(combo);
     }
   }
   Merge.SourceRecords = store::LiveRecords(source);
@@ -88,9 +84,8 @@ void CloseMergeTarget() {
 bool MergeRecord(const std::string& name, int recordNumber, std::string& message) {
   int ref = 0;
   std::string lookedUp = name;
-  store::LookUpKey(Merge.TargetKey, ref, lookedUp);
   bool added = false;
-  if (store::StoreOk) {
+  if (store::LookUpKey(Merge.TargetKey, ref, lookedUp)) {
     message = name + " NOT ADDED; Already in target " + Caption() + " file";
   } else {
     food::RecordBuffer record;
@@ -102,8 +97,7 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
     store::InsertKey(Merge.TargetKey, n, key);
     if (Merge.Letter == 'I') {
       store::KeyFile combo;
-      store::OpenKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false);
-      if (store::StoreOk) {
+      if (store::OpenKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false)) {
         std::string comboKey = food::SupplierSectionKey(record.Ingredient);
         store::InsertKey(combo, n, comboKey);
         store::CloseKeyFile(combo);
@@ -127,17 +121,15 @@ void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) 
   store::ResetKeyPosition(keyFile);
   int ref = 0;
   std::string name;
-  store::NextEntry(keyFile, ref, name);
-  while (store::StoreOk) {
+  bool more = store::NextEntry(keyFile, ref, name);
+  while (more) {
     ++done;
     ui::ShowProgress("Merging", done, Merge.SourceRecords);
     std::string message;
     if (MergeRecord(name, ref, message)) ++added;
     ui::WriteLineToOutput(message + ".");
-    store::NextEntry(keyFile, ref, name);
-    const bool more = store::StoreOk;
+    more = store::NextEntry(keyFile, ref, name);
     if (ui::PollKey("Merging Data Files") == 'E') break;
-    store::StoreOk = more;
   }
   CloseMergeTarget();
   ui::WriteLineToOutput();

@@ -164,11 +164,9 @@ bool ConvertIngredientsV2() {
   const std::string oldName = path + "INGRED.V2";
   if (!RenameOld(food::FilePath(food::IngredientDataFile), oldName)) return false;
   store::DataFile old;
-  store::OpenDataFile(old, oldName, IngredientV2Size);
-  if (!store::StoreOk) return false;
-  store::CreateDataFile(food::IngredientData, food::FilePath(food::IngredientDataFile),
-                        static_cast<int>(food::IngredientRecordSize));
-  if (!store::StoreOk) {
+  if (!store::OpenDataFile(old, oldName, IngredientV2Size)) return false;
+  if (!store::CreateDataFile(food::IngredientData, food::FilePath(food::IngredientDataFile),
+                             static_cast<int>(food::IngredientRecordSize))) {
     CloseOld(old);
     return false;
   }
@@ -205,11 +203,9 @@ bool ConvertRecipesV2() {
     return false;
   }
   store::DataFile old;
-  store::OpenDataFile(old, "RECIPE.V2", RecipeV2Size);
-  if (!store::StoreOk) return false;
-  store::CreateDataFile(food::RecipeData, food::FilePath(food::RecipeDataFile),
-                        static_cast<int>(food::RecipeRecordSize));
-  if (!store::StoreOk) {
+  if (!store::OpenDataFile(old, "RECIPE.V2", RecipeV2Size)) return false;
+  if (!store::CreateDataFile(food::RecipeData, food::FilePath(food::RecipeDataFile),
+                             static_cast<int>(food::RecipeRecordSize))) {
     CloseOld(old);
     return false;
   }

@@ -161,8 +161,10 @@ float MineralAllowance(int slot) {
 std::string TablePath() { return state::ProgramDirectoryFile("TAV.TBL"); }
 
 void ClearConversionTable() {
-  std::fill(std::begin(ConversionTable.VitaminAllowances), std::end(ConversionTable.VitaminAllowances), 0.0f);
-  std::fill(std::begin(ConversionTable.MineralAllowances), std::end(ConversionTable.MineralAllowances), 0.0f);
+  for (int k = 0; k < AllowanceSlots; ++k) {
+    ConversionTable.VitaminAllowances[k] = 0.0f;
+    ConversionTable.MineralAllowances[k] = 0.0f;
+  }
   for (ConversionEntry& e : ConversionTable.ConversionEntries) {
     e.Factor.clear();
     e.FromMeasure.clear();

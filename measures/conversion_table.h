@@ -27,21 +27,19 @@ using platform::ShortString;
 constexpr int AllowanceSlots = 12;
 constexpr int MaxConversions = 100;
 
-#pragma pack(push, 1)
-struct ConversionEntry {
+struct [[gnu::packed]] ConversionEntry {
   ShortString<4> Factor;       // kept as typed; empty = unused entry
   ShortString<3> FromMeasure;  // Factor of these ...
   ShortString<3> ToMeasure;    // ... make one of these
 };
 
-struct ConversionTableData {
+struct [[gnu::packed]] ConversionTableData {
   float VitaminAllowances[AllowanceSlots];  // slot k at index k - 1; 0 = none
   float MineralAllowances[AllowanceSlots];  // slots 4 and 5 stay 0
   ConversionEntry ConversionEntries[MaxConversions];  // 0 .. ConversionCount-1
   std::int16_t ConversionCount;
   ShortString<255> MeasureList;  // "*SER*TBS*CUP*..."
 };
-#pragma pack(pop)
 
 static_assert(sizeof(ConversionEntry) == 13);
 static_assert(offsetof(ConversionEntry, Factor) == 0);

@@ -31,8 +31,7 @@ bool FindIngredient(const std::string& name, food::IngredientRecord& ingredient,
   if (!food::FileOpen[food::IngredientDataFile] || !food::FileOpen[food::IngredientKeyFile]) return false;
   std::string key = name;
   int ref = 0;
-  store::LookUpKey(food::IngredientNameKey, ref, key);
-  if (!store::StoreOk) return false;
+  if (!store::LookUpKey(food::IngredientNameKey, ref, key)) return false;
   store::ReadRecord(food::IngredientData, ref, &ingredient);
   recordNumber = ref;
   return true;

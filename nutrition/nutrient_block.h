@@ -21,18 +21,14 @@
 
 namespace nutrition {
 
-#pragma pack(push, 1)
-
 // Four groups of twelve singles.  Values are per one unit of what they
 // describe (one measurement of an ingredient, one serving of a recipe).
-struct NutrientTotals {
+struct [[gnu::packed]] NutrientTotals {
   float Basic[12];      // cost, calories, fat, protein, ... (slot:: below)
   float Vitamins[12];   // A .. pantothenic acid; [11] in stock
   float Minerals[12];   // calcium .. copper; mono, poly, saturated fat, fiber
   float Exchanges[12];  // milk .. high-fat meat; [8..11] unused
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(NutrientTotals) == 192);
 static_assert(offsetof(NutrientTotals, Basic) == 0);
@@ -60,20 +56,16 @@ constexpr int Milk = 0, Bread = 1, Vegetable = 2, Fruit = 3, FatExchange = 4,
               LowFatMeat = 5, MediumFatMeat = 6, HighFatMeat = 7;
 }  // namespace slot
 
-#pragma pack(push, 1)
-
 // An ingredient with its nutrition texts replaced by figures: the fields up
 // to the comment are the ingredient's own bytes, the nutrition area holds the
 // block and the two equivalent quantities as singles, the rest is zero.
-struct ConvertedIngredient {
+struct [[gnu::packed]] ConvertedIngredient {
   std::uint8_t Head[187];  // Status .. Comment, as in IngredientRecord
   NutrientTotals Totals;
   float VolumeAmount;      // value of VolumeQuantity
   float OtherAmount;       // value of OtherQuantity
   std::uint8_t Unused[36];
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(ConvertedIngredient) == sizeof(food::IngredientRecord));
 static_assert(offsetof(ConvertedIngredient, Totals) ==

@@ -42,8 +42,7 @@ int FindFoodRecord(char letter, const std::string& name) {
   if (!food::FileOpen[files.NameKey] || !food::FileOpen[files.Data]) return 0;
   std::string key = name;
   int ref = 0;
-  store::LookUpKey(*food::KeyFileOf(files.NameKey), ref, key);
-  return store::StoreOk ? ref : 0;
+  return store::LookUpKey(*food::KeyFileOf(files.NameKey), ref, key) ? ref : 0;
 }
 
 void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {

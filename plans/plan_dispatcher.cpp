@@ -40,8 +40,7 @@ bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey ==
 void EditShoppingList() {
   state::StateLetter = EditLetter;
   store::KeyFile list{};
-  store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
-  if (!store::StoreOk) {
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) {
     ui::ShowMessage("Can't find recent shopping list", "", 10);
     return;
   }
@@ -60,8 +59,7 @@ void EditShoppingList() {
 // The file '$' prints, checked before any output is opened.
 bool ShoppingListThere() {
   store::KeyFile list{};
-  store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false);
-  if (!store::StoreOk) return false;
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return false;
   store::CloseKeyFile(list);
   return true;
 }

@@ -126,8 +126,7 @@ bool PostIngredient(float amount, const std::string& name) {
   if (r < 0) {
     std::string key = food::SupplierSectionKey(ingredient);
     int listed = 0;
-    store::ExactSearch(Shopping.List, listed, key);
-    if (store::StoreOk) {
+    if (store::ExactSearch(Shopping.List, listed, key)) {
       ingredient.ShoppingQuantity += -r;
     } else {
       ingredient.ShoppingQuantity = -r;
@@ -202,16 +201,14 @@ bool PrintShoppingList() {
   for (;;) {
     int ref = 0;
     std::string key;
-    store::NextEntry(Shopping.List, ref, key);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(Shopping.List, ref, key)) break;
     ++count;
   }
   store::ResetKeyPosition(Shopping.List);
   for (long k = 1;; ++k) {
     int ref = 0;
     std::string key;
-    store::NextEntry(Shopping.List, ref, key);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(Shopping.List, ref, key)) break;
     ui::ShowProgress("Writing Shopping List", k, count);
     food::IngredientRecord ingredient;
     store::ReadRecord(food::IngredientData, ref, &ingredient);
@@ -256,13 +253,14 @@ void PostPlan(char letter) {
   const bool reprint = letter == ReprintLetter;
   Shopping.ErrorList.clear();
   CloseList();
+  bool listOpen = false;
   if (Shopping.AddToExisting == 'Y' || reprint)
-    store::OpenKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
-  if ((Shopping.AddToExisting == 'N' || !Shopping.List.Data.Handle.IsOpen()) && !reprint) {
+    listOpen = store::OpenKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
+  if ((Shopping.AddToExisting == 'N' || !listOpen) && !reprint) {
     CloseList();
-    store::CreateKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
+    listOpen = store::CreateKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   }
-  if (!Shopping.List.Data.Handle.IsOpen()) return;
+  if (!listOpen) return;
 
   const food::PlanRecord& plan = nutrition::CurrentPlan;
   for (int n = 1; n <= food::PlanLines && !reprint; ++n) {

@@ -12,9 +12,8 @@
 
 namespace platform {
 
-#pragma pack(push, 1)
 template <std::size_t N>
-struct ShortString {
+struct [[gnu::packed]] ShortString {
   static_assert(N >= 1 && N <= 255, "a ShortString holds 1 to 255 characters");
   static constexpr std::size_t Capacity = N;
 
@@ -54,7 +53,6 @@ struct ShortString {
     std::memset(Text, 0, N);
   }
 };
-#pragma pack(pop)
 
 static_assert(sizeof(ShortString<20>) == 21);
 static_assert(sizeof(ShortString<1>) == 2);

@@ -34,7 +34,9 @@ constexpr FieldPlace Places[FieldCount + 1] = {
 };
 
 int Colour() { return state::Settings.ReminderColour; }
-std::int16_t& CurrentField() { return state::Settings.ReminderEditorField; }
+// The field the editor is on, kept in the (packed) settings block by value.
+int CurrentField() { return state::Settings.ReminderEditorField; }
+void SetCurrentField(int f) { state::Settings.ReminderEditorField = static_cast<std::int16_t>(f); }
 
 template <typename Record>
 auto& DateText(Record& record, int f) {
@@ -153,7 +155,7 @@ int ClickedField(int line, int column) {
 void SeekFrom(const std::string& k) {
   int ref = 0;
   std::string found = k;
-  store::SeekKey(food::ReminderDateKey, ref, found);
+  (void)store::SeekKey(food::ReminderDateKey, ref, found);  // the position only
 }
 
 }  // namespace
@@ -196,7 +198,7 @@ ui::EditEnd EditReminder(const std::string& oldKey, food::ReminderRecord& record
   Session s{exitKeys};
   if (oldKey.empty()) {
     food::ZeroRecord(record);
-    CurrentField() = field::FromMonth;
+    SetCurrentField(field::FromMonth);
   }
   ShowReminder(record);
   std::uint8_t command = enteredWith;
@@ -236,7 +238,7 @@ ui::EditEnd EditReminder(const std::string& oldKey, food::ReminderRecord& record
       default:
         break;
     }
-    CurrentField() = static_cast<std::int16_t>(f);
+    SetCurrentField(f);
   } while (key::StaysInRecord(command) && !state::Unwinding());
   return {state::Unwinding() ? state::UnwindCode : command, s.Changed};
 }

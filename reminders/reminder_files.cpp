@@ -24,17 +24,15 @@ bool& DataOpen() { return food::ReminderDataOpen; }
 bool& KeyOpen() { return food::ReminderKeyOpen; }
 
 void OpenKey() {
-  store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                     food::ReminderKeyLength, true);
-  KeyOpen() = store::StoreOk;
+  KeyOpen() = store::OpenKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
+                                 food::ReminderKeyLength, true);
 }
 
 // Opens the data file and the key file the job needs.  Returns when a file
 // could not be opened or made (its flag stays false).
 void OpenReminderFiles() {
-  store::OpenDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
-                      static_cast<int>(food::ReminderRecordSize));
-  if (store::StoreOk) {
+  if (store::OpenDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
+                          static_cast<int>(food::ReminderRecordSize))) {
     DataOpen() = true;
     if (StateLetter == job::RebuildKey) {
       food::RebuildReminderKey();
@@ -48,13 +46,12 @@ void OpenReminderFiles() {
     return;
   }
   if (ui::AskChoice("Reminder file missing. Create new file", 'Y', "Data Files") != 'Y') return;
-  store::CreateDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
-                        static_cast<int>(food::ReminderRecordSize));
-  if (!store::StoreOk) return;
+  if (!store::CreateDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
+                             static_cast<int>(food::ReminderRecordSize)))
+    return;
   DataOpen() = true;
-  store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
-                       food::ReminderKeyLength, true);
-  KeyOpen() = store::StoreOk;
+  KeyOpen() = store::CreateKeyFile(food::ReminderDateKey, food::FilePath(food::ReminderKeyFile),
+                                   food::ReminderKeyLength, true);
 }
 
 void RunJob() {

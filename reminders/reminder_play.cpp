@@ -35,23 +35,17 @@ struct Entry {
   std::string Key;
 };
 
-bool Next(Entry& e) {
-  store::NextEntry(Key(), e.Record, e.Key);
-  return store::StoreOk;
-}
+bool Next(Entry& e) { return store::NextEntry(Key(), e.Record, e.Key); }
 
-bool Prior(Entry& e) {
-  store::PriorEntry(Key(), e.Record, e.Key);
-  return store::StoreOk;
-}
+bool Prior(Entry& e) { return store::PriorEntry(Key(), e.Record, e.Key); }
 
 // Puts the key position on the entry (key and record number), so that the
 // next step goes on after it.
 void FindEntry(const Entry& e) {
   Entry found;
   found.Key = e.Key;
-  store::SeekKey(Key(), found.Record, found.Key);
-  while (store::StoreOk && found.Record != e.Record && found.Key == e.Key) Next(found);
+  bool onEntry = store::SeekKey(Key(), found.Record, found.Key);
+  while (onEntry && found.Record != e.Record && found.Key == e.Key) onEntry = Next(found);
 }
 
 void WaitAfterBell() {

@@ -21,7 +21,7 @@ void PutBackOn(const std::string& ownerName) {
   if (!food::FileOpen[food::RecipeKeyFile]) return;
   std::string key = ownerName;
   int ref = 0;
-  store::ExactSearch(food::RecipeNameKey, ref, key);
+  (void)store::ExactSearch(food::RecipeNameKey, ref, key);  // the position only
 }
 
 }  // namespace

@@ -272,11 +272,9 @@ void ListRecords() {
   for (;;) {
     int ref = 0;
     std::string key;
-    if (order == HighFirst)
-      store::PriorEntry(*walk, ref, key);
-    else
-      store::NextEntry(*walk, ref, key);
-    if (!store::StoreOk) break;
+    const bool stepped = order == HighFirst ? store::PriorEntry(*walk, ref, key)
+                                            : store::NextEntry(*walk, ref, key);
+    if (!stepped) break;
     ++done;
     ui::ShowProgress("Writing", done, total);
     if (form == Summary && !(letter == 'I' && c >= choice::TextField)) {

@@ -41,8 +41,7 @@ char OrderOfListing() {
 
 bool OpenQueryFile() {
   const std::string name = food::QueryFileName(Listing.Letter);
-  store::OpenKeyFile(Listing.QueryFile, name, food::QueryKeyLength, false);
-  if (!store::StoreOk) {
+  if (!store::OpenKeyFile(Listing.QueryFile, name, food::QueryKeyLength, false)) {
     ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
     return false;
   }
@@ -56,8 +55,7 @@ long CountEntries(store::KeyFile& file) {
   for (;;) {
     int ref = 0;
     std::string key;
-    store::NextEntry(file, ref, key);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(file, ref, key)) break;
     ++n;
   }
   store::ResetKeyPosition(file);
@@ -67,7 +65,7 @@ long CountEntries(store::KeyFile& file) {
 void RestorePosition(store::KeyFile& file, const std::string& key) {
   std::string k = key;
   int ref = 0;
-  store::ExactSearch(file, ref, k);
+  (void)store::ExactSearch(file, ref, k);  // the position only
 }
 
 void CloseListingFiles() {

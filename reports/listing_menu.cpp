@@ -119,6 +119,7 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
     const int top = std::min(line, 24 - m.Count - 1);
     const int r = ui::SubMenuBox(column, top, opener, m.Count, state::Settings.ListingSortEntry);
     if (r < 1 || r > m.Count) return false;
+    state::Settings.ListingSortEntry = static_cast<std::int16_t>(r);
     if (StartListing()) return true;
     if (state::Unwinding()) return false;
   }
@@ -161,6 +162,7 @@ bool ListingMenu(int fileNumber) {
     ui::Menu.Count = count;
     const int r = ui::SubMenuBox(column, line, opener, count, state::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;
+    state::Settings.ListingMenuEntry = static_cast<std::int16_t>(r);
     Listing.Reset();
     Listing.Letter = letter;
     if (r == choice::Toggle) {

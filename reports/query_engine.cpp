@@ -205,8 +205,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
   const std::string result = food::QueryFileName(Query.Letter);
   source = &ownKey;
   if (Query.Mode == AddQuery) {
-    store::OpenKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
-    Query.ResultOpen = store::StoreOk;
+    Query.ResultOpen = store::OpenKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
     return Query.ResultOpen;
   }
   if (Query.Mode == SubtractQuery) {
@@ -216,8 +215,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
       ui::CheckIO('Y');
       return false;
     }
-    store::OpenKeyFile(Query.WorkFile, food::QueryWorkFile, food::QueryKeyLength, false);
-    Query.WorkOpen = store::StoreOk;
+    Query.WorkOpen = store::OpenKeyFile(Query.WorkFile, food::QueryWorkFile, food::QueryKeyLength, false);
     if (!Query.WorkOpen) {
       platform::RenameFile(food::QueryWorkFile, result);
       platform::TakeIoResult();
@@ -225,8 +223,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
     }
     source = &Query.WorkFile;
   }
-  store::CreateKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
-  Query.ResultOpen = store::StoreOk;
+  Query.ResultOpen = store::CreateKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
   if (!Query.ResultOpen && Query.WorkOpen) {
     store::CloseKeyFile(Query.WorkFile);
     Query.WorkOpen = false;
@@ -260,8 +257,7 @@ void Search(store::KeyFile& source, const food::LetterGlobals& files, bool resto
   for (;;) {
     int ref = 0;
     std::string name;
-    store::NextEntry(source, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(source, ref, name)) break;
     ++done;
     ui::ShowProgress("Searching", done, total);
     if (ReadListed(files, ref, buffer)) {
@@ -412,8 +408,7 @@ void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
   for (;;) {
     int ref = 0;
     std::string name;
-    store::NextEntry(Query.ResultFile, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(Query.ResultFile, ref, name)) break;
     ui::WriteLineToOutput(std::string(8, ' ') + name);
     ++count;
     if (ui::PollKey("QUERY") == 'E') break;
@@ -443,6 +438,7 @@ bool QueryMenu(int fileNumber) {
   ui::Menu.Count = 3;
   const int r = ui::SubMenuBox(ui::SubMenuColumn() + 3, ui::SubMenuLine() + 2, opener, 3, Query.MenuEntry);
   if (r < 1 || r > 3) return false;
+  Query.MenuEntry = static_cast<std::int16_t>(r);
   static const char* const modes[] = {NewQuery, AddQuery, SubtractQuery};
   Query.Mode = modes[r - 1];
   food::PendingQuery = true;

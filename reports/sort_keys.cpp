@@ -109,8 +109,7 @@ bool BuildSortKeys() {
   bool ok = true;
   if (fromQuery && !OpenQueryFile()) ok = false;
   if (ok) {
-    store::CreateKeyFile(Listing.SortFile, food::SortKeyFile, food::SortKeyLength, false);
-    ok = store::StoreOk;
+    ok = store::CreateKeyFile(Listing.SortFile, food::SortKeyFile, food::SortKeyLength, false);
     Listing.SortOpen = ok;
   }
   store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;
@@ -124,8 +123,7 @@ bool BuildSortKeys() {
   while (ok) {
     int ref = 0;
     std::string name;
-    store::NextEntry(source, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(source, ref, name)) break;
     ++done;
     if (ReadListed(files, ref, buffer)) {
       bool keep = true;
@@ -137,8 +135,7 @@ bool BuildSortKeys() {
         std::string value = SortValue(Listing.Letter, &buffer);
         value.resize(SortValueWidth, ' ');
         std::string key = value + RecordName(Listing.Letter, buffer);
-        store::InsertKey(Listing.SortFile, ref, key);
-        if (!store::StoreOk) ok = false;
+        if (!store::InsertKey(Listing.SortFile, ref, key)) ok = false;
       }
     }
     ui::ShowProgress("Sorting", done, total);

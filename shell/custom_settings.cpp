@@ -220,6 +220,7 @@ void CustomSettings() {
     const int r = ui::SubMenuBox(BoxColumn, BoxLine, "Custom Settings      ", 9,
                                  state::Settings.CustomSettingsEntry);
     if (r < 1 || r > 9) break;
+    state::Settings.CustomSettingsEntry = static_cast<std::int16_t>(r);
     const int line = EntryLine(BoxLine, r);
     switch (r) {
       case 1: EditUserName(line); break;
@@ -269,6 +270,7 @@ void NutritionOptions() {
     ui::Menu.Count = 9;
     const int r = ui::SubMenuBox(BoxColumn, line, "Nutrition Options", 9, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 9) return;
+    state::Settings.SettingsSubMenuEntry = static_cast<std::int16_t>(r);
     switch (r) {
       case 1:
         if (state::Settings.NutritionAsk == 1) {
@@ -326,6 +328,7 @@ void PrinterSetup() {
     ui::Menu.Count = 3;
     const int r = ui::SubMenuBox(BoxColumn, line, "Printer Setup", 3, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 3) break;
+    state::Settings.SettingsSubMenuEntry = static_cast<std::int16_t>(r);
     switch (r) {
       case 1:
         state::Settings.PrinterPort = state::Settings.PrinterPort == '1' ? '2' : state::Settings.PrinterPort == '2' ? '3' : '1';
@@ -354,10 +357,11 @@ void PrinterSetup() {
   ui::SelectBoxCharacters(true);
 }
 
+// The colour after c (1 to 7, then 1 again).
+std::int16_t NextColour(std::int16_t c) { return c >= 1 && c < 7 ? static_cast<std::int16_t>(c + 1) : std::int16_t{1}; }
+
 void FileColours() {
   const int line = SubBoxLine();
-  std::int16_t* colours[] = {nullptr, &state::Settings.IngredientColour, &state::Settings.RecipeColour,
-                             &state::Settings.MealColour, &state::Settings.PlanColour, &state::Settings.ReminderColour};
   for (;;) {
     ui::SetMenuEntry(1, std::string("Ingredient File    ") + '\xDB', "FILE COLORS");
     ui::SetMenuEntry(2, "Recipe File         ", "FILE COLORS");
@@ -368,9 +372,19 @@ void FileColours() {
     ui::Menu.Count = 6;
     const int r = ui::SubMenuBox(BoxColumn, line, "File Colors", 6, state::Settings.SettingsSubMenuEntry);
     if (r < 1 || r > 6) return;
-    if (r <= 5) {
-      std::int16_t& c = *colours[r];
-      c = c >= 1 && c < 7 ? static_cast<std::int16_t>(c + 1) : std::int16_t{1};
+    state::Settings.SettingsSubMenuEntry = static_cast<std::int16_t>(r);
+    // The block is packed: its colours are read and written by value.
+    state::SettingsBlock& s = state::Settings;
+    if (r == 1) {
+      s.IngredientColour = NextColour(s.IngredientColour);
+    } else if (r == 2) {
+      s.RecipeColour = NextColour(s.RecipeColour);
+    } else if (r == 3) {
+      s.MealColour = NextColour(s.MealColour);
+    } else if (r == 4) {
+      s.PlanColour = NextColour(s.PlanColour);
+    } else if (r == 5) {
+      s.ReminderColour = NextColour(s.ReminderColour);
     } else {
       const state::SettingsBlock original = state::DefaultSettings();
       state::Settings.IngredientColour = original.IngredientColour;

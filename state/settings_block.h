@@ -17,8 +17,7 @@ namespace state {
 
 using platform::ShortString;
 
-#pragma pack(push, 1)
-struct SettingsBlock {
+struct [[gnu::packed]] SettingsBlock {
   std::uint8_t Reserved[164];          // written back exactly as read
   std::uint8_t ViewerOverstrike;       // viewer typing mode: 0 insert, 1 overstrike
   std::uint8_t Pad165;
@@ -89,7 +88,6 @@ struct SettingsBlock {
   char PrinterPort;                    // '1'
   std::uint8_t IbmPrinter;             // 1
 };
-#pragma pack(pop)
 
 static_assert(sizeof(SettingsBlock) == 600);
 static_assert(offsetof(SettingsBlock, ViewerOverstrike) == 164);

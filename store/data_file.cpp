@@ -7,10 +7,8 @@
 
 namespace store {
 
-bool StoreOk = false;
 std::int16_t LastIoError = 0;
 std::uint8_t StoreWorkBuffer[LargestRecordSize] = {};
-bool OldIngredientFile = false;
 CreateFailureHookType CreateFailureHook = nullptr;
 
 namespace {
@@ -56,7 +54,6 @@ void CheckRecordSize(const DataFile& file, int recordSize) {
 // the program returns to its opening screen.  When the file could not even
 // be made, nothing of that name is ours to erase.
 void CreateFailed(DataFile& file) {
-  StoreOk = false;
   if (file.Handle.IsOpen()) {
     platform::CloseFile(file.Handle);
     platform::EraseFile(file.Name);
@@ -116,11 +113,11 @@ void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
 
 }  // namespace
 
-void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
+bool CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   BindDataFile(file, name, recordSize);
 
   platform::OpenFile(file.Handle, name, platform::OpenMode::Create);
-  if (CreateStepFailed(file)) return;
+  if (CreateStepFailed(file)) return false;
 
   file.FirstFree = NoFreeSlot;
   file.FreeCount = 0;
@@ -130,23 +127,24 @@ void CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   std::memset(StoreWorkBuffer, 0, sizeof StoreWorkBuffer);
   CopyHeaderTo(file, StoreWorkBuffer);
   platform::SeekFile(file.Handle, 0);
-  if (CreateStepFailed(file)) return;
+  if (CreateStepFailed(file)) return false;
   platform::WriteFile(file.Handle, StoreWorkBuffer, static_cast<std::size_t>(recordSize));
-  if (CreateStepFailed(file)) return;
+  if (CreateStepFailed(file)) return false;
 
   file.SlotCount = 1;
-  StoreOk = true;
+  return true;
 }
 
-void OpenDataFile(DataFile& file, const std::string& name, int recordSize, bool refuseOlderFormat) {
+namespace {
+
+OpenResult OpenData(DataFile& file, const std::string& name, int recordSize, bool refuseOtherVersion) {
   BindDataFile(file, name, recordSize);
 
   platform::OpenFile(file.Handle, name, platform::OpenMode::ReadWrite);
   TakeResult();
   if (LastIoError == FileNotFound) {
     LastIoError = 0;
-    StoreOk = false;
-    return;
+    return OpenResult::Missing;
   }
   AbortOnIoError(file, 0);
 
@@ -172,16 +170,25 @@ void OpenDataFile(DataFile& file, const std::string& name, int recordSize, bool 
   file.ClosedSlots = h.ClosedSlots;
   file.FormatVersion = h.FormatVersion;
 
-  if (headerRead && refuseOlderFormat && file.FormatVersion != CurrentFormatVersion) {
+  if (headerRead && refuseOtherVersion && file.FormatVersion != CurrentFormatVersion) {
     platform::CloseFile(file.Handle);
     platform::TakeIoResult();
-    OldIngredientFile = true;
-    return;
+    return OpenResult::OtherVersion;
   }
   // A file shorter than its header slot ends the program here, as a read
   // past the end of slot 0.
   ReadRecord(file, 0, StoreWorkBuffer);
-  StoreOk = true;
+  return OpenResult::Opened;
+}
+
+}  // namespace
+
+bool OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
+  return OpenData(file, name, recordSize, false) == OpenResult::Opened;
+}
+
+OpenResult OpenCurrentDataFile(DataFile& file, const std::string& name, int recordSize) {
+  return OpenData(file, name, recordSize, true);
 }
 
 void CloseDataFile(DataFile& file) {

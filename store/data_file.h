@@ -19,15 +19,13 @@
 
 namespace store {
 
-#pragma pack(push, 1)
-struct FileHeader {
+struct [[gnu::packed]] FileHeader {
   std::int16_t FirstFree;
   std::int16_t FreeCount;
   std::int16_t RootPage;
   std::int16_t ClosedSlots;
   std::int16_t FormatVersion;
 };
-#pragma pack(pop)
 static_assert(sizeof(FileHeader) == 10);
 static_assert(offsetof(FileHeader, FirstFree) == 0);
 static_assert(offsetof(FileHeader, FreeCount) == 2);
@@ -61,20 +59,13 @@ struct DataFile {
   bool SyncAtClose = false;
 };
 
-// Result of the last create, open and key operation: true = done or found.
-// Only the functions whose contract names it set it; every other call leaves
-// it as it was.
-extern bool StoreOk;
 // DOS or run-time result of the last file step of this layer; 0 = fine.
 extern std::int16_t LastIoError;
 // Scratch slot for the header and the free chain.
 extern std::uint8_t StoreWorkBuffer[LargestRecordSize];
-// Set by OpenDataFile when a file opened with refuseOlderFormat is of an
-// older format.
-extern bool OldIngredientFile;
 
 // Called when a data file cannot be created, after the half-made file is gone
-// (StoreOk is false): tells the user and decides where the program goes on.
+// (before CreateDataFile returns false): tells the user and decides where the program goes on.
 // Set at start-up from above; null = nothing is shown.
 using CreateFailureHookType = void (*)();
 extern CreateFailureHookType CreateFailureHook;
@@ -86,17 +77,24 @@ extern CreateFailureHookType CreateFailureHook;
 // function that returns has done its work.
 //
 // Creates `name` (replacing a file of that name) with an empty header and
-// binds `file` to it, open.  StoreOk: true = created; false = the system
-// refused (access denied, disk full): the half-made file is gone, `file` is
-// closed and CreateFailureHook has run.
-void CreateDataFile(DataFile& file, const std::string& name, int recordSize);
-// Opens `name` and reads its header into `file`.  StoreOk: true = open;
-// false = no file of that name (`file` closed).  refuseOlderFormat (the
-// ingredient data file): a file whose FormatVersion is not
-// CurrentFormatVersion is closed again, OldIngredientFile is set and StoreOk
-// stays false.
-void OpenDataFile(DataFile& file, const std::string& name, int recordSize,
-                  bool refuseOlderFormat = false);
+// binds `file` to it, open.  True = created; false = the system refused
+// (access denied, disk full): the half-made file is gone, `file` is closed
+// and CreateFailureHook has run.
+[[nodiscard]] bool CreateDataFile(DataFile& file, const std::string& name, int recordSize);
+// Opens `name` and reads its header into `file`.  True = open; false = no
+// file of that name (`file` closed).
+[[nodiscard]] bool OpenDataFile(DataFile& file, const std::string& name, int recordSize);
+// What OpenCurrentDataFile found.
+enum class OpenResult : std::uint8_t {
+  Opened,
+  Missing,       // no file of that name
+  OtherVersion,  // a FormatVersion other than CurrentFormatVersion
+};
+// OpenDataFile for a file that must be of CurrentFormatVersion (the
+// ingredient data file).  A file of another version is closed again, with
+// its header (FormatVersion among it) left in `file`.
+[[nodiscard]] OpenResult OpenCurrentDataFile(DataFile& file, const std::string& name,
+                                             int recordSize);
 // Writes the header (ClosedSlots = the slot count) and closes the file,
 // first flushing it to stable storage when SyncAtClose is set.
 void CloseDataFile(DataFile& file);

@@ -74,7 +74,9 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
     MarkDirty(a);
     return false;
   }
-  // A is the most recently used buffer, so the new page never takes it.
+  // A is the most recently used buffer, so the new page never takes it.  The
+  // full page and u are PageItems + 1 items: the first MinPageItems stay in
+  // A, the middle one goes up, the last MinPageItems go to the new page B.
   int b = NewPage(file);
   KeyPage& B = PageOf(b);
   KeyItem goingUp;
@@ -82,17 +84,17 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
     if (hi == MinPageItems) {
       goingUp = u;
     } else {
-      goingUp = Item(A, 8);
-      MoveItems(A, hi + 2, A, hi + 1, 7 - hi);
+      goingUp = Item(A, MinPageItems);
+      MoveItems(A, hi + 2, A, hi + 1, MinPageItems - 1 - hi);
       Item(A, hi + 1) = u;
     }
-    MoveItems(B, 1, A, 9, 8);
+    MoveItems(B, 1, A, MinPageItems + 1, MinPageItems);
   } else {
-    int h = hi - 8;
-    goingUp = Item(A, 9);
-    MoveItems(B, 1, A, 10, h - 1);
+    int h = hi - MinPageItems;  // u's place in B
+    goingUp = Item(A, MinPageItems + 1);
+    MoveItems(B, 1, A, MinPageItems + 2, h - 1);
     Item(B, h) = u;
-    MoveItems(B, h + 1, A, h + 9, 8 - h);
+    MoveItems(B, h + 1, A, h + MinPageItems + 1, MinPageItems - h);
   }
   A.ItemCount = MinPageItems;
   B.ItemCount = MinPageItems;
@@ -104,22 +106,26 @@ bool InsertItem(KeyFile& file, int pageA, int hi, const KeyItem& u, KeyItem& up)
   return true;
 }
 
-bool Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int depth) {
+enum class Placing : std::uint8_t {
+  Placed,   // the key is in, nothing goes up
+  GoesUp,   // the key is in, and `up` goes into the page above
+  Present,  // the key was there already; nothing changed
+};
+
+Placing Place(KeyFile& file, int r, std::string_view key, int ref, KeyItem& up, int depth) {
   if (r == 0) {
     up = MakeItem(ref, 0, key);
-    return true;
+    return Placing::GoesUp;
   }
   CheckDepth(file, r, depth);
   int b = GetPage(file, r);
   PageSearch s = SearchPage(file, PageOf(b), key, ref);
-  if (s.Found) {
-    StoreOk = false;
-    return false;
-  }
+  if (s.Found) return Placing::Present;
   int child = ChildAt(PageOf(b), s.Hi);
   KeyItem u;
-  if (!Place(file, child, key, ref, u, depth + 1)) return false;
-  return InsertItem(file, r, s.Hi, u, up);
+  Placing below = Place(file, child, key, ref, u, depth + 1);
+  if (below != Placing::GoesUp) return below;
+  return InsertItem(file, r, s.Hi, u, up) ? Placing::GoesUp : Placing::Placed;
 }
 
 // --- removal -----------------------------------------------------------
@@ -129,83 +135,77 @@ void DropItem(KeyPage& page, int k) {
   --page.ItemCount;
 }
 
-// Page a, the child of page c to the right of c's item s (s = 0: its left
-// child), has fallen below eight items: borrow from a sibling or merge with
-// it.  True when c has fallen below eight items in turn.
-bool Rebalance(KeyFile& file, int c, int a, int s) {
-  int cb = GetPage(file, c);
-  int cc = PageOf(cb).ItemCount;
-  if (cc == 0) DamagedPage(file, c);
-  if (s < cc) {
-    ++s;
-    int bn = Item(PageOf(cb), s).RightChild;
-    int ab = GetPage(file, a);
-    int bb = GetPage(file, bn);
-    KeyPage& C = PageOf(cb);
-    KeyPage& A = PageOf(ab);
-    KeyPage& B = PageOf(bb);
-    int na = A.ItemCount;
-    int nb = B.ItemCount;
-    int m = (nb - 7) / 2;
-    KeyItem separator = Item(C, s);
-    separator.RightChild = B.LeftChild;
-    Item(A, na + 1) = separator;
-    MarkDirty(cb);
-    MarkDirty(ab);
-    MarkDirty(bb);
-    if (m > 0) {
-      MoveItems(A, na + 2, B, 1, m - 1);
-      KeyItem raised = Item(B, m);
-      B.LeftChild = raised.RightChild;
-      raised.RightChild = static_cast<std::int16_t>(bn);
-      Item(C, s) = raised;
-      MoveItems(B, 1, B, m + 1, nb - m);
-      B.ItemCount = static_cast<std::uint8_t>(nb - m);
-      A.ItemCount = static_cast<std::uint8_t>(na + m);
+// Page shortPage, the child of page parent to the right of parent's item s
+// (s = 0: its left child), has fallen below MinPageItems items: items pass
+// to it from a sibling through the parent, or the two become one page.  True
+// when the parent has fallen below MinPageItems items in turn.
+bool Rebalance(KeyFile& file, int parent, int shortPage, int s) {
+  int parentBuffer = GetPage(file, parent);
+  int parentItems = PageOf(parentBuffer).ItemCount;
+  if (parentItems == 0) DamagedPage(file, parent);
+  // The sibling on the right, with parent's item s + 1 as the separator;
+  // for parent's last child the one on the left, with item s.
+  const bool fromRight = s < parentItems;
+  if (fromRight) ++s;
+  KeyPage& above = PageOf(parentBuffer);
+  int sibling = fromRight ? Item(above, s).RightChild : s == 1 ? above.LeftChild : Item(above, s - 1).RightChild;
+  int shortBuffer = GetPage(file, shortPage);
+  int siblingBuffer = GetPage(file, sibling);
+  KeyPage& Parent = PageOf(parentBuffer);
+  KeyPage& Short = PageOf(shortBuffer);
+  KeyPage& Sibling = PageOf(siblingBuffer);
+  int shortItems = Short.ItemCount;
+  int siblingItems = Sibling.ItemCount;
+  // Items passing to the short page, the separator among them.
+  int passing = (siblingItems - MinPageItems + 1) / 2;
+  MarkDirty(parentBuffer);
+  MarkDirty(shortBuffer);
+  MarkDirty(siblingBuffer);
+  KeyItem separator = Item(Parent, s);
+  if (fromRight) {
+    separator.RightChild = Sibling.LeftChild;
+    Item(Short, shortItems + 1) = separator;
+    if (passing > 0) {
+      // The separator and the sibling's first passing - 1 items go after the
+      // short page's items; the sibling's item after them goes up.
+      MoveItems(Short, shortItems + 2, Sibling, 1, passing - 1);
+      KeyItem raised = Item(Sibling, passing);
+      Sibling.LeftChild = raised.RightChild;
+      raised.RightChild = static_cast<std::int16_t>(sibling);
+      Item(Parent, s) = raised;
+      MoveItems(Sibling, 1, Sibling, passing + 1, siblingItems - passing);
+      Sibling.ItemCount = static_cast<std::uint8_t>(siblingItems - passing);
+      Short.ItemCount = static_cast<std::uint8_t>(shortItems + passing);
       return false;
     }
-    MoveItems(A, na + 2, B, 1, nb);
-    A.ItemCount = static_cast<std::uint8_t>(na + 1 + nb);
-    DropItem(C, s);
-    FreePage(bb);
-    return C.ItemCount < MinPageItems;
+    MoveItems(Short, shortItems + 2, Sibling, 1, siblingItems);
+    Short.ItemCount = static_cast<std::uint8_t>(shortItems + 1 + siblingItems);
+    DropItem(Parent, s);
+    FreePage(siblingBuffer);
+    return Parent.ItemCount < MinPageItems;
   }
-  // a is c's last child: work with its left sibling.
-  int bn = s == 1 ? PageOf(cb).LeftChild : Item(PageOf(cb), s - 1).RightChild;
-  int ab = GetPage(file, a);
-  int bb = GetPage(file, bn);
-  KeyPage& C = PageOf(cb);
-  KeyPage& A = PageOf(ab);
-  KeyPage& B = PageOf(bb);
-  int na = A.ItemCount;
-  int n = B.ItemCount + 1;
-  int m = (n - 8) / 2;
-  MarkDirty(cb);
-  MarkDirty(ab);
-  MarkDirty(bb);
-  if (m > 0) {
-    MoveItems(A, 1 + m, A, 1, na);
-    KeyItem separator = Item(C, s);
-    separator.RightChild = A.LeftChild;
-    Item(A, m) = separator;
-    n -= m;
-    MoveItems(A, 1, B, n + 1, m - 1);
-    A.LeftChild = Item(B, n).RightChild;
-    KeyItem raised = Item(B, n);
-    raised.RightChild = static_cast<std::int16_t>(a);
-    Item(C, s) = raised;
-    B.ItemCount = static_cast<std::uint8_t>(n - 1);
-    A.ItemCount = static_cast<std::uint8_t>(na + m);
+  separator.RightChild = Short.LeftChild;
+  if (passing > 0) {
+    // The separator and the sibling's last passing - 1 items go in front of
+    // the short page's items; the sibling's item before them goes up.
+    MoveItems(Short, 1 + passing, Short, 1, shortItems);
+    Item(Short, passing) = separator;
+    int raisedAt = siblingItems + 1 - passing;
+    MoveItems(Short, 1, Sibling, raisedAt + 1, passing - 1);
+    Short.LeftChild = Item(Sibling, raisedAt).RightChild;
+    KeyItem raised = Item(Sibling, raisedAt);
+    raised.RightChild = static_cast<std::int16_t>(shortPage);
+    Item(Parent, s) = raised;
+    Sibling.ItemCount = static_cast<std::uint8_t>(raisedAt - 1);
+    Short.ItemCount = static_cast<std::uint8_t>(shortItems + passing);
     return false;
   }
-  KeyItem separator = Item(C, s);
-  separator.RightChild = A.LeftChild;
-  Item(B, n) = separator;
-  MoveItems(B, n + 1, A, 1, na);
-  B.ItemCount = static_cast<std::uint8_t>(n + na);
-  DropItem(C, s);
-  FreePage(ab);
-  return C.ItemCount < MinPageItems;
+  Item(Sibling, siblingItems + 1) = separator;
+  MoveItems(Sibling, siblingItems + 2, Short, 1, shortItems);
+  Sibling.ItemCount = static_cast<std::uint8_t>(siblingItems + 1 + shortItems);
+  DropItem(Parent, s);
+  FreePage(shortBuffer);
+  return Parent.ItemCount < MinPageItems;
 }
 
 // Moves the last key of the rightmost leaf under page p into item k of page
@@ -231,11 +231,16 @@ bool TakePredecessor(KeyFile& file, int p, int r, int k, int depth) {
   return underflow;
 }
 
-bool Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
-  if (r == 0) {
-    StoreOk = false;
-    return false;
-  }
+enum class Removing : std::uint8_t {
+  Removed,  // the key is out and the page keeps MinPageItems items or more
+  Short,    // the key is out and the page has fallen below MinPageItems
+  Missing,  // the key was not there; nothing changed
+};
+
+Removing ShortIf(bool underflow) { return underflow ? Removing::Short : Removing::Removed; }
+
+Removing Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
+  if (r == 0) return Removing::Missing;
   CheckDepth(file, r, depth);
   int b = GetPage(file, r);
   PageSearch s = SearchPage(file, PageOf(b), key, ref);
@@ -244,13 +249,14 @@ bool Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) {
     if (q == 0) {
       DropItem(PageOf(b), s.K);
       MarkDirty(b);
-      return PageOf(b).ItemCount < MinPageItems;
+      return ShortIf(PageOf(b).ItemCount < MinPageItems);
     }
-    if (!TakePredecessor(file, q, r, s.K, depth + 1)) return false;
-    return Rebalance(file, r, q, s.Hi);
+    if (!TakePredecessor(file, q, r, s.K, depth + 1)) return Removing::Removed;
+    return ShortIf(Rebalance(file, r, q, s.Hi));
   }
-  if (!Remove(file, q, key, ref, depth + 1)) return false;
-  return Rebalance(file, r, q, s.Hi);
+  Removing below = Remove(file, q, key, ref, depth + 1);
+  if (below != Removing::Short) return below;
+  return ShortIf(Rebalance(file, r, q, s.Hi));
 }
 
 PathEntry& Top(KeyFile& file) { return file.Path[file.PathDepth]; }
@@ -270,9 +276,7 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
 }  // namespace
 
 void InitRecordStore() {
-  StoreOk = false;
   LastIoError = 0;
-  OldIngredientFile = false;
   InitPagePool();
 }
 
@@ -286,21 +290,25 @@ void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
 }
 }  // namespace
 
-void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+bool CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
   // A key length out of range gives a slot size the data file refuses.
-  CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  const bool created =
+      CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
   SetUpKeyFile(file, keyLength, allowDuplicates);
   file.Root = 0;
+  return created;
 }
 
-void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
+bool OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
-  OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
+  const bool opened =
+      OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
   SetUpKeyFile(file, keyLength, allowDuplicates);
   file.Root = file.Data.RootPage;
+  return opened;
 }
 
 void CloseKeyFile(KeyFile& file) {
@@ -310,11 +318,11 @@ void CloseKeyFile(KeyFile& file) {
   CloseDataFile(file.Data);
 }
 
-void InsertKey(KeyFile& file, int recordRef, std::string& key) {
+bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = true;
   KeyItem up;
-  if (Place(file, file.Root, key, recordRef, up, 1)) {
+  const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
+  if (placing == Placing::GoesUp) {
     int b = NewPage(file);
     KeyPage& page = PageOf(b);
     page.ItemCount = 1;
@@ -324,12 +332,13 @@ void InsertKey(KeyFile& file, int recordRef, std::string& key) {
     file.Root = PageNumberOf(b);
   }
   file.PathDepth = 0;
+  return placing != Placing::Present;
 }
 
-void RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = true;
-  if (Remove(file, file.Root, key, recordRef, 1)) {
+  const Removing removing = Remove(file, file.Root, key, recordRef, 1);
+  if (removing == Removing::Short) {
     int b = GetPage(file, file.Root);
     if (PageOf(b).ItemCount == 0) {
       file.Root = PageOf(b).LeftChild;
@@ -337,51 +346,53 @@ void RemoveKey(KeyFile& file, int recordRef, std::string& key) {
     }
   }
   file.PathDepth = 0;
+  return removing != Removing::Missing;
 }
 
-void ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
+bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
   CutKey(file, key);
-  StoreOk = false;
+  bool found = false;
   file.PathDepth = 0;
   int r = file.Root;
-  while (r != 0 && !StoreOk) {
+  while (r != 0 && !found) {
     Push(file, r, 0);
     int b = GetPage(file, r);
     PageSearch s = SearchPage(file, PageOf(b), key, 0);
     if (s.Found) {
       recordRef = Item(PageOf(b), s.K).RecordRef;
       s.Hi = s.K;
-      StoreOk = true;
+      found = true;
     }
     r = ChildAt(PageOf(b), s.Hi);
     Top(file).Index = static_cast<std::int16_t>(s.Hi);
   }
-  if (!StoreOk) {
+  if (!found) {
     while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
     if (file.PathDepth > 0 && Top(file).Index == 0) file.PathDepth = 0;
   }
+  return found;
 }
 
-void LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
+bool LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
   const char comment = CommentCharHook != nullptr ? CommentCharHook() : ' ';
   if (comment != ' ' && comment != '\0') {
     std::size_t at = key.find(comment);
     if (at != std::string::npos) key.resize(at);
   }
-  ExactSearch(file, recordRef, key);
-  if (!StoreOk && file.AllowDuplicates) {
-    std::string wanted = key;
-    NextEntry(file, recordRef, key);
-    StoreOk = StoreOk && key == wanted;
-  }
+  if (ExactSearch(file, recordRef, key)) return true;
+  if (!file.AllowDuplicates) return false;
+  // ExactSearch finds no entry of a file with duplicates (it looks for
+  // record number 0); the first entry after that place is the one, when it
+  // has the key.
+  std::string wanted = key;
+  return NextEntry(file, recordRef, key) && key == wanted;
 }
 
-void SeekKey(KeyFile& file, int& recordRef, std::string& key) {
-  ExactSearch(file, recordRef, key);
-  if (!StoreOk) NextEntry(file, recordRef, key);
+bool SeekKey(KeyFile& file, int& recordRef, std::string& key) {
+  return ExactSearch(file, recordRef, key) || NextEntry(file, recordRef, key);
 }
 
-void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
+bool NextEntry(KeyFile& file, int& recordRef, std::string& key) {
   int r;
   if (file.PathDepth == 0) {
     r = file.Root;
@@ -395,10 +406,7 @@ void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
     Push(file, r, 0);
     r = PageOf(GetPage(file, r)).LeftChild;
   }
-  if (file.PathDepth == 0) {
-    StoreOk = false;
-    return;
-  }
+  if (file.PathDepth == 0) return false;
   int b = GetPage(file, Top(file).Page);
   while (file.PathDepth > 1 && Top(file).Index >= PageOf(b).ItemCount) {
     --file.PathDepth;
@@ -410,10 +418,10 @@ void NextEntry(KeyFile& file, int& recordRef, std::string& key) {
   } else {
     file.PathDepth = 0;
   }
-  StoreOk = file.PathDepth != 0;
+  return file.PathDepth != 0;
 }
 
-void PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
+bool PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
   int r;
   if (file.PathDepth == 0) {
     r = file.Root;
@@ -438,7 +446,7 @@ void PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
       ReturnEntry(file, GetPage(file, Top(file).Page), recordRef, key);
     }
   }
-  StoreOk = file.PathDepth != 0;
+  return file.PathDepth != 0;
 }
 
 void ResetKeyPosition(KeyFile& file) { file.PathDepth = 0; }

@@ -48,28 +48,27 @@ constexpr int MaxTreeDepth = 6;  // enough for 32767 pages of order 8
 // The pool holds up to 4096 pages of 899 bytes, 3.6 MiB when full: all of
 // INGRED.KEY and INGOVER.KEY as shipped (about 1 300 pages) with the recipe,
 // meal and plan keys beside them, or one key file of 30 000 names whole.
-// Its buffers are made as pages first need them.  The original machine had
-// room for 20; the tests run the pool at that size too.
+// Its buffers are made as pages first need them.  A small pool of 20 pages
+// (a tree of a few hundred keys does not fit) keeps buffers changing hands
+// on every search; the tests run the pool at that size too.
 constexpr int DefaultPoolCapacity = 4096;
-constexpr int OriginalPoolCapacity = 20;
+constexpr int SmallPoolCapacity = 20;
 constexpr int MinPoolCapacity = 3;  // the tree code holds two pages when it asks for a third
 
 constexpr int KeySlotSize(int keyLength) { return PageItems * keyLength + 83; }
 constexpr int KeyItemSize(int keyLength) { return keyLength + 5; }
 
-#pragma pack(push, 1)
 // A page widened to the longest key; narrowed to the file's key length on disk.
-struct KeyItem {
+struct [[gnu::packed]] KeyItem {
   std::int16_t RecordRef;
   std::int16_t RightChild;
   platform::ShortString<MaxKeyLength> KeyText;
 };
-struct KeyPage {
+struct [[gnu::packed]] KeyPage {
   std::uint8_t ItemCount;
   std::int16_t LeftChild;
   KeyItem Items[PageItems];  // Items[0] is item 1
 };
-#pragma pack(pop)
 static_assert(sizeof(KeyItem) == 56);
 static_assert(offsetof(KeyItem, RecordRef) == 0);
 static_assert(offsetof(KeyItem, RightChild) == 2);
@@ -111,7 +110,7 @@ void SetPoolCapacity(int buffers);
 int PoolCapacity();
 // Buffers holding a page of some file.
 int PoolPagesHeld();
-// The store's start-up step: no result yet, no error, an empty page pool.
+// The store's start-up step: no error, an empty page pool.
 void InitRecordStore();
 
 // Contracts.  keyLength is 1 to MaxKeyLength.  A key (in/out wherever it is
@@ -121,42 +120,43 @@ void InitRecordStore();
 // NextEntry and PriorEntry move from; Insert, Remove and ResetKeyPosition
 // clear it, so the next NextEntry gives the first key.
 //
-// As CreateDataFile and OpenDataFile (StoreOk the same), for a key file.
-void CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
-void OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates);
+// As CreateDataFile and OpenDataFile (true = created / open), for a key file.
+[[nodiscard]] bool CreateKeyFile(KeyFile& file, const std::string& name, int keyLength,
+                                 bool allowDuplicates);
+[[nodiscard]] bool OpenKeyFile(KeyFile& file, const std::string& name, int keyLength,
+                               bool allowDuplicates);
 // Writes back the file's changed pages, the root into the header, closes.
 void CloseKeyFile(KeyFile& file);
 
-// Adds (key, recordRef).  StoreOk: true = added; false = that key (with
-// duplicates: that key with that record number) is there already, nothing
-// changed.
-void InsertKey(KeyFile& file, int recordRef, std::string& key);
+// Adds (key, recordRef).  True = added; false = that key (with duplicates:
+// that key with that record number) is there already, nothing changed.
+bool InsertKey(KeyFile& file, int recordRef, std::string& key);
 // Removes (key, recordRef) (the record number counts only with duplicates).
-// StoreOk: true = removed; false = not there, nothing changed.
-void RemoveKey(KeyFile& file, int recordRef, std::string& key);
-// Looks for the key, in any case.  StoreOk: true = found, recordRef (out) is
-// its record number and the position is on it; false = not there (with
+// True = removed; false = not there, nothing changed.
+bool RemoveKey(KeyFile& file, int recordRef, std::string& key);
+// Looks for the key, in any case.  True = found, recordRef (out) is its
+// record number and the position is on it; false = not there (with
 // duplicates always, see LookUpKey), recordRef unchanged and the position is
 // just before where it would be.
-void ExactSearch(KeyFile& file, int& recordRef, std::string& key);
+[[nodiscard]] bool ExactSearch(KeyFile& file, int& recordRef, std::string& key);
 // The comment character of look-ups (' ' = none), asked at every LookUpKey;
 // set at start-up from above; null = none.
 using CommentCharHookType = char (*)();
 extern CommentCharHookType CommentCharHook;
 // ExactSearch for what the user typed: key (in/out) is first cut at the
-// comment character.  With duplicates: the first entry of that key (StoreOk
-// true, recordRef and key out) or StoreOk false.
-void LookUpKey(KeyFile& file, int& recordRef, std::string& key);
-// The key, or else the first one after it.  StoreOk: true = recordRef and
-// key (out) are that entry's; false = no key at or after it.
-void SeekKey(KeyFile& file, int& recordRef, std::string& key);
-// The entry after (before) the position, which moves onto it.  StoreOk: true
-// = recordRef and key (out) are that entry's; false = there is none (the end
+// comment character.  With duplicates: the first entry of that key (true,
+// recordRef and key out) or false.
+[[nodiscard]] bool LookUpKey(KeyFile& file, int& recordRef, std::string& key);
+// The key, or else the first one after it.  True = recordRef and key (out)
+// are that entry's; false = no key at or after it.
+[[nodiscard]] bool SeekKey(KeyFile& file, int& recordRef, std::string& key);
+// The entry after (before) the position, which moves onto it.  True =
+// recordRef and key (out) are that entry's; false = there is none (the end
 // was passed), recordRef and key unchanged and the position cleared, so the
 // next call starts again from the first (last) entry.
-void NextEntry(KeyFile& file, int& recordRef, std::string& key);
-void PriorEntry(KeyFile& file, int& recordRef, std::string& key);
-// Clears the position.  StoreOk is left as it was.
+[[nodiscard]] bool NextEntry(KeyFile& file, int& recordRef, std::string& key);
+[[nodiscard]] bool PriorEntry(KeyFile& file, int& recordRef, std::string& key);
+// Clears the position.
 void ResetKeyPosition(KeyFile& file);
 
 // The key order: case-blind for a to z, then (with duplicates) by record

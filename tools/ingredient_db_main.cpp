@@ -1405,29 +1405,26 @@ bool WriteDatabase(const std::vector<food::IngredientRecord>& records, const std
   store::InitPagePool();
   store::DataFile data;
   store::KeyFile names, shopping;
-  store::CreateDataFile(data, food::FilePath(food::IngredientDataFile, base),
-                        static_cast<int>(sizeof(food::IngredientRecord)));
-  if (!store::StoreOk) return false;
-  store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile, base), food::NameKeyLength, false);
-  if (!store::StoreOk) return false;
-  store::CreateKeyFile(shopping, food::FilePath(food::SupplierSectionKeyFile, base),
-                       food::SupplierSectionKeyLength, false);
-  if (!store::StoreOk) return false;
+  if (!store::CreateDataFile(data, food::FilePath(food::IngredientDataFile, base),
+                             static_cast<int>(sizeof(food::IngredientRecord))))
+    return false;
+  if (!store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile, base), food::NameKeyLength, false))
+    return false;
+  if (!store::CreateKeyFile(shopping, food::FilePath(food::SupplierSectionKeyFile, base),
+                            food::SupplierSectionKeyLength, false))
+    return false;
   bool ok = true;
   for (const food::IngredientRecord& r : records) {
     int n = 0;
     store::StoreNewRecord(data, n, &r);
-    if (!store::StoreOk) { ok = false; break; }
     std::string name = r.Name.str();
-    store::InsertKey(names, n, name);
-    if (!store::StoreOk) {
+    if (!store::InsertKey(names, n, name)) {
       std::fprintf(stderr, "ingredient_db: name %s not stored\n", r.Name.str().c_str());
       ok = false;
       break;
     }
     std::string key = food::SupplierSectionKey(r);
-    store::InsertKey(shopping, n, key);
-    if (!store::StoreOk) { ok = false; break; }
+    if (!store::InsertKey(shopping, n, key)) { ok = false; break; }
   }
   store::CloseKeyFile(shopping);
   store::CloseKeyFile(names);

@@ -187,14 +187,15 @@ bool OpenFiles() {
       case food::PlanKeyFile: key = &food::PlanNameKey; break;
       default: break;
     }
+    bool open = false;
     if (data != nullptr) {
-      if (ingredient) store::OpenDataFile(*data, path, f.RecordSize);
-      else store::CreateDataFile(*data, path, f.RecordSize);
+      open = ingredient ? store::OpenDataFile(*data, path, f.RecordSize)
+                        : store::CreateDataFile(*data, path, f.RecordSize);
     } else if (key != nullptr) {
-      if (ingredient) store::OpenKeyFile(*key, path, f.KeyLength, f.AllowDuplicates);
-      else store::CreateKeyFile(*key, path, f.KeyLength, f.AllowDuplicates);
+      open = ingredient ? store::OpenKeyFile(*key, path, f.KeyLength, f.AllowDuplicates)
+                        : store::CreateKeyFile(*key, path, f.KeyLength, f.AllowDuplicates);
     }
-    if (!store::StoreOk) {
+    if (!open) {
       std::fprintf(stderr, "starter_set: cannot open or create %s\n", path.c_str());
       return false;
     }

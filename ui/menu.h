@@ -127,12 +127,11 @@ enum class DirectoryUse { Change, MergeTarget };
 bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended = nullptr);
 bool ChooseTextFile(const std::string& defaultName);
 
-// A sub-menu box at (column, line) with the given title text and remembered
-// entry: a choice is stored in rememberedEntry; Esc or a click on the bar
-// (0, 99) leaves the pull-down open; the unwind code (-1) closes everything.
-// Returns what MenuBox returned.
-int SubMenuBox(int column, int line, const std::string& titleText, int count,
-               std::int16_t& rememberedEntry);
+// A sub-menu box at (column, line) with the given title text, opened on the
+// remembered entry; Esc or a click on the bar (0, 99) leaves the pull-down
+// open; the unwind code (-1) closes everything.  Returns what MenuBox
+// returned: a choice (1 to count) is the caller's to remember.
+int SubMenuBox(int column, int line, const std::string& titleText, int count, int rememberedEntry);
 // Column and line of a sub-menu of the current bar entry.
 int SubMenuColumn();
 int SubMenuLine();

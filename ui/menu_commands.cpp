@@ -109,17 +109,14 @@ char PickTextFile(const std::string& pattern, std::string& answer) {
 int SubMenuColumn() { return 9 * (Menu.Title - 1) + 1; }
 int SubMenuLine() { return Menu.Entry + 3; }
 
-int SubMenuBox(int column, int line, const std::string& titleText, int count,
-               std::int16_t& rememberedEntry) {
+int SubMenuBox(int column, int line, const std::string& titleText, int count, int rememberedEntry) {
   Menu.Labels[count + 1] = titleText;
   int r = MenuBox(column, line, count, rememberedEntry, false);
-  if (r >= 1 && r <= count) {
-    rememberedEntry = static_cast<std::int16_t>(r);
-  } else if (r == MenuUnwind) {
+  if (r == MenuUnwind) {
     // Recorded so that every menu level below sees the unwind at once.
     state::LastExitKey = state::UnwindCode;
     Menu.Quit = true;
-  } else {
+  } else if (r < 1 || r > count) {
     Menu.Quit = false;
   }
   return r;
@@ -143,6 +140,7 @@ void FileMenu(int n) {
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, count,
                        state::Settings.FileMenuEntry);
     if (r < 1 || r > count) return;
+    state::Settings.FileMenuEntry = static_cast<std::int16_t>(r);
     Menu.Quit = true;
     switch (r) {
       case 1:
@@ -212,6 +210,7 @@ void ReminderMenu() {
     int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 4,
                        state::Settings.ReminderMenuEntry);
     if (r < 1 || r > 4) return;
+    state::Settings.ReminderMenuEntry = static_cast<std::int16_t>(r);
     // The reminder letters go to the reminder module's dispatcher.
     if (LetterHandledHook == nullptr || !LetterHandledHook(letters[r])) {
       SubMenuNotAvailable(r);
@@ -227,11 +226,10 @@ void StartDayMenu() {
   const std::string opener = Menu.Labels[Menu.Entry];
   for (int d = 1; d <= 7; ++d) SetMenuEntry(d, WeekdayNames[d], "START DAY");
   Menu.Count = 7;
-  std::int16_t day = state::Settings.StartDay;
-  int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, day);
+  int r = SubMenuBox(SubMenuColumn(), SubMenuLine(), opener, 7, state::Settings.StartDay);
   if (r < 1 || r > 7) return;
   Menu.Quit = true;
-  state::Settings.StartDay = day;
+  state::Settings.StartDay = static_cast<std::int16_t>(r);
   state::StateLetter = 'P';
 }
 

@@ -35,9 +35,9 @@ class IngredientCommands : public ::testing::Test {
     editors::ResetIngredientEditor();
     shell::WireRecordEditors();
     measures::ClearConversionTable();
-    store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423);
-    store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
-    store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false);
+    ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false));
     for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
                             food::SupplierSectionKeyFile})
       food::FileOpen[id] = true;
@@ -125,8 +125,8 @@ TEST_F(IngredientCommands, AClickChoosesTheFieldUnderThePointer) {
     state::Settings.AutoFillExchanges = c.AutoFill;
     const std::string script = "click " + std::to_string(c.Line) + " " + std::to_string(c.Column) + " PgDn";
     EXPECT_EQ(EditFrom(3, script), c.Field) << c.Line << "," << c.Column;
-    const std::int16_t* positions = state::Settings.IngredientEditorPositions;
-    const int item = c.Field == 25 ? positions[1] : c.Field >= 26 ? positions[2] : positions[0];
+    const int line = c.Field == 25 ? 1 : c.Field >= 26 ? 2 : 0;  // minerals, exchanges, vitamins
+    const int item = state::Settings.IngredientEditorPositions[line];
     if (c.Item != 0) {
       EXPECT_EQ(item, c.Item) << c.Line << "," << c.Column;
     }
@@ -177,15 +177,14 @@ TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
   int ref = 0;
   std::string name = "NEW THING";
-  store::LookUpKey(food::IngredientNameKey, ref, name);
-  EXPECT_TRUE(store::StoreOk);
+  EXPECT_TRUE(store::LookUpKey(food::IngredientNameKey, ref, name));
   EXPECT_EQ(state::Settings.LastFindNameIngredient.str(), "NEW THING");
   EXPECT_EQ(state::StateLetter, ' ');
 }
 
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   store::KeyFile list;
-  store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  ASSERT_TRUE(store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false));
   for (int n : {numbers_[0], numbers_[2]}) {
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, n, &r);

@@ -75,7 +75,7 @@ class IngredientEditing : public ::testing::Test {
     for (const Entry& e : Names()) {
       if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
       store::DataFile data;
-      store::OpenDataFile(data, "INGRED.DAT", sizeof r);
+      EXPECT_TRUE(store::OpenDataFile(data, "INGRED.DAT", sizeof r));
       store::ReadRecord(data, e.Record, &r);
       store::CloseDataFile(data);
     }
@@ -194,7 +194,7 @@ TEST_F(IngredientEditing, VitaminsAndMineralsTypedAsAPercentOfTheAllowance) {
 TEST_F(IngredientEditing, DeletingAnIngredientEmptiesTheShoppingList) {
   {
     store::KeyFile list;
-    store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+    ASSERT_TRUE(store::CreateKeyFile(list, "SHOPLIST.KEY", 50, false));
     for (const Entry& e : Keys("INGOVER.KEY", 50)) {
       if (e.Key.size() < 30 || e.Key.substr(30) != "BUCKWHEAT") continue;
       std::string key = e.Key;
@@ -262,8 +262,7 @@ TEST(IngredientFile, AddingFromAnEmptyFileAndDeletingTheLastRecordStartsAddingAg
   EXPECT_NE(run.Dumps[4].All().find("Press F10 for Menu - F1 for Help"), std::string::npos);
   store::InitPagePool();
   store::DataFile data;
-  store::OpenDataFile(data, "INGRED.DAT", 423);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::OpenDataFile(data, "INGRED.DAT", 423));
   EXPECT_EQ(store::LiveRecords(data), 0);
   store::CloseDataFile(data);
   CheckEveryFoodFile();

@@ -52,7 +52,7 @@ class RecipeEditing : public ::testing::Test {
     for (const KeyFileEntry& e : KeyFileEntries("RECIPE.KEY", 20)) {
       if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
       store::DataFile data;
-      store::OpenDataFile(data, "RECIPE.DAT", sizeof r);
+      EXPECT_TRUE(store::OpenDataFile(data, "RECIPE.DAT", sizeof r));
       store::ReadRecord(data, e.Record, &r);
       store::CloseDataFile(data);
     }
@@ -65,7 +65,7 @@ class RecipeEditing : public ::testing::Test {
     for (const KeyFileEntry& e : KeyFileEntries("INGRED.KEY", 20)) {
       if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
       store::DataFile data;
-      store::OpenDataFile(data, "INGRED.DAT", sizeof r);
+      EXPECT_TRUE(store::OpenDataFile(data, "INGRED.DAT", sizeof r));
       store::ReadRecord(data, e.Record, &r);
       store::CloseDataFile(data);
     }

@@ -60,8 +60,7 @@ class StarterSet : public ::testing::TestWithParam<const char*> {
     for (;;) {
       int ref = 0;
       std::string name;
-      store::NextEntry(key, ref, name);
-      if (!store::StoreOk) break;
+      if (!store::NextEntry(key, ref, name)) break;
       food::RecipeRecord r;
       if (letter == 'M') nutrition::ReadMealAsRecipe(ref, r);
       else store::ReadRecord(food::RecipeData, ref, &r);
@@ -118,8 +117,7 @@ TEST_P(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
   store::ResetKeyPosition(food::PlanNameKey);
   int ref = 0;
   std::string name;
-  store::NextEntry(food::PlanNameKey, ref, name);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::NextEntry(food::PlanNameKey, ref, name));
   food::PlanRecord plan;
   store::ReadRecord(food::PlanData, ref, &plan);
   EXPECT_EQ(plan.Name.str(), "Starter Week");

@@ -73,13 +73,11 @@ bool FoodFileExists(food::FileId id) { return platform::FileExists(food::FilePat
 std::vector<KeyFileEntry> KeyFileEntries(const std::string& path, int keyLength, bool allowDuplicates) {
   std::vector<KeyFileEntry> out;
   store::KeyFile key;
-  store::OpenKeyFile(key, path, keyLength, allowDuplicates);
-  if (!store::StoreOk) return out;
+  if (!store::OpenKeyFile(key, path, keyLength, allowDuplicates)) return out;
   store::ResetKeyPosition(key);
   for (;;) {
     KeyFileEntry e;
-    store::NextEntry(key, e.Record, e.Key);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(key, e.Record, e.Key)) break;
     out.push_back(e);
   }
   store::CloseKeyFile(key);

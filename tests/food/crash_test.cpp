@@ -60,18 +60,18 @@ food::RecipeRecord Recipe(const std::string& name, int version) {
   platform::SetHaltHandler([](int code) { ::_exit(code); });
   std::mt19937 rng(seed);
   store::InitRecordStore();
-  store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
-  store::OpenKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
-  if (!store::StoreOk) ::_exit(3);
+  if (!store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187) ||
+      !store::OpenKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false))
+    ::_exit(3);
   food::FileOpen[food::RecipeDataFile] = food::FileOpen[food::RecipeKeyFile] = true;
   int version = static_cast<int>(seed % 1000) * 100000;
   for (;;) {
     std::string name = "R" + std::to_string(rng() % Names);
     int ref = 0;
     std::string key = name;
-    store::LookUpKey(food::RecipeNameKey, ref, key);
+    const bool there = store::LookUpKey(food::RecipeNameKey, ref, key);
     ++version;
-    if (!store::StoreOk) {
+    if (!there) {
       food::RecipeRecord r = Recipe(name, version);
       const int n = store::NewRecordNumber(food::RecipeData);
       Say(fd, "B A " + name + " " + std::to_string(version) + " " + std::to_string(n));
@@ -90,8 +90,7 @@ food::RecipeRecord Recipe(const std::string& name, int version) {
         std::string candidate = "R" + std::to_string(rng() % Names);
         int other = 0;
         std::string k = candidate;
-        store::LookUpKey(food::RecipeNameKey, other, k);
-        if (!store::StoreOk) renamed = candidate;
+        if (!store::LookUpKey(food::RecipeNameKey, other, k)) renamed = candidate;
       }
       Say(fd, "B U " + name + " " + renamed + " " + std::to_string(version) + " " +
                   std::to_string(ref));
@@ -128,9 +127,9 @@ struct Found {
 std::vector<Found> ReadRecords() {
   std::vector<Found> records;
   store::DataFile data;
-  store::OpenDataFile(data, "RECIPE.DAT", 2187);
-  EXPECT_TRUE(store::StoreOk);
-  if (!store::StoreOk) return records;
+  const bool open = store::OpenDataFile(data, "RECIPE.DAT", 2187);
+  EXPECT_TRUE(open);
+  if (!open) return records;
   for (int n = 1; n < store::RecordSlots(data); ++n) {
     food::RecipeRecord r;
     store::ReadRecord(data, n, &r);
@@ -147,7 +146,7 @@ std::vector<Found> ReadRecords() {
 // A torn record stored again whole, as its user would on seeing it.
 void StoreAgain(const Found& f) {
   store::DataFile data;
-  store::OpenDataFile(data, "RECIPE.DAT", 2187);
+  ASSERT_TRUE(store::OpenDataFile(data, "RECIPE.DAT", 2187));
   food::RecipeRecord r;
   store::ReadRecord(data, f.Slot, &r);
   r.Directions[0] = Version(f.Version);
@@ -161,15 +160,15 @@ bool KeysFindEveryRecord(const std::map<std::string, int>& records, std::string&
   store::DataFile data;
   store::KeyFile key;
   store::InitPagePool();
-  store::OpenDataFile(data, "RECIPE.DAT", 2187);
-  store::OpenKeyFile(key, "RECIPE.KEY", 20, false);
+  EXPECT_TRUE(store::OpenDataFile(data, "RECIPE.DAT", 2187));
+  EXPECT_TRUE(store::OpenKeyFile(key, "RECIPE.KEY", 20, false));
   for (const auto& [name, version] : records) {
     int ref = 0;
     std::string k = name;
-    store::LookUpKey(key, ref, k);
+    const bool found = store::LookUpKey(key, ref, k);
     food::RecipeRecord r;
-    if (store::StoreOk) store::ReadRecord(data, ref, &r);
-    if (!store::StoreOk || r.Name.str() != name || r.Directions[0].str() != Version(version)) {
+    if (found) store::ReadRecord(data, ref, &r);
+    if (!found || r.Name.str() != name || r.Directions[0].str() != Version(version)) {
       fault = "the key of " + name + " does not lead to it";
       break;
     }
@@ -200,11 +199,9 @@ CheckRun Tavcheck(const std::string& dir) {
 void RebuildRecipeKey() {
   testsupport::StartScreen("Enter Enter Enter Enter Enter Enter");
   store::InitPagePool();
-  store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187));
   food::FileOpen[food::RecipeDataFile] = true;
-  food::RebuildRecipeKey();
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(food::RebuildRecipeKey());
   food::CloseFileSet();
 }
 
@@ -212,8 +209,8 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
   testsupport::ScratchDir dir;
   {
     store::InitPagePool();
-    store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187);
-    store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false));
     store::CloseDataFile(food::RecipeData);
     store::CloseKeyFile(food::RecipeNameKey);
   }
@@ -359,8 +356,8 @@ TEST(CrashTest, AKilledKeyRebuildLeavesTheOldKeyFileOrNone) {
   constexpr int Records = 400;
   {
     store::InitPagePool();
-    store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187);
-    store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(store::CreateDataFile(food::RecipeData, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(store::CreateKeyFile(food::RecipeNameKey, "RECIPE.KEY", 20, false));
     for (int i = 1; i <= Records; ++i) {
       food::RecipeRecord r = Recipe("R" + std::to_string(i), i);
       int n = 0;
@@ -389,11 +386,11 @@ TEST(CrashTest, AKilledKeyRebuildLeavesTheOldKeyFileOrNone) {
       platform::SetHaltHandler([](int code) { ::_exit(code); });
       testsupport::StartScreen("Enter Enter Enter");
       store::InitRecordStore();
-      store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187);
+      if (!store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187)) ::_exit(3);
       food::FileOpen[food::RecipeDataFile] = true;
-      food::RebuildRecipeKey();
+      const bool rebuilt = food::RebuildRecipeKey();
       food::CloseFileSet();
-      ::_exit(store::StoreOk ? 0 : 3);
+      ::_exit(rebuilt ? 0 : 3);
     }
     // The rebuild takes a few milliseconds: the kill falls anywhere in it.
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));

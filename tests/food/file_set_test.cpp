@@ -65,8 +65,7 @@ std::vector<std::string> KeyEntries(food::FileId id) {
 template <typename Record>
 void WriteNamedRecords(food::FileId id, const std::vector<std::string>& names) {
   store::DataFile f;
-  store::CreateDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::CreateDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize));
   std::vector<int> freed;
   for (const std::string& name : names) {
     Record r;
@@ -92,8 +91,7 @@ food::IngredientRecord Ingredient(const std::string& name, const std::string& su
 
 void WriteIngredients(const std::vector<food::IngredientRecord>& records) {
   store::DataFile f;
-  store::CreateDataFile(f, food::FilePath(food::IngredientDataFile), 423);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::CreateDataFile(f, food::FilePath(food::IngredientDataFile), 423));
   for (const auto& r : records) {
     int n = 0;
     store::StoreNewRecord(f, n, &r);
@@ -104,11 +102,11 @@ void WriteIngredients(const std::vector<food::IngredientRecord>& records) {
 template <typename Record>
 Record ReadSlot(food::FileId id, int slot) {
   store::DataFile f;
-  store::OpenDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize);
-  EXPECT_TRUE(store::StoreOk);
+  const bool open = store::OpenDataFile(f, food::FilePath(id), food::FileTable[id].RecordSize);
+  EXPECT_TRUE(open);
   Record r;
   food::ZeroRecord(r);
-  if (!store::StoreOk) return r;
+  if (!open) return r;
   store::ReadRecord(f, slot, &r);
   store::CloseDataFile(f);
   return r;
@@ -121,11 +119,11 @@ void CreateEmptyFoodFiles() {
     const food::FileDescription& d = food::FileTable[id];
     if (d.IsKeyFile) {
       store::KeyFile k;
-      store::CreateKeyFile(k, food::FilePath(id), d.KeyLength, d.AllowDuplicates);
+      ASSERT_TRUE(store::CreateKeyFile(k, food::FilePath(id), d.KeyLength, d.AllowDuplicates));
       store::CloseKeyFile(k);
     } else {
       store::DataFile f;
-      store::CreateDataFile(f, food::FilePath(id), d.RecordSize);
+      ASSERT_TRUE(store::CreateDataFile(f, food::FilePath(id), d.RecordSize));
       store::CloseDataFile(f);
     }
   }
@@ -426,7 +424,7 @@ TEST_F(FileSet, RenamedIngredientsKeepBothKeyFilesInStep) {
   Erase(food::IngredientKeyFile);
   {
     store::KeyFile combo;
-    store::CreateKeyFile(combo, food::FilePath(food::SupplierSectionKeyFile), 50, false);
+    ASSERT_TRUE(store::CreateKeyFile(combo, food::FilePath(food::SupplierSectionKeyFile), 50, false));
     for (int slot = 1; slot <= 3; ++slot) {
       auto r = ReadSlot<food::IngredientRecord>(food::IngredientDataFile, slot);
       std::string k = food::SupplierSectionKey(r);
@@ -451,7 +449,7 @@ TEST_F(FileSet, DuplicateSupplierSectionKeysRenameThroughTheNameKey) {
   WriteIngredients({Ingredient("Rice", "A", "Grain"), Ingredient("Rice", "A", "Grain")});
   {
     store::KeyFile names;
-    store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile), 20, false);
+    ASSERT_TRUE(store::CreateKeyFile(names, food::FilePath(food::IngredientKeyFile), 20, false));
     std::string k = "Rice";
     store::InsertKey(names, 1, k);
     store::CloseKeyFile(names);
@@ -466,7 +464,7 @@ TEST_F(FileSet, DuplicateSupplierSectionKeysRenameThroughTheNameKey) {
 
 TEST_F(FileSet, ReminderRebuildDropsRemindersWithoutCompleteDates) {
   store::DataFile f;
-  store::CreateDataFile(f, "REMINDER.DAT", 93);
+  ASSERT_TRUE(store::CreateDataFile(f, "REMINDER.DAT", 93));
   struct R {
     const char *From, *FromDay, *Until, *UntilDay, *Flag;
   };
@@ -485,8 +483,7 @@ TEST_F(FileSet, ReminderRebuildDropsRemindersWithoutCompleteDates) {
   food::ReminderData = f;
   food::ReminderDataOpen = true;
   platform::UseScriptBackend("", false);
-  food::RebuildReminderKey();
-  EXPECT_TRUE(store::StoreOk);
+  EXPECT_TRUE(food::RebuildReminderKey());
   EXPECT_TRUE(food::ReminderKeyOpen);
   EXPECT_EQ(store::LiveRecords(food::ReminderData), 3);
   store::CloseKeyFile(food::ReminderDateKey);
@@ -524,8 +521,7 @@ void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
   // Still usable after the reopen.
   int ref = 0;
   std::string found = "GUMBO";
-  store::LookUpKey(key, ref, found);
-  JobLog.push_back(store::StoreOk ? "found " + std::to_string(ref) : "lost");
+  JobLog.push_back(store::LookUpKey(key, ref, found) ? "found " + std::to_string(ref) : "lost");
   AddRecipe(key, data, "Okra");
   food::ReopenFiles('R');
   KeyAfterSecondReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
@@ -744,7 +740,7 @@ TEST_F(FileSet, AnInterruptedRebuildLeavesTheOldKeyFileOrNone) {
     testsupport::WriteFileBytes("RECIPE.DAT", damagedChain ? WithWord(sound, 2, 5) : sound);
     {
       store::KeyFile old;
-      store::CreateKeyFile(old, "RECIPE.KEY", 20, false);
+      ASSERT_TRUE(store::CreateKeyFile(old, "RECIPE.KEY", 20, false));
       std::string k = "R1";
       store::InsertKey(old, 1, k);
       store::CloseKeyFile(old);

@@ -61,13 +61,12 @@ class Picker : public ::testing::Test {
     store::KeyFile& k = letter == 'I' ? food::IngredientNameKey
                         : letter == 'R' ? food::RecipeNameKey
                                         : food::MealNameKey;
-    store::CreateDataFile(d, food::FilePath(data), food::FileTable[data].RecordSize);
-    ASSERT_TRUE(store::StoreOk);
-    store::CreateKeyFile(k, food::FilePath(key), 20, false);
+    ASSERT_TRUE(store::CreateDataFile(d, food::FilePath(data), food::FileTable[data].RecordSize));
+    ASSERT_TRUE(store::CreateKeyFile(k, food::FilePath(key), 20, false));
     food::FileOpen[data] = food::FileOpen[key] = true;
     if (letter == 'I') {
-      store::CreateKeyFile(food::IngredientComboKey, food::FilePath(food::SupplierSectionKeyFile), 50,
-                           false);
+      ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey,
+                                       food::FilePath(food::SupplierSectionKeyFile), 50, false));
       food::FileOpen[food::SupplierSectionKeyFile] = true;
     }
     for (const Named& r : records) {
@@ -135,7 +134,7 @@ TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   EXPECT_EQ(ended_, ui::key::NextField);
   int ref = 0;
   std::string next;
-  store::NextEntry(food::IngredientNameKey, ref, next);
+  ASSERT_TRUE(store::NextEntry(food::IngredientNameKey, ref, next));
   EXPECT_EQ(next, "broth");  // the key file stands on the choice
   EXPECT_EQ(Pick('I', "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
   EXPECT_EQ(Pick('I', "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays

@@ -381,8 +381,7 @@ TEST(RecordLayout, MealThroughTheRecipeFormKeepsItsStoredBytes) {
   PutString(image, 18, "Sunday brunch");
   PutString(image, 955, "with friends");
   store::DataFile meals;
-  store::CreateDataFile(meals, "MEAL.DAT", static_cast<int>(food::MealRecordSize));
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::CreateDataFile(meals, "MEAL.DAT", static_cast<int>(food::MealRecordSize)));
   int n = 0;
   store::StoreNewRecord(meals, n, image.data());
 

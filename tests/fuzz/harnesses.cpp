@@ -119,8 +119,10 @@ int FuzzDataFile(const std::uint8_t* bytes, std::size_t size) {
   WriteBytes(name, in.Rest());
   Prepare("");
   try {
-    store::OpenDataFile(Data, name, recordSize);
-    if (store::StoreOk && !store::OldIngredientFile) {
+    const bool open = (choice & 0x80) != 0
+                          ? store::OpenCurrentDataFile(Data, name, recordSize) == store::OpenResult::Opened
+                          : store::OpenDataFile(Data, name, recordSize);
+    if (open) {
       std::vector<std::uint8_t> slot(static_cast<std::size_t>(recordSize));
       int live = 0;
       for (int n = 1; n < store::RecordSlots(Data); ++n) {
@@ -158,28 +160,25 @@ int FuzzKeyFile(const std::uint8_t* bytes, std::size_t size) {
   const std::string steps = in.Rest();
   Prepare("");
   try {
-    store::OpenKeyFile(Key, "FUZZ.KEY", keyLength, duplicates);
-    if (store::StoreOk) {
+    if (store::OpenKeyFile(Key, "FUZZ.KEY", keyLength, duplicates)) {
       std::vector<std::pair<int, std::string>> seen;
       int ref = 0;
       std::string key;
       store::ResetKeyPosition(Key);
       for (int i = 0; i < 400; ++i) {
-        store::NextEntry(Key, ref, key);
-        if (!store::StoreOk) break;
+        if (!store::NextEntry(Key, ref, key)) break;
         if (seen.size() < 12) seen.emplace_back(ref, key);
       }
       for (int i = 0; i < 40; ++i) {
-        store::PriorEntry(Key, ref, key);
-        if (!store::StoreOk) break;
+        if (!store::PriorEntry(Key, ref, key)) break;
       }
       for (const auto& [r, k] : seen) {
         std::string text = k;
-        store::LookUpKey(Key, ref, text);
+        (void)store::LookUpKey(Key, ref, text);
         text = k.substr(0, k.size() / 2);
-        store::SeekKey(Key, ref, text);
-        store::NextEntry(Key, ref, text);
-        store::PriorEntry(Key, ref, text);
+        (void)store::SeekKey(Key, ref, text);
+        (void)store::NextEntry(Key, ref, text);
+        (void)store::PriorEntry(Key, ref, text);
       }
       for (int i = 0; i < inserts; ++i) {
         std::string text = "K" + std::to_string((i * 7919) % 1000);
@@ -195,18 +194,17 @@ int FuzzKeyFile(const std::uint8_t* bytes, std::size_t size) {
       }
       store::ResetKeyPosition(Key);
       for (int i = 0; i < 400; ++i) {
-        store::NextEntry(Key, ref, key);
-        if (!store::StoreOk) break;
+        if (!store::NextEntry(Key, ref, key)) break;
       }
       for (char c : steps) {
         const auto step = static_cast<std::uint8_t>(c);
         std::string text = "K" + std::to_string(step >> 3);
         const int r = (step >> 3) + 1;
         switch (step % 8) {
-          case 0: store::NextEntry(Key, ref, key); break;
-          case 1: store::PriorEntry(Key, ref, key); break;
-          case 2: store::LookUpKey(Key, ref, text); break;
-          case 3: store::SeekKey(Key, ref, text); break;
+          case 0: (void)store::NextEntry(Key, ref, key); break;
+          case 1: (void)store::PriorEntry(Key, ref, key); break;
+          case 2: (void)store::LookUpKey(Key, ref, text); break;
+          case 3: (void)store::SeekKey(Key, ref, text); break;
           case 4:
           case 5: store::InsertKey(Key, r, text); break;
           case 6: store::RemoveKey(Key, r, text); break;
@@ -339,8 +337,7 @@ int FuzzKeyRebuild(const std::uint8_t* bytes, std::size_t size) {
       state::StateLetter = g.Letter;
       food::FileSetDispatcher();
     } else {
-      store::OpenDataFile(food::ReminderData, d.Name, d.RecordSize);
-      if (store::StoreOk) {
+      if (store::OpenDataFile(food::ReminderData, d.Name, d.RecordSize)) {
         food::ReminderDataOpen = true;
         food::RebuildReminderKey();
       }
@@ -580,7 +577,6 @@ bool BuildTemplateGroup(TemplateGroup& g) {
     plan.ItemNames[i] = "Lunch";
   }
   const int planRef = testsupport::StoreNamedRecord(food::PlanData, food::PlanNameKey, plan);
-  if (!store::StoreOk) return false;
 
   // The records as the listing reads them back.
   store::ReadRecord(food::IngredientData, ingredientRef, &g.Ingredient);
@@ -591,7 +587,7 @@ bool BuildTemplateGroup(TemplateGroup& g) {
   std::memcpy(&g.Meal, &stored, food::MealHeadSize);
   std::memcpy(&g.Meal.Directions[0], &stored.Comment, sizeof stored.Comment);
   store::ReadRecord(food::PlanData, planRef, &g.Plan);
-  return store::StoreOk;
+  return true;
 }
 
 // The template the settings name for the file kind.

@@ -261,8 +261,7 @@ class ImportJobTest : public nutritiontest::FoodFilesTest {
     std::string key;
     store::ResetKeyPosition(food::RecipeNameKey);
     for (;;) {
-      store::NextEntry(food::RecipeNameKey, ref, key);
-      if (!store::StoreOk) break;
+      if (!store::NextEntry(food::RecipeNameKey, ref, key)) break;
       names.push_back(key);
     }
     return names;
@@ -301,8 +300,7 @@ TEST_F(ImportJobTest, SevenRecipesOneRefusedAndOneDeclined) {
   // Added through the recipe file's add step: figured (2 cups at 0.20 over 2 servings).
   int ref = 0;
   std::string key = "BREAD SIX";
-  store::LookUpKey(food::RecipeNameKey, ref, key);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::LookUpKey(food::RecipeNameKey, ref, key));
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(ref)), 0.20f);
 }
 

@@ -34,8 +34,7 @@ std::vector<food::RecipeRecord> StarterRecipes() {
   for (;;) {
     int ref = 0;
     std::string name;
-    store::NextEntry(food::RecipeNameKey, ref, name);
-    if (!store::StoreOk) break;
+    if (!store::NextEntry(food::RecipeNameKey, ref, name)) break;
     food::RecipeRecord r;
     store::ReadRecord(food::RecipeData, ref, &r);
     records.push_back(r);

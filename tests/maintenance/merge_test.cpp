@@ -58,12 +58,12 @@ class Merging : public ::testing::Test {
     store::DataFile& data = ingredients ? food::IngredientData : food::RecipeData;
     store::KeyFile& key = ingredients ? food::IngredientNameKey : food::RecipeNameKey;
     const food::FileId dataId = ingredients ? food::IngredientDataFile : food::RecipeDataFile;
-    store::CreateDataFile(data, food::FilePath(dataId), food::FileTable[dataId].RecordSize);
-    store::CreateKeyFile(key, food::FilePath(static_cast<food::FileId>(dataId + 1)), 20, false);
+    ASSERT_TRUE(store::CreateDataFile(data, food::FilePath(dataId), food::FileTable[dataId].RecordSize));
+    ASSERT_TRUE(store::CreateKeyFile(key, food::FilePath(static_cast<food::FileId>(dataId + 1)), 20, false));
     food::FileOpen[dataId] = food::FileOpen[dataId + 1] = true;
     if (ingredients) {
-      store::CreateKeyFile(food::IngredientComboKey, food::FilePath(food::SupplierSectionKeyFile), 50,
-                           false);
+      ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey,
+                                       food::FilePath(food::SupplierSectionKeyFile), 50, false));
       food::FileOpen[food::SupplierSectionKeyFile] = true;
     }
     for (const std::string& name : names) {
@@ -145,7 +145,7 @@ TEST_F(Merging, AMissingTargetIsCreatedOnlyOnRequestAndAMissingKeyStopsTheMerge)
       << platform::ScreenLine(25);
   // Put back for the checker.
   store::KeyFile key;
-  store::CreateKeyFile(key, "target/RECIPE.KEY", 20, false);
+  ASSERT_TRUE(store::CreateKeyFile(key, "target/RECIPE.KEY", 20, false));
   std::string soup = "SOUP";
   store::InsertKey(key, 1, soup);
   store::CloseKeyFile(key);
@@ -175,8 +175,8 @@ TEST(MergeMenu, TheFileMenuMergesTheWholeFile) {
   {
     store::DataFile data;
     store::KeyFile key;
-    store::OpenDataFile(data, "RECIPE.DAT", 2187);
-    store::OpenKeyFile(key, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(store::OpenDataFile(data, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(store::OpenKeyFile(key, "RECIPE.KEY", 20, false));
     for (const char* name : {"GOULASH", "RISOTTO"}) {
       food::RecipeRecord r;
       food::ZeroRecord(r);

@@ -43,8 +43,7 @@ struct OldRecord {
 // the old format.
 void WriteOldFile(const std::string& name, int size, const std::vector<OldRecord>& records) {
   store::DataFile f;
-  store::CreateDataFile(f, name, size);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::CreateDataFile(f, name, size));
   for (const OldRecord& r : records) {
     int n = 0;
     store::StoreNewRecord(f, n, r.Bytes.data());
@@ -117,8 +116,7 @@ TEST_F(Version2Test, BothFilesConvertWithEveryFieldInPlace) {
   ASSERT_EQ(store::LiveRecords(food::IngredientData), 2);
   int ref = 0;
   std::string key = "PEARS";
-  store::LookUpKey(food::IngredientNameKey, ref, key);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::LookUpKey(food::IngredientNameKey, ref, key));
   food::IngredientRecord i;
   store::ReadRecord(food::IngredientData, ref, &i);
   EXPECT_EQ(i.Status, 0);
@@ -137,15 +135,13 @@ TEST_F(Version2Test, BothFilesConvertWithEveryFieldInPlace) {
   const float shopping = i.ShoppingQuantity;
   EXPECT_EQ(shopping, 0.0f);
   std::string combo = food::SupplierSectionKey(i);
-  store::LookUpKey(food::IngredientComboKey, ref, combo);
-  EXPECT_TRUE(store::StoreOk);
+  EXPECT_TRUE(store::LookUpKey(food::IngredientComboKey, ref, combo));
 
   ASSERT_TRUE(testsupport::PrepareFoodFile(food::RecipeDataFile, false));
   ASSERT_TRUE(testsupport::PrepareFoodFile(food::RecipeKeyFile, false));
   ASSERT_EQ(store::LiveRecords(food::RecipeData), 1);
   key = "APPLE PIE";
-  store::LookUpKey(food::RecipeNameKey, ref, key);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::LookUpKey(food::RecipeNameKey, ref, key));
   food::RecipeRecord r;
   store::ReadRecord(food::RecipeData, ref, &r);
   EXPECT_EQ(r.Cuisine.str(), "American");

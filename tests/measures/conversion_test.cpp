@@ -266,8 +266,7 @@ TEST_F(ShippedTable, CoversTheShippedIngredientDatabases) {
     const std::string copy = scratch_.file(std::string(variant) + ".DAT");
     testsupport::WriteFileBytes(copy, testsupport::ReadFileBytes(built));
     store::DataFile file;
-    store::OpenDataFile(file, copy, sizeof(food::IngredientRecord));
-    ASSERT_TRUE(store::StoreOk) << variant;
+    ASSERT_TRUE(store::OpenDataFile(file, copy, sizeof(food::IngredientRecord))) << variant;
     int ingredients = 0;
     for (int n = 1; n < store::RecordSlots(file); ++n) {
       food::IngredientRecord r;

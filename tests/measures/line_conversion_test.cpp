@@ -35,8 +35,8 @@ class LineConversionTest : public measurestest::TableTest {
     WriteTable(TableLines({" 16   *  TBS  =  CUP", " 16   *  OZ   =  LB"}));
     measures::LoadConversionTable();
     store::InitPagePool();
-    store::CreateDataFile(food::IngredientData, "INGRED.DAT", sizeof(food::IngredientRecord));
-    store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false);
+    ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", sizeof(food::IngredientRecord)));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));
     food::FileOpen[food::IngredientDataFile] = food::FileOpen[food::IngredientKeyFile] = true;
     flour_ = Add("FLOUR", "CUP", "", "", "", "");
     sugar_ = Add("SUGAR", "LB", "2", "CUP", "", "");

@@ -4,6 +4,7 @@
 // afterwards, the shopping list included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "food/records.h"
+#include "nutrition/nutrient_block.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -58,7 +60,7 @@ class PlanProgram : public ::testing::Test {
     for (const KeyFileEntry& e : KeyFileEntries("PLAN.KEY", 20)) {
       if (ui::UpperCase(e.Key) != ui::UpperCase(name)) continue;
       store::DataFile data;
-      store::OpenDataFile(data, "PLAN.DAT", sizeof p);
+      EXPECT_TRUE(store::OpenDataFile(data, "PLAN.DAT", sizeof p));
       store::ReadRecord(data, e.Record, &p);
       store::CloseDataFile(data);
     }
@@ -104,6 +106,19 @@ TEST_F(PlanProgram, TheEditorShowsTheWeekUnderItsDaysAndTheStartDayRenamesThem) 
   EXPECT_EQ(w.Text(19, 42, 2), "D:");
 }
 
+TEST_F(PlanProgram, CtrlNShowsTheNutritionOfTheWholePlan) {
+  // The plan's totals are handed to the nutrition screen as a recipe's; the
+  // copy once went through a misaligned reference into the packed record,
+  // which the sanitizer build stopped at.
+  auto run = Run("Ctrl-N dump Enter Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const food::PlanRecord plan = StoredPlan("Starter Week");
+  float calories = 0;
+  std::memcpy(&calories, &plan.Totals[nutrition::slot::Calories], sizeof calories);
+  ASSERT_GT(calories, 1000.0f);
+  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories)) + " Calories")) << run.Dumps[0].All();
+}
+
 TEST_F(PlanProgram, TheShoppingListIsPostedEditedAndPrintedAgain) {
   auto run = Run(PlannerEntry(4) + "\"N\" \"N\" \"N\" \"S\" dump Esc Esc "
                  // Delete Ingredients from List: the first entry goes, Esc
@@ -131,7 +146,7 @@ TEST_F(PlanProgram, AHotKeyInTheShoppingListLeavesWithoutTheQuestion) {
 
 TEST_F(PlanProgram, AnEmptyShoppingListSaysSoInThePlanEditor) {
   store::KeyFile list;
-  store::CreateKeyFile(list, (dir_.path() / "SHOPLIST.KEY").string(), 50, false);
+  ASSERT_TRUE(store::CreateKeyFile(list, (dir_.path() / "SHOPLIST.KEY").string(), 50, false));
   store::CloseKeyFile(list);
   // Delete Ingredients from List on a list without entries.
   auto run = Run(PlannerEntry(6) + "dump Alt-X");
@@ -178,7 +193,7 @@ TEST_F(PlanProgram, MultiplyScalesEveryItemAndAllServingsBecomeANumber) {
   food::RecipeRecord brunch;
   for (const KeyFileEntry& e : KeyFileEntries("MEAL.KEY", 20)) {
     if (e.Key != "Sunday Brunch") continue;
-    store::OpenDataFile(data, "MEAL.DAT", sizeof(food::MealRecord));
+    ASSERT_TRUE(store::OpenDataFile(data, "MEAL.DAT", sizeof(food::MealRecord)));
     store::ReadRecord(data, e.Record, &brunch);
     store::CloseDataFile(data);
   }

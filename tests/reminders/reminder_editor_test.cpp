@@ -29,8 +29,8 @@ class ReminderEditor : public ::testing::Test {
   void SetUp() override {
     testsupport::StartScreen("", true);
     store::InitPagePool();
-    store::CreateDataFile(food::ReminderData, "REMINDER.DAT", 93);
-    store::CreateKeyFile(food::ReminderDateKey, "REMINDER.KEY", 9, true);
+    ASSERT_TRUE(store::CreateDataFile(food::ReminderData, "REMINDER.DAT", 93));
+    ASSERT_TRUE(store::CreateKeyFile(food::ReminderDateKey, "REMINDER.KEY", 9, true));
     food::ReminderDataOpen = food::ReminderKeyOpen = true;
     reminders::ConfirmLeaveHook = editors::ConfirmLeaveRecord;
     food::ZeroRecord(record_);
@@ -171,8 +171,7 @@ TEST_F(ReminderEditor, OnlyAReminderWithCompleteDatesIsAdded) {
   EXPECT_EQ(Records(), 1);
   int ref = 0;
   std::string k = "12200105D";
-  store::LookUpKey(food::ReminderDateKey, ref, k);
-  ASSERT_TRUE(store::StoreOk);
+  ASSERT_TRUE(store::LookUpKey(food::ReminderDateKey, ref, k));
   EXPECT_EQ(ref, 1);
 }
 

@@ -70,8 +70,8 @@ class ReminderFile : public ::testing::Test {
   void SetUp() override {
     testsupport::StartScreen("");
     store::InitPagePool();
-    store::CreateDataFile(food::ReminderData, "REMINDER.DAT", 93);
-    store::CreateKeyFile(food::ReminderDateKey, "REMINDER.KEY", 9, true);
+    ASSERT_TRUE(store::CreateDataFile(food::ReminderData, "REMINDER.DAT", 93));
+    ASSERT_TRUE(store::CreateKeyFile(food::ReminderDateKey, "REMINDER.KEY", 9, true));
     food::ReminderDataOpen = food::ReminderKeyOpen = true;
   }
   void TearDown() override {
@@ -120,8 +120,7 @@ class ReminderFile : public ::testing::Test {
     int n = 0, ref = 0;
     std::string k;
     for (;;) {
-      store::NextEntry(food::ReminderDateKey, ref, k);
-      if (!store::StoreOk) return n;
+      if (!store::NextEntry(food::ReminderDateKey, ref, k)) return n;
       ++n;
     }
   }

@@ -45,8 +45,8 @@ void WriteReminders(const std::vector<Reminder>& list) {
   store::InitPagePool();
   store::DataFile data;
   store::KeyFile key;
-  store::CreateDataFile(data, "REMINDER.DAT", 93);
-  store::CreateKeyFile(key, "REMINDER.KEY", 9, true);
+  ASSERT_TRUE(store::CreateDataFile(data, "REMINDER.DAT", 93));
+  ASSERT_TRUE(store::CreateKeyFile(key, "REMINDER.KEY", 9, true));
   for (const Reminder& r : list) {
     food::ReminderRecord record;
     food::ZeroRecord(record);

@@ -239,7 +239,7 @@ TEST_F(ListingTest, FromQueryListsTheSavedQueryOnly) {
   EXPECT_EQ(state::LastExitKey, ' ');
 
   store::KeyFile query;
-  store::CreateKeyFile(query, "QRECIPE.KEY", 20, false);
+  ASSERT_TRUE(store::CreateKeyFile(query, "QRECIPE.KEY", 20, false));
   for (auto [name, ref] : {std::pair<std::string, int>{"STEW", stew}, {"CAKE", cake}}) {
     std::string key = name;
     store::InsertKey(query, ref, key);

@@ -76,14 +76,13 @@ class QueryTest : public nutritiontest::FoodFilesTest {
   // The names kept in the file's result.
   static Names Kept(char letter) {
     store::KeyFile file;
-    store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false);
-    if (!store::StoreOk) return {"<no result file>"};
+    if (!store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false))
+      return {"<no result file>"};
     Names names;
     for (;;) {
       int ref = 0;
       std::string key;
-      store::NextEntry(file, ref, key);
-      if (!store::StoreOk) break;
+      if (!store::NextEntry(file, ref, key)) break;
       names.insert(key);
     }
     store::CloseKeyFile(file);

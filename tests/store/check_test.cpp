@@ -24,8 +24,8 @@ class CheckTest : public storetest::StoreTest {
   void MakeRecipes(const std::vector<std::string>& names) {
     DataFile data;
     KeyFile key;
-    CreateDataFile(data, "RECIPE.DAT", 2187);
-    CreateKeyFile(key, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(CreateDataFile(data, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(CreateKeyFile(key, "RECIPE.KEY", 20, false));
     for (const std::string& name : names) {
       food::RecipeRecord r;
       std::memset(&r, 0, sizeof r);
@@ -74,7 +74,7 @@ TEST_F(CheckTest, KeysAreCheckedAgainstTheirRecords) {
   };
   auto rename = [](int slot, const char* name) {
     DataFile data;
-    OpenDataFile(data, "RECIPE.DAT", 2187);
+    ASSERT_TRUE(OpenDataFile(data, "RECIPE.DAT", 2187));
     food::RecipeRecord r;
     ReadRecord(data, slot, &r);
     r.Name.assign(name);
@@ -88,7 +88,7 @@ TEST_F(CheckTest, KeysAreCheckedAgainstTheirRecords) {
       {"record freed, key left behind",
        [] {
          DataFile data;
-         OpenDataFile(data, "RECIPE.DAT", 2187);
+         ASSERT_TRUE(OpenDataFile(data, "RECIPE.DAT", 2187));
          FreeRecord(data, 3);
          CloseDataFile(data);
        },
@@ -96,7 +96,7 @@ TEST_F(CheckTest, KeysAreCheckedAgainstTheirRecords) {
       {"record without a key",
        [] {
          KeyFile key;
-         OpenKeyFile(key, "RECIPE.KEY", 20, false);
+         ASSERT_TRUE(OpenKeyFile(key, "RECIPE.KEY", 20, false));
          std::string k = "Bread";
          RemoveKey(key, 1, k);
          CloseKeyFile(key);
@@ -151,7 +151,7 @@ TEST_F(CheckTest, TavcheckReportsEachProblemAndASummary) {
 TEST_F(CheckTest, TavcheckTakesTheShoppingListByItselfWithoutTheIngredients) {
   MakeRecipes({"Bread"});
   KeyFile list;
-  CreateKeyFile(list, "SHOPLIST.KEY", 50, false);
+  ASSERT_TRUE(CreateKeyFile(list, "SHOPLIST.KEY", 50, false));
   for (std::string k : {"KROGER         SPICES         SALT", "MILL           BAKING         FLOUR"})
     InsertKey(list, 7, k);
   CloseKeyFile(list);
@@ -206,7 +206,7 @@ TEST_F(CheckTest, TavcheckReportsAnExpectedFileThatCannotBeRead) {
 // without its dates has no key.
 TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
   DataFile data;
-  CreateDataFile(data, "RECIPE.DAT", 2187);
+  ASSERT_TRUE(CreateDataFile(data, "RECIPE.DAT", 2187));
   food::RecipeRecord r;
   std::memset(&r, 0, sizeof r);
   for (int i = 0; i < 3; ++i) {
@@ -215,7 +215,7 @@ TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
   }
   CloseDataFile(data);
   KeyFile key;
-  CreateKeyFile(key, "RECIPE.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(key, "RECIPE.KEY", 20, false));
   CloseKeyFile(key);
   Run run = Tavcheck(dir.path().string());
   EXPECT_EQ(run.Code, 1);
@@ -227,13 +227,13 @@ TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
                            "tavcheck: 2 files checked, 3 problems"}));
 
   // A reminder without its dates: not filed, and not a problem.
-  CreateDataFile(data, "REMINDER.DAT", 93);
+  ASSERT_TRUE(CreateDataFile(data, "REMINDER.DAT", 93));
   food::ReminderRecord reminder;
   std::memset(&reminder, 0, sizeof reminder);
   int n = 0;
   StoreNewRecord(data, n, &reminder);
   CloseDataFile(data);
-  CreateKeyFile(key, "REMINDER.KEY", 9, true);
+  ASSERT_TRUE(CreateKeyFile(key, "REMINDER.KEY", 9, true));
   CloseKeyFile(key);
   std::filesystem::remove("RECIPE.DAT");
   std::filesystem::remove("RECIPE.KEY");

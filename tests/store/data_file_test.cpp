@@ -28,8 +28,7 @@ std::string Record(const std::string& text) { return RecordSlot(0, text, Size); 
 
 TEST_F(DataFileTest, NewFileIsOneHeaderSlotAndFirstRecordGetsNumberOne) {
   DataFile f;
-  CreateDataFile(f, "REMINDER.DAT", Size);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(CreateDataFile(f, "REMINDER.DAT", Size));
   EXPECT_EQ(RecordSlots(f), 1);
   EXPECT_EQ(LiveRecords(f), 0);
   EXPECT_EQ(ReadFileBytes("REMINDER.DAT"), HeaderSlot(-1, 0, 0, 0, 3, Size));
@@ -45,7 +44,7 @@ TEST_F(DataFileTest, NewFileIsOneHeaderSlotAndFirstRecordGetsNumberOne) {
 
 TEST_F(DataFileTest, FreedSlotsAreReusedLastFreedFirstThenTheFileGrows) {
   DataFile f;
-  CreateDataFile(f, "PLAN.DAT", Size);
+  ASSERT_TRUE(CreateDataFile(f, "PLAN.DAT", Size));
   for (int i = 1; i <= 6; ++i) {
     int n = 0;
     StoreNewRecord(f, n, Record(std::string("r") + std::to_string(i)).data());
@@ -63,8 +62,7 @@ TEST_F(DataFileTest, FreedSlotsAreReusedLastFreedFirstThenTheFileGrows) {
   EXPECT_EQ(bytes.substr(5 * Size, 2), Word(-1));
   EXPECT_TRUE(storetest::CheckData("PLAN.DAT", Size).empty());
 
-  OpenDataFile(f, "PLAN.DAT", Size);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(OpenDataFile(f, "PLAN.DAT", Size));
   EXPECT_EQ(NewRecordNumber(f), 3);
   EXPECT_EQ(NewRecordNumber(f), 5);
   EXPECT_EQ(f.FreeCount, 0);
@@ -77,8 +75,7 @@ TEST_F(DataFileTest, HandMadeFileOpensWithItsHeaderAndRecords) {
                      Record("gamma");
   WriteFileBytes("MEAL.DAT", file);
   DataFile f;
-  OpenDataFile(f, "MEAL.DAT", Size);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(OpenDataFile(f, "MEAL.DAT", Size));
   EXPECT_EQ(f.FirstFree, 2);
   EXPECT_EQ(f.FreeCount, 1);
   EXPECT_EQ(RecordSlots(f), 4);
@@ -94,22 +91,23 @@ TEST_F(DataFileTest, HandMadeFileOpensWithItsHeaderAndRecords) {
 
 TEST_F(DataFileTest, MissingFileIsAnOrdinaryResult) {
   DataFile f;
-  StoreOk = true;
-  OpenDataFile(f, "RECIPE.DAT", 2187);
-  EXPECT_FALSE(StoreOk);
+  EXPECT_FALSE(OpenDataFile(f, "RECIPE.DAT", 2187));
+  EXPECT_EQ(LastIoError, 0);
+  EXPECT_FALSE(f.Handle.IsOpen());
+  EXPECT_EQ(OpenCurrentDataFile(f, "INGRED.DAT", 423), OpenResult::Missing);
   EXPECT_EQ(LastIoError, 0);
   EXPECT_FALSE(f.Handle.IsOpen());
 }
 
 TEST_F(DataFileTest, FileLeftOpenKeepsTheHeaderOfItsLastClose) {
   DataFile f;
-  CreateDataFile(f, "RECIPE.DAT", Size);
+  ASSERT_TRUE(CreateDataFile(f, "RECIPE.DAT", Size));
   for (int i = 0; i < 3; ++i) {
     int n = 0;
     StoreNewRecord(f, n, Record("x").data());
   }
   CloseDataFile(f);
-  OpenDataFile(f, "RECIPE.DAT", Size);
+  ASSERT_TRUE(OpenDataFile(f, "RECIPE.DAT", Size));
   FreeRecord(f, 2);
   int n = 0;
   StoreNewRecord(f, n, Record("y").data());  // takes 2 again
@@ -122,8 +120,7 @@ TEST_F(DataFileTest, FileLeftOpenKeepsTheHeaderOfItsLastClose) {
   std::string bytes = ReadFileBytes("RECIPE.DAT");
   EXPECT_EQ(bytes.substr(0, 10), HeaderSlot(-1, 0, 0, 4, 3, Size).substr(0, 10));
   DataFile again;
-  OpenDataFile(again, "RECIPE.DAT", Size);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(OpenDataFile(again, "RECIPE.DAT", Size));
   EXPECT_EQ(again.FirstFree, -1);
   EXPECT_EQ(again.ClosedSlots, 4);
   EXPECT_EQ(RecordSlots(again), 5);  // the size on disk, not the stale header
@@ -150,12 +147,12 @@ TEST_F(DataFileTest, OnlyAFileOpenedForTheCheckHasItsVersionChecked) {
     SCOPED_TRACE(std::to_string(c.Version) + (c.Refuse ? " checked" : " unchecked"));
     WriteFileBytes("INGRED.DAT", HeaderSlot(-1, 0, 0, 1, c.Version, 423));
     DataFile f;
-    OldIngredientFile = false;
-    StoreOk = false;
-    OpenDataFile(f, "INGRED.DAT", 423, c.Refuse);
-    EXPECT_EQ(OldIngredientFile, c.Old);
+    const OpenResult result =
+        c.Refuse ? OpenCurrentDataFile(f, "INGRED.DAT", 423)
+                 : (OpenDataFile(f, "INGRED.DAT", 423) ? OpenResult::Opened : OpenResult::Missing);
+    EXPECT_EQ(result, c.Old ? OpenResult::OtherVersion : OpenResult::Opened);
     EXPECT_EQ(f.Handle.IsOpen(), !c.Old);
-    EXPECT_EQ(StoreOk, !c.Old);
+    EXPECT_EQ(f.FormatVersion, c.Version) << "the header is read either way";
     if (f.Handle.IsOpen()) CloseDataFile(f);
     std::filesystem::remove("INGRED.DAT");
   }
@@ -166,7 +163,7 @@ TEST_F(DataFileTest, PartialLastSlotIsNotASlotAndIsOverwrittenByTheNextRecord) {
   EXPECT_EQ(storetest::CheckData("MEAL.DAT", Size),
             std::vector<std::string>{"MEAL.DAT  slot 2: size is not a whole number of slots (190 bytes, slot size 93)"});
   DataFile f;
-  OpenDataFile(f, "MEAL.DAT", Size);
+  ASSERT_TRUE(OpenDataFile(f, "MEAL.DAT", Size));
   EXPECT_EQ(RecordSlots(f), 2);
   int n = 0;
   StoreNewRecord(f, n, Record("two").data());
@@ -192,7 +189,7 @@ TEST_F(DataFileTest, DamagedFreeChainNeverHandsOutTheHeaderOrALiveRecord) {
     WriteFileBytes("PLAN.DAT", HeaderSlot(c.FirstFree, 2, 0, 3, 3, Size) + Record("live one") +
                                    RecordSlot(c.Slot2Status, "", Size));
     DataFile f;
-    OpenDataFile(f, "PLAN.DAT", Size);
+    ASSERT_TRUE(OpenDataFile(f, "PLAN.DAT", Size));
     int first = NewRecordNumber(f);
     int second = NewRecordNumber(f);
     EXPECT_NE(first, 0);
@@ -217,9 +214,7 @@ TEST_F(DataFileTest, CreateThatIsRefusedTellsTheUserAndReturnsToTheOpeningScreen
     state::StateLetter = 'R';
     state::LastExitKey = ' ';
     DataFile f;
-    StoreOk = true;
-    CreateDataFile(f, "RECIPE.DAT", 2187);
-    EXPECT_FALSE(StoreOk);
+    EXPECT_FALSE(CreateDataFile(f, "RECIPE.DAT", 2187));
     EXPECT_EQ(state::StateLetter, letter) << key;
     EXPECT_FALSE(f.Handle.IsOpen());
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
@@ -240,15 +235,15 @@ void CreateOnAFullDisk() {
   platform::UseScriptBackend("Enter");
   state::StateLetter = 'R';
   DataFile f;
-  CreateDataFile(f, "RECIPE.DAT", 2187);
-  std::fprintf(stderr, "StoreOk %d state '%c' exists %d line 25: %s\n", StoreOk, state::StateLetter,
+  const bool created = CreateDataFile(f, "RECIPE.DAT", 2187);
+  std::fprintf(stderr, "created %d state '%c' exists %d line 25: %s\n", created ? 1 : 0, state::StateLetter,
                std::filesystem::exists("RECIPE.DAT") ? 1 : 0, platform::ScreenLine(25).c_str());
   std::exit(0);
 }
 
 TEST_F(DataFileTest, DiskFullWhileCreatingErasesTheHalfMadeFile) {
   EXPECT_EXIT(CreateOnAFullDisk(), ::testing::ExitedWithCode(0),
-              "StoreOk 0 state ' ' exists 0 line 25: Unable to create file, disk/dir is full\\. Press Key\\.");
+              "created 0 state ' ' exists 0 line 25: Unable to create file, disk/dir is full\\. Press Key\\.");
   EXPECT_FALSE(std::filesystem::exists("RECIPE.DAT"));
 }
 
@@ -257,7 +252,7 @@ TEST_F(DataFileTest, DiskFullWhileCreatingErasesTheHalfMadeFile) {
 void ReadPastTheEnd() {
   platform::ChainExitStep(storetest::DumpScreenToStderr);
   DataFile f;
-  CreateDataFile(f, "RECIPE.DAT", 2187);
+  ASSERT_TRUE(CreateDataFile(f, "RECIPE.DAT", 2187));
   for (int i = 0; i < 5; ++i) {
     int n = 0;
     StoreNewRecord(f, n, StoreWorkBuffer);
@@ -274,12 +269,12 @@ TEST_F(DataFileTest, ReadPastTheEndEndsTheProgramWithTheAbortMessage) {
 void AppendBeyondTheLastRecordNumber() {
   platform::ChainExitStep(storetest::DumpScreenToStderr);
   DataFile f;
-  CreateDataFile(f, "PLAN.DAT", 10);
+  ASSERT_TRUE(CreateDataFile(f, "PLAN.DAT", 10));
   // Grow the file to 32767 slots by hand; the next append has no number left.
   std::string slot(10, '\0');
   for (int i = 1; i < MaxSlots; ++i) WriteRecord(f, i, slot.data());
   CloseDataFile(f);
-  OpenDataFile(f, "PLAN.DAT", 10);
+  ASSERT_TRUE(OpenDataFile(f, "PLAN.DAT", 10));
   int n = 0;
   StoreNewRecord(f, n, slot.data());
 }

@@ -32,8 +32,8 @@ class StoreFaults : public storetest::StoreTest {
     storetest::StoreTest::SetUp();
     testsupport::StartScreen("Enter");
     // Three recipes and their keys, closed as the program leaves them.
-    CreateDataFile(data_, "RECIPE.DAT", 2187);
-    CreateKeyFile(key_, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(CreateDataFile(data_, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(CreateKeyFile(key_, "RECIPE.KEY", 20, false));
     for (const char* name : {"Bread", "Soup", "Stew"}) {
       int n = 0;
       StoreNewRecord(data_, n, Recipe(name).data());
@@ -43,8 +43,8 @@ class StoreFaults : public storetest::StoreTest {
     CloseDataFile(data_);
     CloseKeyFile(key_);
     before_ = testsupport::ReadFileBytes("RECIPE.DAT");
-    OpenDataFile(data_, "RECIPE.DAT", 2187);
-    OpenKeyFile(key_, "RECIPE.KEY", 20, false);
+    ASSERT_TRUE(OpenDataFile(data_, "RECIPE.DAT", 2187));
+    ASSERT_TRUE(OpenKeyFile(key_, "RECIPE.KEY", 20, false));
   }
   void TearDown() override {
     platform::ClearFaults();
@@ -134,9 +134,8 @@ TEST_F(StoreFaults, ACreateOnAFullDiskSaysSoAndErasesTheHalfMadeFile) {
   DataFile plan;
   {
     platform::ScopedFault full(platform::Fault::DiskFull, "PLAN.DAT", 100);
-    CreateDataFile(plan, "PLAN.DAT", 1110);
+    EXPECT_FALSE(CreateDataFile(plan, "PLAN.DAT", 1110));
   }
-  EXPECT_FALSE(StoreOk);
   EXPECT_FALSE(platform::FileExists("PLAN.DAT"));
   EXPECT_NE(platform::ScreenLine(25).find("Unable to create file, disk/dir is full"), std::string::npos);
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";

@@ -17,8 +17,7 @@ namespace {
 class KeyFileTest : public storetest::StoreTest {
  protected:
   void Insert(KeyFile& f, int ref, std::string key) {
-    InsertKey(f, ref, key);
-    ASSERT_TRUE(StoreOk) << key;
+    ASSERT_TRUE(InsertKey(f, ref, key)) << key;
   }
   // Every entry in key order, from a cleared position.
   std::vector<std::pair<std::string, int>> Forward(KeyFile& f) {
@@ -27,8 +26,7 @@ class KeyFileTest : public storetest::StoreTest {
     for (;;) {
       int ref = 0;
       std::string key;
-      NextEntry(f, ref, key);
-      if (!StoreOk) break;
+      if (!NextEntry(f, ref, key)) break;
       all.emplace_back(key, ref);
     }
     return all;
@@ -43,21 +41,15 @@ std::string K(int i) {
 
 TEST_F(KeyFileTest, EmptyTreeHasNothingToStepToAndFirstInsertMakesARootPage) {
   KeyFile f;
-  CreateKeyFile(f, "TEMP.KEY", 9, false);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(CreateKeyFile(f, "TEMP.KEY", 9, false));
   EXPECT_EQ(f.Data.RecordSize, 227);
   int ref = -5;
   std::string key = "A";
-  NextEntry(f, ref, key);
-  EXPECT_FALSE(StoreOk);
-  PriorEntry(f, ref, key);
-  EXPECT_FALSE(StoreOk);
-  SeekKey(f, ref, key);
-  EXPECT_FALSE(StoreOk);
-  LookUpKey(f, ref, key);
-  EXPECT_FALSE(StoreOk);
-  RemoveKey(f, 1, key);
-  EXPECT_FALSE(StoreOk);
+  EXPECT_FALSE(NextEntry(f, ref, key));
+  EXPECT_FALSE(PriorEntry(f, ref, key));
+  EXPECT_FALSE(SeekKey(f, ref, key));
+  EXPECT_FALSE(LookUpKey(f, ref, key));
+  EXPECT_FALSE(RemoveKey(f, 1, key));
   EXPECT_EQ(ref, -5);
 
   Insert(f, 4, "Bread");
@@ -69,24 +61,22 @@ TEST_F(KeyFileTest, EmptyTreeHasNothingToStepToAndFirstInsertMakesARootPage) {
 
 TEST_F(KeyFileTest, CaseBlindKeysCutToTheKeyLength) {
   KeyFile f;
-  CreateKeyFile(f, "RECIPE.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "RECIPE.KEY", 20, false));
   Insert(f, 1, "apple");
   std::string key = "APPLE";
-  InsertKey(f, 2, key);
-  EXPECT_FALSE(StoreOk) << "apple and APPLE are the same key";
+  EXPECT_FALSE(InsertKey(f, 2, key)) << "apple and APPLE are the same key";
 
   Insert(f, 3, "Chocolate chip cookies, soft");  // 28 characters
   key = "Chocolate chip cookies with nuts";
   int ref = 0;
-  LookUpKey(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_TRUE(LookUpKey(f, ref, key));
   EXPECT_EQ(ref, 3);
   EXPECT_EQ(key, "Chocolate chip cooki");
   EXPECT_EQ(Forward(f), (std::vector<std::pair<std::string, int>>{{"apple", 1}, {"Chocolate chip cooki", 3}}));
 
   key = "CHOCOLATE CHIP COOKIES";
-  RemoveKey(f, 0, key);  // without duplicates the record number plays no part
-  EXPECT_TRUE(StoreOk);
+  // Without duplicates the record number plays no part.
+  EXPECT_TRUE(RemoveKey(f, 0, key));
   EXPECT_EQ(Forward(f).size(), 1u);
 
   // Only a to z fold: other bytes compare as they are.
@@ -99,7 +89,7 @@ TEST_F(KeyFileTest, CaseBlindKeysCutToTheKeyLength) {
 
 TEST_F(KeyFileTest, CommentCharacterCutsLookUpsOnly) {
   KeyFile f;
-  CreateKeyFile(f, "INGRED.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "INGRED.KEY", 20, false));
   Insert(f, 8, "BREAD");
   Insert(f, 9, "BREAD#WHOLE");
 
@@ -120,8 +110,7 @@ TEST_F(KeyFileTest, CommentCharacterCutsLookUpsOnly) {
     state::Settings.CommentChar.assign(c.Comment);
     std::string key = c.Key;
     int ref = 0;
-    LookUpKey(f, ref, key);
-    EXPECT_TRUE(StoreOk);
+    EXPECT_TRUE(LookUpKey(f, ref, key));
     EXPECT_EQ(ref, c.Ref);
     EXPECT_EQ(key, c.KeyAfter);
   }
@@ -129,40 +118,34 @@ TEST_F(KeyFileTest, CommentCharacterCutsLookUpsOnly) {
   state::Settings.CommentChar.assign("#");
   std::string key = "BREAD#";
   int ref = 0;
-  SeekKey(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_TRUE(SeekKey(f, ref, key));
   EXPECT_EQ(ref, 9);
   CloseKeyFile(f);
 }
 
 TEST_F(KeyFileTest, DuplicatesAreOrderedByRecordNumber) {
   KeyFile f;
-  CreateKeyFile(f, "REMINDER.KEY", 9, true);
+  ASSERT_TRUE(CreateKeyFile(f, "REMINDER.KEY", 9, true));
   Insert(f, 7, "0105");
   Insert(f, 3, "0105");
   Insert(f, 9, "0105");
   Insert(f, 1, "0106");
   std::string key = "0105";
-  InsertKey(f, 7, key);
-  EXPECT_FALSE(StoreOk) << "the same key for the same record is there already";
+  EXPECT_FALSE(InsertKey(f, 7, key)) << "the same key for the same record is there already";
 
   EXPECT_EQ(Forward(f),
             (std::vector<std::pair<std::string, int>>{{"0105", 3}, {"0105", 7}, {"0105", 9}, {"0106", 1}}));
   int ref = 0;
   key = "0105";
-  LookUpKey(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_TRUE(LookUpKey(f, ref, key));
   EXPECT_EQ(ref, 3);
   // The first entry at or after the key must be the key itself, exactly.
   key = "010";
-  LookUpKey(f, ref, key);
-  EXPECT_FALSE(StoreOk);
+  EXPECT_FALSE(LookUpKey(f, ref, key));
 
   key = "0105";
-  RemoveKey(f, 7, key);
-  EXPECT_TRUE(StoreOk);
-  RemoveKey(f, 7, key);
-  EXPECT_FALSE(StoreOk);
+  EXPECT_TRUE(RemoveKey(f, 7, key));
+  EXPECT_FALSE(RemoveKey(f, 7, key));
   EXPECT_EQ(Forward(f), (std::vector<std::pair<std::string, int>>{{"0105", 3}, {"0105", 9}, {"0106", 1}}));
   CloseKeyFile(f);
   EXPECT_TRUE(storetest::CheckKeys("REMINDER.KEY", 9, true).empty());
@@ -170,7 +153,7 @@ TEST_F(KeyFileTest, DuplicatesAreOrderedByRecordNumber) {
 
 TEST_F(KeyFileTest, SteppingWrapsAroundAtBothEnds) {
   KeyFile f;
-  CreateKeyFile(f, "PLAN.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "PLAN.KEY", 20, false));
   // Enough keys for three levels, so that the position climbs and descends.
   std::vector<std::string> keys;
   for (int i = 1; i <= 400; ++i) {
@@ -183,40 +166,33 @@ TEST_F(KeyFileTest, SteppingWrapsAroundAtBothEnds) {
   std::string key;
   ResetKeyPosition(f);
   for (int i = 0; i < 400; ++i) {
-    NextEntry(f, ref, key);
-    ASSERT_TRUE(StoreOk);
+    ASSERT_TRUE(NextEntry(f, ref, key));
     ASSERT_EQ(key, keys[static_cast<std::size_t>(i)]);
   }
-  NextEntry(f, ref, key);
-  EXPECT_FALSE(StoreOk) << "after the last key";
-  NextEntry(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_FALSE(NextEntry(f, ref, key)) << "after the last key";
+  EXPECT_TRUE(NextEntry(f, ref, key));
   EXPECT_EQ(key, "Plan 001");
-  PriorEntry(f, ref, key);
-  EXPECT_FALSE(StoreOk) << "before the first key";
-  PriorEntry(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_FALSE(PriorEntry(f, ref, key)) << "before the first key";
+  EXPECT_TRUE(PriorEntry(f, ref, key));
   EXPECT_EQ(key, "Plan 400");
   for (int i = 399; i >= 1; --i) {
-    PriorEntry(f, ref, key);
-    ASSERT_TRUE(StoreOk);
+    ASSERT_TRUE(PriorEntry(f, ref, key));
     ASSERT_EQ(key, keys[static_cast<std::size_t>(i - 1)]);
   }
   // Back and forth around a key found exactly.
   key = "plan 200";
-  LookUpKey(f, ref, key);
-  ASSERT_TRUE(StoreOk);
-  NextEntry(f, ref, key);
+  ASSERT_TRUE(LookUpKey(f, ref, key));
+  ASSERT_TRUE(NextEntry(f, ref, key));
   EXPECT_EQ(key, "Plan 201");
-  PriorEntry(f, ref, key);
-  PriorEntry(f, ref, key);
+  ASSERT_TRUE(PriorEntry(f, ref, key));
+  ASSERT_TRUE(PriorEntry(f, ref, key));
   EXPECT_EQ(key, "Plan 199");
   CloseKeyFile(f);
 }
 
 TEST_F(KeyFileTest, SeekFindsTheFirstKeyAtOrAfter) {
   KeyFile f;
-  CreateKeyFile(f, "MEAL.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "MEAL.KEY", 20, false));
   Insert(f, 1, "APPLE");
   Insert(f, 2, "BREAD");
   Insert(f, 3, "BROTH");
@@ -237,8 +213,7 @@ TEST_F(KeyFileTest, SeekFindsTheFirstKeyAtOrAfter) {
     SCOPED_TRACE(c.Key);
     std::string key = c.Key;
     int ref = 0;
-    SeekKey(f, ref, key);
-    EXPECT_EQ(StoreOk, c.Found);
+    EXPECT_EQ(SeekKey(f, ref, key), c.Found);
     EXPECT_EQ(ref, c.Ref);
     EXPECT_EQ(key, c.KeyAfter);
   }
@@ -297,7 +272,7 @@ TEST_F(KeyFileTest, SeventeenthKeySplitsTheRootIntoOnePlusEightPlusEight) {
     SCOPED_TRACE(c.What);
     InitPagePool();
     KeyFile f;
-    CreateKeyFile(f, "SPLIT.KEY", 9, false);
+    ASSERT_TRUE(CreateKeyFile(f, "SPLIT.KEY", 9, false));
     for (int i : c.Order) Insert(f, i, K(i));
     CloseKeyFile(f);
     ExpectLayout("SPLIT.KEY", 9, -1, 0, 3, c.Pages);
@@ -322,6 +297,7 @@ TEST_F(KeyFileTest, RemovalBorrowsFromOrMergesWithASibling) {
   std::vector<Item> leftAfterLeftBorrow = Keys(0, 7);
   const Case cases[] = {
       {"merge with the right sibling; the emptied root goes", {}, 1, 3, 2, 1, {{1, 0, k02to17}}},
+      {"merge with the left sibling; the emptied root goes", {}, 17, 3, 2, 1, {{1, 0, Keys(1, 16)}}},
       {"borrow from the right sibling", {18}, 1, -1, 0, 3,
        {{3, 1, {{10, 2, K(10)}}}, {1, 0, Keys(2, 9)}, {2, 0, Keys(11, 18)}}},
       {"borrow from the left sibling", {0}, 17, -1, 0, 3,
@@ -333,12 +309,11 @@ TEST_F(KeyFileTest, RemovalBorrowsFromOrMergesWithASibling) {
     SCOPED_TRACE(c.What);
     InitPagePool();
     KeyFile f;
-    CreateKeyFile(f, "REMOVE.KEY", 9, false);
+    ASSERT_TRUE(CreateKeyFile(f, "REMOVE.KEY", 9, false));
     for (int i = 1; i <= 17; ++i) Insert(f, i, K(i));
     for (int i : c.Extra) Insert(f, i, K(i));
     std::string key = K(c.Removed);
-    RemoveKey(f, c.Removed, key);
-    EXPECT_TRUE(StoreOk);
+    EXPECT_TRUE(RemoveKey(f, c.Removed, key));
     CloseKeyFile(f);
     ExpectLayout("REMOVE.KEY", 9, c.FirstFree, c.FreeCount, c.Root, c.Pages);
     EXPECT_TRUE(storetest::CheckKeys("REMOVE.KEY", 9, false).empty());
@@ -361,8 +336,7 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
   WriteFileBytes("INGRED.KEY", HandMadeTree());
   EXPECT_TRUE(storetest::CheckKeys("INGRED.KEY", 20, false).empty());
   KeyFile f;
-  OpenKeyFile(f, "INGRED.KEY", 20, false);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(OpenKeyFile(f, "INGRED.KEY", 20, false));
   EXPECT_EQ(f.Root, 1);
   auto all = Forward(f);
   ASSERT_EQ(all.size(), 18u);
@@ -371,8 +345,7 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
   EXPECT_EQ(all[17], (std::pair<std::string, int>{"Pear I", 38}));
   int ref = 0;
   std::string key = "PEAR c";
-  LookUpKey(f, ref, key);
-  EXPECT_TRUE(StoreOk);
+  EXPECT_TRUE(LookUpKey(f, ref, key));
   EXPECT_EQ(ref, 32);
   // Reading changes nothing on disk, not even the bytes that mean nothing.
   CloseKeyFile(f);
@@ -381,7 +354,7 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
   EXPECT_EQ(ReadFileBytes("INGRED.KEY"), expected);
 
   // A new page takes the freed slot 3.
-  OpenKeyFile(f, "INGRED.KEY", 20, false);
+  ASSERT_TRUE(OpenKeyFile(f, "INGRED.KEY", 20, false));
   for (int i = 0; i < 8; ++i) Insert(f, 40 + i, std::string("Pear Z") + char('a' + i));
   CloseKeyFile(f);
   std::string bytes = ReadFileBytes("INGRED.KEY");
@@ -392,17 +365,17 @@ TEST_F(KeyFileTest, HandMadeKeyFileIsReadAsItStands) {
 
 TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
   // Three files of different key lengths share the pool.  With the 20
-  // buffers of the original machine, or the least the tree code works with,
+  // buffers of the small pool, or the least the tree code works with,
   // every page they push out must reach its own file at its own key length,
   // and the files come out byte for byte as with all their pages in the pool.
   std::map<int, std::vector<std::string>> files;
-  for (int capacity : {DefaultPoolCapacity, OriginalPoolCapacity, MinPoolCapacity}) {
+  for (int capacity : {DefaultPoolCapacity, SmallPoolCapacity, MinPoolCapacity}) {
     SCOPED_TRACE("pool of " + std::to_string(capacity));
     SetPoolCapacity(capacity);
     KeyFile a, b, c;
-    CreateKeyFile(a, "A.KEY", 9, false);
-    CreateKeyFile(b, "B.KEY", 50, false);
-    CreateKeyFile(c, "C.KEY", 20, true);
+    ASSERT_TRUE(CreateKeyFile(a, "A.KEY", 9, false));
+    ASSERT_TRUE(CreateKeyFile(b, "B.KEY", 50, false));
+    ASSERT_TRUE(CreateKeyFile(c, "C.KEY", 20, true));
     for (int i = 1; i <= 600; ++i) {
       char t[32];
       std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
@@ -416,14 +389,11 @@ TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
       std::snprintf(t, sizeof t, "%04d", (i * 7919) % 10000);
       int ref = 0;
       std::string key = t;
-      LookUpKey(a, ref, key);
-      EXPECT_TRUE(StoreOk);
+      EXPECT_TRUE(LookUpKey(a, ref, key));
       EXPECT_EQ(ref, i);
-      RemoveKey(a, ref, key);
-      EXPECT_TRUE(StoreOk);
+      EXPECT_TRUE(RemoveKey(a, ref, key));
       key = std::string("dup ") + char('a' + i % 5);
-      RemoveKey(c, i, key);
-      EXPECT_TRUE(StoreOk);
+      EXPECT_TRUE(RemoveKey(c, i, key));
     }
     if (capacity != DefaultPoolCapacity) {
       EXPECT_GT(PoolStats.Reads, 0u) << "the pool was not under pressure";
@@ -437,7 +407,7 @@ TEST_F(KeyFileTest, PoolWritesBackPagesOfSeveralFilesUnderPressure) {
     EXPECT_EQ(PoolPagesHeld(), 0);
     files[capacity] = {ReadFileBytes("A.KEY"), ReadFileBytes("B.KEY"), ReadFileBytes("C.KEY")};
   }
-  EXPECT_TRUE(files[OriginalPoolCapacity] == files[DefaultPoolCapacity]);
+  EXPECT_TRUE(files[SmallPoolCapacity] == files[DefaultPoolCapacity]);
   EXPECT_TRUE(files[MinPoolCapacity] == files[DefaultPoolCapacity]);
 }
 
@@ -447,22 +417,20 @@ class ChangedPageTest : public storetest::PoolSizesTest {};
 // file is closed its bytes are in the file.
 TEST_P(ChangedPageTest, ChangedPageIsInTheFileOnceTheFileIsClosed) {
   KeyFile f;
-  CreateKeyFile(f, "NAMES.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "NAMES.KEY", 20, false));
   for (int i = 1; i <= 200; ++i) {
     std::string key = K(2 * i);
     InsertKey(f, i, key);
   }
   CloseKeyFile(f);
-  OpenKeyFile(f, "NAMES.KEY", 20, false);
+  ASSERT_TRUE(OpenKeyFile(f, "NAMES.KEY", 20, false));
   int ref = 0;
   std::string key;
-  while (NextEntry(f, ref, key), StoreOk) {
+  while (NextEntry(f, ref, key)) {
   }
   key = K(101);
-  InsertKey(f, 500, key);
-  ASSERT_TRUE(StoreOk);
-  LookUpKey(f, ref, key);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(InsertKey(f, 500, key));
+  ASSERT_TRUE(LookUpKey(f, ref, key));
   const int page = f.Path[f.PathDepth].Page;
   const std::size_t at = static_cast<std::size_t>(page) * 403;
   const std::string whileOpen = ReadFileBytes("NAMES.KEY").substr(at, 403);
@@ -484,10 +452,10 @@ INSTANTIATE_POOL_SIZES(ChangedPageTest);
 
 TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
   KeyFile f;
-  CreateKeyFile(f, "RECIPE.KEY", 20, false);
+  ASSERT_TRUE(CreateKeyFile(f, "RECIPE.KEY", 20, false));
   for (int i = 1; i <= 10; ++i) Insert(f, i, K(i));
   CloseKeyFile(f);
-  OpenKeyFile(f, "RECIPE.KEY", 20, false);
+  ASSERT_TRUE(OpenKeyFile(f, "RECIPE.KEY", 20, false));
   for (int i = 11; i <= 40; ++i) Insert(f, i, K(i));  // the root splits, in memory only
   EXPECT_NE(f.Root, 1);
   // Simulated crash: the descriptor goes, the pool is forgotten.
@@ -496,8 +464,7 @@ TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
   InitPagePool();
 
   KeyFile again;
-  OpenKeyFile(again, "RECIPE.KEY", 20, false);
-  ASSERT_TRUE(StoreOk);
+  ASSERT_TRUE(OpenKeyFile(again, "RECIPE.KEY", 20, false));
   EXPECT_EQ(again.Root, 1) << "the root of the last close";
   EXPECT_EQ(RecordSlots(again.Data), 2) << "pages never written back are not there";
   EXPECT_EQ(Forward(again).size(), 10u);
@@ -546,10 +513,10 @@ std::vector<Damage> DamagedFiles() {
 void StepThrough(const char* path) {
   platform::ChainExitStep(storetest::DumpScreenToStderr);
   KeyFile f;
-  OpenKeyFile(f, path, 9, false);
+  ASSERT_TRUE(OpenKeyFile(f, path, 9, false));
   int ref = 0;
   std::string key;
-  for (int i = 0; i < 100; ++i) NextEntry(f, ref, key);
+  for (int i = 0; i < 100; ++i) (void)NextEntry(f, ref, key);  // wraps round at the end
   key = "Z";
   InsertKey(f, 3, key);
   std::fputs("no damage seen\n", stderr);

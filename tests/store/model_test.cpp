@@ -74,9 +74,8 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
   }
 
   void Open(Subject& s, bool create) {
-    if (create) CreateKeyFile(s.File, s.Name, s.M.KeyLength, s.M.Dup);
-    else OpenKeyFile(s.File, s.Name, s.M.KeyLength, s.M.Dup);
-    ASSERT_TRUE(StoreOk);
+    if (create) ASSERT_TRUE(CreateKeyFile(s.File, s.Name, s.M.KeyLength, s.M.Dup));
+    else ASSERT_TRUE(OpenKeyFile(s.File, s.Name, s.M.KeyLength, s.M.Dup));
   }
 
   void InsertOne(Subject& s) {
@@ -84,9 +83,9 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
     int ref = s.M.Dup ? Random(1, 60) : Random(1, 30000);
     std::string cut = s.M.Cut(key);
     bool there = s.M.Entries.count(s.M.Id(cut, ref)) > 0;
-    InsertKey(s.File, ref, key);
+    const bool inserted = InsertKey(s.File, ref, key);
     ASSERT_EQ(key, cut);
-    ASSERT_EQ(StoreOk, !there) << "insert " << key << " " << ref;
+    ASSERT_EQ(inserted, !there) << "insert " << key << " " << ref;
     if (!there) s.M.Entries[s.M.Id(cut, ref)] = {cut, ref};
   }
 
@@ -105,8 +104,7 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
     }
     std::string cut = s.M.Cut(key);
     bool there = s.M.Entries.count(s.M.Id(cut, ref)) > 0;
-    RemoveKey(s.File, ref, key);
-    ASSERT_EQ(StoreOk, there) << "remove " << key << " " << ref;
+    ASSERT_EQ(RemoveKey(s.File, ref, key), there) << "remove " << key << " " << ref;
     s.M.Entries.erase(s.M.Id(cut, ref));
   }
 
@@ -135,8 +133,7 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
       }
     }
     int ref = 0;
-    LookUpKey(s.File, ref, key);
-    ASSERT_EQ(StoreOk, found) << "look up " << cut;
+    ASSERT_EQ(LookUpKey(s.File, ref, key), found) << "look up " << cut;
     if (found) {
       ASSERT_EQ(ref, expectedRef);
       ASSERT_EQ(key, expectedKey);
@@ -157,8 +154,7 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
       key = RandomKey(s.M.KeyLength);
       std::string cut = s.M.Cut(key);
       std::size_t at = s.M.FirstAtOrAfter(cut);
-      SeekKey(s.File, ref, key);
-      ASSERT_EQ(StoreOk, at < v.size()) << "seek " << cut;
+      ASSERT_EQ(SeekKey(s.File, ref, key), at < v.size()) << "seek " << cut;
       if (at < v.size()) {
         ASSERT_EQ(ref, v[at].second);
         ASSERT_EQ(Upper(key), Upper(v[at].first));
@@ -168,14 +164,14 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
       std::size_t at = static_cast<std::size_t>(Random(0, static_cast<int>(v.size()) - 1));
       key = v[at].first;
       std::string wanted = key;
-      LookUpKey(s.File, ref, key);
+      const bool found = LookUpKey(s.File, ref, key);
       if (s.M.Dup) {
         // The look-up lands on the first of the keys equal without regard to
         // case, and finds it only when its text is the same exactly.
         at = s.M.FirstAtOrAfter(wanted);
-        ASSERT_EQ(StoreOk, v[at].first == wanted);
+        ASSERT_EQ(found, v[at].first == wanted);
       } else {
-        ASSERT_TRUE(StoreOk);
+        ASSERT_TRUE(found);
       }
       pos = static_cast<long>(at);
     }
@@ -183,15 +179,16 @@ class KeyFileModelTest : public storetest::PoolSizesTest {
     for (int i = 0; i < steps; ++i) {
       bool forward = Random(0, 2) != 0;
       long n = static_cast<long>(v.size());
+      bool stepped;
       if (forward) {
-        NextEntry(s.File, ref, key);
+        stepped = NextEntry(s.File, ref, key);
         pos = pos < 0 ? 0 : pos + 1;
       } else {
-        PriorEntry(s.File, ref, key);
+        stepped = PriorEntry(s.File, ref, key);
         pos = pos < 0 ? n - 1 : pos - 1;
       }
       if (pos < 0 || pos >= n) pos = -1;
-      ASSERT_EQ(StoreOk, pos >= 0) << (forward ? "next" : "prior") << " step " << i;
+      ASSERT_EQ(stepped, pos >= 0) << (forward ? "next" : "prior") << " step " << i;
       if (pos >= 0) {
         ASSERT_EQ(key, v[static_cast<std::size_t>(pos)].first);
         ASSERT_EQ(ref, v[static_cast<std::size_t>(pos)].second);
@@ -241,8 +238,7 @@ TEST_P(KeyFileModelTest, RandomOperationsAgreeWithTheModel) {
       ResetKeyPosition(s.File);
       std::size_t count = 0;
       for (;;) {
-        NextEntry(s.File, ref, key);
-        if (!StoreOk) break;
+        if (!NextEntry(s.File, ref, key)) break;
         deepest = std::max<int>(deepest, s.File.PathDepth);
         ++count;
       }
@@ -254,8 +250,7 @@ TEST_P(KeyFileModelTest, RandomOperationsAgreeWithTheModel) {
   for (Subject& s : subjects) {
     for (const auto& e : s.M.InOrder()) {
       std::string key = e.first;
-      RemoveKey(s.File, e.second, key);
-      ASSERT_TRUE(StoreOk);
+      ASSERT_TRUE(RemoveKey(s.File, e.second, key));
     }
     s.M.Entries.clear();
     EXPECT_EQ(s.File.Root, 0);

@@ -138,7 +138,7 @@ inline std::string PoolSizeName(const ::testing::TestParamInfo<int>& info) {
 
 #define INSTANTIATE_POOL_SIZES(suite)                                                           \
   INSTANTIATE_TEST_SUITE_P(PoolSizes, suite,                                                    \
-                           ::testing::Values(store::DefaultPoolCapacity, store::OriginalPoolCapacity), \
+                           ::testing::Values(store::DefaultPoolCapacity, store::SmallPoolCapacity), \
                            storetest::PoolSizeName)
 
 }  // namespace storetest

@@ -37,20 +37,15 @@ inline store::KeyFile* FoodKeyFile(food::FileId id) {
 // when that worked, and then its open flag is set.
 inline bool PrepareFoodFile(food::FileId id, bool create) {
   const food::FileDescription& f = food::FileTable[id];
+  bool open = false;
   if (store::DataFile* d = FoodDataFile(id)) {
-    if (create)
-      store::CreateDataFile(*d, food::FilePath(id), f.RecordSize);
-    else
-      store::OpenDataFile(*d, food::FilePath(id), f.RecordSize);
+    open = create ? store::CreateDataFile(*d, food::FilePath(id), f.RecordSize)
+                  : store::OpenDataFile(*d, food::FilePath(id), f.RecordSize);
   } else if (store::KeyFile* k = FoodKeyFile(id)) {
-    if (create)
-      store::CreateKeyFile(*k, food::FilePath(id), f.KeyLength, f.AllowDuplicates);
-    else
-      store::OpenKeyFile(*k, food::FilePath(id), f.KeyLength, f.AllowDuplicates);
-  } else {
-    return false;
+    open = create ? store::CreateKeyFile(*k, food::FilePath(id), f.KeyLength, f.AllowDuplicates)
+                  : store::OpenKeyFile(*k, food::FilePath(id), f.KeyLength, f.AllowDuplicates);
   }
-  if (!store::StoreOk) return false;
+  if (!open) return false;
   food::FileOpen[id] = true;
   return true;
 }

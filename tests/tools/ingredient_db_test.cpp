@@ -103,11 +103,11 @@ const Source& Usda() {
 std::vector<IngredientRecord> ReadIngredients(const std::string& dir) {
   std::vector<IngredientRecord> records;
   store::DataFile file;
-  store::OpenDataFile(file, dir + "/INGRED.DAT", sizeof(IngredientRecord));
-  EXPECT_TRUE(store::StoreOk) << dir;
-  if (!store::StoreOk) return records;
-  // The program would take it for a file of the old format and convert it.
-  EXPECT_FALSE(store::OldIngredientFile) << dir;
+  const store::OpenResult opened =
+      store::OpenCurrentDataFile(file, dir + "/INGRED.DAT", sizeof(IngredientRecord));
+  // Of another version, the program would take it for a file to convert.
+  EXPECT_EQ(opened, store::OpenResult::Opened) << dir;
+  if (opened != store::OpenResult::Opened) return records;
   for (int n = 1; n < store::RecordSlots(file); ++n) {
     IngredientRecord r;
     store::ReadRecord(file, n, &r);

@@ -3,41 +3,23 @@
 // file and the line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/scratch.h"
+#include "tests/tools/source_check.h"
 
 namespace {
 
 using testsupport::ReadFileBytes;
 using testsupport::ScratchDir;
 using testsupport::WriteFileBytes;
+using toolstest::SourceCheck;
 
-struct Check {
-  int Code = -1;
-  std::string Output;
-};
-
-Check RunCheck(const std::string& root) {
-  std::string command =
-      "sh " + std::string(LARDERON_SOURCE_DIR) + "/tools/check_layers.sh '" + root + "' 2>&1";
-  Check check;
-  FILE* out = ::popen(command.c_str(), "r");
-  if (out == nullptr) return check;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), out) != nullptr) check.Output += buffer.data();
-  int status = ::pclose(out);
-  check.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return check;
-}
+SourceCheck RunCheck(const std::string& root) { return toolstest::RunSourceCheck("check_layers.sh", root); }
 
 TEST(LayerCheck, TheProgramsIncludesFollowTheLayers) {
-  Check check = RunCheck(LARDERON_SOURCE_DIR);
+  SourceCheck check = RunCheck(LARDERON_SOURCE_DIR);
   EXPECT_EQ(check.Code, 0) << check.Output;
   EXPECT_EQ(check.Output, "");
 }
@@ -76,7 +58,7 @@ TEST(LayerCheck, AnIncludeUpwardOrSidewaysFails) {
     const std::string include = c.Include[0] == '<' ? std::string(c.Include)
                                                     : "\"" + std::string(c.Include) + "\"";
     WriteFileBytes(c.File, "// a module file\n#include " + include + "\n");
-    Check check = RunCheck(dir.path().string());
+    SourceCheck check = RunCheck(dir.path().string());
     EXPECT_EQ(check.Code, c.Passes ? 0 : 1) << check.Output;
     EXPECT_EQ(check.Output, c.Passes ? std::string() : std::string(c.Says) + "\n");
   }
