@@ -250,6 +250,28 @@ TEST_F(MenuTest, RecordAndFieldMenusFollowTheExitKeySet) {
   }
 }
 
+// A field offers its own exit keys while it is edited; the keys offered
+// around it (the editor's) come back when it ends.
+TEST_F(MenuTest, TheFieldBeingEditedShapesTheFieldsMenuWhileItLasts) {
+  state::InRecordEditor = true;
+  const ui::KeySet editorKeys = ui::MakeKeySet({13, 27, 30});
+  ui::KeySet withList = editorKeys;
+  withList.set(ui::key::GetList);
+  const ui::OfferedKeys offered(editorKeys);
+  std::string text = "abc";
+  auto screens = Run("F10 Right Right Right dump Esc Enter F10 Right Right Right dump Esc Enter", [&] {
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "QUANTITY", withList);
+    EXPECT_EQ(ui::Menu.Offered, &editorKeys);
+    ui::EditField(text, 10, 5, 8, ui::PrintableChars(), "QUANTITY", editorKeys);
+  });
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(BoxLabels(screens[0], 28, 2),
+            (std::vector<std::string>{"HELP                  (F1)", "Clear right   (Cntl U, F4)",
+                                      "Field Nutrition    (Alt N)", "Get Ing/Rcp/Meal/C (^G,F7)"}));
+  EXPECT_EQ(BoxLabels(screens[1], 28, 2),
+            (std::vector<std::string>{"HELP                  (F1)", "Clear right   (Cntl U, F4)"}));
+}
+
 TEST_F(MenuTest, EntriesReturnTheCodeOfTheirOwnLabel) {
   struct Case {
     std::vector<int> Keys;
