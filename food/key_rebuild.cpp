@@ -187,7 +187,7 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
   }
 
   const int n = store::RecordSlots(data) - 1;
-  ui::DrawScreenFrame('p');
+  ui::DrawScreenFrame(ui::FrameMode::ProcessingNoAbort);
   std::vector<int> duplicates;
   for (int i = 1; i <= n; ++i) {
     ui::ShowProgress(label, i, n);

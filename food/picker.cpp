@@ -274,7 +274,7 @@ void DrawList(const ListView& v) {
 }
 
 void DrawListScreen(const ListView& v) {
-  ui::DrawScreenFrame('A');
+  ui::DrawScreenFrame(ui::FrameMode::Picker);
   ui::SetColours(ui::White, ui::Black, 'N');
   std::string heading = "Select from " + v.Title + " File.   ";
   if (Looks(v.Mode)) heading += "Alt L=Look at " + v.Title;

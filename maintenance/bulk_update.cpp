@@ -84,7 +84,7 @@ void UpdateMenu() {
 
 void BulkUpdate() {
   state::StateLetter = ' ';
-  ui::DrawScreenFrame('P');
+  ui::DrawScreenFrame(ui::FrameMode::Processing);
   if (UpdateFlags.RefigureExchanges) {
     const long n = store::RecordSlots(food::IngredientData) - 1;
     food::IngredientRecord ingredient;

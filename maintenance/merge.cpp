@@ -111,7 +111,7 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
 }
 
 void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
-  ui::DrawScreenFrame('P');
+  ui::DrawScreenFrame(ui::FrameMode::Processing);
   if (!OpenMergeTarget(letter, dataFile)) return;
   if (!ui::OpenTempOutput()) {
     CloseMergeTarget();

@@ -100,7 +100,7 @@ void MainLoop() {
 void MainScreenLoop() {
   ui::HideCursor();
   do {
-    ui::DrawScreenFrame('O');
+    ui::DrawScreenFrame(ui::FrameMode::Opening);
     std::uint8_t key = ui::WaitKey("HELP");
     if (key == ui::key::Escape) {
       if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') state::StateLetter = 'X';

@@ -15,13 +15,13 @@ namespace {
 
 constexpr const char* Version = "4.26";
 
-void DrawMenuBar(char mode) {
+void DrawMenuBar(FrameMode mode) {
   const int bar = state::Settings.ScreenColour;
   ui::SetColours(ui::White, bar, 'R');
   ui::WriteAt(1, 1, std::string(80, ' '));
-  // The opening screen's bar ('A') has only the first two titles.
+  // The record picker's bar has only the first two titles.
   for (int n = 1; n <= 5; ++n)
-    if (n <= 2 || (mode != 'A' && ui::TitleExists(n)))
+    if (n <= 2 || (mode != FrameMode::Picker && ui::TitleExists(n)))
       ui::WriteAt(3 + 9 * (n - 1), 1, ui::TitleText(n));
   ui::SetColours(ui::LightCyan, bar, 'R');
   ui::WriteAt(48, 1, std::string("Menu-F10 Larderon V") + Version);
@@ -50,10 +50,10 @@ void DrawOpeningBox() {
   ui::SetColours(ui::Black, ui::LightGrey, 'R');
 }
 
-void DrawStatusLine(char mode) {
+void DrawStatusLine(FrameMode mode) {
   if (!state::PendingMessage.empty()) {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
-  } else if (mode == 'A') {
+  } else if (mode == FrameMode::Picker) {
     ui::ShowMessage("Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit", "", 0);
   } else {
     ui::ShowMessage("", "", 0);  // clears line 25 in the message colours
@@ -71,35 +71,35 @@ void DrawStatusLine(char mode) {
 
 }  // namespace
 
-void DrawScreenFrame(char mode) {
+void DrawScreenFrame(FrameMode mode) {
   ui::HideMouse();
-  ui::SetColours(ui::Yellow, mode == 'O' ? ui::LightGrey : ui::Black, 'L');
-  if (mode != 'H') platform::ClrScr();
-  if (mode == 'G') ui::ShowCursor();
+  ui::SetColours(ui::Yellow, mode == FrameMode::Opening ? ui::LightGrey : ui::Black, 'L');
+  if (mode != FrameMode::Help) platform::ClrScr();
+  if (mode == FrameMode::WithCursor) ui::ShowCursor();
 
   DrawMenuBar(mode);
 
-  if (mode == 'H') {
+  if (mode == FrameMode::Help) {
     ui::SetColours(ui::White, state::Settings.ScreenColour, 'R');
     ui::WriteAt(1, 1, "     HELP SCREEN - press <Esc> to return." + std::string(14, ' '));
     ui::SetColours(ui::Yellow, ui::Black, 'L');
-  } else if (mode == 'O') {
+  } else if (mode == FrameMode::Opening) {
     DrawOpeningBox();
-  } else if (mode == 'P' || mode == 'p') {
+  } else if (mode == FrameMode::Processing || mode == FrameMode::ProcessingNoAbort) {
     ui::WriteAt(15, 12, std::string("Processing. ") +
-                            (mode == 'P' ? "Press <Esc> to abort. F1 for Help." : "No interuption please."));
+                            (mode == FrameMode::Processing ? "Press <Esc> to abort. F1 for Help." : "No interuption please."));
     ui::HideCursor();
   }
 
   DrawStatusLine(mode);
 
   state::PendingMessage.clear();
-  if (mode == 'A' || mode == 'F') {
+  if (mode == FrameMode::Picker || mode == FrameMode::RecordEditor) {
     ui::HideMouse();
   } else {
     ui::ShowMouse();
   }
-  if (mode == 'P' || mode == 'p') {
+  if (mode == FrameMode::Processing || mode == FrameMode::ProcessingNoAbort) {
     ui::SetColours(ui::Yellow, ui::Black, 'L');
     // A job starts now and may not wait for a key until it ends: the frame
     // is sent at once.

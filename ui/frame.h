@@ -4,9 +4,17 @@
 
 namespace ui {
 
-// mode: 'O' opening screen, 'H' help screen, 'G' general (cursor shown),
-// 'A' record picker, 'F' record editor, 'P' / 'p' processing (with or
-// without Esc); any other letter draws the plain frame.
-void DrawScreenFrame(char mode);
+// What the frame is drawn for.
+enum class FrameMode {
+  Plain,              // the menu bar and the status line (the viewer)
+  Opening,            // the opening screen's box
+  Help,               // the help screen's bar over the screen as it is
+  WithCursor,         // a plain frame with the cursor shown
+  Picker,             // the record picker: two titles, its keys on line 25
+  RecordEditor,       // a record editor's screen (mouse pointer hidden)
+  Processing,         // "Processing." with Esc to abort
+  ProcessingNoAbort,  // "Processing." that cannot be interrupted
+};
+void DrawScreenFrame(FrameMode mode);
 
 }  // namespace ui

@@ -68,7 +68,7 @@ void PrintManual() {
     return;
   }
   if (total == 0) total = ManualLines;
-  ui::DrawScreenFrame('P');
+  ui::DrawScreenFrame(ui::FrameMode::Processing);
   int count = 0;
   int failure = 0;  // the first printer write that failed
   while (!platform::AtEnd(doc)) {

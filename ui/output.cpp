@@ -38,7 +38,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   platform::TextFile source;
   platform::OpenText(source, OutputName, platform::TextMode::Read);
   if (CheckIO('Y') != 0) return CopyEnd::Failed;
-  ui::DrawScreenFrame('P');
+  ui::DrawScreenFrame(ui::FrameMode::Processing);
   long count = 0;  // lines on the current page
   bool aborted = false;
   std::string line;
@@ -135,7 +135,7 @@ bool OpenTempOutput() {
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
   if (CheckIO('Y') != 0) return false;
-  if (!Menu.PendingImport) ui::DrawScreenFrame('P');
+  if (!Menu.PendingImport) ui::DrawScreenFrame(ui::FrameMode::Processing);
   SelectBoxCharacters(false);
   return true;
 }
@@ -197,7 +197,7 @@ void OutputDestination(const std::string& sourceName) {
   if (sourceName.rfind("TF-", 0) != 0) OutputName = TempOutputName;
 
   for (;;) {
-    ui::DrawScreenFrame('G');
+    ui::DrawScreenFrame(ui::FrameMode::WithCursor);
     char answer = state::Unwinding()
                       ? static_cast<char>(key::Escape)
                       : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");

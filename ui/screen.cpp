@@ -224,7 +224,7 @@ void DrawSeparator(int line) {
 }
 
 void DrawRecordFrame(const std::string& title, int colour) {
-  ui::DrawScreenFrame('F');
+  ui::DrawScreenFrame(ui::FrameMode::RecordEditor);
   SetColours(Black, colour, 'R');
   if (!title.empty()) {
     std::string t = title.size() < 32 ? std::string(32 - title.size(), ' ') + title : title;

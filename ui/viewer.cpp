@@ -49,7 +49,7 @@ struct Line {
 
 struct Profile {
   bool Help;
-  char FrameMode;
+  FrameMode Frame;
   int Margin;       // first text column
   int RightColumn;  // last column compared on refresh
   int Longest;      // longest line
@@ -265,7 +265,7 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
 // --- drawing --------------------------------------------------------------
 
 void DrawFrame() {
-  ui::DrawScreenFrame(View.Kind.FrameMode);
+  ui::DrawScreenFrame(View.Kind.Frame);
   std::uint8_t* video = platform::VideoMemory();
   if (View.Kind.Help) {
     std::uint8_t border = ColourDisplay ? 0x10 : 0x70;
@@ -744,10 +744,10 @@ void ShowTextOnce(const std::string& name) {
     if (RunUserEditor(name.substr(3))) return;
   }
   if (textFile) {
-    View.Kind = Profile{false, 'B', 1, 80, 100, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
+    View.Kind = Profile{false, FrameMode::Plain, 1, 80, 100, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
     View.FileName = name.substr(3);
   } else {
-    View.Kind = Profile{true, 'H', 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
+    View.Kind = Profile{true, FrameMode::Help, 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
     View.FileName = state::ProgramDirectoryFile("TAV.DOC");
     ShowMessage("Loading TAV.DOC", "", 0);
     HideCursor();

@@ -472,7 +472,9 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
     state::Settings.UserEditor.assign("");
     measures::LoadConversionTable();
     state::SetAllowanceName();
-    for (char mode : {' ', 'B', 'H', 'P', 'p'}) ui::DrawScreenFrame(mode);
+    for (ui::FrameMode mode : {ui::FrameMode::Plain, ui::FrameMode::Help, ui::FrameMode::Processing,
+                                ui::FrameMode::ProcessingNoAbort})
+      ui::DrawScreenFrame(mode);
     ui::ShowMessage("A message", "", 0);
     for (char letter : {'I', 'R', 'M', 'P'}) (void)food::FileKindName(letter, 'C');
     if (choice % 2 == 0) {

@@ -22,17 +22,17 @@ using testsupport::StartScreen;
 
 TEST(DrawScreenFrame, MenuTitlesFollowTheActiveScreen) {
   const struct {
-    char Mode;
+    ui::FrameMode Mode;
     bool Record, Plan, Viewer;
     const char* Titles;  // columns 21 to 46
   } cases[] = {
-      {'G', false, false, false, ""},
-      {'F', true, false, false, "Records  Fields"},
-      {'F', true, true, false, "Records  Fields   Planner"},
-      {'x', true, false, true, "Editor"},
-      {'x', false, false, true, "Editor"},
-      {'x', false, true, false, ""},
-      {'A', true, true, false, ""},  // the record picker shows only TAV and Files
+      {ui::FrameMode::WithCursor, false, false, false, ""},
+      {ui::FrameMode::RecordEditor, true, false, false, "Records  Fields"},
+      {ui::FrameMode::RecordEditor, true, true, false, "Records  Fields   Planner"},
+      {ui::FrameMode::Plain, true, false, true, "Editor"},
+      {ui::FrameMode::Plain, false, false, true, "Editor"},
+      {ui::FrameMode::Plain, false, true, false, ""},
+      {ui::FrameMode::Picker, true, true, false, ""},  // the record picker shows only TAV and Files
   };
   for (const auto& c : cases) {
     StartScreen("");
@@ -42,39 +42,39 @@ TEST(DrawScreenFrame, MenuTitlesFollowTheActiveScreen) {
     ui::DrawScreenFrame(c.Mode);
     std::string titles = c.Titles;
     titles.resize(27, ' ');
-    EXPECT_EQ(ScreenText(1, 1, 20), "  TAV      Files    ") << c.Mode;
-    EXPECT_EQ(ScreenText(1, 21, 27), titles) << c.Mode << c.Record << c.Plan << c.Viewer;
+    EXPECT_EQ(ScreenText(1, 1, 20), "  TAV      Files    ") << static_cast<int>(c.Mode);
+    EXPECT_EQ(ScreenText(1, 21, 27), titles) << static_cast<int>(c.Mode) << c.Record << c.Plan << c.Viewer;
     EXPECT_EQ(ScreenText(1, 48, 23), "Menu-F10 Larderon V4.26");
     EXPECT_EQ(platform::ScreenAttribute(1, 1), 0x1F);
     EXPECT_EQ(platform::ScreenAttribute(1, 50), 0x1B);
   }
 }
 
-TEST(DrawScreenFrame, ModeLetters) {
+TEST(DrawScreenFrame, EachMode) {
   StartScreen("");
   testsupport::FillScreen('x', 0x07);
-  ui::DrawScreenFrame('H');
+  ui::DrawScreenFrame(ui::FrameMode::Help);
   EXPECT_EQ(ScreenText(1, 1, 57), "     HELP SCREEN - press <Esc> to return." + std::string(14, ' ') + " L");
   EXPECT_EQ(platform::ScreenLine(5), std::string(80, 'x')) << "the help frame keeps the screen";
 
   StartScreen("");
-  ui::DrawScreenFrame('P');
+  ui::DrawScreenFrame(ui::FrameMode::Processing);
   EXPECT_EQ(ScreenText(12, 15, 46), "Processing. Press <Esc> to abort. F1 for Help.");
   EXPECT_FALSE(platform::CursorVisible());
   EXPECT_EQ(platform::TextAttr(), 0x0E) << "left yellow on black";
 
   StartScreen("");
-  ui::DrawScreenFrame('p');
+  ui::DrawScreenFrame(ui::FrameMode::ProcessingNoAbort);
   EXPECT_EQ(ScreenText(12, 15, 34), "Processing. No interuption please.");
 
   StartScreen("");
   ui::HideCursor();
-  ui::DrawScreenFrame('G');
+  ui::DrawScreenFrame(ui::FrameMode::WithCursor);
   EXPECT_TRUE(platform::CursorVisible());
   EXPECT_EQ(platform::ScreenAttribute(10, 10), 0x0E) << "cleared yellow on black";
 
   StartScreen("");
-  ui::DrawScreenFrame('A');
+  ui::DrawScreenFrame(ui::FrameMode::Picker);
   EXPECT_EQ(ScreenText(25, 1, 80),
             "Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit. ");
 }
@@ -85,11 +85,11 @@ TEST(DrawScreenFrame, PendingMessageIsShownOnceThenTheDirectory) {
   platform::ChangeDir((dir.path() / "a-rather-long-directory-name" / "kitchen").string());
   StartScreen("");
   state::PendingMessage = "Update costs";
-  ui::DrawScreenFrame('A');
+  ui::DrawScreenFrame(ui::FrameMode::Picker);
   EXPECT_EQ(ScreenText(25, 1, 14), "Update costs. ");
   EXPECT_TRUE(state::PendingMessage.empty());
 
-  ui::DrawScreenFrame('F');
+  ui::DrawScreenFrame(ui::FrameMode::RecordEditor);
   std::string cwd = platform::CurrentDir();
   std::string shown = cwd.substr(cwd.size() - 30);
   EXPECT_EQ(ScreenText(25, 41, 40), "Dr/Dir> " + shown + "  ");
