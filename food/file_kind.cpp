@@ -9,12 +9,12 @@ std::string FilePath(FileId file) {
   return FilePath(file, state::Settings.IngredientPath.view());
 }
 
-void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name) {
+void FileKindName(char letter, KindNameForm form, std::int16_t& colour, std::string& name) {
   const state::SettingsBlock& s = state::Settings;
   switch (letter) {
     case 'I':
       colour = s.IngredientColour;
-      name = (mode == 'C' || mode == 'U') ? "Ingredient" : "Ingred";
+      name = "Ingredient";
       break;
     case 'R':
       colour = s.RecipeColour;
@@ -32,13 +32,13 @@ void FileKindName(char letter, char mode, std::int16_t& colour, std::string& nam
       name.clear();
       return;
   }
-  if (mode != 'C') name = ui::UpperCase(name);
+  if (form == KindNameForm::UpperCase) name = ui::UpperCase(name);
 }
 
-std::string FileKindName(char letter, char mode) {
+std::string FileKindName(char letter, KindNameForm form) {
   std::int16_t colour = 0;
   std::string name;
-  FileKindName(letter, mode, colour, name);
+  FileKindName(letter, form, colour, name);
   return name;
 }
 

@@ -136,13 +136,15 @@ std::string FilePath(FileId file, std::string_view ingredientPath);
 // complete dates.
 std::string RecordKey(FileId keyFile, const void* record);
 
-// The kind name and colour of a food file letter:
-//   'I' IngredientColour, "Ingredient" for modes 'C' and 'U', else "Ingred";
-//   'R' RecipeColour "Recipe"; 'M' MealColour "Meal"; 'P' PlanColour "Plan".
-// Unless mode is 'C' the name is upper-cased; mode 'F' gives the base of the
-// data and key file names (INGRED, RECIPE, MEAL, PLAN).  Another letter
-// leaves the colour as it is and gives an empty name.
-void FileKindName(char letter, char mode, std::int16_t& colour, std::string& name);
-std::string FileKindName(char letter, char mode);
+// How a file's kind name is written: "Ingredient", "Recipe", ... in
+// messages and headings, or "INGREDIENT", "RECIPE", ... (the query form).
+enum class KindNameForm { Capitalised, UpperCase };
+
+// The kind name and colour of a food file letter: 'I' IngredientColour
+// "Ingredient", 'R' RecipeColour "Recipe", 'M' MealColour "Meal", 'P'
+// PlanColour "Plan", in the form asked for.  Another letter leaves the
+// colour as it is and gives an empty name.
+void FileKindName(char letter, KindNameForm form, std::int16_t& colour, std::string& name);
+std::string FileKindName(char letter, KindNameForm form);
 
 }  // namespace food

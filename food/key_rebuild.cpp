@@ -110,8 +110,8 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
 
 void ReportRenamed(char letter) {
   if (RecordsRenamed == 0) return;
-  ui::ShowMessage("Renamed " + std::to_string(RecordsRenamed) + " " + FileKindName(letter, 'C') +
-                      " records with duplicate names",
+  ui::ShowMessage("Renamed " + std::to_string(RecordsRenamed) + " " +
+                      FileKindName(letter, KindNameForm::Capitalised) + " records with duplicate names",
                   "Key Files", 10);
 }
 
@@ -154,8 +154,8 @@ bool PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
 }
 
 void ReportRepairedChain(char letter) {
-  ui::ShowMessage("Rebuilt the list of free slots in the " + FileKindName(letter, 'C') +
-                      " data file",
+  ui::ShowMessage("Rebuilt the list of free slots in the " +
+                      FileKindName(letter, KindNameForm::Capitalised) + " data file",
                   "Key Files", 10);
 }
 

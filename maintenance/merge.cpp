@@ -36,7 +36,7 @@ const food::FileDescription& TargetData() { return food::FileTable[TargetFiles()
 const food::FileDescription& TargetKey() { return food::FileTable[TargetFiles().NameKey]; }
 const food::FileDescription& ComboKey() { return food::FileTable[food::SupplierSectionKeyFile]; }
 
-std::string Caption() { return food::FileKindName(Merge.Letter, 'C'); }
+std::string Caption() { return food::FileKindName(Merge.Letter, food::KindNameForm::Capitalised); }
 std::string InTarget(const food::FileDescription& file) { return Merge.Directory + file.Name; }
 
 }  // namespace

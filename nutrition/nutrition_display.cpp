@@ -241,7 +241,7 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
 
   std::int16_t colour = state::Settings.RecipeColour;
   std::string kind;
-  food::FileKindName(ui::UpperCase(letter), 'C', colour, kind);
+  food::FileKindName(ui::UpperCase(letter), food::KindNameForm::Capitalised, colour, kind);
   ui::SetColours(colour + 8, ui::Black, 'L');
   for (int line = 2; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
 

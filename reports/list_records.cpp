@@ -250,7 +250,8 @@ void ListRecords() {
 
   if (form != Template) {
     ui::WriteLineToOutput();
-    std::string heading = "Output of records in " + food::FileKindName(letter, 'C') + " file.  ";
+    std::string heading =
+        "Output of records in " + food::FileKindName(letter, food::KindNameForm::Capitalised) + " file.  ";
     if (order != FromQuery) heading += "Sorted";
     heading += state::Settings.ListingOrderText.str();
     ui::WriteLineToOutput(heading);

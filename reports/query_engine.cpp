@@ -282,7 +282,8 @@ std::vector<std::string> DescribeQuery(char letter) {
   Query.And = ui::UpperCase(Query.Joint.empty() ? 'O' : Query.Joint.Text[0]) == 'A';
   MakeQueryValues();
   std::vector<std::string> lines;
-  lines.push_back("The following " + food::FileKindName(letter, 'U') + " records qualify where:");
+  lines.push_back("The following " + food::FileKindName(letter, food::KindNameForm::UpperCase) +
+                  " records qualify where:");
   lines.emplace_back();
   Describer d{letter, lines};
   const food::IngredientRecord& q = Query.Record;

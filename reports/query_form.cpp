@@ -148,7 +148,7 @@ bool Exists(char letter, int f) {
 int FileColour(char letter) {
   std::int16_t colour = state::Settings.IngredientColour;
   std::string name;
-  food::FileKindName(letter, 'U', colour, name);
+  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
   return colour;
 }
 
@@ -350,7 +350,7 @@ void Move(char letter, int step) {
 void DrawQueryScreen(char letter) {
   std::string name;
   std::int16_t colour = state::Settings.IngredientColour;
-  food::FileKindName(letter, 'U', colour, name);
+  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
   if (QueryScreen.DrawIngredientScreen != nullptr)
     QueryScreen.DrawIngredientScreen('R');
   else
@@ -403,7 +403,7 @@ void ClearQuery(char letter) {
 bool QueryForm(char letter) {
   std::string name;
   std::int16_t colour = 0;
-  food::FileKindName(letter, 'U', colour, name);
+  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
   bool confirmed = false;
   if (!Exists(letter, Query.Field)) Query.Field = 0;
   // Between the fields the menus offer the form's keys as well.

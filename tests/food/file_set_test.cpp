@@ -814,25 +814,29 @@ TEST(FileKindName, NamesAndColoursOfEachLetter) {
   state::Settings.MealColour = 7;
   state::Settings.PlanColour = 3;
   struct Case {
-    char Letter, Mode;
+    char Letter;
+    food::KindNameForm Form;
     const char* Name;
     int Colour;
   };
+  constexpr food::KindNameForm Capitalised = food::KindNameForm::Capitalised;
+  constexpr food::KindNameForm UpperCase = food::KindNameForm::UpperCase;
   const Case cases[] = {
-      {'I', 'C', "Ingredient", 2}, {'I', 'U', "INGREDIENT", 2}, {'I', 'F', "INGRED", 2},
-      {'I', ' ', "INGRED", 2},     {'R', 'C', "Recipe", 5},     {'R', 'F', "RECIPE", 5},
-      {'M', 'C', "Meal", 7},       {'P', 'C', "Plan", 3},       {'P', 'F', "PLAN", 3},
+      {'I', Capitalised, "Ingredient", 2}, {'I', UpperCase, "INGREDIENT", 2},
+      {'R', Capitalised, "Recipe", 5},     {'R', UpperCase, "RECIPE", 5},
+      {'M', Capitalised, "Meal", 7},       {'P', Capitalised, "Plan", 3},
+      {'P', UpperCase, "PLAN", 3},
   };
   for (const Case& c : cases) {
     std::int16_t colour = -1;
     std::string name;
-    food::FileKindName(c.Letter, c.Mode, colour, name);
-    EXPECT_EQ(name, c.Name) << c.Letter << c.Mode;
-    EXPECT_EQ(colour, c.Colour) << c.Letter << c.Mode;
+    food::FileKindName(c.Letter, c.Form, colour, name);
+    EXPECT_EQ(name, c.Name) << c.Letter;
+    EXPECT_EQ(colour, c.Colour) << c.Letter;
   }
   std::int16_t colour = 9;
   std::string name = "x";
-  food::FileKindName('Z', 'C', colour, name);
+  food::FileKindName('Z', food::KindNameForm::Capitalised, colour, name);
   EXPECT_EQ(name, "");
   EXPECT_EQ(colour, 9);
 }

@@ -476,7 +476,7 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
                                 ui::FrameMode::ProcessingNoAbort})
       ui::DrawScreenFrame(mode);
     ui::ShowMessage("A message", "", 0);
-    for (char letter : {'I', 'R', 'M', 'P'}) (void)food::FileKindName(letter, 'C');
+    for (char letter : {'I', 'R', 'M', 'P'}) (void)food::FileKindName(letter, food::KindNameForm::Capitalised);
     if (choice % 2 == 0) {
       shell::CustomSettings();
     } else {
