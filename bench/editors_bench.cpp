@@ -91,7 +91,7 @@ void BM_EditorPaging1000Records(benchmark::State& state) {
   for (auto _ : state) {
     platform::AppendScript(script);
     state::StateLetter = 'I';
-    editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
+    editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -26,7 +26,7 @@ void ChooseCalories() {
   state::Settings.ListingOrderText = " Low First>  ";
   state::Settings.ListingFormText = "<Summary ";
   reports::Listing.Reset();
-  reports::Listing.Letter = 'I';
+  reports::Listing.Kind = food::FileKind::Ingredient;
   reports::Listing.Form = reports::Summary;
 }
 
@@ -38,7 +38,7 @@ std::vector<std::string> SortKeys() {
   for (int n = 1; n < slots; ++n) {
     store::ReadRecord(food::IngredientData, n, &r);
     if (r.Status != 0) continue;
-    std::string value = reports::SortValue('I', &r);
+    std::string value = reports::SortValue(food::FileKind::Ingredient, &r);
     value.resize(reports::SortValueWidth, ' ');
     keys.push_back(value + r.Name.str());
   }

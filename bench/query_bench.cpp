@@ -30,18 +30,16 @@ void Criteria(void (*set)(reports::QueryState&)) {
   reports::Query.FormCleared = false;
 }
 
-void RunOnce(char letter) {
+void RunOnce(food::FileKind kind) {
   platform::AppendScript("Esc \"Y\" Esc");  // confirm the form; Esc at the output question
   state::LastExitKey = ' ';
-  if (letter == 'I')
-    reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
-  else
-    reports::RunQuery('R', food::RecipeNameKey, food::RecipeData);
+  const food::KindGlobals files = food::GlobalsOf(kind);
+  reports::RunQuery(kind, *files.NameKey, *files.Data);
 }
 
 void BM_NutrientQueryOverIngredients(benchmark::State& state) {
   Criteria([](reports::QueryState& q) { q.Record.Sodium = "400"; });
-  for (auto _ : state) RunOnce('I');
+  for (auto _ : state) RunOnce(food::FileKind::Ingredient);
   state.counters["records"] = static_cast<double>(store::LiveRecords(food::IngredientData));
   state.counters["records/s"] = benchmark::Counter(
       static_cast<double>(store::LiveRecords(food::IngredientData)), benchmark::Counter::kIsIterationInvariantRate);
@@ -80,7 +78,7 @@ void PrepareRecipes() {
 
 void BM_IngredientQueryThroughSubRecipes(benchmark::State& state) {
   Criteria([](reports::QueryState& q) { q.Ingredient1 = "NO SUCH INGREDIENT"; });
-  for (auto _ : state) RunOnce('R');
+  for (auto _ : state) RunOnce(food::FileKind::Recipe);
   state.counters["recipes"] = RecipeCount;
   state.counters["recipes/s"] = benchmark::Counter(RecipeCount, benchmark::Counter::kIsIterationInvariantRate);
 }

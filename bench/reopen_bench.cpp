@@ -78,7 +78,7 @@ void StoreRecipes(benchmark::State& state, Reopen reopen) {
     store::StoreNewRecord(food::RecipeData, n, &record);
     store::InsertKey(food::RecipeNameKey, n, name);
     if (reopen == Reopen::Cache) ReopenThroughTheCache();
-    if (reopen == Reopen::Flush) food::ReopenFiles('R');
+    if (reopen == Reopen::Flush) food::ReopenFiles(food::FileKind::Recipe);
   }
   auto elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start);
   if (count > 0) PerRecord[reopen] = elapsed.count() / count;

@@ -77,7 +77,7 @@ void RollUp(benchmark::State& state, const food::RecipeRecord& record, int expec
     food::RecipeRecord r = record;
     nutrition::StartRollUp(r);
     int error = 0;
-    nutrition::RollUpRecipe(r, error, nutrition::RecipeMode);
+    nutrition::RollUpRecipe(r, error, food::FileKind::Recipe);
     if (error != 0 || nutrition::RollUp.Count != expectedRollUps) {
       state.SkipWithError("the roll-up failed");
       break;

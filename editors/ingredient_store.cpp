@@ -54,7 +54,7 @@ void AddIngredient(food::IngredientRecord& record) {
   AddRecordKeys(record, n);
   food::AddToSortedList(food::Picker.Suppliers, combo.substr(0, 15));
   food::AddToSortedList(food::Picker.Sections, combo.substr(15, 15));
-  food::ReopenFiles('I');
+  food::ReopenFiles(FileKind::Ingredient);
   food::MarkPickerListsStale();
   ui::ShowMessage(record.Name.str() + " added to ingredient file", "", 0);
 }
@@ -86,7 +86,7 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     if (!store::InsertKey(food::IngredientNameKey, recordNumber, fresh)) ReportKeyRefused(name);
     food::MarkPickerListsStale();
   }
-  food::ReopenFiles('I');
+  food::ReopenFiles(FileKind::Ingredient);
   oldName = name;
   int ref = 0;
   std::string at = name;
@@ -212,12 +212,14 @@ void DrawIngredientQuickLook(int recordNumber) {
 
 namespace {
 
-void DrawScreen(char letter) { DrawIngredientScreen(letter == 'K' ? ShoppingListMode : IngredientMode); }
+void DrawScreen(FileKind kind) {
+  DrawIngredientScreen(kind == FileKind::ShoppingList ? ShoppingListMode : IngredientMode);
+}
 
-ui::EditEnd Edit(RecordBuffer& record, char letter, std::string& oldName, const ui::KeySet& exitKeys,
+ui::EditEnd Edit(RecordBuffer& record, FileKind kind, std::string& oldName, const ui::KeySet& exitKeys,
                  std::uint8_t enteredWith) {
-  return EditIngredient(record.Ingredient, letter == 'K' ? ShoppingListMode : IngredientMode, oldName,
-                        exitKeys, enteredWith);
+  return EditIngredient(record.Ingredient, kind == FileKind::ShoppingList ? ShoppingListMode : IngredientMode,
+                        oldName, exitKeys, enteredWith);
 }
 
 void Add(RecordBuffer& record) { AddIngredient(record.Ingredient); }

@@ -89,8 +89,8 @@ void PositionOn(const std::string& name) {
 }
 
 void Redraw(const food::PlanRecord& plan) {
-  DrawPlanLabels(PlanLetter);
-  DrawPlanFields(plan, PlanLetter);
+  DrawPlanLabels();
+  DrawPlanFields(plan);
 }
 
 // The field the editor is on, kept in the (packed) settings block by value.
@@ -132,7 +132,7 @@ std::uint8_t NutritionCommand(food::PlanRecord& plan, bool& changed) {
   work.Name = plan.Name;
   static_assert(sizeof work.Totals == sizeof plan.Totals);
   std::memcpy(work.Totals, plan.Totals, sizeof work.Totals);
-  nutrition::NutritionScreen(work, PlanLetter);
+  nutrition::NutritionScreen(work, FileKind::Plan);
   Redraw(plan);
   return Unwinding() ? state::UnwindCode : key::Nutrition;
 }
@@ -144,7 +144,7 @@ std::uint8_t FieldNutritionCommand(food::PlanRecord& plan, int field) {
   }
   const int i = std::clamp<int>(state::Settings.PlanEditorLine, 1, food::PlanLines) - 1;
   nutrition::LineNutrition(plan.Quantities[i].str(), plan.Measures[i].str(), plan.ItemNames[i].str(),
-                           plan.ConversionTexts[i].str(), 'p');
+                           plan.ConversionTexts[i].str(), FileKind::Plan);
   Redraw(plan);
   return Unwinding() ? state::UnwindCode : key::FieldNutrition;
 }
@@ -173,7 +173,7 @@ std::uint8_t MultiplyCommand(food::PlanRecord& plan, bool& changed) {
     plan.Quantities[i].clear();
     plan.Quantities[i] = ui::FormatNumber(q * m, 5);
   }
-  DrawPlanFields(plan, PlanLetter);
+  DrawPlanFields(plan);
   return key::Multiply;
 }
 
@@ -222,8 +222,8 @@ int ClickedPlanItem(int column, int row) {
   return std::clamp((column / 40) * 12 + (row - 8) - (row - 8) / 4, 1, food::PlanLines);
 }
 
-void DrawPlanLabels(char letter) {
-  if (letter >= 'A' && letter <= 'Z') ui::DrawRecordFrame("PLAN FILE", Colour());
+void DrawPlanLabels() {
+  ui::DrawRecordFrame("PLAN FILE", Colour());
   ui::SetColours(Colour() + 8, ui::Black, 'L');
   ui::WriteAt(3, 5, "Name:");
   ui::WriteAt(29, 5, "Comment:");
@@ -244,13 +244,11 @@ void DrawPlanLabels(char letter) {
   }
 }
 
-void DrawPlanFields(const food::PlanRecord& plan, char letter) {
+void DrawPlanFields(const food::PlanRecord& plan) {
   ui::HideMouse();
-  if (letter >= 'A' && letter <= 'Z') {
-    const int count = food::PlanData.Handle.IsOpen() ? store::LiveRecords(food::PlanData) : 0;
-    ui::SetColours(ui::Black, Colour(), 'R');
-    ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
-  }
+  const int count = food::PlanData.Handle.IsOpen() ? store::LiveRecords(food::PlanData) : 0;
+  ui::SetColours(ui::Black, Colour(), 'R');
+  ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   ValueColours();
   ui::WriteAt(8, 5, Padded(plan.Name.str(), 20));
   ui::WriteAt(37, 5, Padded(plan.Comment.str(), 30));
@@ -315,7 +313,7 @@ void AddPlan(food::PlanRecord& plan) {
   store::StoreNewRecord(food::PlanData, n, &plan);
   std::string name = plan.Name.str();
   if (!store::InsertKey(food::PlanNameKey, n, name)) ReportKeyRefused(plan.Name.str());
-  food::ReopenFiles('P');
+  food::ReopenFiles(FileKind::Plan);
   ui::ShowMessage(plan.Name.str() + " added to Plan file", "", 0);
 }
 
@@ -329,7 +327,7 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
     std::string fresh = name;
     if (!store::InsertKey(food::PlanNameKey, recordNumber, fresh)) ReportKeyRefused(name);
   }
-  food::ReopenFiles('P');
+  food::ReopenFiles(FileKind::Plan);
   ui::ShowMessage(name + " updated in Plan file", "", 0);
   PositionOn(name);
   oldName = name;
@@ -341,8 +339,8 @@ namespace {
 // too would run the frame twice: the second pass clears line 25, where the
 // first has just shown what the shopping list left for the plan editor to
 // say ("No records on list", "No more records on list").
-void DrawScreen(char) {}
-ui::EditEnd Edit(RecordBuffer& record, char, std::string& oldName, const ui::KeySet& exitKeys,
+void DrawScreen(FileKind) {}
+ui::EditEnd Edit(RecordBuffer& record, FileKind, std::string& oldName, const ui::KeySet& exitKeys,
                  std::uint8_t enteredWith) {
   return EditPlan(record.Plan, oldName, exitKeys, enteredWith);
 }

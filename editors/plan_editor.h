@@ -20,8 +20,6 @@
 
 namespace editors {
 
-constexpr char PlanLetter = 'P';
-
 namespace planfield {
 constexpr int Name = 1, Comment = 2, Items = 3;
 }
@@ -48,10 +46,9 @@ ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::Key
 void AddPlan(food::PlanRecord& plan);
 void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName);
 
-// The fixed texts ('P' also the frame, the heading and the record count) and
-// the record's values.
-void DrawPlanLabels(char letter);
-void DrawPlanFields(const food::PlanRecord& plan, char letter);
+// The frame and fixed texts, and the record count and the record's values.
+void DrawPlanLabels();
+void DrawPlanFields(const food::PlanRecord& plan);
 
 // Field 3, entered with the key enteredWith (a click picks the item and
 // column, Shift-Tab and Up start on the last item, Enter on the first); the

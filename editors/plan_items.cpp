@@ -95,18 +95,18 @@ std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, boo
   const char kind = ItemKind(plan, n);
   std::uint8_t answer = 0;
   if (kind == 'R' || kind == 'M') {
-    if (nutrition::FindFoodRecord(kind, name) != 0) {
+    if (nutrition::FindFoodRecord(*food::FileKindOf(kind), name) != 0) {
       ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
       return answer;
     }
   } else {
     answer = ConvertLine(plan, n, plan.Measures[i].str(), keys, changed).Answer;
     if (answer == key::Quit) return answer;
-    if (Unwinding() || nutrition::FindFoodRecord('I', name) != 0) return answer;
+    if (Unwinding() || nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return answer;
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
-  food::HandedOverKind = kind == 'R' || kind == 'M' ? kind : 'I';
+  food::HandedOverKind = food::FileKindOf(kind == 'R' || kind == 'M' ? kind : 'I');
   keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
   return answer;

@@ -28,19 +28,19 @@ RecipeEditorState RecipeEditor;
 RecipeEditorHooks RecipeHooks{};
 
 void ResetRecipeEditor() {
-  RecipeEditor.Letter = RecipeLetter;
+  RecipeEditor.File = FileKind::Recipe;
   RecipeEditor.UndoLine.clear();
   RecipeEditor.Importing = false;
 }
 
 int RecipePosition(RecipePlace place) {
   const state::SettingsBlock& s = state::Settings;
-  return RecipeEditor.Letter == MealLetter ? s.MealEditorPositions[place] : s.RecipeEditorPositions[place];
+  return RecipeEditor.File == FileKind::Meal ? s.MealEditorPositions[place] : s.RecipeEditorPositions[place];
 }
 
 void SetRecipePosition(RecipePlace place, int value) {
   const auto v = static_cast<std::int16_t>(value);
-  if (RecipeEditor.Letter == MealLetter)
+  if (RecipeEditor.File == FileKind::Meal)
     state::Settings.MealEditorPositions[place] = v;
   else
     state::Settings.RecipeEditorPositions[place] = v;
@@ -51,10 +51,10 @@ namespace {
 namespace key = ui::key;
 using state::Unwinding;
 
-bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
+bool IsMeal(FileKind file) { return file == FileKind::Meal; }
 
-store::KeyFile& NameKey(char letter) {
-  return *food::GlobalsOf(IsMeal(letter) ? MealLetter : RecipeLetter).NameKey;
+store::KeyFile& NameKey(FileKind file) {
+  return *food::GlobalsOf(IsMeal(file) ? FileKind::Meal : FileKind::Recipe).NameKey;
 }
 
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
@@ -89,39 +89,39 @@ std::uint8_t EditText(platform::ShortString<N>& text, int column, int line, cons
 
 // Puts the name key file on the record's own name again (the commands look
 // other records up).
-void PositionOn(char letter, const std::string& name) {
+void PositionOn(FileKind file, const std::string& name) {
   if (name.empty()) return;
   int ref = 0;
   std::string at = name;
-  (void)store::SeekKey(NameKey(letter), ref, at);  // the position only
+  (void)store::SeekKey(NameKey(file), ref, at);  // the position only
 }
 
 // After an output or a window over the screen: the whole screen again (the
 // viewer leaves nothing of the frame).
-void Redraw(const food::RecipeRecord& record, char letter) {
-  DrawRecipeLabels(letter);
-  DrawRecipeFields(record, letter);
+void Redraw(const food::RecipeRecord& record, FileKind file) {
+  DrawRecipeLabels(file);
+  DrawRecipeFields(record, file);
 }
 
-std::uint8_t EditName(food::RecipeRecord& record, char letter, const std::string& oldName,
+std::uint8_t EditName(food::RecipeRecord& record, FileKind file, const std::string& oldName,
                       const std::string& help, Session& s, std::uint8_t enteredWith) {
   std::uint8_t key = enteredWith;
   do {
     key = EditText(record.Name, 8, 5, ui::PrintableChars(), help, s, key);
     if (key == state::UnwindCode && record.Name.empty()) break;
-  } while (CheckRecordName(NameKey(letter), oldName, record.Name.str(), key, s.Changed));
+  } while (CheckRecordName(NameKey(file), oldName, record.Name.str(), key, s.Changed));
   return key;
 }
 
-std::uint8_t EditCuisine(food::RecipeRecord& record, char letter, Session& s, std::uint8_t enteredWith) {
+std::uint8_t EditCuisine(food::RecipeRecord& record, FileKind file, Session& s, std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
   const std::uint8_t ended = EditText(record.Cuisine, 38, 5, ui::PrintableChars(),
-                                      IsMeal(letter) ? "Meal File" : "Recipe File", s, enteredWith, withList);
+                                      IsMeal(file) ? "Meal File" : "Recipe File", s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
-  const food::Picked picked = food::PickRecord(IsMeal(letter) ? 'c' : 'C', record.Cuisine.str());
+  const food::Picked picked = food::PickRecord(IsMeal(file) ? 'c' : 'C', record.Cuisine.str());
   if (picked.Chosen()) s.Changed = true;
   if (!picked.Name.empty()) {
     record.Cuisine.clear();
@@ -136,7 +136,7 @@ std::uint8_t EditCuisine(food::RecipeRecord& record, char letter, Session& s, st
 
 // The commands return the command the editor goes on with: their own code,
 // or the unwind code.
-std::uint8_t PrintCommand(food::RecipeRecord& record, char letter) {
+std::uint8_t PrintCommand(food::RecipeRecord& record, FileKind file) {
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Multiply before outputing by", 4, ui::NumberChars(),
                                             "1", "PRINT RECORD");
@@ -151,55 +151,55 @@ std::uint8_t PrintCommand(food::RecipeRecord& record, char letter) {
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
-    nutrition::PrintRecipe(record, m * s, IsMeal(letter) ? 'M' : 'R', 'N');
+    nutrition::PrintRecipe(record, m * s, file, 'N');
     ui::OutputDestination("");
   }
-  Redraw(record, letter);
+  Redraw(record, file);
   return Unwinding() ? state::UnwindCode : key::Print;
 }
 
-std::uint8_t NutritionCommand(food::RecipeRecord& record, char letter, bool& changed) {
+std::uint8_t NutritionCommand(food::RecipeRecord& record, FileKind file, bool& changed) {
   nutrition::RollUp.Reset();
   if (nutrition::StoredTotals(record).Basic[0] < 0 || changed) {
     nutrition::StartRollUp(record);
     int error = 0;
-    if (nutrition::RollUpRecipe(record, error, IsMeal(letter) ? nutrition::MealMode : nutrition::RecipeMode))
+    if (nutrition::RollUpRecipe(record, error, file))
       changed = true;
-    if (!IsMeal(letter)) {
+    if (!IsMeal(file)) {
       Loop.FindText.clear();
       Loop.FindText = record.Name.str();
-      PositionOn(letter, Loop.FindText.str());
+      PositionOn(file, Loop.FindText.str());
     }
   }
-  DrawRecipeFields(record, letter);
-  nutrition::NutritionScreen(record, letter);
-  Redraw(record, letter);
+  DrawRecipeFields(record, file);
+  nutrition::NutritionScreen(record, file);
+  Redraw(record, file);
   return Unwinding() ? state::UnwindCode : key::Nutrition;
 }
 
-std::uint8_t FieldNutritionCommand(food::RecipeRecord& record, char letter, int field) {
+std::uint8_t FieldNutritionCommand(food::RecipeRecord& record, FileKind file, int field) {
   if (field != recipefield::Lines) {
     ui::ShowMessage("Must be on an ingredient field", "", 10);
     return key::FieldNutrition;
   }
   const int i = std::clamp(RecipePosition(PlaceLine), 1, food::RecipeLines) - 1;
   nutrition::LineNutrition(record.Quantities[i].str(), record.Measures[i].str(), record.ItemNames[i].str(),
-                           record.ConversionTexts[i].str(), IsMeal(letter) ? 'm' : 'r');
-  Redraw(record, letter);
+                           record.ConversionTexts[i].str(), file);
+  Redraw(record, file);
   return Unwinding() ? state::UnwindCode : key::FieldNutrition;
 }
 
-std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, char letter) {
+std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, FileKind file) {
   if (RecipeHooks.PrintLinesWithMultiplier != nullptr && ui::OpenTempOutput()) {
-    RecipeHooks.PrintLinesWithMultiplier(record, IsMeal(letter) ? 'M' : 'R');
+    RecipeHooks.PrintLinesWithMultiplier(record, file);
     ui::OutputDestination("");
   }
-  Redraw(record, letter);
+  Redraw(record, file);
   return Unwinding() ? state::UnwindCode : key::OutputWithConversion;
 }
 
-std::uint8_t CopyCommand(food::RecipeRecord& record, char letter, bool& changed) {
-  const food::Picked picked = food::PickRecord(IsMeal(letter) ? 'M' : 'R', record.Name.str());
+std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& changed) {
+  const food::Picked picked = food::PickRecord(food::LetterOf(file), record.Name.str());
   std::string chosen = picked.Name;
   if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
@@ -209,16 +209,16 @@ std::uint8_t CopyCommand(food::RecipeRecord& record, char letter, bool& changed)
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(NameKey(letter), ref, name)) {
+    if (store::LookUpKey(NameKey(file), ref, name)) {
       const platform::ShortString<20> kept = record.Name;
-      if (IsMeal(letter))
+      if (IsMeal(file))
         nutrition::ReadMealAsRecipe(ref, record);
       else
         store::ReadRecord(food::RecipeData, ref, &record);
       record.Name = kept;
       changed = true;
       ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
-      Redraw(record, letter);
+      Redraw(record, file);
     } else {
       ui::ShowMessage("record not found", "", 10);
     }
@@ -237,7 +237,7 @@ int ClickedField(int field) {
 
 }  // namespace
 
-std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& changed) {
+std::uint8_t MultiplyRecipe(food::RecipeRecord& record, FileKind file, bool& changed) {
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Number to multiply old values", 4, ui::NumberChars(),
                                             "", "Multiply Information");
@@ -255,19 +255,19 @@ std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& chang
     const float q = nutrition::LineQuantity(record, line);
     Loop.FindText.clear();
     Loop.FindText = record.Name.str();
-    PositionOn(letter, Loop.FindText.str());
+    PositionOn(file, Loop.FindText.str());
     measures::ScaleStandardMeasure(record, line, q * m);
   }
-  DrawRecipeFields(record, letter);
+  DrawRecipeFields(record, file);
   return key::Multiply;
 }
 
-ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName,
+ui::EditEnd EditRecipe(food::RecipeRecord& record, FileKind file, std::string& oldName,
                        const ui::KeySet& exitKeys, std::uint8_t enteredWith) {
   Session s{exitKeys};
-  letter = IsMeal(letter) ? MealLetter : RecipeLetter;
-  RecipeEditor.Letter = letter;
-  const std::string help = IsMeal(letter) ? "Meal File" : "Recipe File";
+  file = IsMeal(file) ? FileKind::Meal : FileKind::Recipe;
+  RecipeEditor.File = file;
+  const std::string help = IsMeal(file) ? "Meal File" : "Recipe File";
   int field = std::clamp<int>(RecipePosition(PlaceField), recipefield::Name, recipefield::Directions);
   if (oldName.empty()) {
     food::ZeroRecord(record);
@@ -279,27 +279,27 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& old
       state::StateLetter = ' ';
     }
   }
-  DrawRecipeFields(record, letter);
+  DrawRecipeFields(record, file);
 
   std::uint8_t k = enteredWith;
   do {
     SetRecipePosition(PlaceField, field);
     switch (field) {
       case recipefield::Name:
-        k = EditName(record, letter, oldName, help, s, k);
+        k = EditName(record, file, oldName, help, s, k);
         break;
       case recipefield::Cuisine:
-        k = EditCuisine(record, letter, s, k);
+        k = EditCuisine(record, file, s, k);
         break;
       case recipefield::Servings:
         k = EditText(record.Servings, 64, 5, ui::NumberChars(), "Servings", s, k);
-        DrawRecipeFields(record, letter);  // the cost shown is for all servings
+        DrawRecipeFields(record, file);  // the cost shown is for all servings
         break;
       case recipefield::Lines:
         k = EditRecipeLines(record, s.Keys, k, s.Changed);
         break;
       default:
-        if (IsMeal(letter))
+        if (IsMeal(file))
           k = EditText(food::MealComment(record), 3, 8, ui::PrintableChars(), "Meal FILE", s, k);
         else
           k = EditDirections(record.Directions, s.Changed);
@@ -315,18 +315,18 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& old
       case key::Click:
         field = ClickedField(field);
         break;
-      case key::Print: k = PrintCommand(record, letter); break;
-      case key::Nutrition: k = NutritionCommand(record, letter, s.Changed); break;
-      case key::FieldNutrition: k = FieldNutritionCommand(record, letter, field); break;
-      case key::OutputWithConversion: k = ConversionPrintoutCommand(record, letter); break;
-      case key::Multiply: k = MultiplyRecipe(record, letter, s.Changed); break;
-      case key::CopyRecord: k = CopyCommand(record, letter, s.Changed); break;
+      case key::Print: k = PrintCommand(record, file); break;
+      case key::Nutrition: k = NutritionCommand(record, file, s.Changed); break;
+      case key::FieldNutrition: k = FieldNutritionCommand(record, file, field); break;
+      case key::OutputWithConversion: k = ConversionPrintoutCommand(record, file); break;
+      case key::Multiply: k = MultiplyRecipe(record, file, s.Changed); break;
+      case key::CopyRecord: k = CopyCommand(record, file, s.Changed); break;
       case key::Quit: k = ConfirmLeaveRecord(s.Changed); break;
       default: break;
     }
   } while (key::StaysInRecord(k) && !Unwinding());
 
-  if (!oldName.empty()) PositionOn(letter, oldName);
+  if (!oldName.empty()) PositionOn(file, oldName);
   SetRecipePosition(PlaceField, field);
   return {Unwinding() ? state::UnwindCode : k, s.Changed};
 }

@@ -36,9 +36,6 @@ namespace linecolumn {
 constexpr int Quantity = 1, Measure = 2, Name = 3;
 }
 
-constexpr char RecipeLetter = 'R';
-constexpr char MealLetter = 'M';
-
 // The directions while they are edited: 16 texts of up to 76 characters,
 // the cursor (line 1-16, column 1-77) and the line F3 took away last.
 constexpr int DirectionWidth = 76;
@@ -51,8 +48,8 @@ struct DirectionText {
 
 // The editor's state besides the settings block.
 struct RecipeEditorState {
-  // The file being edited: 'R' or 'M'.
-  char Letter = RecipeLetter;
+  // The file being edited: recipes or meals.
+  food::FileKind File = food::FileKind::Recipe;
   // The undo line of the directions (kept while the program runs).
   std::string UndoLine;
   // A recipe import fills the lines without a screen: BlankLine does not
@@ -71,29 +68,29 @@ void SetRecipePosition(RecipePlace place, int value);
 // Plugged in by the shell: the printout of every line with its conversion
 // value (from the listings).
 struct RecipeEditorHooks {
-  void (*PrintLinesWithMultiplier)(const food::RecipeRecord& record, char kind);
+  void (*PrintLinesWithMultiplier)(const food::RecipeRecord& record, food::FileKind file);
 };
 extern RecipeEditorHooks RecipeHooks;
 
-// letter 'R' or 'M'; an empty oldName starts a new record (all zero bytes,
+// file: recipes or meals; an empty oldName starts a new record (all zero bytes,
 // every conversion value "-1"; with the state letter 'a' the name handed over
 // by Alt-A is filled in).  The fields end on exitKeys; enteredWith is the
 // key that led to the record (RecordEditor::Edit).  Returns the command the
 // editor ended with and whether the record changed.
-ui::EditEnd EditRecipe(food::RecipeRecord& record, char letter, std::string& oldName,
+ui::EditEnd EditRecipe(food::RecipeRecord& record, food::FileKind file, std::string& oldName,
                        const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 // The store steps: refigure the totals, then add or write back the record
 // and its name key.
-void AddRecipe(food::RecipeRecord& record, char letter);
-void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName);
+void AddRecipe(food::RecipeRecord& record, food::FileKind file);
+void UpdateRecipe(food::RecipeRecord& record, food::FileKind file, int& recordNumber, std::string& oldName);
 
 // True when a recipe of that name is in the recipe file (asked quietly: no
 // question, no message about it; the recipe import).
 bool RecipeNameInUse(const std::string& name);
 
-// The fixed texts; an upper-case letter draws the file frame first.
-void DrawRecipeLabels(char letter);
-void DrawRecipeFields(const food::RecipeRecord& record, char letter);
+// The file's frame and fixed texts, and the record's fields.
+void DrawRecipeLabels(food::FileKind file);
+void DrawRecipeFields(const food::RecipeRecord& record, food::FileKind file);
 // The lines alone (rows 11-20).
 void DrawRecipeLines(const food::RecipeRecord& record);
 
@@ -101,7 +98,7 @@ void DrawRecipeLines(const food::RecipeRecord& record);
 // every line up to the first without a quantity, each in the next larger or
 // smaller standard measurement where it fits.  Returns key::Multiply (or
 // the unwind code); sets changed when it multiplied.
-std::uint8_t MultiplyRecipe(food::RecipeRecord& record, char letter, bool& changed);
+std::uint8_t MultiplyRecipe(food::RecipeRecord& record, food::FileKind file, bool& changed);
 
 // Field 4, entered with the key enteredWith (a click picks the line and
 // column, Shift-Tab and Up start on the last line, Enter on the first); the
@@ -136,9 +133,9 @@ void SplitDirectionLine(DirectionText& text);
 void ClearDirectionLineRight(DirectionText& text);
 
 // The record loop's steps of the recipe and the meal file and the picker's
-// Quick Look of a record of either ('R' or 'M'); the shell plugs them in.
+// Quick Look of a record of either; the shell plugs them in.
 extern const RecordEditor RecipeEditorSteps;
 extern const RecordEditor MealEditorSteps;
-void DrawRecipeQuickLook(char letter, int recordNumber);
+void DrawRecipeQuickLook(food::FileKind file, int recordNumber);
 
 }  // namespace editors

@@ -118,11 +118,12 @@ std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool
   bool found = false;
   std::uint8_t answer = 0;
   if (kind == 'R' || kind == 'M') {
-    found = nutrition::FindFoodRecord(kind, name) != 0;
+    found = nutrition::FindFoodRecord(*food::FileKindOf(kind), name) != 0;
   } else {
     answer = ConvertLine(r, n, r.Measures[i].str(), keys, changed).Answer;
     if (answer == key::Quit || Unwinding()) return answer;
-    if (nutrition::FindFoodRecord('I', name) != 0) return answer;  // the conversion's message stands
+    // The conversion's message stands.
+    if (nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return answer;
   }
   if (found) {
     ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
@@ -130,7 +131,7 @@ std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
-  food::HandedOverKind = kind;
+  food::HandedOverKind = food::FileKindOf(kind);
   keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
   return answer;

@@ -23,13 +23,13 @@ namespace editors {
 
 namespace {
 
-bool IsMeal(char letter) { return ui::UpperCase(letter) == MealLetter; }
+bool IsMeal(FileKind file) { return file == FileKind::Meal; }
 
 // The recipe or the meal file.
-food::LetterGlobals Files(bool meal) { return food::GlobalsOf(meal ? MealLetter : RecipeLetter); }
+food::KindGlobals Files(bool meal) { return food::GlobalsOf(meal ? FileKind::Meal : FileKind::Recipe); }
 
-int Colour(char letter) {
-  return IsMeal(letter) ? state::Settings.MealColour : state::Settings.RecipeColour;
+int Colour(FileKind file) {
+  return IsMeal(file) ? state::Settings.MealColour : state::Settings.RecipeColour;
 }
 
 // Field texts never pass their widths.
@@ -64,10 +64,10 @@ void ReportKeyRefused(const std::string& name) {
 
 }  // namespace
 
-void DrawRecipeLabels(char letter) {
-  const bool meal = IsMeal(letter);
-  if (letter >= 'A' && letter <= 'Z') ui::DrawRecordFrame(meal ? "MEAL FILE" : "RECIPE FILE", Colour(letter));
-  ui::SetColours(Colour(letter) + 8, ui::Black, 'L');
+void DrawRecipeLabels(FileKind file) {
+  const bool meal = IsMeal(file);
+  ui::DrawRecordFrame(meal ? "MEAL FILE" : "RECIPE FILE", Colour(file));
+  ui::SetColours(Colour(file) + 8, ui::Black, 'L');
   ui::WriteAt(3, 5, "Name:");
   if (meal)
     ui::WriteAt(29, 5, "Category:");
@@ -76,16 +76,16 @@ void DrawRecipeLabels(char letter) {
   ui::WriteAt(55, 5, "Servings:    Cost:");
   ui::WriteAt(3, 7, meal ? "Comment:   " : "Directions:");
   ui::DrawSeparator(9);
-  ui::SetColours(Colour(letter) + 8, ui::Black, 'L');
+  ui::SetColours(Colour(file) + 8, ui::Black, 'L');
   ui::WriteAt(6, 10, "Qty  Meas Ingredient/Recipe            Qty  Meas Ingredient/Recipe");
   ui::DrawSeparator(21);
 }
 
-void DrawRecipeFields(const food::RecipeRecord& record, char letter) {
+void DrawRecipeFields(const food::RecipeRecord& record, FileKind file) {
   ui::HideMouse();
-  store::DataFile& data = *Files(IsMeal(letter)).Data;
+  store::DataFile& data = *Files(IsMeal(file)).Data;
   const int count = data.Handle.IsOpen() ? store::LiveRecords(data) : 0;
-  ui::SetColours(ui::Black, Colour(letter), 'R');
+  ui::SetColours(ui::Black, Colour(file), 'R');
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   ui::SetColours(ui::White, ui::Black, 'N');
   ui::WriteAt(8, 5, Padded(record.Name.str(), 20));
@@ -96,11 +96,11 @@ void DrawRecipeFields(const food::RecipeRecord& record, char letter) {
   DrawRecipeLines(record);
 }
 
-void AddRecipe(food::RecipeRecord& record, char letter) {
-  const bool meal = IsMeal(letter);
+void AddRecipe(food::RecipeRecord& record, FileKind file) {
+  const bool meal = IsMeal(file);
   nutrition::StartRollUp(record);
   int error = 0;
-  nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
+  nutrition::RollUpRecipe(record, error, meal ? FileKind::Meal : FileKind::Recipe);
   store::DataFile& data = *Files(meal).Data;
   store::KeyFile& names = *Files(meal).NameKey;
   // A meal file's records are the first part of the buffer and the comment
@@ -109,7 +109,7 @@ void AddRecipe(food::RecipeRecord& record, char letter) {
   store::StoreNewRecord(data, n, &record);
   std::string name = record.Name.str();
   if (!store::InsertKey(names, n, name)) ReportKeyRefused(record.Name.str());
-  food::ReopenFiles(meal ? 'M' : 'R');
+  food::ReopenFiles(meal ? FileKind::Meal : FileKind::Recipe);
   ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
 }
 
@@ -118,11 +118,11 @@ bool RecipeNameInUse(const std::string& name) {
   return CheckRecordName(food::RecipeNameKey, "", name, 0, changed, NameCheck::Quietly);
 }
 
-void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, std::string& oldName) {
-  const bool meal = IsMeal(letter);
+void UpdateRecipe(food::RecipeRecord& record, FileKind file, int& recordNumber, std::string& oldName) {
+  const bool meal = IsMeal(file);
   nutrition::StartRollUp(record);
   int error = 0;
-  nutrition::RollUpRecipe(record, error, meal ? nutrition::MealMode : nutrition::RecipeMode);
+  nutrition::RollUpRecipe(record, error, meal ? FileKind::Meal : FileKind::Recipe);
   store::DataFile& data = *Files(meal).Data;
   store::KeyFile& names = *Files(meal).NameKey;
   store::WriteRecord(data, recordNumber, &record);
@@ -133,7 +133,7 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
     std::string fresh = name;
     if (!store::InsertKey(names, recordNumber, fresh)) ReportKeyRefused(name);
   }
-  food::ReopenFiles(meal ? 'M' : 'R');
+  food::ReopenFiles(meal ? FileKind::Meal : FileKind::Recipe);
   int ref = 0;
   std::string at = name;
   (void)store::SeekKey(names, ref, at);  // the position only
@@ -146,16 +146,16 @@ void UpdateRecipe(food::RecipeRecord& record, char letter, int& recordNumber, st
 
 // Quick Look: the recipe screen drawn whole, of which only what lies inside
 // the box (lines 5 to 23 between its sides) is kept.
-void DrawRecipeQuickLook(char letter, int recordNumber) {
+void DrawRecipeQuickLook(FileKind file, int recordNumber) {
   food::RecipeRecord record;
-  if (IsMeal(letter))
+  if (IsMeal(file))
     nutrition::ReadMealAsRecipe(recordNumber, record);
   else
     store::ReadRecord(food::RecipeData, recordNumber, &record);
   std::uint8_t* video = platform::VideoMemory();
   std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
-  DrawRecipeLabels(letter);
-  DrawRecipeFields(record, letter);
+  DrawRecipeLabels(file);
+  DrawRecipeFields(record, file);
   std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
   std::memcpy(video, before.data(), before.size());
   for (int line = 5; line <= 23; ++line) {
@@ -166,21 +166,21 @@ void DrawRecipeQuickLook(char letter, int recordNumber) {
 
 namespace {
 
-void DrawScreen(char letter) { DrawRecipeLabels(IsMeal(letter) ? MealLetter : RecipeLetter); }
+void DrawScreen(FileKind file) { DrawRecipeLabels(IsMeal(file) ? FileKind::Meal : FileKind::Recipe); }
 
-ui::EditEnd Edit(RecordBuffer& record, char letter, std::string& oldName, const ui::KeySet& exitKeys,
+ui::EditEnd Edit(RecordBuffer& record, FileKind file, std::string& oldName, const ui::KeySet& exitKeys,
                  std::uint8_t enteredWith) {
-  return EditRecipe(record.Recipe, letter, oldName, exitKeys, enteredWith);
+  return EditRecipe(record.Recipe, file, oldName, exitKeys, enteredWith);
 }
 
-void AddRecipeRecord(RecordBuffer& record) { AddRecipe(record.Recipe, RecipeLetter); }
-void AddMealRecord(RecordBuffer& record) { AddRecipe(record.Recipe, MealLetter); }
+void AddRecipeRecord(RecordBuffer& record) { AddRecipe(record.Recipe, FileKind::Recipe); }
+void AddMealRecord(RecordBuffer& record) { AddRecipe(record.Recipe, FileKind::Meal); }
 
 void UpdateRecipeRecord(RecordBuffer& record, int& recordNumber, std::string& oldName) {
-  UpdateRecipe(record.Recipe, RecipeLetter, recordNumber, oldName);
+  UpdateRecipe(record.Recipe, FileKind::Recipe, recordNumber, oldName);
 }
 void UpdateMealRecord(RecordBuffer& record, int& recordNumber, std::string& oldName) {
-  UpdateRecipe(record.Recipe, MealLetter, recordNumber, oldName);
+  UpdateRecipe(record.Recipe, FileKind::Meal, recordNumber, oldName);
 }
 
 }  // namespace

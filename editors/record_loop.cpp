@@ -1,6 +1,7 @@
 #include "editors/record_loop.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "food/file_set.h"
@@ -19,17 +20,19 @@ LoopState Loop;
 
 namespace {
 
-// Editors by letter: I, R, M, P, D, K.
-constexpr char EditorLetters[] = "IRMPDK";
-RecordEditor Editors[6] = {};
+// Editors by file kind.
+constexpr FileKind EditorKinds[] = {FileKind::Ingredient, FileKind::Recipe, FileKind::Meal,
+                                    FileKind::Plan, FileKind::Reminder, FileKind::ShoppingList};
+RecordEditor Editors[std::size(EditorKinds)] = {};
 
-int EditorIndex(char letter) {
-  const char* at = std::strchr(EditorLetters, letter);
-  return letter != '\0' && at != nullptr ? static_cast<int>(at - EditorLetters) : -1;
+int EditorIndex(FileKind kind) {
+  for (std::size_t i = 0; i < std::size(EditorKinds); ++i)
+    if (EditorKinds[i] == kind) return static_cast<int>(i);
+  return -1;
 }
 
-const RecordEditor* EditorFor(char letter) {
-  const int i = EditorIndex(letter);
+const RecordEditor* EditorFor(FileKind kind) {
+  const int i = EditorIndex(kind);
   if (i < 0 || Editors[i].Edit == nullptr) return nullptr;
   return &Editors[i];
 }
@@ -38,20 +41,20 @@ namespace key = ui::key;
 
 using state::Unwinding;
 
-ui::KeySet LoopExitKeys(char letter) {
-  switch (letter) {
-    case 'R': case 'M': case 'P': {
+ui::KeySet LoopExitKeys(FileKind kind) {
+  switch (kind) {
+    case FileKind::Recipe: case FileKind::Meal: case FileKind::Plan: {
       ui::KeySet set = BaseExitKeys();
       set |= ui::MakeKeySet({key::Nutrition, key::FieldNutrition, key::OutputWithConversion});
       return set;
     }
-    case 'D': {
+    case FileKind::Reminder: {
       ui::KeySet set = BaseExitKeys();
       set.reset(key::Multiply);
       set.reset(key::ExportRecord);
       return set;
     }
-    case 'K':
+    case FileKind::ShoppingList:
       return ui::MakeKeySet({key::BeginOfFile, key::DeleteRecord, key::EndOfFile,
                              key::PreviousField, key::NextField, key::Quit, state::UnwindCode,
                              key::Click, key::NextRecord, key::PreviousRecord});
@@ -61,33 +64,33 @@ ui::KeySet LoopExitKeys(char letter) {
 }
 
 // Where the next visit of a file starts: the last record visited.
-platform::ShortString<20>* PositionSetting(char letter) {
+platform::ShortString<20>* PositionSetting(FileKind kind) {
   state::SettingsBlock& s = state::Settings;
-  switch (letter) {
-    case 'I': return &s.LastFindNameIngredient;
-    case 'R': return &s.LastFindNameRecipe;
-    case 'M': return &s.LastFindNameMeal;
-    case 'P': return &s.LastFindNamePlan;
+  switch (kind) {
+    case FileKind::Ingredient: return &s.LastFindNameIngredient;
+    case FileKind::Recipe: return &s.LastFindNameRecipe;
+    case FileKind::Meal: return &s.LastFindNameMeal;
+    case FileKind::Plan: return &s.LastFindNamePlan;
     default: return nullptr;
   }
 }
 
-std::string PositionText(char letter) {
-  if (letter == 'D') return state::Settings.LastReminderKey.str();
-  if (platform::ShortString<20>* s = PositionSetting(letter)) return s->str();
+std::string PositionText(FileKind kind) {
+  if (kind == FileKind::Reminder) return state::Settings.LastReminderKey.str();
+  if (platform::ShortString<20>* s = PositionSetting(kind)) return s->str();
   return "";
 }
 
-// The key a record has in the letter's own key file.
-std::string RecordKeyText(char letter, const RecordBuffer& record) {
-  const food::LetterFiles files = food::FilesOf(letter);
+// The key a record has in the kind's own key file.
+std::string RecordKeyText(FileKind kind, const RecordBuffer& record) {
+  const food::KindFiles files = food::FilesOf(kind);
   return files.Known() ? food::RecordKey(files.NameKey, &record) : std::string();
 }
 
-void RememberPosition(char letter, const std::string& text) {
-  if (letter == 'D') {
+void RememberPosition(FileKind kind, const std::string& text) {
+  if (kind == FileKind::Reminder) {
     state::Settings.LastReminderKey = text;
-  } else if (platform::ShortString<20>* s = PositionSetting(letter)) {
+  } else if (platform::ShortString<20>* s = PositionSetting(kind)) {
     s->clear();
     *s = text;
   }
@@ -148,7 +151,7 @@ void ToEnd(bool last) {
 void StoreChanged(const RecordEditor& editor, const ui::EditEnd& end) {
   if (!end.Changed || end.Key == key::Quit) return;
   editor.Update(Loop.Record, Loop.RecordNumber, Loop.KeyText);
-  if (Loop.Letter == 'D') Loop.KeyText = RecordKeyText('D', Loop.Record);
+  if (Loop.Kind == FileKind::Reminder) Loop.KeyText = RecordKeyText(FileKind::Reminder, Loop.Record);
 }
 
 // Adds records until the editor ends with a command that goes elsewhere in
@@ -160,11 +163,11 @@ std::uint8_t AddNewRecords(const RecordEditor& editor) {
   do {
     std::memset(&Loop.Record, 0, sizeof Loop.Record);
     std::string oldName;
-    end = editor.Edit(Loop.Record, Loop.Letter, oldName, adding, end.Key);
+    end = editor.Edit(Loop.Record, Loop.Kind, oldName, adding, end.Key);
     if (end.Changed && end.Key != key::Quit) {
       editor.Add(Loop.Record);
-      const std::string name = RecordKeyText(Loop.Letter, Loop.Record);
-      RememberPosition(Loop.Letter, name);
+      const std::string name = RecordKeyText(Loop.Kind, Loop.Record);
+      RememberPosition(Loop.Kind, name);
       // The new record is where the loop goes on from.
       SeekOrLast(name);
     }
@@ -194,9 +197,9 @@ void EmptyShoppingList() {
 }
 
 void DeleteRecord() {
-  if (Loop.Letter == 'K') return DeleteFromShoppingList();
+  if (Loop.Kind == FileKind::ShoppingList) return DeleteFromShoppingList();
   if (ui::AskChoice("Delete this record", 'Y', "Delete Record") != 'Y') return;
-  if (Loop.Letter == 'I') {
+  if (Loop.Kind == FileKind::Ingredient) {
     std::string combo = food::SupplierSectionKey(Loop.Record.Ingredient);
     store::RemoveKey(food::IngredientComboKey, Loop.RecordNumber, combo);
     food::MarkPickerListsStale();
@@ -205,7 +208,7 @@ void DeleteRecord() {
   std::string removed = Loop.KeyText;
   store::RemoveKey(*Loop.KeyFile, Loop.RecordNumber, removed);
   store::FreeRecord(*Loop.DataFile, Loop.RecordNumber);
-  food::ReopenFiles(Loop.Letter);
+  food::ReopenFiles(Loop.Kind);
   ui::ShowMessage(Loop.KeyText + " deleted from file", "", 0);
   store::ResetKeyPosition(*Loop.KeyFile);
   SeekOrLast(Loop.KeyText);
@@ -216,11 +219,11 @@ void DeleteRecord() {
 std::uint8_t FindRecord() {
   std::string answer;
   std::uint8_t ended = 0;
-  if (Loop.Letter == 'D') {
+  if (Loop.Kind == FileKind::Reminder) {
     ended = ui::PromptLine(answer, "Enter month, day of record to look up (e.g.0105)", 4,
                            ui::PrintableChars(), "", "Finding Reminders");
   } else {
-    const food::Picked picked = food::PickRecord(Loop.Letter, Loop.KeyText);
+    const food::Picked picked = food::PickRecord(food::LetterOf(Loop.Kind), Loop.KeyText);
     answer = picked.Name;
     ended = picked.Key;
     if (picked.Key == key::Quit)
@@ -241,7 +244,7 @@ std::uint8_t ExportRecord() {
   if (food::Jobs.ExportRecord == nullptr) return key::ExportRecord;
   std::uint8_t ended = 0;
   if (!ui::ChangeDirectory(ui::DirectoryUse::MergeTarget, &ended)) return ended;
-  food::Jobs.ExportRecord(Loop.Letter, *Loop.DataFile, Loop.KeyText, Loop.RecordNumber);
+  food::Jobs.ExportRecord(Loop.Kind, *Loop.DataFile, Loop.KeyText, Loop.RecordNumber);
   return ended;
 }
 
@@ -267,8 +270,8 @@ std::uint8_t Act(const RecordEditor& editor, std::uint8_t command) {
 }
 
 // A pending merge or query runs on the file instead of its editor.
-bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
-  void (*job)(char, store::KeyFile&, store::DataFile&) = nullptr;
+bool RunPendingJob(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile) {
+  void (*job)(FileKind, store::KeyFile&, store::DataFile&) = nullptr;
   if (ui::Menu.PendingMerge) {
     ui::Menu.PendingMerge = false;
     job = food::Jobs.MergeFile;
@@ -278,7 +281,7 @@ bool RunPendingJob(char letter, store::KeyFile& keyFile, store::DataFile& dataFi
   } else {
     return false;
   }
-  if (job != nullptr) job(letter, keyFile, dataFile);
+  if (job != nullptr) job(kind, keyFile, dataFile);
   if (!Unwinding()) state::StateLetter = ' ';
   return true;
 }
@@ -297,20 +300,20 @@ ui::KeySet AddingRemovedKeys() {
                          key::ExportRecord});
 }
 
-void SetRecordEditor(char letter, const RecordEditor& editor) {
-  const int i = EditorIndex(letter);
+void SetRecordEditor(FileKind kind, const RecordEditor& editor) {
+  const int i = EditorIndex(kind);
   if (i >= 0) Editors[i] = editor;
 }
 
-bool HasRecordEditor(char letter) {
-  const int i = EditorIndex(letter);
+bool HasRecordEditor(FileKind kind) {
+  const int i = EditorIndex(kind);
   if (i < 0) return false;
   const RecordEditor& e = Editors[i];
   return e.DrawScreen != nullptr && e.Edit != nullptr && e.Add != nullptr && e.Update != nullptr;
 }
 
 void ResetRecordLoop() {
-  Loop.Letter = ' ';
+  Loop.Kind = FileKind::Ingredient;
   Loop.RecordNumber = 0;
   Loop.KeyText.clear();
   Loop.Positioned = false;
@@ -321,24 +324,24 @@ void ResetRecordLoop() {
   Loop.FindText.clear();
 }
 
-void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
-  if (RunPendingJob(letter, keyFile, dataFile)) return;
-  const RecordEditor* editor = EditorFor(letter);
+void EditFileRecords(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile) {
+  if (RunPendingJob(kind, keyFile, dataFile)) return;
+  const RecordEditor* editor = EditorFor(kind);
   if (editor == nullptr) {
     // No editor for this file yet: back to the opening screen.
     state::StateLetter = ' ';
     return;
   }
 
-  Loop.Letter = letter;
+  Loop.Kind = kind;
   Loop.KeyFile = &keyFile;
   Loop.DataFile = &dataFile;
-  Loop.ExitKeys = LoopExitKeys(letter);
+  Loop.ExitKeys = LoopExitKeys(kind);
   const ui::OfferedKeys offered(Loop.ExitKeys);
   food::IngredientChanged = false;
   state::InRecordEditor = true;
-  editor->DrawScreen(letter);
-  Loop.KeyText = PositionText(letter);
+  editor->DrawScreen(kind);
+  Loop.KeyText = PositionText(kind);
   state::LastExitKey = ' ';
 
   if (ui::Menu.PendingImport) {
@@ -354,10 +357,11 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
   std::uint8_t entered = ' ';  // the key that led to the record shown
   do {
     std::uint8_t command;
-    const bool empty = letter == 'K' ? false : store::LiveRecords(dataFile) == 0 || !Loop.Positioned;
+    const bool shoppingList = kind == FileKind::ShoppingList;
+    const bool empty = shoppingList ? false : store::LiveRecords(dataFile) == 0 || !Loop.Positioned;
     if (empty || state::StateLetter == 'a') {
       command = key::AddRecord;
-    } else if (letter == 'K' && !Loop.Positioned) {
+    } else if (shoppingList && !Loop.Positioned) {
       state::LastExitKey = state::UnwindCode;
       state::StateLetter = 'P';
       state::PendingMessage = "No records on list";
@@ -365,9 +369,9 @@ void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& data
     } else {
       store::ReadRecord(dataFile, Loop.RecordNumber, &Loop.Record);
       std::string oldName = Loop.KeyText;
-      const ui::EditEnd end = editor->Edit(Loop.Record, letter, oldName, Loop.ExitKeys, entered);
+      const ui::EditEnd end = editor->Edit(Loop.Record, kind, oldName, Loop.ExitKeys, entered);
       StoreChanged(*editor, end);
-      if (letter != 'K') RememberPosition(letter, RecordKeyText(letter, Loop.Record));
+      if (!shoppingList) RememberPosition(kind, RecordKeyText(kind, Loop.Record));
       command = end.Key;
     }
     if (!Unwinding()) entered = Act(*editor, command);

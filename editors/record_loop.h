@@ -6,16 +6,17 @@
 // of file, find, add, delete, export or leave.  The editors themselves never
 // move through the file.
 //
-// File letters: 'I' ingredients, 'R' recipes, 'M' meals, 'P' plans,
-// 'D' reminders, 'K' the shopping list (ingredient records reached through
-// SHOPLIST.KEY).  The shell plugs each file's editor into its letter's
-// slot; a letter without an editor runs only the pending jobs (merge,
-// query) and otherwise returns to the opening screen.
+// The loop runs on a food::FileKind: the ingredients, recipes, meals, plans,
+// reminders or the shopping list (ingredient records reached through
+// SHOPLIST.KEY).  The shell plugs each file's editor into its kind's slot;
+// a kind without an editor runs only the pending jobs (merge, query) and
+// otherwise returns to the opening screen.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "platform/short_string.h"
 #include "store/data_file.h"
@@ -25,19 +26,20 @@
 
 namespace editors {
 
+using food::FileKind;
 using food::RecordBuffer;
 
-// The editor of one file letter and its store steps.
+// The editor of one file kind and its store steps.
 struct RecordEditor {
   // Draws the file's screen (labels and frame) before the loop starts.
-  void (*DrawScreen)(char letter);
+  void (*DrawScreen)(FileKind kind);
   // Shows and edits the record, its fields ending on exitKeys; an empty
   // oldName means a new record (the editor starts from zero bytes).
   // enteredWith is the key that led to the record (the command the editor
   // ended with on the record before, or the key that ended the question of
   // Find or Export).  Returns the command it ended with and whether the
   // record changed.
-  ui::EditEnd (*Edit)(RecordBuffer& record, char letter, std::string& oldName,
+  ui::EditEnd (*Edit)(RecordBuffer& record, FileKind kind, std::string& oldName,
                       const ui::KeySet& exitKeys, std::uint8_t enteredWith);
   // Gives a new record its number and keys (message "... added to ...").
   void (*Add)(RecordBuffer& record);
@@ -45,9 +47,9 @@ struct RecordEditor {
   // name differs from oldName and sets oldName to the new key text.
   void (*Update)(RecordBuffer& record, int& recordNumber, std::string& oldName);
 };
-void SetRecordEditor(char letter, const RecordEditor& editor);
-// True when the letter's slot holds all four steps.
-bool HasRecordEditor(char letter);
+void SetRecordEditor(FileKind kind, const RecordEditor& editor);
+// True when the kind's slot holds all four steps.
+bool HasRecordEditor(FileKind kind);
 
 
 // The exit keys of the record editors.
@@ -57,7 +59,7 @@ ui::KeySet AddingRemovedKeys();
 
 // The loop's state during one EditFileRecords call.
 struct LoopState {
-  char Letter = ' ';
+  FileKind Kind = FileKind::Ingredient;
   int RecordNumber = 0;
   std::string KeyText;         // the record's key in the loop's key file
   bool Positioned = false;     // the last key step found an entry
@@ -72,7 +74,7 @@ struct LoopState {
 extern LoopState Loop;
 void ResetRecordLoop();
 
-void EditFileRecords(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+void EditFileRecords(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
 
 // Esc in an editor: leave the file, asking first whether to save a changed
 // record ('N' clears changed).  Returns the unwind code (the file is left

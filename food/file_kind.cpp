@@ -9,22 +9,22 @@ std::string FilePath(FileId file) {
   return FilePath(file, state::Settings.IngredientPath.view());
 }
 
-void FileKindName(char letter, KindNameForm form, std::int16_t& colour, std::string& name) {
+void FileKindName(FileKind kind, KindNameForm form, std::int16_t& colour, std::string& name) {
   const state::SettingsBlock& s = state::Settings;
-  switch (letter) {
-    case 'I':
+  switch (kind) {
+    case FileKind::Ingredient:
       colour = s.IngredientColour;
       name = "Ingredient";
       break;
-    case 'R':
+    case FileKind::Recipe:
       colour = s.RecipeColour;
       name = "Recipe";
       break;
-    case 'M':
+    case FileKind::Meal:
       colour = s.MealColour;
       name = "Meal";
       break;
-    case 'P':
+    case FileKind::Plan:
       colour = s.PlanColour;
       name = "Plan";
       break;
@@ -35,10 +35,10 @@ void FileKindName(char letter, KindNameForm form, std::int16_t& colour, std::str
   if (form == KindNameForm::UpperCase) name = ui::UpperCase(name);
 }
 
-std::string FileKindName(char letter, KindNameForm form) {
+std::string FileKindName(FileKind kind, KindNameForm form) {
   std::int16_t colour = 0;
   std::string name;
-  FileKindName(letter, form, colour, name);
+  FileKindName(kind, form, colour, name);
   return name;
 }
 

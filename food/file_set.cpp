@@ -29,7 +29,7 @@ bool ReminderKeyOpen = false;
 
 bool FileOpen[FoodFileCount] = {};
 platform::ShortString<20> HandedOverName{};
-char HandedOverKind = ' ';
+std::optional<FileKind> HandedOverKind;
 bool IngredientChanged = false;
 bool ShoppingListDone = false;
 FoodJobs Jobs = {};
@@ -64,8 +64,8 @@ store::KeyFile* KeyFileOf(FileId id) {
   }
 }
 
-LetterGlobals GlobalsOf(char letter) {
-  const LetterFiles files = FilesOf(letter);
+KindGlobals GlobalsOf(FileKind kind) {
+  const KindFiles files = FilesOf(kind);
   if (!files.Known()) return {};
   return {DataFileOf(files.Data), KeyFileOf(files.NameKey)};
 }
@@ -243,12 +243,12 @@ bool IsFoodJobLetter(char c) {
 // A job that is not there leaves for the opening screen.
 void NoJob() { state::StateLetter = ' '; }
 
-// The record loop on a food file letter ('I', 'R', 'M', 'P').
-void EditFile(char letter) {
-  const LetterFiles files = FilesOf(letter);
+// The record loop on a food file (ingredients, recipes, meals, plans).
+void EditFile(std::optional<FileKind> kind) {
+  const KindFiles files = kind ? FilesOf(*kind) : KindFiles{};
   if (Jobs.EditFileRecords == nullptr || !files.Known() || files.Data >= FoodFileCount)
     return NoJob();
-  Jobs.EditFileRecords(letter, *KeyFileOf(files.NameKey), *DataFileOf(files.Data));
+  Jobs.EditFileRecords(*kind, *KeyFileOf(files.NameKey), *DataFileOf(files.Data));
 }
 
 }  // namespace
@@ -273,11 +273,13 @@ void FileSetDispatcher() {
         EditFile(HandedOverKind);
         break;
       case 'R':
+        EditFile(FileKind::Recipe);
+        break;
       case 'M':
-        EditFile(state::StateLetter);
+        EditFile(FileKind::Meal);
         break;
       case 'I':
-        EditFile('I');
+        EditFile(FileKind::Ingredient);
         if (IngredientChanged)
           state::PendingMessage.assign(
               "Update costs for all recipes, meals, and plans to reflect changes");
@@ -288,7 +290,7 @@ void FileSetDispatcher() {
       case 'P':
         // Until plans have their dispatcher, the record loop runs the jobs
         // pending on the plan file (a merge).
-        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else EditFile('P');
+        if (Jobs.PlanDispatcher) Jobs.PlanDispatcher(); else EditFile(FileKind::Plan);
         break;
       case 'i':
       case 'r':
@@ -307,12 +309,12 @@ void FileSetDispatcher() {
   CloseFileSet();
 }
 
-void ReopenFiles(char letter) {
-  // The letter's files in table order: the data file first.
+void ReopenFiles(FileKind kind) {
+  // The kind's files in table order: the data file first.
   FileId group[3];
   int count = 0;
   for (int i = 0; i < FileCount && count < 3; ++i)
-    if (FileTable[i].Letter == letter) group[count++] = static_cast<FileId>(i);
+    if (FileTable[i].Kind == kind) group[count++] = static_cast<FileId>(i);
   // Each file is opened again by the name it was opened under, so that a
   // change of the ingredient directory in the middle of a job cannot put
   // another database under it.

@@ -10,6 +10,7 @@
 // opening screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "food/file_table.h"
@@ -31,7 +32,8 @@ extern store::KeyFile MealNameKey;         // MEAL.KEY
 extern store::DataFile PlanData;           // PLAN.DAT
 extern store::KeyFile PlanNameKey;         // PLAN.KEY
 // The reminder files are opened and closed by the reminder module, with its
-// own two flags; they live here because ReopenFiles('D') reopens them.
+// own two flags; they live here because ReopenFiles(FileKind::Reminder)
+// reopens them.
 extern store::DataFile ReminderData;       // REMINDER.DAT
 extern store::KeyFile ReminderDateKey;     // REMINDER.KEY
 extern bool ReminderDataOpen;
@@ -41,13 +43,13 @@ extern bool ReminderKeyOpen;
 // KeyFileOf for a data file (and both for FileCount).
 store::DataFile* DataFileOf(FileId id);
 store::KeyFile* KeyFileOf(FileId id);
-// The globals of a file letter's two files (FilesOf); both null for a
-// letter without files.
-struct LetterGlobals {
+// The globals of a file kind's two files (FilesOf); both null for the
+// shopping list.
+struct KindGlobals {
   store::DataFile* Data = nullptr;
   store::KeyFile* NameKey = nullptr;
 };
-LetterGlobals GlobalsOf(char letter);
+KindGlobals GlobalsOf(FileKind kind);
 
 // One flag per food file (indexed by FileId, INGRED.DAT to PLAN.KEY): set
 // when the file is opened or created, cleared when the set is closed.
@@ -57,10 +59,11 @@ extern bool FileOpen[FoodFileCount];
 bool& OpenFlag(FileId id);
 
 // Handed over by a recipe, meal or plan line when the user asks (Alt-A) for
-// the record the line names: the name and the letter of its file ('I', 'R'
-// or 'M').  The dispatcher's 'a' state opens the editor of that file.
+// the record the line names: the name and its file (ingredients, recipes or
+// meals).  The dispatcher's 'a' state opens the editor of that file; with
+// none handed over it returns to the opening screen.
 extern platform::ShortString<20> HandedOverName;
-extern char HandedOverKind;
+extern std::optional<FileKind> HandedOverKind;
 
 // Set by the ingredient editor when a cost or nutrient changed; after an
 // ingredient visit the dispatcher then reminds the user to update the costs.
@@ -74,7 +77,7 @@ extern bool ShoppingListDone;
 // The jobs run on the open file set, plugged in by the shell.
 struct FoodJobs {
   // The record loop for 'I', 'R', 'M' (and 'a').
-  void (*EditFileRecords)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  void (*EditFileRecords)(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
   // 'P': plans and the shopping list.
   void (*PlanDispatcher)();
   // 'i', 'r', 'm', 'p': the sorted listing of that file (reads StateLetter).
@@ -87,13 +90,13 @@ struct FoodJobs {
 
   // Jobs the record loop runs on the file it was opened on.
   // The pending merge: the whole file into the merge directory.
-  void (*MergeFile)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  void (*MergeFile)(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
   // Export: one record (by its name and number in dataFile) into the merge
   // directory.
-  void (*ExportRecord)(char letter, store::DataFile& dataFile, const std::string& name,
+  void (*ExportRecord)(FileKind kind, store::DataFile& dataFile, const std::string& name,
                        int recordNumber);
   // The pending query on this file.
-  void (*RunQuery)(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+  void (*RunQuery)(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
   // The pending import of plain-text recipes (the buffer is free to use).
   void (*ImportRecipes)(RecipeRecord& buffer);
 };
@@ -135,12 +138,12 @@ bool RebuildPlanKey();
 bool RebuildReminderKey();
 extern int RecordsRenamed;
 
-// Closes and opens again the files of one group, so that the data, the key
+// Closes and opens again the files of one kind, so that the data, the key
 // pages and both headers reach the disk (each file is flushed to stable
-// storage before it is closed, the data file first): 'D' reminders, 'I' ingredients,
-// 'M' meals, 'P' plans, 'R' recipes.  Only files that are open are reopened;
-// the open flags are not changed unless a file cannot be opened again.
-void ReopenFiles(char letter);
+// storage before it is closed, the data file first).  Only files that are
+// open are reopened; the open flags are not changed unless a file cannot be
+// opened again.
+void ReopenFiles(FileKind kind);
 
 // What the record store asks of the file set (its hooks):
 // the message when a data file cannot be created, after which the program

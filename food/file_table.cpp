@@ -12,8 +12,8 @@ std::string FilePath(FileId file, std::string_view ingredientPath) {
   return path;
 }
 
-std::string QueryFileName(char letter) {
-  const LetterFiles files = FilesOf(letter);
+std::string QueryFileName(FileKind kind) {
+  const KindFiles files = FilesOf(kind);
   if (!files.Known() || files.Data >= FoodFileCount) return std::string();
   const std::string_view data = FileTable[files.Data].Name;
   std::string name = "Q";

@@ -8,10 +8,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace food {
+
+// The files the record loop, the listings and the jobs go by.  The values
+// are the file letters of the state letter and the command letter (and the
+// menus' letters), which FileKindOf and LetterOf convert.
+enum class FileKind : char {
+  Ingredient = 'I',
+  Recipe = 'R',
+  Meal = 'M',
+  Plan = 'P',
+  Reminder = 'D',
+  ShoppingList = 'K',  // ingredient records reached through SHOPLIST.KEY
+};
+// The kind of a file letter; none for any other character (lower case too).
+constexpr std::optional<FileKind> FileKindOf(char letter) {
+  switch (letter) {
+    case 'I': return FileKind::Ingredient;
+    case 'R': return FileKind::Recipe;
+    case 'M': return FileKind::Meal;
+    case 'P': return FileKind::Plan;
+    case 'D': return FileKind::Reminder;
+    case 'K': return FileKind::ShoppingList;
+    default: return std::nullopt;
+  }
+}
+constexpr char LetterOf(FileKind kind) { return static_cast<char>(kind); }
+
+// The food files as the listing and query menus number them: 1 ingredients,
+// 2 recipes, 3 meals, 4 plans (FoodFiles[number - 1]).
+inline constexpr FileKind FoodFiles[] = {FileKind::Ingredient, FileKind::Recipe, FileKind::Meal,
+                                         FileKind::Plan};
 
 enum FileId : int {
   IngredientDataFile,      // INGRED.DAT
@@ -57,45 +88,45 @@ struct FileDescription {
   bool AllowDuplicates;   // key files
   KeyKind Key;            // key files: what the key is
   FileId DataFile;        // the data file (itself for a data file)
-  char Letter;            // 'I', 'R', 'M', 'P' or 'D'
+  FileKind Kind;          // the file kind it belongs to
 };
 
 inline constexpr FileDescription FileTable[FileCount] = {
-    {"INGRED.DAT", true, false, 423, 0, false, KeyKind::None, IngredientDataFile, 'I'},
+    {"INGRED.DAT", true, false, 423, 0, false, KeyKind::None, IngredientDataFile, FileKind::Ingredient},
     {"INGRED.KEY", true, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
-     KeyKind::Name, IngredientDataFile, 'I'},
+     KeyKind::Name, IngredientDataFile, FileKind::Ingredient},
     {"INGOVER.KEY", true, true, KeyFileRecordSize(SupplierSectionKeyLength),
-     SupplierSectionKeyLength, false, KeyKind::SupplierSection, IngredientDataFile, 'I'},
-    {"RECIPE.DAT", false, false, 2187, 0, false, KeyKind::None, RecipeDataFile, 'R'},
+     SupplierSectionKeyLength, false, KeyKind::SupplierSection, IngredientDataFile, FileKind::Ingredient},
+    {"RECIPE.DAT", false, false, 2187, 0, false, KeyKind::None, RecipeDataFile, FileKind::Recipe},
     {"RECIPE.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
-     KeyKind::Name, RecipeDataFile, 'R'},
-    {"MEAL.DAT", false, false, 1032, 0, false, KeyKind::None, MealDataFile, 'M'},
+     KeyKind::Name, RecipeDataFile, FileKind::Recipe},
+    {"MEAL.DAT", false, false, 1032, 0, false, KeyKind::None, MealDataFile, FileKind::Meal},
     {"MEAL.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
-     KeyKind::Name, MealDataFile, 'M'},
-    {"PLAN.DAT", false, false, 1110, 0, false, KeyKind::None, PlanDataFile, 'P'},
+     KeyKind::Name, MealDataFile, FileKind::Meal},
+    {"PLAN.DAT", false, false, 1110, 0, false, KeyKind::None, PlanDataFile, FileKind::Plan},
     {"PLAN.KEY", false, true, KeyFileRecordSize(NameKeyLength), NameKeyLength, false,
-     KeyKind::Name, PlanDataFile, 'P'},
-    {"REMINDER.DAT", false, false, 93, 0, false, KeyKind::None, ReminderDataFile, 'D'},
+     KeyKind::Name, PlanDataFile, FileKind::Plan},
+    {"REMINDER.DAT", false, false, 93, 0, false, KeyKind::None, ReminderDataFile, FileKind::Reminder},
     {"REMINDER.KEY", false, true, KeyFileRecordSize(ReminderKeyLength), ReminderKeyLength, true,
-     KeyKind::Reminder, ReminderDataFile, 'D'},
+     KeyKind::Reminder, ReminderDataFile, FileKind::Reminder},
 };
 
 static_assert(KeyFileRecordSize(ReminderKeyLength) == 227 &&
               KeyFileRecordSize(NameKeyLength) == 403 &&
               KeyFileRecordSize(SupplierSectionKeyLength) == 883);
 
-// The files of a file letter ('I', 'R', 'M', 'P', 'D'): its data file and the
-// key file its records are found and walked by (the name key; for 'D' the
-// date key).  Both are FileCount for a letter without files.
-struct LetterFiles {
+// The files of a file kind: its data file and the key file its records are
+// found and walked by (the name key; for the reminders the date key).  Both
+// are FileCount for the shopping list, which has no files of the table.
+struct KindFiles {
   FileId Data = FileCount;
   FileId NameKey = FileCount;
   constexpr bool Known() const { return Data != FileCount; }
 };
-constexpr LetterFiles FilesOf(char letter) {
-  LetterFiles files;
+constexpr KindFiles FilesOf(FileKind kind) {
+  KindFiles files;
   for (int i = FileCount - 1; i >= 0; --i) {
-    if (FileTable[i].Letter != letter) continue;
+    if (FileTable[i].Kind != kind) continue;
     if (FileTable[i].IsKeyFile)
       files.NameKey = static_cast<FileId>(i);  // the first key file of the letter
     else
@@ -103,8 +134,10 @@ constexpr LetterFiles FilesOf(char letter) {
   }
   return files;
 }
-static_assert(FilesOf('I').Data == IngredientDataFile && FilesOf('I').NameKey == IngredientKeyFile &&
-              FilesOf('D').NameKey == ReminderKeyFile && !FilesOf('K').Known());
+static_assert(FilesOf(FileKind::Ingredient).Data == IngredientDataFile &&
+              FilesOf(FileKind::Ingredient).NameKey == IngredientKeyFile &&
+              FilesOf(FileKind::Reminder).NameKey == ReminderKeyFile &&
+              !FilesOf(FileKind::ShoppingList).Known());
 
 // The key files beside the table, all in the current directory.
 // The shopping list: the ingredients posted from a plan, by their
@@ -119,10 +152,10 @@ constexpr int SortKeyLength = 50;
 inline constexpr const char* QueryWorkFile = "TEMP.KEY";
 constexpr int QueryKeyLength = NameKeyLength;
 
-// The saved query of a file letter: "Q" and the data file's name with ".KEY"
-// (QINGRED.KEY, QRECIPE.KEY, QMEAL.KEY, QPLAN.KEY); empty for any other
-// letter.
-std::string QueryFileName(char letter);
+// The saved query of a food file: "Q" and the data file's name with ".KEY"
+// (QINGRED.KEY, QRECIPE.KEY, QMEAL.KEY, QPLAN.KEY); empty for the reminders
+// and the shopping list.
+std::string QueryFileName(FileKind kind);
 
 // The name to open a file by: IngredientPath + name for the ingredient files,
 // the bare name (the current directory) for the others.  The second form
@@ -140,11 +173,11 @@ std::string RecordKey(FileId keyFile, const void* record);
 // messages and headings, or "INGREDIENT", "RECIPE", ... (the query form).
 enum class KindNameForm { Capitalised, UpperCase };
 
-// The kind name and colour of a food file letter: 'I' IngredientColour
-// "Ingredient", 'R' RecipeColour "Recipe", 'M' MealColour "Meal", 'P'
-// PlanColour "Plan", in the form asked for.  Another letter leaves the
-// colour as it is and gives an empty name.
-void FileKindName(char letter, KindNameForm form, std::int16_t& colour, std::string& name);
-std::string FileKindName(char letter, KindNameForm form);
+// The kind name and colour of a food file: IngredientColour "Ingredient",
+// RecipeColour "Recipe", MealColour "Meal", PlanColour "Plan", in the form
+// asked for.  The reminders and the shopping list leave the colour as it is
+// and give an empty name.
+void FileKindName(FileKind kind, KindNameForm form, std::int16_t& colour, std::string& name);
+std::string FileKindName(FileKind kind, KindNameForm form);
 
 }  // namespace food

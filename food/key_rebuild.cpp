@@ -108,10 +108,10 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
   }
 }
 
-void ReportRenamed(char letter) {
+void ReportRenamed(FileKind kind) {
   if (RecordsRenamed == 0) return;
   ui::ShowMessage("Renamed " + std::to_string(RecordsRenamed) + " " +
-                      FileKindName(letter, KindNameForm::Capitalised) + " records with duplicate names",
+                      FileKindName(kind, KindNameForm::Capitalised) + " records with duplicate names",
                   "Key Files", 10);
 }
 
@@ -153,9 +153,9 @@ bool PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
   return store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
 }
 
-void ReportRepairedChain(char letter) {
+void ReportRepairedChain(FileKind kind) {
   ui::ShowMessage("Rebuilt the list of free slots in the " +
-                      FileKindName(letter, KindNameForm::Capitalised) + " data file",
+                      FileKindName(kind, KindNameForm::Capitalised) + " data file",
                   "Key Files", 10);
 }
 
@@ -216,8 +216,8 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     OpenFlag(keyId) = false;
     return false;
   }
-  if (chainRepaired) ReportRepairedChain(d.Letter);
-  ReportRenamed(d.Letter);
+  if (chainRepaired) ReportRepairedChain(d.Kind);
+  ReportRenamed(d.Kind);
   return true;
 }
 

@@ -60,26 +60,26 @@ void AddToSortedList(SortedList& list, const std::string& name) {
 
 namespace {
 
-// Quick Look screens by file letter: I, R, M, P.
+// Quick Look screens by file: ingredients, recipes, meals, plans.
 QuickLookScreen LookScreens[4] = {};
 
-int LookIndex(char letter) {
-  switch (letter) {
-    case 'I': return 0;
-    case 'R': return 1;
-    case 'M': return 2;
-    case 'P': return 3;
+int LookIndex(FileKind kind) {
+  switch (kind) {
+    case FileKind::Ingredient: return 0;
+    case FileKind::Recipe: return 1;
+    case FileKind::Meal: return 2;
+    case FileKind::Plan: return 3;
     default: return -1;
   }
 }
 
-// The file letter behind a picker mode.
-char FileLetter(char mode) {
+// The file behind a picker mode.
+FileKind FileOf(char mode) {
   switch (mode) {
-    case 'R': case 'C': return 'R';
-    case 'M': case 'c': return 'M';
-    case 'P': return 'P';
-    default: return 'I';
+    case 'R': case 'C': return FileKind::Recipe;
+    case 'M': case 'c': return FileKind::Meal;
+    case 'P': return FileKind::Plan;
+    default: return FileKind::Ingredient;
   }
 }
 
@@ -174,19 +174,21 @@ int LoadSorted(const SortedList& list, const std::string& search) {
   return std::max(list.Count - 1, 0);
 }
 
-int LoadNames(char letter, const std::string& search) {
+int LoadNames(FileKind kind, const std::string& search) {
   long total = 0;
-  Picker.Count = ReadKeyNames(*GlobalsOf(letter).NameKey, Picker.Names, MaxOtherNames, total);
+  Picker.Count = ReadKeyNames(*GlobalsOf(kind).NameKey, Picker.Names, MaxOtherNames, total);
   if (total > MaxOtherNames)
     NoteCutList(total, MaxOtherNames,
-                letter == 'R' ? "recipe names" : letter == 'M' ? "meal names" : "plan names");
+                kind == FileKind::Recipe ? "recipe names"
+                : kind == FileKind::Meal ? "meal names"
+                                         : "plan names");
   return StartAt(Picker.Names, Picker.Count, search, true);
 }
 
 // Cuisines of the recipes or categories of the meals: each upper-cased text
 // (cut to 15) once, in order.
-int LoadCategories(char letter, const std::string& search) {
-  store::DataFile& data = *GlobalsOf(letter).Data;
+int LoadCategories(FileKind kind, const std::string& search) {
+  store::DataFile& data = *GlobalsOf(kind).Data;
   SortedList list;
   if (data.Handle.IsOpen()) {
     RecipeRecord record;  // a meal's head has the same layout
@@ -443,23 +445,13 @@ ListEnd RunList(ListView& v) {
   }
 }
 
-std::string TitleOf(char mode) {
-  switch (FileLetter(mode)) {
-    case 'R': return "Recipe";
-    case 'M': return "Meal";
-    case 'P': return "Plan";
-    default: return "Ingredient";
-  }
-}
+std::string TitleOf(char mode) { return FileKindName(FileOf(mode), KindNameForm::Capitalised); }
 
 int ColourOf(char mode) {
-  const state::SettingsBlock& s = state::Settings;
-  switch (FileLetter(mode)) {
-    case 'R': return s.RecipeColour;
-    case 'M': return s.MealColour;
-    case 'P': return s.PlanColour;
-    default: return s.IngredientColour;
-  }
+  std::int16_t colour = 0;
+  std::string name;
+  FileKindName(FileOf(mode), KindNameForm::Capitalised, colour, name);
+  return colour;
 }
 
 }  // namespace
@@ -474,13 +466,13 @@ const SortedList& SectionList() {
   return Picker.Sections;
 }
 
-void SetQuickLookScreen(char letter, QuickLookScreen screen) {
-  const int i = LookIndex(letter);
+void SetQuickLookScreen(FileKind kind, QuickLookScreen screen) {
+  const int i = LookIndex(kind);
   if (i >= 0) LookScreens[i] = screen;
 }
 
-bool HasQuickLookScreen(char letter) {
-  const int i = LookIndex(letter);
+bool HasQuickLookScreen(FileKind kind) {
+  const int i = LookIndex(kind);
   return i >= 0 && LookScreens[i] != nullptr;
 }
 
@@ -493,9 +485,9 @@ Picked PickRecord(char mode, const std::string& name) {
     case 'S': LoadSupplierLists(); start = LoadSorted(Picker.Suppliers, search); break;
     case 's': LoadSupplierLists(); start = LoadSorted(Picker.Sections, search); break;
     case 'i': start = LoadLocated(search); break;
-    case 'R': case 'M': case 'P': start = LoadNames(mode, search); break;
-    case 'C': start = LoadCategories('R', search); break;
-    case 'c': start = LoadCategories('M', search); break;
+    case 'R': case 'M': case 'P': start = LoadNames(FileOf(mode), search); break;
+    case 'C': start = LoadCategories(FileKind::Recipe, search); break;
+    case 'c': start = LoadCategories(FileKind::Meal, search); break;
     default: Picker.Count = 0; break;
   }
 
@@ -525,9 +517,8 @@ Picked PickRecord(char mode, const std::string& name) {
   ui::RestoreScreen(saved);
   if (cursor == 'N') ui::ShowCursor();
 
-  const char letter = FileLetter(mode);
   if (!result.empty() && (mode == 'I' || mode == 'R' || mode == 'M' || mode == 'P')) {
-    store::KeyFile& key = *GlobalsOf(letter).NameKey;
+    store::KeyFile& key = *GlobalsOf(FileOf(mode)).NameKey;
     if (KeyFileOpen(key)) {
       int ref = 0;
       std::string text = result;
@@ -541,13 +532,13 @@ Picked PickRecord(char mode, const std::string& name) {
 }
 
 void QuickLook(int entry, char mode) {
-  const char letter = FileLetter(mode);
-  const int i = LookIndex(letter);
+  const FileKind kind = FileOf(mode);
+  const int i = LookIndex(kind);
   if (i < 0 || LookScreens[i] == nullptr || entry < 1 || entry > Picker.Count) {
     ui::ErrorBeep();
     return;
   }
-  store::KeyFile& key = *GlobalsOf(letter).NameKey;
+  store::KeyFile& key = *GlobalsOf(kind).NameKey;
   int ref = 0;
   std::string name = Picker.Names[entry - 1].str();
   if (!KeyFileOpen(key) || !store::LookUpKey(key, ref, name)) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "food/file_table.h"
 #include "platform/short_string.h"
 #include "ui/keys.h"
 
@@ -86,11 +87,11 @@ Picked PickRecord(char mode, const std::string& name);
 void QuickLook(int entry, char mode);
 
 // The read-only screen of a file's record for Quick Look, the editor's of
-// that file ('I', 'R', 'M', 'P'; plans have none), plugged in by the shell;
-// it draws the record read at recordNumber inside the Quick Look box.
-// Without one, Alt-L only beeps.
+// that file (ingredients, recipes, meals; plans have none), plugged in by
+// the shell; it draws the record read at recordNumber inside the Quick Look
+// box.  Without one, Alt-L only beeps.
 using QuickLookScreen = void (*)(int recordNumber);
-void SetQuickLookScreen(char letter, QuickLookScreen screen);
-bool HasQuickLookScreen(char letter);
+void SetQuickLookScreen(FileKind kind, QuickLookScreen screen);
+bool HasQuickLookScreen(FileKind kind);
 
 }  // namespace food

@@ -36,7 +36,9 @@ char YesOrNo(const std::string& question, const std::string& help) {
 }
 
 // The recipes (or meals) in key order; false when Esc stopped them.
-bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, const char* label) {
+bool UpdateRecipeFile(food::FileKind file, const char* label) {
+  store::DataFile& data = *food::GlobalsOf(file).Data;
+  store::KeyFile& key = *food::GlobalsOf(file).NameKey;
   const long total = store::LiveRecords(data);
   food::RecipeRecord record;
   std::string at;
@@ -45,16 +47,16 @@ bool UpdateRecipeFile(char mode, store::DataFile& data, store::KeyFile& key, con
   store::ResetKeyPosition(key);
   while (store::NextEntry(key, ref, at)) {
     ui::ShowProgress(label, ++j, total);
-    if (mode == nutrition::MealMode)
+    if (file == food::FileKind::Meal)
       nutrition::ReadMealAsRecipe(ref, record);
     else
       store::ReadRecord(data, ref, &record);
     if (ui::PollKey("Update Nutrition") == AbortAnswer) return false;
     nutrition::StartRollUp(record);
     int error = 0;
-    nutrition::RollUpRecipe(record, error, mode);
+    nutrition::RollUpRecipe(record, error, file);
     store::WriteRecord(data, ref, &record);
-    if (mode == nutrition::RecipeMode) {
+    if (file == food::FileKind::Recipe) {
       // The roll-up of sub-recipes moved the key's position.
       std::string again = at;
       int n = 0;
@@ -100,11 +102,8 @@ void BulkUpdate() {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
   }
   if (!UpdateFlags.UpdateNutrition) return;
-  if (!UpdateRecipeFile(nutrition::RecipeMode, food::RecipeData, food::RecipeNameKey,
-                        "Updating Recipe Nutrition"))
-    return;
-  if (!UpdateRecipeFile(nutrition::MealMode, food::MealData, food::MealNameKey, "Updating Meal Nutrition"))
-    return;
+  if (!UpdateRecipeFile(food::FileKind::Recipe, "Updating Recipe Nutrition")) return;
+  if (!UpdateRecipeFile(food::FileKind::Meal, "Updating Meal Nutrition")) return;
   const long total = store::LiveRecords(food::PlanData);
   food::PlanRecord plan;
   std::string at;

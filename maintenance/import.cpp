@@ -80,8 +80,8 @@ void WriteNotes(const ReadRecipe& recipe) {
 }
 
 void ShowRecipe(const food::RecipeRecord& record) {
-  if (ImportUses.DrawRecipeLabels != nullptr) ImportUses.DrawRecipeLabels('R');
-  if (ImportUses.DrawRecipeFields != nullptr) ImportUses.DrawRecipeFields(record, 'R');
+  if (ImportUses.DrawRecipeLabels != nullptr) ImportUses.DrawRecipeLabels(food::FileKind::Recipe);
+  if (ImportUses.DrawRecipeFields != nullptr) ImportUses.DrawRecipeFields(record, food::FileKind::Recipe);
   platform::Delay(ShowRecipeMs);
 }
 
@@ -100,7 +100,7 @@ void AddImportedRecipe(food::RecipeRecord& record, long recordCount) {
     return;
   }
   if (ImportUses.AddRecipe == nullptr) return;
-  ImportUses.AddRecipe(record, 'R');
+  ImportUses.AddRecipe(record, food::FileKind::Recipe);
   ui::WriteLineToOutput(number + " added. " + name);
   ui::ShowMessage(name + " added to recipe file", "", 0);
   ++Import.Added;

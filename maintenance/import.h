@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "maintenance/import_text.h"
 
@@ -18,10 +19,10 @@ namespace maintenance {
 // What the import uses of the recipe editor (plugged in by the shell).
 struct ImportHooks {
   // The recipe file's add step: record number, keys, cost and nutrition.
-  void (*AddRecipe)(food::RecipeRecord& record, char letter);
-  // The recipe screen: labels (upper-case letter: with its frame) and fields.
-  void (*DrawRecipeLabels)(char letter);
-  void (*DrawRecipeFields)(const food::RecipeRecord& record, char letter);
+  void (*AddRecipe)(food::RecipeRecord& record, food::FileKind file);
+  // The recipe screen: its frame and labels, and the fields.
+  void (*DrawRecipeLabels)(food::FileKind file);
+  void (*DrawRecipeFields)(const food::RecipeRecord& record, food::FileKind file);
   // Whether the name is taken by another recipe (asked quietly).
   bool (*NameInUse)(const std::string& name);
 };

@@ -18,7 +18,7 @@ MergeState Merge;
 
 void ResetMerge() {
   CloseMergeTarget();
-  Merge.Letter = ' ';
+  Merge.Kind = food::FileKind::Ingredient;
   Merge.Source = nullptr;
   Merge.Directory.clear();
   Merge.SourceRecords = 0;
@@ -27,23 +27,23 @@ void ResetMerge() {
 namespace {
 
 // The files of the merged kind in the target directory (the ingredient
-// files for any other letter).
-food::LetterFiles TargetFiles() {
-  const food::LetterFiles files = food::FilesOf(Merge.Letter);
-  return files.Known() ? files : food::FilesOf('I');
+// files for the shopping list, which has none of its own).
+food::KindFiles TargetFiles() {
+  const food::KindFiles files = food::FilesOf(Merge.Kind);
+  return files.Known() ? files : food::FilesOf(food::FileKind::Ingredient);
 }
 const food::FileDescription& TargetData() { return food::FileTable[TargetFiles().Data]; }
 const food::FileDescription& TargetKey() { return food::FileTable[TargetFiles().NameKey]; }
 const food::FileDescription& ComboKey() { return food::FileTable[food::SupplierSectionKeyFile]; }
 
-std::string Caption() { return food::FileKindName(Merge.Letter, food::KindNameForm::Capitalised); }
+std::string Caption() { return food::FileKindName(Merge.Kind, food::KindNameForm::Capitalised); }
 std::string InTarget(const food::FileDescription& file) { return Merge.Directory + file.Name; }
 
 }  // namespace
 
-bool OpenMergeTarget(char letter, store::DataFile& source) {
+bool OpenMergeTarget(food::FileKind kind, store::DataFile& source) {
   CloseMergeTarget();
-  Merge.Letter = letter;
+  Merge.Kind = kind;
   Merge.Source = &source;
   if (state::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
     return false;
@@ -66,7 +66,7 @@ bool OpenMergeTarget(char letter, store::DataFile& source) {
       store::CloseDataFile(Merge.TargetData);
       return false;
     }
-    if (letter == 'I') {
+    if (kind == food::FileKind::Ingredient) {
       store::KeyFile combo;
       if (store::CreateKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false))
         store::CloseKeyFile(combo);
@@ -95,7 +95,7 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
     store::StoreNewRecord(Merge.TargetData, n, &record);
     std::string key = name;
     store::InsertKey(Merge.TargetKey, n, key);
-    if (Merge.Letter == 'I') {
+    if (Merge.Kind == food::FileKind::Ingredient) {
       store::KeyFile combo;
       if (store::OpenKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false)) {
         std::string comboKey = food::SupplierSectionKey(record.Ingredient);
@@ -110,9 +110,9 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
   return added;
 }
 
-void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
+void MergeFile(food::FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile) {
   ui::DrawScreenFrame(ui::FrameMode::Processing);
-  if (!OpenMergeTarget(letter, dataFile)) return;
+  if (!OpenMergeTarget(kind, dataFile)) return;
   if (!ui::OpenTempOutput()) {
     CloseMergeTarget();
     return;
@@ -138,9 +138,9 @@ void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) 
   ui::OutputDestination("");
 }
 
-void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,
+void ExportRecord(food::FileKind kind, store::DataFile& dataFile, const std::string& name,
                   int recordNumber) {
-  if (!OpenMergeTarget(letter, dataFile)) return;
+  if (!OpenMergeTarget(kind, dataFile)) return;
   std::string message;
   MergeRecord(name, recordNumber, message);
   CloseMergeTarget();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "food/file_table.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 
@@ -14,7 +15,7 @@ namespace maintenance {
 
 // The target of the merge under way.
 struct MergeState {
-  char Letter = ' ';
+  food::FileKind Kind = food::FileKind::Ingredient;
   store::DataFile* Source = nullptr;
   store::DataFile TargetData;
   store::KeyFile TargetKey;
@@ -24,19 +25,19 @@ struct MergeState {
 extern MergeState Merge;
 void ResetMerge();
 
-// Opens the target data and key file of the letter's kind ('I', 'R', 'M'
-// or 'P') beside the source data file; offers to create them when the data
-// file is missing.  False when there is no target to merge into.
-bool OpenMergeTarget(char letter, store::DataFile& source);
+// Opens the target data and key file of the kind (ingredients, recipes,
+// meals or plans) beside the source data file; offers to create them when
+// the data file is missing.  False when there is no target to merge into.
+bool OpenMergeTarget(food::FileKind kind, store::DataFile& source);
 // Copies source record recordNumber under name into the open target unless
 // the target has that name; the message says which and is shown.
 bool MergeRecord(const std::string& name, int recordNumber, std::string& message);
 void CloseMergeTarget();
 
 // The whole file, in key order, with a report of every record.
-void MergeFile(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+void MergeFile(food::FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
 // One record (the editors' Export).
-void ExportRecord(char letter, store::DataFile& dataFile, const std::string& name,
+void ExportRecord(food::FileKind kind, store::DataFile& dataFile, const std::string& name,
                   int recordNumber);
 
 }  // namespace maintenance

@@ -232,7 +232,7 @@ ErrorLines ExplainError(const food::RecipeRecord& record) {
   }
 }
 
-void NutritionScreen(food::RecipeRecord& record, char letter) {
+void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionOf what) {
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
   ui::HideMouse();
@@ -241,11 +241,11 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
 
   std::int16_t colour = state::Settings.RecipeColour;
   std::string kind;
-  food::FileKindName(ui::UpperCase(letter), food::KindNameForm::Capitalised, colour, kind);
+  food::FileKindName(file, food::KindNameForm::Capitalised, colour, kind);
   ui::SetColours(colour + 8, ui::Black, 'L');
   for (int line = 2; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
 
-  const bool singleLine = letter == 'r' || letter == 'm' || letter == 'p';
+  const bool singleLine = what == NutritionOf::OneLine;
   if (singleLine) {
     // Line 5: the block's frame begins on line 6.
     ui::WriteAt(23, 5,
@@ -271,7 +271,7 @@ void NutritionScreen(food::RecipeRecord& record, char letter) {
   } else {
     NutrientTotals totals;
     std::memcpy(&totals, record.Totals, sizeof totals);
-    const bool plain = singleLine || letter == 'P';
+    const bool plain = singleLine || file == food::FileKind::Plan;
     ShowNutrition(totals, plain ? display::ScreenPlain : display::Screen);
   }
   const char cursor = ui::CursorState;

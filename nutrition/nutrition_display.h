@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "nutrition/nutrient_block.h"
 
@@ -40,12 +41,13 @@ void ShowNutrition(const NutrientTotals& totals, char mode);
 // the plan report mode the percentage is that of one day of seven.
 std::string PercentText(float value, float allowance, char mode);
 
-// The nutrition window over the screen for a recipe or meal ('R', 'M'), a
-// plan ('P', a work record carrying the plan's totals) or a single line
-// ('r', 'm', 'p': the line is the record's first), until a key is pressed.
-// A figure that could not be worked out is explained instead.  A key that
+// The nutrition window over the screen for a recipe or meal, a plan (a work
+// record carrying the plan's totals) or a single line of one of their
+// editors (the line is the record's first), until a key is pressed.  A
+// figure that could not be worked out is explained instead.  A key that
 // unwinds is left in LastExitKey.
-void NutritionScreen(food::RecipeRecord& record, char letter);
+enum class NutritionOf { Record, OneLine };
+void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionOf what = NutritionOf::Record);
 
 // The one or two lines that explain the error marker of a record's cost (the
 // name on the offending line filled in); empty when the cost is not negative.

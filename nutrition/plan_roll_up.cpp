@@ -85,13 +85,14 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     if (!name.empty()) {
       const char kind = measures::LineKind(plan.Measures[i].view());
       if (kind == 'R' || kind == 'M') {
-        const int ref = FindFoodRecord(kind, name);
+        const food::FileKind file = kind == 'R' ? food::FileKind::Recipe : food::FileKind::Meal;
+        const int ref = FindFoodRecord(file, name);
         if (ref == 0) {
           if (writing) ui::WriteToOutput(" - information only");
         } else {
           dayEmpty = false;
           food::RecipeRecord record;
-          if (kind == 'R')
+          if (file == food::FileKind::Recipe)
             store::ReadRecord(food::RecipeData, ref, &record);
           else
             ReadMealAsRecipe(ref, record);
@@ -101,7 +102,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
           if (mode == planmode::Recipes) {
             ui::WriteLineToOutput();
             RollUp.Reset();
-            PrintRecipe(record, q, kind, 'Y');
+            PrintRecipe(record, q, file, 'Y');
             if (n <= food::PlanDayLines)
               ui::WriteToOutput("************* END of " + WeekdayText(food::PlanLineWeekday(n, startDay)) +
                                 " " + std::string(food::MealName(food::PlanLineMeal(n))) +
@@ -114,7 +115,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
           }
         }
       } else {
-        const int ref = FindFoodRecord('I', name);
+        const int ref = FindFoodRecord(food::FileKind::Ingredient, name);
         if (ref == 0) {
           if (writing) ui::WriteToOutput(" - information only");
         } else {

@@ -37,7 +37,7 @@ float StoredServings(const food::RecipeRecord& record) {
 float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name) {
   const char kind = measures::LineKind(measurement);
   if (ui::Trim(quantity) != "0" || (kind != 'R' && kind != 'M')) return ui::NumberValue(quantity);
-  const int ref = FindFoodRecord(kind, name);
+  const int ref = FindFoodRecord(kind == 'R' ? food::FileKind::Recipe : food::FileKind::Meal, name);
   if (ref == 0) return 0;
   food::RecipeRecord named;
   if (kind == 'R')
@@ -60,9 +60,9 @@ void PrintDirections(const platform::ShortString<76> (&directions)[food::Directi
   ui::WriteLineToOutput();
 }
 
-void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, char withSubRecipes) {
+void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file, char withSubRecipes) {
   const bool withSubs = withSubRecipes == 'Y';
-  if (kind == RecipeMode && withSubs) {
+  if (file == food::FileKind::Recipe && withSubs) {
     ++RollUp.Count;
     if (RollUp.Count > MaxRecipeRollUps) {
       ui::WriteLineToOutput("More than 10 recipes used. " + record.Name.str() + " not listed.");
@@ -98,7 +98,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, ch
   ShowNutrition(totals, display::Report);
   ui::WriteLineToOutput();
 
-  if (kind == RecipeMode) {
+  if (file == food::FileKind::Recipe) {
     PrintDirections(record.Directions);
   } else if (!food::MealComment(record).empty()) {
     ui::WriteLineToOutput("Comment:");
@@ -109,7 +109,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, ch
   for (int i = 0; i < food::RecipeLines && !record.ItemNames[i].empty(); ++i) {
     if (measures::LineKind(record.Measures[i].view()) != 'R') continue;
     const std::string name = record.ItemNames[i].str();
-    const int ref = FindFoodRecord('R', name);
+    const int ref = FindFoodRecord(food::FileKind::Recipe, name);
     if (ref == 0) {
       ui::WriteLineToOutput("Recipe " + name + " not found in recipe file.");
       continue;
@@ -117,8 +117,8 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, ch
     const float q = LineQuantity(record, i + 1);
     food::RecipeRecord sub;
     store::ReadRecord(food::RecipeData, ref, &sub);
-    if (kind == MealMode) RollUp.Count = 0;
-    PrintRecipe(sub, f * q, RecipeMode, withSubRecipes);
+    if (file == food::FileKind::Meal) RollUp.Count = 0;
+    PrintRecipe(sub, f * q, food::FileKind::Recipe, withSubRecipes);
   }
 }
 

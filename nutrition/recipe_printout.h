@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "platform/short_string.h"
 
@@ -16,11 +17,11 @@ namespace nutrition {
 // Rows of the two-column list of lines (line i left, line i + 10 right).
 constexpr int PrintoutRows = 10;
 
-// Writes the record for `servings` servings (0: as stored).  kind 'R' for a
-// recipe, 'M' for a meal; withSubRecipes 'Y' prints the sub-recipes too, at
+// Writes the record (of the recipe or the meal file) for `servings`
+// servings (0: as stored); withSubRecipes 'Y' prints the sub-recipes too, at
 // most MaxRecipeRollUps recipes from one top-level call (the caller resets
 // RollUp first).
-void PrintRecipe(const food::RecipeRecord& record, float servings, char kind, char withSubRecipes);
+void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file, char withSubRecipes);
 
 // The value of a line's quantity; "0" on a sub-recipe or meal line stands
 // for all servings of the record named (0 when it is not there).

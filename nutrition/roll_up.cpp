@@ -36,8 +36,8 @@ void StoreTotals(food::RecipeRecord& record, const NutrientTotals& totals) {
   std::memcpy(record.Totals, &totals, sizeof totals);
 }
 
-int FindFoodRecord(char letter, const std::string& name) {
-  const food::LetterFiles files = food::FilesOf(letter);
+int FindFoodRecord(food::FileKind file, const std::string& name) {
+  const food::KindFiles files = food::FilesOf(file);
   if (!files.Known() || files.Data >= food::FoodFileCount) return 0;
   if (!food::FileOpen[files.NameKey] || !food::FileOpen[files.Data]) return 0;
   std::string key = name;
@@ -61,9 +61,11 @@ namespace {
 
 static_assert(sizeof(NutrientTotals) == sizeof(food::RecipeRecord::Totals));
 
-int FindIngredient(const std::string& name) { return FindFoodRecord('I', name); }
-int FindRecipe(const std::string& name) { return FindFoodRecord('R', name); }
-int FindMeal(const std::string& name) { return FindFoodRecord('M', name); }
+using food::FileKind;
+
+int FindIngredient(const std::string& name) { return FindFoodRecord(FileKind::Ingredient, name); }
+int FindRecipe(const std::string& name) { return FindFoodRecord(FileKind::Recipe, name); }
+int FindMeal(const std::string& name) { return FindFoodRecord(FileKind::Meal, name); }
 
 float Cost(const food::RecipeRecord& record) {
   float cost = 0;
@@ -88,12 +90,12 @@ float LineFactor(food::RecipeRecord& record, int i, bool& changed) {
 
 }  // namespace
 
-void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings, char mode,
-                  int& error) {
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
+                  food::FileKind file, int& error) {
   const std::string name = record.ItemNames[line - 1].str();
   // A meal is not in the recipe file, so a recipe of the meal's name is
   // another record and no loop.
-  if (mode == RecipeMode && ui::UpperCase(name) == ui::UpperCase(RollUp.TopName.view())) {
+  if (file == FileKind::Recipe && ui::UpperCase(name) == ui::UpperCase(RollUp.TopName.view())) {
     error = rollup::CallsItself;
     return;
   }
@@ -104,11 +106,11 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   }
   food::RecipeRecord sub;
   store::ReadRecord(food::RecipeData, ref, &sub);
-  if (mode == RecipeMode) {
+  if (file == FileKind::Recipe) {
     int subError = 0;
     RollUp.StoppedByCount = false;
     // The sub-recipe's changes are stored here, with the sub-recipe.
-    RollUpRecipe(sub, subError, RecipeMode);
+    RollUpRecipe(sub, subError, FileKind::Recipe);
     // A sub-recipe the count refused was not figured at all: this line says
     // so (-5); one that was figured and failed is -3, whatever its reason.
     if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
@@ -129,12 +131,12 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   StoreTotals(record, totals);
 }
 
-bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
+bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
   error = 0;
   bool changed = false;
   const float oldCost = Cost(record);
   const std::string name = record.Name.str();
-  if (mode == RecipeMode) {
+  if (file == FileKind::Recipe) {
     ui::ShowMessage("Updating " + name + " with latest cost and nutrition", "", 0);
     ++RollUp.Count;
     if (RollUp.Count > MaxRecipeRollUps) {
@@ -154,7 +156,7 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
     n = i + 1;
     const float q = ui::NumberValue(record.Quantities[i].view());
     switch (measures::LineKind(record.Measures[i].view())) {
-      case 'R': AddSubRecipe(record, n, q, s, mode, error); break;
+      case 'R': AddSubRecipe(record, n, q, s, file, error); break;
       case 'M': error = rollup::ReferencesMeal; break;
       case 'C': break;
       default: {
@@ -187,12 +189,12 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode) {
     totals.Basic[slot::Cost] = static_cast<float>(error) - static_cast<float>(n) / 100.0f;
   StoreTotals(record, totals);
   if (Cost(record) != oldCost) changed = true;
-  if (mode == RecipeMode) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
+  if (file == FileKind::Recipe) ui::ShowMessage(name + " updated with latest cost and nutrition", "", 0);
   return changed;
 }
 
 void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
-                   const std::string& conversionText, char mode) {
+                   const std::string& conversionText, food::FileKind file) {
   if (name.empty()) {
     ui::ShowMessage("Can't figure nutrition for empty field", "", 10);
     return;
@@ -259,7 +261,7 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
   work.ItemNames[0] = name;
   if (totals.Basic[slot::Cost] >= 0) FigureCalories(totals);
   StoreTotals(work, totals);
-  NutritionScreen(work, mode);
+  NutritionScreen(work, file, NutritionOf::OneLine);
 }
 
 }  // namespace nutrition

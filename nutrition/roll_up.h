@@ -8,13 +8,14 @@
 // failing one stay in the other slots.
 //
 // Callers start a roll-up with StartRollUp, then call RollUpRecipe with the
-// file letter: 'R' refigures every sub-recipe too and writes it back into the
-// recipe file; 'M' (meals) uses the figures the sub-recipes have stored.
+// record's file: a recipe refigures every sub-recipe too and writes it back
+// into the recipe file; a meal uses the figures the sub-recipes have stored.
 // The food files must be open.
 #pragma once
 
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/short_string.h"
@@ -32,10 +33,6 @@ constexpr int CannotConvert = -6;
 constexpr int ReferencesMeal = -7;
 constexpr int PlanItemFailed = -10;  // the plan roll-up's own code
 }  // namespace rollup
-
-// Roll-up modes: the file the record belongs to.
-constexpr char RecipeMode = 'R';
-constexpr char MealMode = 'M';
 
 // At most this many recipe roll-ups (the top recipe counted) from one
 // top-level call; the printout of sub-recipes counts its recipes the same way.
@@ -57,24 +54,24 @@ void StartRollUp(const food::RecipeRecord& record);
 // error is 0 or the code the cost now carries.  True when the record
 // changed: its cost, or the conversion value of a line (a sub-recipe's
 // changes are stored with the sub-recipe).
-bool RollUpRecipe(food::RecipeRecord& record, int& error, char mode);
+bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file);
 
 // Adds the sub-recipe named on line `line` (1 to 20) of a record in roll-up:
 // quantity servings of it (0 = all of them) spread over the record's
 // `servings`.  Sets error when it cannot.
-void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings, char mode,
-                  int& error);
+void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
+                  food::FileKind file, int& error);
 
-// The nutrition of one line of a recipe, meal or plan editor, shown at once
-// in the nutrition window (mode 'r', 'm' or 'p'); a line that cannot be
-// figured gets its message instead.
+// The nutrition of one line of the recipe, meal or plan editor (file),
+// shown at once in the nutrition window; a line that cannot be figured gets
+// its message instead.
 void LineNutrition(const std::string& quantity, const std::string& measurement, const std::string& name,
-                   const std::string& conversionText, char mode);
+                   const std::string& conversionText, food::FileKind file);
 
 // The record number of the record of that name (an exact key, without
-// regard to letter case) in the ingredient, recipe, meal or plan file
-// ('I', 'R', 'M', 'P'); 0 when it is not there or its files are not open.
-int FindFoodRecord(char letter, const std::string& name);
+// regard to letter case) in the ingredient, recipe, meal or plan file; 0
+// when it is not there or its files are not open.
+int FindFoodRecord(food::FileKind file, const std::string& name);
 
 // A meal in recipe form: its comment in the first direction line, the other
 // direction lines empty.

@@ -45,9 +45,10 @@ void EditShoppingList() {
     return;
   }
   food::ShoppingListDone = false;
-  if (food::Jobs.EditFileRecords != nullptr) food::Jobs.EditFileRecords('K', list, food::IngredientData);
+  if (food::Jobs.EditFileRecords != nullptr)
+    food::Jobs.EditFileRecords(food::FileKind::ShoppingList, list, food::IngredientData);
   store::CloseKeyFile(list);
-  food::ReopenFiles('I');
+  food::ReopenFiles(food::FileKind::Ingredient);
   // Esc ("all done") in the list unwinds like a command that chose another
   // job; only the user's Esc leaves ShoppingListDone set.
   if (!food::ShoppingListDone || state::StateLetter != EditLetter) return;
@@ -137,7 +138,7 @@ void PlanDispatcher() {
           state::StateLetter = ' ';
           break;
         }
-        food::Jobs.EditFileRecords(EditLetter, food::PlanNameKey, food::PlanData);
+        food::Jobs.EditFileRecords(food::FileKind::Plan, food::PlanNameKey, food::PlanData);
         break;
       case EditListLetter:
         EditShoppingList();

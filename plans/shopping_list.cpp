@@ -49,7 +49,7 @@ float Servings(const food::RecipeRecord& record) {
 }
 
 bool ReadRecipe(const std::string& name, food::RecipeRecord& record) {
-  const int ref = nutrition::FindFoodRecord('R', name);
+  const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
   if (ref == 0) return false;
   store::ReadRecord(food::RecipeData, ref, &record);
   return true;
@@ -113,7 +113,7 @@ void WriteErrors() {
 bool PostIngredient(float amount, const std::string& name) {
   if (name.empty()) return false;
   if (!(amount > 0)) return true;  // nothing to post is nothing missing
-  const int ref = nutrition::FindFoodRecord('I', name);
+  const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, name);
   if (ref == 0) return false;
   food::IngredientRecord ingredient;
   store::ReadRecord(food::IngredientData, ref, &ingredient);
@@ -165,7 +165,7 @@ void PostRecipe(const food::RecipeRecord& recipe, float x) {
 }
 
 void PostMeal(const std::string& name, float x) {
-  const int ref = nutrition::FindFoodRecord('M', name);
+  const int ref = nutrition::FindFoodRecord(food::FileKind::Meal, name);
   if (ref == 0) return;
   food::RecipeRecord meal;
   nutrition::ReadMealAsRecipe(ref, meal);
@@ -268,7 +268,7 @@ void PostPlan(char letter) {
     if (plan.ItemNames[i].empty()) continue;
     if (ui::PollKey("OUTPUT") == 'E') {
       CloseList();
-      food::ReopenFiles('I');
+      food::ReopenFiles(food::FileKind::Ingredient);
       return;
     }
     ui::ShowProgress("Posting Plan Entries", n, food::PlanLines);
@@ -295,7 +295,7 @@ void PostPlan(char letter) {
     }
   }
   // The quantities to buy reach the disk before the list is printed.
-  if (!reprint) food::ReopenFiles('I');
+  if (!reprint) food::ReopenFiles(food::FileKind::Ingredient);
   PrintShoppingList();
   CloseList();
 }

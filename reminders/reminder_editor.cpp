@@ -252,7 +252,7 @@ void AddReminder(food::ReminderRecord& record) {
   int n = 0;
   store::StoreNewRecord(food::ReminderData, n, &record);
   store::InsertKey(food::ReminderDateKey, n, k);
-  food::ReopenFiles(ReminderFileLetter);
+  food::ReopenFiles(food::FileKind::Reminder);
   ui::ShowMessage("Record added to Reminder file", "", 0);
 }
 
@@ -271,7 +271,7 @@ void UpdateReminder(std::string& oldKey, int recordNumber, food::ReminderRecord&
     std::string fresh = k;
     store::InsertKey(food::ReminderDateKey, recordNumber, fresh);
   }
-  food::ReopenFiles(ReminderFileLetter);
+  food::ReopenFiles(food::FileKind::Reminder);
   SeekFrom(k);
   oldKey = k;
   state::Settings.LastReminderKey = k;

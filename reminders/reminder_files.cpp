@@ -61,7 +61,7 @@ void RunJob() {
         StateLetter = ' ';
         break;
       }
-      food::Jobs.EditFileRecords(ReminderFileLetter, food::ReminderDateKey, food::ReminderData);
+      food::Jobs.EditFileRecords(food::FileKind::Reminder, food::ReminderDateKey, food::ReminderData);
       break;
     case job::List:
       ListReminders();

@@ -158,7 +158,7 @@ void PlayReminders() {
   }
 
   // As after every stored change, the headers and key pages go to disk.
-  if (changed) food::ReopenFiles(ReminderFileLetter);
+  if (changed) food::ReopenFiles(food::FileKind::Reminder);
 
   if (!toScreen) {
     StateLetter = job::Edit;

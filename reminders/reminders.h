@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "ui/field.h"
 
@@ -29,8 +30,7 @@ namespace job {
 constexpr char Edit = 'E', List = 'L', PlayFromMenu = 'Y', PlayAtStart = 'P', RebuildKey = '5';
 }
 
-// The file letter of the record loop and the flags of a reminder.
-constexpr char ReminderFileLetter = 'D';
+// The flags of a reminder.
 constexpr char AnnualFlag = 'A', DeleteFlag = 'D', PlayedFlag = 'P';
 
 // The record loop's Esc check (ConfirmLeaveRecord), plugged in at start-up

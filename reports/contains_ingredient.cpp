@@ -33,7 +33,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
     switch (measures::LineKind(measures[i].view())) {
       case 'R': {
         if (++nutrition::RollUp.Count >= nutrition::MaxRecipeRollUps + 1) break;
-        const int ref = nutrition::FindFoodRecord('R', name);
+        const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
         bool found = false;
         if (ref != 0) {
           food::RecipeRecord sub;
@@ -45,7 +45,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         break;
       }
       case 'M': {
-        const int ref = nutrition::FindFoodRecord('M', name);
+        const int ref = nutrition::FindFoodRecord(food::FileKind::Meal, name);
         if (ref == 0) break;
         food::RecipeRecord meal;
         nutrition::ReadMealAsRecipe(ref, meal);
@@ -58,7 +58,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         // The ingredient found has this name (or the part before the comment
         // character), so a name without the text needs no look-up.
         if (ui::UpperCase(name).find(text) == std::string::npos) break;
-        const int ref = nutrition::FindFoodRecord('I', name);
+        const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, name);
         if (ref == 0) break;
         food::IngredientRecord ingredient;
         store::ReadRecord(food::IngredientData, ref, &ingredient);

@@ -33,13 +33,16 @@ namespace {
 
 int Choice() { return state::Settings.ListingMenuEntry; }
 
-bool IsInventory(char letter) { return letter == 'I' && Choice() >= choice::InventoryOrMultiplier; }
+bool IsInventory(FileKind kind) {
+  return kind == FileKind::Ingredient && Choice() >= choice::InventoryOrMultiplier;
+}
 
 // Whether the records have to be sorted into TAVSORT.KEY first.
-bool NeedsSorting(char letter) {
+bool NeedsSorting(FileKind kind) {
   const int c = Choice();
   if (OrderOfListing() == FromQuery) return c != choice::Alphabetical && c != choice::InventoryAlphabetical;
-  if (letter == 'I' && (c == choice::TextField || c == choice::InventoryOrMultiplier)) return false;
+  if (kind == FileKind::Ingredient && (c == choice::TextField || c == choice::InventoryOrMultiplier))
+    return false;
   return c != choice::Alphabetical && c != choice::InventoryOrMultiplier &&
          c != choice::InventoryAlphabetical;
 }
@@ -126,17 +129,17 @@ bool IngredientLine(const food::IngredientRecord& r, SummaryState& state) {
 }
 
 // The complete form of one record.
-void CompleteForm(char letter, RecordBuffer& buffer) {
+void CompleteForm(FileKind kind, RecordBuffer& buffer) {
   const bool multiplier = Choice() == choice::InventoryOrMultiplier;
-  switch (letter) {
-    case 'I':
+  switch (kind) {
+    case FileKind::Ingredient:
       if (Hooks.PrintIngredient != nullptr)
         Hooks.PrintIngredient(buffer.Ingredient, nutrition::display::Report);
       else
         ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " +
                               ui::NotAvailableText("Ingredient printout"));
       break;
-    case 'P':
+    case FileKind::Plan:
       if (multiplier) {
         PrintLinesWithMultiplier(buffer.Plan);
       } else if (Hooks.PrintPlan != nullptr) {
@@ -147,10 +150,10 @@ void CompleteForm(char letter, RecordBuffer& buffer) {
       break;
     default:
       if (multiplier) {
-        PrintLinesWithMultiplier(buffer.Recipe, letter);
+        PrintLinesWithMultiplier(buffer.Recipe, kind);
       } else {
         nutrition::RollUp.Reset();
-        nutrition::PrintRecipe(buffer.Recipe, 0, letter, 'N');
+        nutrition::PrintRecipe(buffer.Recipe, 0, kind, 'N');
       }
       break;
   }
@@ -158,7 +161,7 @@ void CompleteForm(char letter, RecordBuffer& buffer) {
 
 }  // namespace
 
-std::string ListingTitle(char letter) {
+std::string ListingTitle(FileKind kind) {
   const int c = Choice();
   std::string title;
   switch (c) {
@@ -184,51 +187,54 @@ std::string ListingTitle(char letter) {
     case choice::SaturatedFat: title = "grams of Saturated Fatty Acids"; break;
     case choice::Cost: title = "COST"; break;
     case choice::TextField:
-      switch (letter) {
-        case 'I': title = "by SUPPLIER and SECTION"; break;
-        case 'R': title = "by CUISINE"; break;
-        case 'M': title = "by CATEGORY"; break;
+      switch (kind) {
+        case FileKind::Ingredient: title = "by SUPPLIER and SECTION"; break;
+        case FileKind::Recipe: title = "by CUISINE"; break;
+        case FileKind::Meal: title = "by CATEGORY"; break;
         default: title = "by COMMENT"; break;
       }
       break;
     case choice::InventoryOrMultiplier:
-      title = letter == 'I' ? "by SUPPLIER and SECTION" : "ALPHABETICALLY";
+      title = kind == FileKind::Ingredient ? "by SUPPLIER and SECTION" : "ALPHABETICALLY";
       break;
     case choice::SupplierOrIngredient:
-      title = letter == 'I' ? "by SUPPLIER"
+      title = kind == FileKind::Ingredient ? "by SUPPLIER"
                             : "Alphabetically with at least one ingredient containing " + Listing.Ingredient;
       break;
     default: title = "by SECTION"; break;
   }
   if (c >= choice::Vitamin && c <= choice::Cost)
-    title = "by " + title + " per " + (letter == 'I' ? "measurement" : "serving");
+    title = "by " + title + " per " + (kind == FileKind::Ingredient ? "measurement" : "serving");
   return title;
 }
 
 void ListRecords() {
-  const char letter = ui::UpperCase(state::StateLetter);
-  Listing.Letter = letter;
+  // The state letter of a listing is its file's letter in lower case.
+  const FileKind kind =
+      food::FileKindOf(ui::UpperCase(state::StateLetter)).value_or(FileKind::Ingredient);
+  Listing.Kind = kind;
   const int c = Choice();
   const char order = OrderOfListing();
   const char form = Listing.Form;
-  const bool inventory = IsInventory(letter);
-  const food::LetterGlobals files = food::GlobalsOf(letter);
+  const bool inventory = IsInventory(kind);
+  const food::KindGlobals files = food::GlobalsOf(kind);
   auto finish = [] {
     CloseListingFiles();
     if (!state::Unwinding()) state::StateLetter = ' ';
   };
 
   if (form == Template &&
-      (Hooks.LoadTemplate == nullptr || Hooks.WriteTemplate == nullptr || !Hooks.LoadTemplate(letter)))
+      (Hooks.LoadTemplate == nullptr || Hooks.WriteTemplate == nullptr || !Hooks.LoadTemplate(kind)))
     return finish();
   if (!ui::OpenTempOutput()) return finish();
 
   // The key file to walk and the number of records in it.
   store::KeyFile* walk = files.NameKey;
   long total = store::LiveRecords(*files.Data);
-  if (letter == 'I' && order != FromQuery && (c == choice::TextField || c == choice::InventoryOrMultiplier)) {
+  if (kind == FileKind::Ingredient && order != FromQuery &&
+      (c == choice::TextField || c == choice::InventoryOrMultiplier)) {
     walk = &food::IngredientComboKey;
-  } else if (NeedsSorting(letter)) {
+  } else if (NeedsSorting(kind)) {
     if (!BuildSortKeys()) {
       ui::OutputToScreen();  // closes TAV.TMP
       return finish();
@@ -251,14 +257,14 @@ void ListRecords() {
   if (form != Template) {
     ui::WriteLineToOutput();
     std::string heading =
-        "Output of records in " + food::FileKindName(letter, food::KindNameForm::Capitalised) + " file.  ";
+        "Output of records in " + food::FileKindName(kind, food::KindNameForm::Capitalised) + " file.  ";
     if (order != FromQuery) heading += "Sorted";
     heading += state::Settings.ListingOrderText.str();
     ui::WriteLineToOutput(heading);
     if (inventory) ui::WriteLineToOutput("Inventory of ingredients \"in stock\" only.");
-    if (letter != 'I' && c == choice::InventoryOrMultiplier)
+    if (kind != FileKind::Ingredient && c == choice::InventoryOrMultiplier)
       ui::WriteLineToOutput("With table multiplier for debugging.");
-    ui::WriteLineToOutput("Listed " + ListingTitle(letter) + ".");
+    ui::WriteLineToOutput("Listed " + ListingTitle(kind) + ".");
     ui::WriteLineToOutput();
     ui::WriteLineToOutput();
   }
@@ -278,17 +284,17 @@ void ListRecords() {
     if (!stepped) break;
     ++done;
     ui::ShowProgress("Writing", done, total);
-    if (form == Summary && !(letter == 'I' && c >= choice::TextField)) {
+    if (form == Summary && !(kind == FileKind::Ingredient && c >= choice::TextField)) {
       SummaryLine(key, state);
       ++listed;
     } else if (ReadListed(files, ref, buffer)) {
       if (form == Template) {
-        Hooks.WriteTemplate(letter, &buffer);
+        Hooks.WriteTemplate(kind, &buffer);
         ++listed;
       } else if (form == Summary) {
         if (IngredientLine(buffer.Ingredient, state)) ++listed;
       } else {
-        CompleteForm(letter, buffer);
+        CompleteForm(kind, buffer);
         ++listed;
       }
       if (walkMoves) RestorePosition(*walk, key);

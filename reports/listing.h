@@ -21,6 +21,8 @@
 
 namespace reports {
 
+using food::FileKind;
+
 // The entries of the listing menu (2 to 13 are the same for every file).
 namespace choice {
 constexpr int Toggle = 1;
@@ -54,7 +56,7 @@ static_assert(food::SortKeyLength == SortValueWidth + food::NameKeyLength);
 
 // The listing being asked for or written.
 struct ListingState {
-  char Letter;               // 'I', 'R', 'M', 'P'
+  FileKind Kind;             // ingredients, recipes, meals or plans
   char Form;                 // the form in force (the inventories are summaries)
   bool ByGrams;              // fat, protein, carbohydrate: grams, else percent
   std::string Ingredient;    // recipes with an ingredient: what to look for
@@ -77,9 +79,9 @@ struct ListingHooks {
   void (*PrintPlan)(food::PlanRecord& plan);
   // Template form: choose the template of the file (false = cancelled), load
   // it before the listing (false = give up), write one record through it.
-  bool (*ChooseTemplate)(char letter);
-  bool (*LoadTemplate)(char letter);
-  void (*WriteTemplate)(char letter, const void* record);
+  bool (*ChooseTemplate)(FileKind kind);
+  bool (*LoadTemplate)(FileKind kind);
+  void (*WriteTemplate)(FileKind kind, const void* record);
 };
 extern ListingHooks Hooks;
 
@@ -98,8 +100,8 @@ bool BuildSortKeys();
 // in the file set's dispatcher for 'i', 'r', 'm', 'p'.
 void ListRecords();
 
-// The table-multiplier printout of one recipe or meal ('R', 'M') or plan.
-void PrintLinesWithMultiplier(const food::RecipeRecord& record, char kind);
+// The table-multiplier printout of one recipe or meal (of that file) or plan.
+void PrintLinesWithMultiplier(const food::RecipeRecord& record, FileKind file);
 void PrintLinesWithMultiplier(const food::PlanRecord& plan);
 
 // The sort value of a figure: right-aligned in 9 characters with the given
@@ -110,13 +112,13 @@ std::string SortValueText(float value, int decimals, bool costFailed);
 
 // The sort value of a record for the current choice (texts upper-cased,
 // not yet padded); record is the record as read from its data file.
-std::string SortValue(char letter, const void* record);
+std::string SortValue(FileKind kind, const void* record);
 
 // "Listed " + this + "." in the heading.
-std::string ListingTitle(char letter);
+std::string ListingTitle(FileKind kind);
 
 // The label of entry n of the listing menu of the file.
-std::string ListingMenuLabel(char letter, int entry);
-int ListingMenuCount(char letter);
+std::string ListingMenuLabel(FileKind kind, int entry);
+int ListingMenuCount(FileKind kind);
 
 }  // namespace reports

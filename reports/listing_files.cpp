@@ -12,7 +12,7 @@
 
 namespace reports {
 
-bool ReadListed(const food::LetterGlobals& files, int ref, RecordBuffer& buffer) {
+bool ReadListed(const food::KindGlobals& files, int ref, RecordBuffer& buffer) {
   if (ref < 1 || ref >= store::RecordSlots(*files.Data)) return false;
   if (files.Data == &food::MealData) {
     food::MealRecord meal;
@@ -26,10 +26,10 @@ bool ReadListed(const food::LetterGlobals& files, int ref, RecordBuffer& buffer)
   return status == 0;
 }
 
-std::string RecordName(char letter, const RecordBuffer& buffer) {
-  switch (letter) {
-    case 'I': return buffer.Ingredient.Name.str();
-    case 'P': return buffer.Plan.Name.str();
+std::string RecordName(FileKind kind, const RecordBuffer& buffer) {
+  switch (kind) {
+    case FileKind::Ingredient: return buffer.Ingredient.Name.str();
+    case FileKind::Plan: return buffer.Plan.Name.str();
     default: return buffer.Recipe.Name.str();
   }
 }
@@ -40,7 +40,7 @@ char OrderOfListing() {
 }
 
 bool OpenQueryFile() {
-  const std::string name = food::QueryFileName(Listing.Letter);
+  const std::string name = food::QueryFileName(Listing.Kind);
   if (!store::OpenKeyFile(Listing.QueryFile, name, food::QueryKeyLength, false)) {
     ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
     return false;

@@ -1,5 +1,5 @@
 // What the listing steps share: reading a record of the listed kind (its
-// files are food::GlobalsOf(letter)), and the scratch and query key files
+// files are food::GlobalsOf(kind)), and the scratch and query key files
 // of one listing.
 #pragma once
 
@@ -12,12 +12,13 @@
 
 namespace reports {
 
+using food::FileKind;
 using food::RecordBuffer;
 
 // Reads record ref of the listed file; false for a number outside the file
 // or a slot that holds no record.  A meal is read into recipe form.
-bool ReadListed(const food::LetterGlobals& files, int ref, RecordBuffer& buffer);
-std::string RecordName(char letter, const RecordBuffer& buffer);
+bool ReadListed(const food::KindGlobals& files, int ref, RecordBuffer& buffer);
+std::string RecordName(FileKind kind, const RecordBuffer& buffer);
 
 // The order letter of the settings ('L', 'H' or 'F').
 char OrderOfListing();

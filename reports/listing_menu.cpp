@@ -23,7 +23,7 @@ ListingState Listing{};
 ListingHooks Hooks{};
 
 void ListingState::Reset() {
-  Letter = 'I';
+  Kind = FileKind::Ingredient;
   Form = Summary;
   ByGrams = true;
   Ingredient.clear();
@@ -31,8 +31,6 @@ void ListingState::Reset() {
 }
 
 namespace {
-
-const char FileLetters[] = {0, 'I', 'R', 'M', 'P'};
 
 // The names of the sub-menus: the program's name tables of the vitamins,
 // minerals and exchanges, in the order of the nutrient block.  A name is
@@ -57,27 +55,28 @@ SubMenu SubMenuOf(int entry) {
   }
 }
 
-const char* SortName(char letter, int entry) {
+const char* SortName(FileKind kind, int entry) {
   static const char* const common[] = {
       "",    "",        "Alphabetical", "Vitamin", "Mineral",     "Exchange",     "Calorie",
       "Fat", "Protein", "Carbohydrate", "Sodium",  "Cholesterol", "Sat Fat Acid", "Cost"};
   if (entry >= choice::Alphabetical && entry <= choice::Cost) return common[entry];
   switch (entry) {
     case choice::TextField:
-      switch (letter) {
-        case 'I': return "Supplier & Section ";
-        case 'R': return "Cuisine";
-        case 'M': return "Category";
+      switch (kind) {
+        case FileKind::Ingredient: return "Supplier & Section ";
+        case FileKind::Recipe: return "Cuisine";
+        case FileKind::Meal: return "Category";
         default: return "Comment";
       }
     case choice::InventoryOrMultiplier:
-      switch (letter) {
-        case 'I': return "Inventory by Supplier & Sect.";
-        case 'R': return "Recipes with TBL multiplier";
-        case 'M': return "Meals with TBL multiplier";
+      switch (kind) {
+        case FileKind::Ingredient: return "Inventory by Supplier & Sect.";
+        case FileKind::Recipe: return "Recipes with TBL multiplier";
+        case FileKind::Meal: return "Meals with TBL multiplier";
         default: return "Plans with TBL multiplier";
       }
-    case choice::SupplierOrIngredient: return letter == 'I' ? "Inventory by Supplier" : "Recipes w spec ing ";
+    case choice::SupplierOrIngredient:
+      return kind == FileKind::Ingredient ? "Inventory by Supplier" : "Recipes w spec ing ";
     case choice::InventoryBySection: return "Inventory by Section";
     default: return "Inventory Alphabetically";
   }
@@ -107,9 +106,9 @@ void Toggle() {
 
 // A sub-menu of names: a chosen name that the questions accept starts the
 // listing; Esc goes back to the listing menu.
-bool RunSubMenu(char letter, int entry, int column, int line) {
+bool RunSubMenu(FileKind kind, int entry, int column, int line) {
   const SubMenu m = SubMenuOf(entry);
-  const std::string opener = SortName(letter, entry);
+  const std::string opener = SortName(kind, entry);
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
   for (;;) {
@@ -127,19 +126,19 @@ bool RunSubMenu(char letter, int entry, int column, int line) {
 
 }  // namespace
 
-int ListingMenuCount(char letter) {
-  switch (letter) {
-    case 'I': return 18;
-    case 'R': return 16;
+int ListingMenuCount(FileKind kind) {
+  switch (kind) {
+    case FileKind::Ingredient: return 18;
+    case FileKind::Recipe: return 16;
     default: return 15;
   }
 }
 
-std::string ListingMenuLabel(char letter, int entry) {
+std::string ListingMenuLabel(FileKind kind, int entry) {
   if (entry == choice::Toggle) return " Toggle Hi/Lo/Query, Sum/Complete/Template";
-  std::string label = state::Settings.ListingOrderText.str() + PadRight(SortName(letter, entry), 19);
+  std::string label = state::Settings.ListingOrderText.str() + PadRight(SortName(kind, entry), 19);
   const bool withForm =
-      entry <= choice::TextField || (letter == 'R' && entry == choice::SupplierOrIngredient);
+      entry <= choice::TextField || (kind == FileKind::Recipe && entry == choice::SupplierOrIngredient);
   if (withForm) {
     label += state::Settings.ListingFormText.str();
     label += entry >= choice::Vitamin && entry <= choice::Exchange ? '\x19' : ' ';
@@ -149,8 +148,8 @@ std::string ListingMenuLabel(char letter, int entry) {
 
 bool ListingMenu(int fileNumber) {
   if (fileNumber < 1 || fileNumber > 4) return false;
-  const char letter = FileLetters[fileNumber];
-  const int count = ListingMenuCount(letter);
+  const FileKind kind = food::FoodFiles[fileNumber - 1];
+  const int count = ListingMenuCount(kind);
   const std::string opener = ui::Menu.Labels[1];
   const int column = ui::SubMenuColumn() + 3;
   const int line = std::min(ui::SubMenuLine() + 1, 24 - count - 1);
@@ -158,24 +157,24 @@ bool ListingMenu(int fileNumber) {
   ui::SaveScreen(saved);
   for (;;) {
     ui::RestoreScreen(saved);
-    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(letter, k), "LISTINGS");
+    for (int k = 1; k <= count; ++k) ui::SetMenuEntry(k, ListingMenuLabel(kind, k), "LISTINGS");
     ui::Menu.Count = count;
     const int r = ui::SubMenuBox(column, line, opener, count, state::Settings.ListingMenuEntry);
     if (r < 1 || r > count) return false;
     state::Settings.ListingMenuEntry = static_cast<std::int16_t>(r);
     Listing.Reset();
-    Listing.Letter = letter;
+    Listing.Kind = kind;
     if (r == choice::Toggle) {
       Toggle();
       continue;
     }
     bool started = false;
     if (r >= choice::Vitamin && r <= choice::Exchange)
-      started = RunSubMenu(letter, r, column + 20, line + r + 1);
+      started = RunSubMenu(kind, r, column + 20, line + r + 1);
     else
       started = StartListing();
     if (started) {
-      state::StateLetter = static_cast<char>(letter - 'A' + 'a');
+      state::StateLetter = static_cast<char>(food::LetterOf(kind) - 'A' + 'a');
       ui::Menu.Quit = true;
       return true;
     }
@@ -185,7 +184,7 @@ bool ListingMenu(int fileNumber) {
 
 bool StartListing() {
   const int c = state::Settings.ListingMenuEntry;
-  const char letter = Listing.Letter;
+  const FileKind kind = Listing.Kind;
   Listing.Form = FormLetter();
   Listing.ByGrams = true;
   if (c == choice::Fat || c == choice::Protein || c == choice::Carbohydrate) {
@@ -194,21 +193,21 @@ bool StartListing() {
     Listing.ByGrams = answer == 'Y';
   }
   if (OrderOfListing() == FromQuery) {
-    const std::string name = food::QueryFileName(letter);
+    const std::string name = food::QueryFileName(kind);
     if (!platform::FileExists(name)) {
       ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
       ui::ShowMessage("", "", 0);
       return false;
     }
   }
-  if (letter == 'R' && c == choice::SupplierOrIngredient) {
+  if (kind == FileKind::Recipe && c == choice::SupplierOrIngredient) {
     std::string answer;
     ui::PromptLine(answer, "List all recipes with the following ingredient", 20, ui::PrintableChars(), "",
                    "LIST BY ING");
     answer = ui::UpperCase(ui::Trim(answer));
     if (answer.empty() || state::Unwinding()) return false;
     Listing.Ingredient = answer;
-  } else if (letter == 'I' && c >= choice::InventoryOrMultiplier) {
+  } else if (kind == FileKind::Ingredient && c >= choice::InventoryOrMultiplier) {
     Listing.Form = Summary;
   } else if (c == choice::InventoryOrMultiplier) {
     Listing.Form = Complete;
@@ -218,7 +217,7 @@ bool StartListing() {
       ui::ShowMessage(ui::NotAvailableText("Template output"), "", 10);
       return false;
     }
-    if (!Hooks.ChooseTemplate(letter)) return false;
+    if (!Hooks.ChooseTemplate(kind)) return false;
   }
   if (Listing.Form == Complete && state::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
     const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");

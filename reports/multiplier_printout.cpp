@@ -29,7 +29,7 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
     case 'M': text += quantity.str() + " Meals Servings."; break;
     case 'C': text += "Multiplier not used on COMMENT."; break;
     default: {
-      const int ref = nutrition::FindFoodRecord('I', name.str());
+      const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, name.str());
       if (ref == 0) {
         text += plan ? "ingredient not found (COMMENT)." : "ERROR:" + name.str() + " not in ING. file.";
         break;
@@ -49,9 +49,9 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
 
 }  // namespace
 
-void PrintLinesWithMultiplier(const food::RecipeRecord& record, char kind) {
+void PrintLinesWithMultiplier(const food::RecipeRecord& record, FileKind file) {
   ui::WriteLineToOutput();
-  ui::WriteLineToOutput((kind == 'M' ? "MEAL: " : "RECIPE: ") + record.Name.str());
+  ui::WriteLineToOutput((file == FileKind::Meal ? "MEAL: " : "RECIPE: ") + record.Name.str());
   ui::WriteLineToOutput();
   ui::WriteLineToOutput();
   for (int i = 0; i < food::RecipeLines && !record.ItemNames[i].empty(); ++i)

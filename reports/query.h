@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "nutrition/nutrient_block.h"
 #include "platform/short_string.h"
@@ -30,6 +31,8 @@
 #include "store/key_file.h"
 
 namespace reports {
+
+using food::FileKind;
 
 using platform::ShortString;
 
@@ -85,7 +88,7 @@ struct QueryState {
   int Field, Vitamin, Mineral, Exchange;
 
   // Made by OpenQuery.
-  char Letter;
+  FileKind Kind;
   std::bitset<CriterionCount + 1> Given;
   bool Groups[CriterionGroups];
   float Values[food::TotalsCount];
@@ -111,21 +114,21 @@ extern QueryHooks QueryScreen;
 bool QueryMenu(int fileNumber);
 
 // The pending query on the open file: form, search, output.
-void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile);
+void RunQuery(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile);
 
 // The form: true when the user confirms the query (its texts upper-cased).
-bool QueryForm(char letter);
-void DrawQueryScreen(char letter);
-void DrawQueryValues(char letter);
+bool QueryForm(FileKind kind);
+void DrawQueryScreen(FileKind kind);
+void DrawQueryValues(FileKind kind);
 // Empties the criteria (not the operators and the joint) and redraws them.
-void ClearQuery(char letter);
+void ClearQuery(FileKind kind);
 
 // The description of the query, one text per output line (filling the
 // given-set and the group flags); the first line is the heading.
-std::vector<std::string> DescribeQuery(char letter);
+std::vector<std::string> DescribeQuery(FileKind kind);
 
 // The figures and texts of a record of the file (meals in recipe form).
-void MakeCandidate(char letter, const void* record, Candidate& candidate);
+void MakeCandidate(FileKind kind, const void* record, Candidate& candidate);
 // Whether the candidate meets the query described last.
 bool Qualifies(const Candidate& candidate);
 

@@ -43,7 +43,7 @@ void QueryState::Reset() {
   MenuEntry = 1;
   Field = 0;
   Vitamin = Mineral = Exchange = 1;
-  Letter = 'I';
+  Kind = FileKind::Ingredient;
   Given.reset();
   for (bool& g : Groups) g = false;
   for (float& v : Values) v = 0;
@@ -90,16 +90,16 @@ char OperatorOf(int k) {
   return op->empty() ? 'G' : ui::UpperCase(op->Text[0]) == 'L' ? 'L' : 'G';
 }
 
-std::string SectionLabel(char letter) {
-  switch (letter) {
-    case 'I': return "Section";
-    case 'P': return "Comment";
-    case 'M': return "Category";
+std::string SectionLabel(FileKind kind) {
+  switch (kind) {
+    case FileKind::Ingredient: return "Section";
+    case FileKind::Plan: return "Comment";
+    case FileKind::Meal: return "Category";
     default: return "Cuisine";
   }
 }
 
-std::string LabelOf(int k, char letter) {
+std::string LabelOf(int k, FileKind kind) {
   static const char* const basic[] = {"Cost",    "Calorie",          "Fat (g)", "Protein (g)",
                                       "Carbohydrate (g)", "Fat (%)", "Protein (%)", "Carbohydrate (%)",
                                       "Sodium",  "Cholestrol"};
@@ -113,7 +113,7 @@ std::string LabelOf(int k, char letter) {
   if (k <= criterion::LastFigure) return std::string(ExchangeLabels[k - criterion::FirstExchange]) + " Exchange";
   switch (k) {
     case criterion::Name: return "Name";
-    case criterion::SectionField: return SectionLabel(letter);
+    case criterion::SectionField: return SectionLabel(kind);
     case criterion::Measurement: return "measurement";
     case criterion::Supplier: return "supplier";
     default: return "an ingred/rec/meal";
@@ -122,7 +122,7 @@ std::string LabelOf(int k, char letter) {
 
 // Writes the description of the criteria one by one.
 struct Describer {
-  char Letter;
+  FileKind Kind;
   std::vector<std::string>& Lines;
 
   // Criterion k with the value text typed for it; nothing when it is empty.
@@ -141,7 +141,7 @@ struct Describer {
     Query.Groups[GroupOf(k)] = true;
     std::string verb = " contains ";
     if (k <= criterion::LastFigure) verb = OperatorOf(k) == 'L' ? " is less than " : " is greater than ";
-    Lines.back() += PadLeft("(", 20) + ui::Trim(LabelOf(k, Letter)) + verb + value + ")";
+    Lines.back() += PadLeft("(", 20) + ui::Trim(LabelOf(k, Kind)) + verb + value + ")";
   }
 };
 
@@ -202,7 +202,7 @@ void CloseQueryFiles() {
 // the previous result for SUB) and the result.  False when the query must
 // end; a SUB that fails after renaming puts the previous result back.
 bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
-  const std::string result = food::QueryFileName(Query.Letter);
+  const std::string result = food::QueryFileName(Query.Kind);
   source = &ownKey;
   if (Query.Mode == AddQuery) {
     Query.ResultOpen = store::OpenKeyFile(Query.ResultFile, result, food::QueryKeyLength, false);
@@ -239,7 +239,7 @@ void AbandonQueryFiles() {
   const bool sub = Query.WorkOpen;
   CloseQueryFiles();
   if (!sub) return;
-  const std::string result = food::QueryFileName(Query.Letter);
+  const std::string result = food::QueryFileName(Query.Kind);
   platform::EraseFile(result);
   platform::RenameFile(food::QueryWorkFile, result);
   platform::TakeIoResult();
@@ -248,7 +248,7 @@ void AbandonQueryFiles() {
 long CountKeys(store::KeyFile& file) { return CountEntries(file); }
 
 // Searches the source and fills the result; the number of entries visited.
-void Search(store::KeyFile& source, const food::LetterGlobals& files, bool restoreWalk) {
+void Search(store::KeyFile& source, const food::KindGlobals& files, bool restoreWalk) {
   const long total = CountKeys(source);
   RecordBuffer buffer;
   Candidate candidate;
@@ -261,7 +261,7 @@ void Search(store::KeyFile& source, const food::LetterGlobals& files, bool resto
     ++done;
     ui::ShowProgress("Searching", done, total);
     if (ReadListed(files, ref, buffer)) {
-      MakeCandidate(Query.Letter, &buffer, candidate);
+      MakeCandidate(Query.Kind, &buffer, candidate);
       if (Qualifies(candidate)) {
         std::string key = name;
         store::InsertKey(Query.ResultFile, ref, key);
@@ -275,21 +275,21 @@ void Search(store::KeyFile& source, const food::LetterGlobals& files, bool resto
 
 }  // namespace
 
-std::vector<std::string> DescribeQuery(char letter) {
-  Query.Letter = letter;
+std::vector<std::string> DescribeQuery(FileKind kind) {
+  Query.Kind = kind;
   Query.Given.reset();
   for (bool& g : Query.Groups) g = false;
   Query.And = ui::UpperCase(Query.Joint.empty() ? 'O' : Query.Joint.Text[0]) == 'A';
   MakeQueryValues();
   std::vector<std::string> lines;
-  lines.push_back("The following " + food::FileKindName(letter, food::KindNameForm::UpperCase) +
+  lines.push_back("The following " + food::FileKindName(kind, food::KindNameForm::UpperCase) +
                   " records qualify where:");
   lines.emplace_back();
-  Describer d{letter, lines};
+  Describer d{kind, lines};
   const food::IngredientRecord& q = Query.Record;
   d.Add(criterion::Name, q.Name.str());
   d.Add(criterion::SectionField, q.Section.str());
-  if (letter == 'I') {
+  if (kind == FileKind::Ingredient) {
     d.Add(criterion::Measurement, q.Measurement.str());
     d.Add(criterion::Supplier, q.Supplier.str());
   } else {
@@ -308,7 +308,7 @@ std::vector<std::string> DescribeQuery(char letter) {
   for (int i = 0; i < 12; ++i) {
     // The stock is on the ingredient form only (a value kept from an
     // ingredient query is no criterion for the other files).
-    if (criterion::FirstVitamin + i != criterion::InStock || letter == 'I')
+    if (criterion::FirstVitamin + i != criterion::InStock || kind == FileKind::Ingredient)
       d.Add(criterion::FirstVitamin + i, q.Vitamins[i].str());
     d.Add(criterion::FirstMineral + i, q.Minerals[i].str());
   }
@@ -317,10 +317,10 @@ std::vector<std::string> DescribeQuery(char letter) {
   return lines;
 }
 
-void MakeCandidate(char letter, const void* record, Candidate& c) {
+void MakeCandidate(FileKind kind, const void* record, Candidate& c) {
   nutrition::NutrientTotals t{};
-  switch (letter) {
-    case 'I': {
+  switch (kind) {
+    case FileKind::Ingredient: {
       const auto& r = *static_cast<const food::IngredientRecord*>(record);
       nutrition::ConvertedIngredient converted;
       nutrition::IngredientToTotals(r, converted);
@@ -334,7 +334,7 @@ void MakeCandidate(char letter, const void* record, Candidate& c) {
       c.LineCount = 0;
       break;
     }
-    case 'P': {
+    case FileKind::Plan: {
       const auto& p = *static_cast<const food::PlanRecord*>(record);
       std::memcpy(&t, p.Totals, sizeof t);
       c.Name = ui::UpperCase(p.Name.view());
@@ -361,7 +361,7 @@ void MakeCandidate(char letter, const void* record, Candidate& c) {
       break;
     }
   }
-  if (letter == 'I') c.SkipEmptyLines = false;
+  if (kind == FileKind::Ingredient) c.SkipEmptyLines = false;
   std::memcpy(c.Figures, &t, sizeof c.Figures);
 }
 
@@ -380,19 +380,19 @@ bool Qualifies(const Candidate& c) {
   return Query.And;
 }
 
-void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
+void RunQuery(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile) {
   (void)dataFile;
-  Query.Letter = letter;
-  DrawQueryScreen(letter);
+  Query.Kind = kind;
+  DrawQueryScreen(kind);
   if (Query.FormCleared)
-    ClearQuery(letter);
+    ClearQuery(kind);
   else
-    DrawQueryValues(letter);
+    DrawQueryValues(kind);
   Query.FormCleared = false;
-  if (!QueryForm(letter)) return;
+  if (!QueryForm(kind)) return;
 
   // The description first: a query without a criterion changes no file.
-  const std::vector<std::string> description = DescribeQuery(letter);
+  const std::vector<std::string> description = DescribeQuery(kind);
   if (Query.Given.none()) {
     ui::ShowMessage("Must have some value to qualify records on", "QUERY", 100);
     return;
@@ -402,7 +402,7 @@ void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
   if (!ui::OpenTempOutput()) return AbandonQueryFiles();
   for (const std::string& line : description) ui::WriteLineToOutput(line);
 
-  Search(*source, food::GlobalsOf(letter), source == &keyFile);
+  Search(*source, food::GlobalsOf(kind), source == &keyFile);
 
   long count = 0;
   store::ResetKeyPosition(Query.ResultFile);
@@ -423,10 +423,9 @@ void RunQuery(char letter, store::KeyFile& keyFile, store::DataFile& dataFile) {
 }
 
 bool QueryMenu(int fileNumber) {
-  static const char letters[] = {0, 'I', 'R', 'M', 'P'};
   if (fileNumber < 1 || fileNumber > 4) return false;
-  const char letter = letters[fileNumber];
-  if (!platform::FileExists(food::QueryFileName(letter))) {
+  const FileKind kind = food::FoodFiles[fileNumber - 1];
+  if (!platform::FileExists(food::QueryFileName(kind))) {
     Query.Mode = NewQuery;
     food::PendingQuery = true;
     ui::Menu.Quit = true;

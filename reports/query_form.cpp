@@ -71,7 +71,7 @@ int LastItem(int f) {
   }
 }
 
-Slot SlotOfField(char letter, int f, int k) {
+Slot SlotOfField(FileKind kind, int f, int k) {
   food::IngredientRecord& r = Query.Record;
   switch (f) {
     case qfield::Name: return SlotOf(r.Name);
@@ -80,9 +80,10 @@ Slot SlotOfField(char letter, int f, int k) {
     case qfield::CostOperator: return SlotOf(Query.CostOperator);
     case qfield::Measurement: return SlotOf(r.Measurement);
     case qfield::Supplier: return SlotOf(r.Supplier);
-    case qfield::StockOrIngredient1: return letter == 'I' ? SlotOf(food::InStock(r)) : SlotOf(Query.Ingredient1);
+    case qfield::StockOrIngredient1:
+      return kind == FileKind::Ingredient ? SlotOf(food::InStock(r)) : SlotOf(Query.Ingredient1);
     case qfield::StockOperatorOrIngredient2:
-      return letter == 'I' ? SlotOf(Query.StockOperator) : SlotOf(Query.Ingredient2);
+      return kind == FileKind::Ingredient ? SlotOf(Query.StockOperator) : SlotOf(Query.Ingredient2);
     case qfield::Joint: return SlotOf(Query.Joint);
     case qfield::NutritionOperator: return SlotOf(Query.NutritionOperator);
     case qfield::Sodium: return SlotOf(r.Sodium);
@@ -110,7 +111,7 @@ Slot SlotOfField(char letter, int f, int k) {
 
 // Where field f (item k of a line) is edited.  A field is never wider than
 // the text that keeps it (the fats and fiber keep 4 characters).
-Place PlaceOf(char letter, int f, int k) {
+Place PlaceOf(FileKind kind, int f, int k) {
   static const Place places[QueryFields] = {
       {5, 8, 20, Kind::Text},      {5, 38, 15, Kind::Text},     {5, 64, 6, Kind::Number},
       {5, 76, 1, Kind::Operator},  {6, 8, 3, Kind::Text},       {6, 38, 15, Kind::Text},
@@ -124,8 +125,8 @@ Place PlaceOf(char letter, int f, int k) {
       {21, 39, 4, Kind::Number},   {22, 12, 4, Kind::Number},   {23, 23, 1, Kind::Operator},
   };
   Place p = places[std::clamp(f, 0, QueryFields - 1)];
-  if (letter != 'I' && f == qfield::StockOrIngredient1) p = {6, 12, 20, Kind::Text};
-  if (letter != 'I' && f == qfield::StockOperatorOrIngredient2) p = {6, 50, 20, Kind::Text};
+  if (kind != FileKind::Ingredient && f == qfield::StockOrIngredient1) p = {6, 12, 20, Kind::Text};
+  if (kind != FileKind::Ingredient && f == qfield::StockOperatorOrIngredient2) p = {6, 50, 20, Kind::Text};
   switch (f) {
     case qfield::VitaminsLine1: p.Column = 28 + 11 * (k - 1); break;
     case qfield::VitaminsLine2: p.Column = 17 + 11 * (k - 6); break;
@@ -134,25 +135,25 @@ Place PlaceOf(char letter, int f, int k) {
     case qfield::Exchanges2: p.Column = 12 + 21 * (k - 5); break;
     default: break;
   }
-  p.Width = std::min(p.Width, SlotOfField(letter, f, k).Capacity);
+  p.Width = std::min(p.Width, SlotOfField(kind, f, k).Capacity);
   return p;
 }
 
-bool Exists(char letter, int f) {
-  if (letter != 'I' && (f == qfield::Measurement || f == qfield::Supplier)) return false;
+bool Exists(FileKind kind, int f) {
+  if (kind != FileKind::Ingredient && (f == qfield::Measurement || f == qfield::Supplier)) return false;
   if (f == qfield::User1) return !state::Settings.UserNutrientName1.empty();
   if (f == qfield::User2) return !state::Settings.UserNutrientName2.empty();
   return true;
 }
 
-int FileColour(char letter) {
+int FileColour(FileKind kind) {
   std::int16_t colour = state::Settings.IngredientColour;
   std::string name;
-  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
+  food::FileKindName(kind, food::KindNameForm::UpperCase, colour, name);
   return colour;
 }
 
-void LabelColours(char letter) { ui::SetColours(FileColour(letter) + 8, ui::Black, 'L'); }
+void LabelColours(FileKind kind) { ui::SetColours(FileColour(kind) + 8, ui::Black, 'L'); }
 void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
 
 std::string Padded(std::string s, int width) {
@@ -160,9 +161,9 @@ std::string Padded(std::string s, int width) {
   return s;
 }
 
-void DrawField(char letter, int f, int k) {
-  const Place p = PlaceOf(letter, f, k);
-  const std::string text = ui::Trim(SlotOfField(letter, f, k).Get());
+void DrawField(FileKind kind, int f, int k) {
+  const Place p = PlaceOf(kind, f, k);
+  const std::string text = ui::Trim(SlotOfField(kind, f, k).Get());
   ValueColours();
   if (p.Type == Kind::Number)
     ui::WriteAt(p.Column, p.Line, std::string(static_cast<std::size_t>(p.Width) - std::min<std::size_t>(text.size(), p.Width), ' ') + text);
@@ -207,53 +208,54 @@ ui::KeySet FormExitKeys() {
 
 // Edits one field (item k of a line), ending on keys; returns the key it
 // ended with.
-std::uint8_t EditOne(char letter, int f, int k, std::uint8_t enteredWith, const ui::KeySet& keys = FormExitKeys()) {
-  const Place p = PlaceOf(letter, f, k);
-  const Slot slot = SlotOfField(letter, f, k);
+std::uint8_t EditOne(FileKind kind, int f, int k, std::uint8_t enteredWith,
+                     const ui::KeySet& keys = FormExitKeys()) {
+  const Place p = PlaceOf(kind, f, k);
+  const Slot slot = SlotOfField(kind, f, k);
   std::string text = slot.Get();
   ValueColours();
   const std::uint8_t ended =
       ui::EditField(text, p.Column, p.Line, p.Width, CharsOf(p.Type), "QUERY", keys, enteredWith).Key;
   if (p.Type == Kind::Operator || p.Type == Kind::Joint) text = ui::UpperCase(text);
   slot.Set(text);
-  DrawField(letter, f, k);
+  DrawField(kind, f, k);
   return ended;
 }
 
 // The picker's mode for Ctrl-G in the section-type field, or 0.
-char SectionPicker(char letter) {
-  switch (letter) {
-    case 'I': return 's';
-    case 'R': return 'C';
-    case 'M': return 'c';
+char SectionPicker(FileKind kind) {
+  switch (kind) {
+    case FileKind::Ingredient: return 's';
+    case FileKind::Recipe: return 'C';
+    case FileKind::Meal: return 'c';
     default: return 0;
   }
 }
 
 // A text field with Ctrl-G for the list of the values the file knows.
-std::uint8_t EditWithList(char letter, int f, char mode, std::uint8_t enteredWith) {
-  if (mode == 0) return EditOne(letter, f, 0, enteredWith);
+std::uint8_t EditWithList(FileKind kind, int f, char mode, std::uint8_t enteredWith) {
+  if (mode == 0) return EditOne(kind, f, 0, enteredWith);
   ui::KeySet withList = FormExitKeys();
   withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
-  const std::uint8_t ended = EditOne(letter, f, 0, enteredWith, withList);
+  const std::uint8_t ended = EditOne(kind, f, 0, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
-  const Slot slot = SlotOfField(letter, f, 0);
+  const Slot slot = SlotOfField(kind, f, 0);
   const std::string chosen = food::PickRecord(mode, slot.Get()).Name;
   if (!chosen.empty()) {
     slot.Set(chosen);
-    DrawField(letter, f, 0);
+    DrawField(kind, f, 0);
   }
   return Unwinding() ? state::UnwindCode : key::GetList;  // stay on this field
 }
 
 // A line of vitamins, minerals or exchanges: Enter and Up move along it.
-std::uint8_t EditLine(char letter, int f, int& position, std::uint8_t enteredWith) {
+std::uint8_t EditLine(FileKind kind, int f, int& position, std::uint8_t enteredWith) {
   int k = std::clamp(position, FirstItem(f), LastItem(f));
   std::uint8_t last = enteredWith;
   for (;;) {
-    last = EditOne(letter, f, k, last);
+    last = EditOne(kind, f, k, last);
     if (last == key::NextField && k < LastItem(f)) {
       ++k;
     } else if (last == key::PreviousField && k > FirstItem(f)) {
@@ -273,39 +275,39 @@ int& LinePosition(int f) {
 }
 
 // Edits the current field; returns the key it ended with.
-std::uint8_t EditCurrent(char letter, std::uint8_t enteredWith) {
+std::uint8_t EditCurrent(FileKind kind, std::uint8_t enteredWith) {
   const int f = Query.Field;
   static const char* const shares[] = {"Fat", "Prot", "Carb"};
-  if (IsLine(f)) return EditLine(letter, f, LinePosition(f), enteredWith);
+  if (IsLine(f)) return EditLine(kind, f, LinePosition(f), enteredWith);
   switch (f) {
-    case qfield::SectionField: return EditWithList(letter, f, SectionPicker(letter), enteredWith);
-    case qfield::Supplier: return EditWithList(letter, f, 'S', enteredWith);
+    case qfield::SectionField: return EditWithList(kind, f, SectionPicker(kind), enteredWith);
+    case qfield::Supplier: return EditWithList(kind, f, 'S', enteredWith);
     case qfield::Fat:
     case qfield::Protein:
     case qfield::Carbohydrate: {
       ui::ShowMessage(std::string("Follow number by \"%\" to query by percent ") + shares[f - qfield::Fat], "", 0);
-      const std::uint8_t ended = EditOne(letter, f, 0, enteredWith);
+      const std::uint8_t ended = EditOne(kind, f, 0, enteredWith);
       ui::ShowMessage("", "", 0);
       return ended;
     }
     case qfield::Measurement: {
-      const std::uint8_t ended = EditOne(letter, f, 0, enteredWith);
+      const std::uint8_t ended = EditOne(kind, f, 0, enteredWith);
       const std::string m = ui::Trim(Query.Record.Measurement.view());
       if (!m.empty() && !measures::IsKnownMeasurement(m)) ui::ShowMessage("Not a standard measurement", "", 10);
       return ended;
     }
-    default: return EditOne(letter, f, 0, enteredWith);
+    default: return EditOne(kind, f, 0, enteredWith);
   }
 }
 
 // The field (and item) under a click.
-void ClickedField(char letter, int line, int column) {
+void ClickedField(FileKind kind, int line, int column) {
   int f = Query.Field;
   auto item = [](int value, int lo, int hi) { return std::clamp(value, lo, hi); };
   switch (line) {
     case 5: f = column < 29 ? qfield::Name : column < 59 ? qfield::SectionField : column < 71 ? qfield::Cost : qfield::CostOperator; break;
     case 6:
-      if (letter == 'I')
+      if (kind == FileKind::Ingredient)
         f = column < 29 ? qfield::Measurement : column < 55 ? qfield::Supplier : column < 71 ? qfield::StockOrIngredient1 : qfield::StockOperatorOrIngredient2;
       else
         f = column < 41 ? qfield::StockOrIngredient1 : qfield::StockOperatorOrIngredient2;
@@ -332,25 +334,25 @@ void ClickedField(char letter, int line, int column) {
     case 23: f = column < 31 ? qfield::ExchangeOperator : f; break;
     default: break;
   }
-  if (Exists(letter, f)) Query.Field = f;
+  if (Exists(kind, f)) Query.Field = f;
 }
 
 // The next field that exists on this form, in the direction of travel.
-void Move(char letter, int step) {
+void Move(FileKind kind, int step) {
   int f = Query.Field;
   do {
     f = (f + step + QueryFields) % QueryFields;
-  } while (!Exists(letter, f));
+  } while (!Exists(kind, f));
   Query.Field = f;
   if (IsLine(f)) LinePosition(f) = step > 0 ? FirstItem(f) : LastItem(f);
 }
 
 }  // namespace
 
-void DrawQueryScreen(char letter) {
+void DrawQueryScreen(FileKind kind) {
   std::string name;
   std::int16_t colour = state::Settings.IngredientColour;
-  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
+  food::FileKindName(kind, food::KindNameForm::UpperCase, colour, name);
   if (QueryScreen.DrawIngredientScreen != nullptr)
     QueryScreen.DrawIngredientScreen('R');
   else
@@ -361,12 +363,15 @@ void DrawQueryScreen(char letter) {
   ui::WriteAt(40, 3, "Use And/Or and operators.");
   ValueColours();
   for (int line = 5; line <= 8; ++line) ui::WriteAt(2, line, std::string(78, ' '));
-  LabelColours(letter);
-  const char* section = letter == 'I' ? " Section" : letter == 'P' ? " Comment" : letter == 'R' ? " Cuisine" : "Category";
+  LabelColours(kind);
+  const char* section = kind == FileKind::Ingredient ? " Section"
+                        : kind == FileKind::Plan     ? " Comment"
+                        : kind == FileKind::Recipe   ? " Cuisine"
+                                                     : "Category";
   ui::WriteAt(3, 5, "Name:");
   ui::WriteAt(29, 5, section);
   ui::WriteAt(59, 5, "Cost:       OPER:");
-  if (letter == 'I')
+  if (kind == FileKind::Ingredient)
     ui::WriteAt(3, 6, "Meas:                     Supplier:                 In Stock:       OPER:");
   else
     ui::WriteAt(3, 6, "Ingred 1:                             Ingred 2:");
@@ -380,50 +385,50 @@ void DrawQueryScreen(char letter) {
   ui::WriteAt(31, 23, "Press ^D to Delete (Clear this query).");
 }
 
-void DrawQueryValues(char letter) {
+void DrawQueryValues(FileKind kind) {
   ui::HideMouse();
   for (int f = 0; f < QueryFields; ++f) {
-    if (!Exists(letter, f)) continue;
+    if (!Exists(kind, f)) continue;
     if (IsLine(f)) {
-      for (int k = FirstItem(f); k <= LastItem(f); ++k) DrawField(letter, f, k);
+      for (int k = FirstItem(f); k <= LastItem(f); ++k) DrawField(kind, f, k);
     } else {
-      DrawField(letter, f, 0);
+      DrawField(kind, f, 0);
     }
   }
 }
 
-void ClearQuery(char letter) {
+void ClearQuery(FileKind kind) {
   food::ZeroRecord(Query.Record);
   Query.Calories.clear();
   Query.Ingredient1.clear();
   Query.Ingredient2.clear();
-  DrawQueryValues(letter);
+  DrawQueryValues(kind);
 }
 
-bool QueryForm(char letter) {
+bool QueryForm(FileKind kind) {
   std::string name;
   std::int16_t colour = 0;
-  food::FileKindName(letter, food::KindNameForm::UpperCase, colour, name);
+  food::FileKindName(kind, food::KindNameForm::UpperCase, colour, name);
   bool confirmed = false;
-  if (!Exists(letter, Query.Field)) Query.Field = 0;
+  if (!Exists(kind, Query.Field)) Query.Field = 0;
   // Between the fields the menus offer the form's keys as well.
   const ui::KeySet formKeys = FormExitKeys();
   const ui::OfferedKeys offered(formKeys);
   std::uint8_t last = 0;
   for (;;) {
     ui::ShowCursor();
-    last = EditCurrent(letter, last);
+    last = EditCurrent(kind, last);
     if (last == key::NextField) {
-      Move(letter, 1);
+      Move(kind, 1);
     } else if (last == key::PreviousField) {
-      Move(letter, -1);
+      Move(kind, -1);
     } else if (last == key::GetList) {
       // stays on the field
     } else if (last == key::DeleteRecord) {
-      if (ui::AskChoice("Delete (blank) this query", 'Y', "QUERY") == 'Y') ClearQuery(letter);
+      if (ui::AskChoice("Delete (blank) this query", 'Y', "QUERY") == 'Y') ClearQuery(kind);
       if (Unwinding()) break;
     } else if (last == key::Click) {
-      ClickedField(letter, ui::MouseRow, ui::MouseColumn);
+      ClickedField(kind, ui::MouseRow, ui::MouseColumn);
     } else if (last == state::UnwindCode) {
       break;
     } else {

@@ -39,16 +39,18 @@ std::string SortValueText(float value, int decimals, bool costFailed) {
 namespace {
 
 // The figures a record is sorted by.
-nutrition::NutrientTotals TotalsOf(char letter, const void* record) {
+nutrition::NutrientTotals TotalsOf(FileKind kind, const void* record) {
   nutrition::NutrientTotals t{};
-  switch (letter) {
-    case 'I': {
+  switch (kind) {
+    case FileKind::Ingredient: {
       nutrition::ConvertedIngredient c;
       nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), c);
       std::memcpy(&t, &c.Totals, sizeof t);
       break;
     }
-    case 'P': std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t); break;
+    case FileKind::Plan:
+      std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t);
+      break;
     default:  // recipes and meals share the head of the record
       std::memcpy(&t, static_cast<const food::RecipeRecord*>(record)->Totals, sizeof t);
       break;
@@ -63,10 +65,10 @@ int Item(int count) {
 
 }  // namespace
 
-std::string SortValue(char letter, const void* record) {
+std::string SortValue(FileKind kind, const void* record) {
   const int c = state::Settings.ListingMenuEntry;
   if (c >= choice::Vitamin && c <= choice::Cost) {
-    const nutrition::NutrientTotals t = TotalsOf(letter, record);
+    const nutrition::NutrientTotals t = TotalsOf(kind, record);
     const bool failed = t.Basic[slot::Cost] < 0;
     switch (c) {
       case choice::Vitamin: return SortValueText(t.Vitamins[Item(11) - 1], 2, failed);
@@ -87,7 +89,7 @@ std::string SortValue(char letter, const void* record) {
     }
   }
   std::string text;
-  if (letter == 'I') {
+  if (kind == FileKind::Ingredient) {
     const auto& r = *static_cast<const food::IngredientRecord*>(record);
     switch (c) {
       case choice::TextField:
@@ -97,14 +99,14 @@ std::string SortValue(char letter, const void* record) {
       default: break;
     }
   } else if (c == choice::TextField) {
-    text = letter == 'P' ? static_cast<const food::PlanRecord*>(record)->Comment.str()
+    text = kind == FileKind::Plan ? static_cast<const food::PlanRecord*>(record)->Comment.str()
                          : static_cast<const food::RecipeRecord*>(record)->Cuisine.str();
   }
   return ui::UpperCase(text);
 }
 
 bool BuildSortKeys() {
-  food::LetterGlobals files = food::GlobalsOf(Listing.Letter);
+  food::KindGlobals files = food::GlobalsOf(Listing.Kind);
   const bool fromQuery = OrderOfListing() == FromQuery;
   bool ok = true;
   if (fromQuery && !OpenQueryFile()) ok = false;
@@ -115,7 +117,7 @@ bool BuildSortKeys() {
   store::KeyFile& source = fromQuery ? Listing.QueryFile : *files.NameKey;
   const long total = fromQuery ? CountEntries(source) : store::LiveRecords(*files.Data);
   const bool withIngredient =
-      Listing.Letter == 'R' && state::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
+      Listing.Kind == FileKind::Recipe && state::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
 
   RecordBuffer buffer;
   long done = 0;
@@ -132,9 +134,9 @@ bool BuildSortKeys() {
         keep = RecipeContainsIngredient(Listing.Ingredient, buffer.Recipe);
       }
       if (keep) {
-        std::string value = SortValue(Listing.Letter, &buffer);
+        std::string value = SortValue(Listing.Kind, &buffer);
         value.resize(SortValueWidth, ' ');
-        std::string key = value + RecordName(Listing.Letter, buffer);
+        std::string key = value + RecordName(Listing.Kind, buffer);
         if (!store::InsertKey(Listing.SortFile, ref, key)) ok = false;
       }
     }

@@ -35,12 +35,12 @@ namespace {
 namespace slot = nutrition::slot;
 using platform::ShortString;
 
-ShortString<15>& TemplateSetting(char letter) {
+ShortString<15>& TemplateSetting(FileKind kind) {
   state::SettingsBlock& s = state::Settings;
-  switch (letter) {
-    case 'I': return s.IngredientTemplate;
-    case 'R': return s.RecipeTemplate;
-    case 'M': return s.MealTemplate;
+  switch (kind) {
+    case FileKind::Ingredient: return s.IngredientTemplate;
+    case FileKind::Recipe: return s.RecipeTemplate;
+    case FileKind::Meal: return s.MealTemplate;
     default: return s.PlanTemplate;
   }
 }
@@ -79,17 +79,17 @@ struct Values {
   food::IngredientRecord Texts{};  // the nutrient texts (ingredients: the record itself)
 };
 
-Values ValuesOf(char letter, const void* record) {
+Values ValuesOf(FileKind kind, const void* record) {
   Values v;
   nutrition::ConvertedIngredient converted;
   std::memset(&converted, 0, sizeof converted);
-  if (letter == 'I') {
+  if (kind == FileKind::Ingredient) {
     v.Texts = *static_cast<const food::IngredientRecord*>(record);
     nutrition::IngredientToTotals(v.Texts, converted);
     std::memcpy(&v.Totals, &converted.Totals, sizeof v.Totals);
     return v;
   }
-  if (letter == 'P')
+  if (kind == FileKind::Plan)
     std::memcpy(&v.Totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof v.Totals);
   else
     v.Totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
@@ -99,9 +99,9 @@ Values ValuesOf(char letter, const void* record) {
   return v;
 }
 
-std::string CostText(char letter, const void* record, const nutrition::NutrientTotals& t) {
+std::string CostText(FileKind kind, const void* record, const nutrition::NutrientTotals& t) {
   float cost = t.Basic[slot::Cost];
-  if (letter == 'R' || letter == 'M') {
+  if (kind == FileKind::Recipe || kind == FileKind::Meal) {
     float servings = ui::NumberValue(static_cast<const food::RecipeRecord*>(record)->Servings.view());
     if (servings == 0) servings = 1;
     cost *= servings;
@@ -118,8 +118,8 @@ struct LineFields {
   int Count;
 };
 
-LineFields LinesOf(char letter, const void* record) {
-  if (letter == 'P') {
+LineFields LinesOf(FileKind kind, const void* record) {
+  if (kind == FileKind::Plan) {
     const auto& p = *static_cast<const food::PlanRecord*>(record);
     return {p.Quantities, p.Measures, p.ItemNames, food::PlanLines};
   }
@@ -191,26 +191,27 @@ const char* const ExchangeMarkers[] = {"&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT
                                        "&X__FAT", "&XLOFAT", "&XMDFAT", "&XHIFAT"};
 
 // The markers of one line, in the order they are replaced.
-void FillLine(std::string& line, char j, char letter, const void* record, const Values& v) {
-  const bool ingredient = letter == 'I';
+void FillLine(std::string& line, char j, FileKind kind, const void* record, const Values& v) {
+  const bool ingredient = kind == FileKind::Ingredient;
   const food::IngredientRecord* ing = ingredient ? static_cast<const food::IngredientRecord*>(record) : nullptr;
   const food::RecipeRecord* rec =
-      letter == 'R' || letter == 'M' ? static_cast<const food::RecipeRecord*>(record) : nullptr;
-  const food::PlanRecord* plan = letter == 'P' ? static_cast<const food::PlanRecord*>(record) : nullptr;
+      kind == FileKind::Recipe || kind == FileKind::Meal ? static_cast<const food::RecipeRecord*>(record)
+                                                         : nullptr;
+  const food::PlanRecord* plan = kind == FileKind::Plan ? static_cast<const food::PlanRecord*>(record) : nullptr;
 
   const std::string name = ing ? ing->Name.str() : rec ? rec->Name.str() : plan->Name.str();
   ReplaceFirst(line, "&NAME", 20, name, j);
   if (ing) ReplaceFirst(line, "&COMMENT", 31, ing->Comment.str(), j);
-  if (letter == 'M') ReplaceFirst(line, "&COMMENT", 76, food::MealComment(*rec).str(), j);
+  if (kind == FileKind::Meal) ReplaceFirst(line, "&COMMENT", 76, food::MealComment(*rec).str(), j);
   if (plan) ReplaceFirst(line, "&COMMENT", 30, plan->Comment.str(), j);
   if (rec) ReplaceFirst(line, "&SV", 3, rec->Servings.str(), j);
   if (ing) ReplaceFirst(line, "&MS", 3, ing->Measurement.str(), j);
-  if (letter == 'R') ReplaceFirst(line, "&CUISINE", 15, rec->Cuisine.str(), j);
+  if (kind == FileKind::Recipe) ReplaceFirst(line, "&CUISINE", 15, rec->Cuisine.str(), j);
   if (ing) ReplaceFirst(line, "&SECTION", 15, ing->Section.str(), j);
-  if (letter == 'M') ReplaceFirst(line, "&CATEGORY", 15, rec->Cuisine.str(), j);
+  if (kind == FileKind::Meal) ReplaceFirst(line, "&CATEGORY", 15, rec->Cuisine.str(), j);
 
   if (!ingredient) {
-    const LineFields lines = LinesOf(letter, record);
+    const LineFields lines = LinesOf(kind, record);
     ReplaceNumbered(line, "&QTY", lines.Count, j, [&](int n, int& width, char& how) {
       width = 5;
       if (how == JustifyTrue) how = JustifyRight;
@@ -260,12 +261,12 @@ void FillLine(std::string& line, char j, char letter, const void* record, const 
     ReplaceFirst(line, shares[i], 2, std::isfinite(share) ? std::to_string(std::lround(share)) : "?", j, true);
   }
   ReplaceFirst(line, "&CAL", 8, ui::FormatNumber(v.Totals.Basic[slot::Calories], 8), j, true);
-  ReplaceFirst(line, "&COST", 7, CostText(letter, record, v.Totals), j, true);
+  ReplaceFirst(line, "&COST", 7, CostText(kind, record, v.Totals), j, true);
 }
 
 }  // namespace
 
-std::string TemplateName(char letter) { return TemplateSetting(letter).str(); }
+std::string TemplateName(FileKind kind) { return TemplateSetting(kind).str(); }
 
 void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
                    char justification, bool zeroForEmpty) {
@@ -285,8 +286,8 @@ void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width
   if (line.size() > static_cast<std::size_t>(TemplateLineLength)) line.resize(TemplateLineLength);
 }
 
-bool ChooseTemplate(char letter) {
-  std::string answer = TemplateSetting(letter).str();
+bool ChooseTemplate(FileKind kind) {
+  std::string answer = TemplateSetting(kind).str();
   for (;;) {
     ui::ShowCursor();
     const std::uint8_t ended = ui::PromptLine(answer, "INPUT Form (Use wildcard for List. E.g. \"TEMPLATE.*\") ",
@@ -300,7 +301,7 @@ bool ChooseTemplate(char letter) {
       if (c != 'Y') continue;
       answer = chosen;
     }
-    if (answer.size() > sizeof TemplateSetting(letter).Text) {
+    if (answer.size() > sizeof TemplateSetting(kind).Text) {
       ui::ShowMessage("Template name too long, at most 15 characters", "", 30);
       continue;
     }
@@ -312,15 +313,15 @@ bool ChooseTemplate(char letter) {
     }
     platform::CloseText(file);
     platform::TakeIoResult();
-    TemplateSetting(letter) = answer;
+    TemplateSetting(kind) = answer;
     return true;
   }
 }
 
-int LoadTemplate(char letter) {
+int LoadTemplate(FileKind kind) {
   LoadedTemplate.Reset();
   platform::TextFile file;
-  if (!platform::OpenText(file, TemplateSetting(letter).view(), platform::TextMode::Read)) {
+  if (!platform::OpenText(file, TemplateSetting(kind).view(), platform::TextMode::Read)) {
     const int code = platform::TakeIoResult();
     return code != 0 ? code : 2;
   }
@@ -347,27 +348,27 @@ int LoadTemplate(char letter) {
   return platform::TakeIoResult();
 }
 
-void FillTemplate(char letter, const void* record) {
+void FillTemplate(FileKind kind, const void* record) {
   ui::NutritionOutputActive = true;
-  const Values values = ValuesOf(letter, record);
-  const bool lined = letter != 'I';
-  const LineFields lines = lined ? LinesOf(letter, record) : LineFields{nullptr, nullptr, nullptr, 0};
+  const Values values = ValuesOf(kind, record);
+  const bool lined = kind != FileKind::Ingredient;
+  const LineFields lines = lined ? LinesOf(kind, record) : LineFields{nullptr, nullptr, nullptr, 0};
   for (int i = 0; i < LoadedTemplate.Count; ++i) {
     const TemplateLine& source = LoadedTemplate.Lines[i];
     if (lined && source.SkipEmpty && OnlyEmptyLines(source.Text, lines)) continue;
     std::string line = source.Text;
-    if (letter == 'R' && line.find("&DIRECTIONS") != std::string::npos) {
+    if (kind == FileKind::Recipe && line.find("&DIRECTIONS") != std::string::npos) {
       nutrition::PrintDirections(static_cast<const food::RecipeRecord*>(record)->Directions);
       continue;
     }
-    if (line.find('&') != std::string::npos) FillLine(line, source.Justification, letter, record, values);
+    if (line.find('&') != std::string::npos) FillLine(line, source.Justification, kind, record, values);
     ui::WriteLineToOutput(line);
   }
   ui::NutritionOutputActive = false;
 }
 
-bool LoadTemplateForListing(char letter) {
-  if (LoadTemplate(letter) != 0) return false;
+bool LoadTemplateForListing(FileKind kind) {
+  if (LoadTemplate(kind) != 0) return false;
   ui::NoPageBreaks = true;
   return true;
 }

@@ -19,9 +19,12 @@
 
 #include <string>
 
+#include "food/file_table.h"
 #include "food/records.h"
 
 namespace reports {
+
+using food::FileKind;
 
 constexpr int TemplateLines = 100;
 constexpr int TemplateLineLength = 132;
@@ -43,20 +46,20 @@ struct TemplateText {
 };
 extern TemplateText LoadedTemplate;
 
-// Asks for the template of the file ('I', 'R', 'M', 'P'), offering the one
+// Asks for the template of the food file, offering the one
 // in the settings; a wildcard lists the matching files.  The choice is kept
 // in the settings; false when the user cancelled.
-bool ChooseTemplate(char letter);
+bool ChooseTemplate(FileKind kind);
 
 // Reads the file's template; the I/O result (0 = read).
-int LoadTemplate(char letter);
+int LoadTemplate(FileKind kind);
 // The same before a listing in template form: false when it could not be
 // read; the output then has no page breaks (the template lays out the page).
-bool LoadTemplateForListing(char letter);
+bool LoadTemplateForListing(FileKind kind);
 
 // Writes one record (as read from its file, meals in recipe form) through
 // the template to the report output.
-void FillTemplate(char letter, const void* record);
+void FillTemplate(FileKind kind, const void* record);
 
 // Replaces the marker of markerLength characters at position p of line by
 // value as the justification says (width is the value's width); with
@@ -66,6 +69,6 @@ void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width
                    char justification, bool zeroForEmpty);
 
 // The template name kept for the file kind.
-std::string TemplateName(char letter);
+std::string TemplateName(FileKind kind);
 
 }  // namespace reports

@@ -73,16 +73,17 @@ void WireOutput() {
 }
 
 void WireRecordEditors() {
-  editors::SetRecordEditor('I', editors::IngredientEditorSteps);
-  editors::SetRecordEditor('K', editors::ShoppingListEditorSteps);
-  editors::SetRecordEditor(editors::RecipeLetter, editors::RecipeEditorSteps);
-  editors::SetRecordEditor(editors::MealLetter, editors::MealEditorSteps);
-  editors::SetRecordEditor(editors::PlanLetter, editors::PlanEditorSteps);
+  using food::FileKind;
+  editors::SetRecordEditor(FileKind::Ingredient, editors::IngredientEditorSteps);
+  editors::SetRecordEditor(FileKind::ShoppingList, editors::ShoppingListEditorSteps);
+  editors::SetRecordEditor(FileKind::Recipe, editors::RecipeEditorSteps);
+  editors::SetRecordEditor(FileKind::Meal, editors::MealEditorSteps);
+  editors::SetRecordEditor(FileKind::Plan, editors::PlanEditorSteps);
   // The reminder editor (the reminder module reaches the loop itself through
   // food::Jobs), with the loop's Esc check.
   editors::RecordEditor reminder{};
-  reminder.DrawScreen = [](char) { reminders::DrawReminderScreen(); };
-  reminder.Edit = [](food::RecordBuffer& record, char, std::string& oldKey, const ui::KeySet& exitKeys,
+  reminder.DrawScreen = [](FileKind) { reminders::DrawReminderScreen(); };
+  reminder.Edit = [](food::RecordBuffer& record, FileKind, std::string& oldKey, const ui::KeySet& exitKeys,
                      std::uint8_t enteredWith) {
     return reminders::EditReminder(oldKey, record.Reminder, exitKeys, enteredWith);
   };
@@ -90,14 +91,13 @@ void WireRecordEditors() {
   reminder.Update = [](food::RecordBuffer& record, int& recordNumber, std::string& oldKey) {
     reminders::UpdateReminder(oldKey, recordNumber, record.Reminder);
   };
-  editors::SetRecordEditor(reminders::ReminderFileLetter, reminder);
+  editors::SetRecordEditor(FileKind::Reminder, reminder);
   reminders::ConfirmLeaveHook = &editors::ConfirmLeaveRecord;
 
-  food::SetQuickLookScreen('I', &editors::DrawIngredientQuickLook);
-  food::SetQuickLookScreen(editors::RecipeLetter,
-                           [](int n) { editors::DrawRecipeQuickLook(editors::RecipeLetter, n); });
-  food::SetQuickLookScreen(editors::MealLetter,
-                           [](int n) { editors::DrawRecipeQuickLook(editors::MealLetter, n); });
+  food::SetQuickLookScreen(FileKind::Ingredient, &editors::DrawIngredientQuickLook);
+  food::SetQuickLookScreen(FileKind::Recipe,
+                           [](int n) { editors::DrawRecipeQuickLook(FileKind::Recipe, n); });
+  food::SetQuickLookScreen(FileKind::Meal, [](int n) { editors::DrawRecipeQuickLook(FileKind::Meal, n); });
 }
 
 void WireImport() {
@@ -115,7 +115,7 @@ void WireListings() {
     nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
   };
   editors::RecipeHooks.PrintLinesWithMultiplier =
-      static_cast<void (*)(const food::RecipeRecord&, char)>(&reports::PrintLinesWithMultiplier);
+      static_cast<void (*)(const food::RecipeRecord&, food::FileKind)>(&reports::PrintLinesWithMultiplier);
   editors::PlanHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
 }
@@ -148,6 +148,10 @@ std::vector<std::string> EmptyHooks() {
   };
   // Every hook of the program, by the name it is set by.
 #define LARDERON_HOOK(hook) Hook{#hook, (hook) != nullptr}
+  // The record loop's editor slots and the picker's Quick Look screens.
+#define LARDERON_EDITOR(kind) Hook{"editors::SetRecordEditor(" #kind ")", editors::HasRecordEditor(kind)}
+#define LARDERON_LOOK(kind) Hook{"food::SetQuickLookScreen(" #kind ")", food::HasQuickLookScreen(kind)}
+  using food::FileKind;
   const Hook hooks[] = {
       LARDERON_HOOK(store::CreateFailureHook),
       LARDERON_HOOK(store::CommentCharHook),
@@ -170,16 +174,16 @@ std::vector<std::string> EmptyHooks() {
       LARDERON_HOOK(ui::ShowHelpHook),
       LARDERON_HOOK(ui::OutputTextFileHook),
       LARDERON_HOOK(ui::PrintManualHook),
-      Hook{"editors::SetRecordEditor('I')", editors::HasRecordEditor('I')},
-      Hook{"editors::SetRecordEditor('K')", editors::HasRecordEditor('K')},
-      Hook{"editors::SetRecordEditor('R')", editors::HasRecordEditor('R')},
-      Hook{"editors::SetRecordEditor('M')", editors::HasRecordEditor('M')},
-      Hook{"editors::SetRecordEditor('P')", editors::HasRecordEditor('P')},
-      Hook{"editors::SetRecordEditor('D')", editors::HasRecordEditor('D')},
+      LARDERON_EDITOR(FileKind::Ingredient),
+      LARDERON_EDITOR(FileKind::ShoppingList),
+      LARDERON_EDITOR(FileKind::Recipe),
+      LARDERON_EDITOR(FileKind::Meal),
+      LARDERON_EDITOR(FileKind::Plan),
+      LARDERON_EDITOR(FileKind::Reminder),
       LARDERON_HOOK(reminders::ConfirmLeaveHook),
-      Hook{"food::SetQuickLookScreen('I')", food::HasQuickLookScreen('I')},
-      Hook{"food::SetQuickLookScreen('R')", food::HasQuickLookScreen('R')},
-      Hook{"food::SetQuickLookScreen('M')", food::HasQuickLookScreen('M')},
+      LARDERON_LOOK(FileKind::Ingredient),
+      LARDERON_LOOK(FileKind::Recipe),
+      LARDERON_LOOK(FileKind::Meal),
       LARDERON_HOOK(maintenance::ImportUses.AddRecipe),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeLabels),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeFields),
@@ -194,6 +198,8 @@ std::vector<std::string> EmptyHooks() {
       LARDERON_HOOK(reports::QueryScreen.DrawIngredientScreen),
   };
 #undef LARDERON_HOOK
+#undef LARDERON_EDITOR
+#undef LARDERON_LOOK
   std::vector<std::string> empty;
   for (const Hook& h : hooks)
     if (!h.Set) empty.emplace_back(h.Name);

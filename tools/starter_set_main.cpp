@@ -20,10 +20,12 @@
 // in its file, a price's measurement does not convert to the ingredient's, a
 // line's measurement does not convert, or a record figures with an error: a
 // new user must see every cost and every nutrient.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +98,7 @@ struct Line {
 
 // One record of the text: a recipe, a meal or the plan.
 struct Entry {
-  char Kind = ' ';  // 'R', 'M', 'P'
+  food::FileKind Kind = food::FileKind::Recipe;  // recipes, meals or the plan
   int Number = 0;
   std::string Name, Cuisine, Servings, Comment;
   std::vector<Line> Lines;
@@ -141,7 +143,7 @@ bool ReadSource(const std::string& path, std::vector<Price>& prices, std::vector
       if (open != nullptr) Fail(number, "End missing before " + word);
       entries.push_back({});
       open = &entries.back();
-      open->Kind = word[0];
+      open->Kind = *food::FileKindOf(word[0]);  // 'R', 'M' or 'P'
       open->Number = number;
       open->Name = value;
     } else if (open == nullptr) {
@@ -172,7 +174,7 @@ bool OpenFiles() {
     const auto id = static_cast<food::FileId>(i);
     const food::FileDescription& f = food::FileTable[id];
     const std::string path = food::FilePath(id);
-    const bool ingredient = f.Letter == 'I';
+    const bool ingredient = f.Kind == food::FileKind::Ingredient;
     store::DataFile* data = nullptr;
     store::KeyFile* key = nullptr;
     switch (id) {
@@ -206,7 +208,7 @@ bool OpenFiles() {
 
 void SetPrices(const std::vector<Price>& prices) {
   for (const Price& p : prices) {
-    const int ref = nutrition::FindFoodRecord('I', p.Name);
+    const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, p.Name);
     if (ref == 0) {
       Fail(p.Number, p.Name + " is not in the ingredient file");
       continue;
@@ -265,13 +267,13 @@ bool FillLines(const Entry& e, Record& r, int capacity) {
     }
     const char kind = measures::LineKind(l.Measure);
     if (kind == 'R' || kind == 'M') {
-      if (nutrition::FindFoodRecord(kind, l.Name) == 0) {
+      if (nutrition::FindFoodRecord(*food::FileKindOf(kind), l.Name) == 0) {
         Fail(l.Number, l.Name + (kind == 'R' ? " is no recipe given before" : " is no meal given before"));
         sound = false;
       }
       continue;
     }
-    if (nutrition::FindFoodRecord('I', l.Name) == 0) {
+    if (nutrition::FindFoodRecord(food::FileKind::Ingredient, l.Name) == 0) {
       Fail(l.Number, l.Name + " is not in the ingredient file");
       sound = false;
       continue;
@@ -297,7 +299,7 @@ void AddRecipeOrMeal(const Entry& e) {
   r.Cuisine = e.Cuisine;
   r.Servings = e.Servings;
   if (!FillLines(e, r, food::RecipeLines)) return;
-  if (e.Kind == 'R') {
+  if (e.Kind == food::FileKind::Recipe) {
     editors::DirectionText text;
     for (std::size_t p = 0; p < e.Directions.size(); ++p) {
       if (p > 0) {
@@ -354,11 +356,15 @@ void AddPlan(const Entry& e) {
   if (!(cost > 0)) Fail(e.Number, e.Name + " figures no cost");
 }
 
-// The names of the table's files of the given file letters.
-std::vector<const char*> FileNames(std::string_view letters) {
+// The files made here; the ingredient files are the built ones.
+constexpr std::initializer_list<food::FileKind> MadeKinds = {food::FileKind::Recipe, food::FileKind::Meal,
+                                                             food::FileKind::Plan};
+
+// The names of the table's files of the given kinds.
+std::vector<const char*> FileNames(std::initializer_list<food::FileKind> kinds) {
   std::vector<const char*> names;
   for (const food::FileDescription& f : food::FileTable)
-    if (letters.find(f.Letter) != std::string_view::npos) names.push_back(f.Name);
+    if (std::find(kinds.begin(), kinds.end(), f.Kind) != kinds.end()) names.push_back(f.Name);
   return names;
 }
 
@@ -380,8 +386,8 @@ int main(int argc, char** argv) {
 
   std::error_code error;
   fs::create_directories(out, error);
-  for (const char* name : FileNames("RMP")) fs::remove(out / name, error);
-  for (const char* name : FileNames("I")) {
+  for (const char* name : FileNames(MadeKinds)) fs::remove(out / name, error);
+  for (const char* name : FileNames({food::FileKind::Ingredient})) {
     fs::copy_file(ingredients / name, out / name, fs::copy_options::overwrite_existing, error);
     if (error) {
       std::fprintf(stderr, "starter_set: cannot copy %s: %s\n", name, error.message().c_str());
@@ -411,13 +417,13 @@ int main(int argc, char** argv) {
 
   SetPrices(prices);
   for (const Entry& e : entries) {
-    if (e.Kind == 'P') AddPlan(e);
+    if (e.Kind == food::FileKind::Plan) AddPlan(e);
     else AddRecipeOrMeal(e);
   }
   food::CloseFileSet();
   if (Failures != 0) {
     std::fprintf(stderr, "starter_set: %d problem(s); nothing is shipped\n", Failures);
-    for (const char* name : FileNames("RMP")) fs::remove(out / name, error);
+    for (const char* name : FileNames(MadeKinds)) fs::remove(out / name, error);
     return 1;
   }
   std::printf("starter_set: %zu prices, %zu records\n", prices.size(), entries.size());

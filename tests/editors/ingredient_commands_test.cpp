@@ -173,7 +173,7 @@ TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   food::HandedOverName = "NEW THING";
   state::StateLetter = 'a';
   platform::AppendScript("Esc \"Y\"");
-  editors::EditFileRecords('I', food::IngredientNameKey, food::IngredientData);
+  editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
   EXPECT_EQ(store::LiveRecords(food::IngredientData), 4);
   int ref = 0;
   std::string name = "NEW THING";
@@ -194,7 +194,7 @@ TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   // APPLE gets 3; CORN is deleted from the list; Esc ends the list.
   platform::AppendScript("\"3\" PgDn Ctrl-D Esc");
   state::StateLetter = 'P';
-  editors::EditFileRecords('K', list, food::IngredientData);
+  editors::EditFileRecords(food::FileKind::ShoppingList, list, food::IngredientData);
   EXPECT_EQ(state::LastExitKey, state::UnwindCode);
   food::IngredientRecord apple;
   store::ReadRecord(food::IngredientData, numbers_[0], &apple);
@@ -204,13 +204,13 @@ TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   // An empty quantity keeps the stored one; deleting the last entry ends
   // the list.
   platform::AppendScript("Enter Ctrl-D");
-  editors::EditFileRecords('K', list, food::IngredientData);
+  editors::EditFileRecords(food::FileKind::ShoppingList, list, food::IngredientData);
   EXPECT_EQ(state::PendingMessage.str(), "No more records on list");
   store::ReadRecord(food::IngredientData, numbers_[0], &apple);
   EXPECT_FLOAT_EQ(apple.ShoppingQuantity, 3);
 
   state::PendingMessage.clear();
-  editors::EditFileRecords('K', list, food::IngredientData);
+  editors::EditFileRecords(food::FileKind::ShoppingList, list, food::IngredientData);
   EXPECT_EQ(state::PendingMessage.str(), "No records on list");
   EXPECT_EQ(state::StateLetter, 'P');
   store::CloseKeyFile(list);

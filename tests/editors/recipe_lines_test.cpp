@@ -95,7 +95,7 @@ TEST_F(RecipeLines, MultiplyScalesServingsAndLinesInStandardMeasures) {
                                               {"5", "CUP", "NOT SCALED", "1"}});
   AddRecipe(r);
   bool changed = false;
-  EXPECT_EQ(editors::MultiplyRecipe(r, 'R', changed), ui::key::Multiply);
+  EXPECT_EQ(editors::MultiplyRecipe(r, food::FileKind::Recipe, changed), ui::key::Multiply);
   EXPECT_TRUE(changed);
   EXPECT_EQ(r.Servings.str(), "8");
   EXPECT_EQ(r.Measures[0].str(), "TBS");  // 4 TSP are 1 1/3 TBS
@@ -109,7 +109,7 @@ TEST_F(RecipeLines, MultiplyLeftWithEscChangesNothing) {
   testsupport::StartScreen("Esc");
   food::RecipeRecord r = Recipe("Soup", "4", {{"2", "TSP", "SALT", "1"}});
   bool changed = false;
-  EXPECT_EQ(editors::MultiplyRecipe(r, 'R', changed), ui::key::Multiply);
+  EXPECT_EQ(editors::MultiplyRecipe(r, food::FileKind::Recipe, changed), ui::key::Multiply);
   EXPECT_FALSE(changed);
   EXPECT_EQ(r.Servings.str(), "4");
   EXPECT_EQ(r.Quantities[0].str(), "2");

@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using food::FileKind;
+
 // The measurement variant of the ingredient database.
 class StarterSet : public ::testing::TestWithParam<const char*> {
  protected:
@@ -53,16 +55,16 @@ class StarterSet : public ::testing::TestWithParam<const char*> {
   void TearDown() override { food::CloseFileSet(); }
 
   // Every record of a recipe or meal file, in recipe form, with its name.
-  static std::vector<food::RecipeRecord> Records(char letter) {
+  static std::vector<food::RecipeRecord> Records(FileKind file) {
     std::vector<food::RecipeRecord> records;
-    store::KeyFile& key = letter == 'M' ? food::MealNameKey : food::RecipeNameKey;
+    store::KeyFile& key = *food::GlobalsOf(file).NameKey;
     store::ResetKeyPosition(key);
     for (;;) {
       int ref = 0;
       std::string name;
       if (!store::NextEntry(key, ref, name)) break;
       food::RecipeRecord r;
-      if (letter == 'M') nutrition::ReadMealAsRecipe(ref, r);
+      if (file == FileKind::Meal) nutrition::ReadMealAsRecipe(ref, r);
       else store::ReadRecord(food::RecipeData, ref, &r);
       records.push_back(r);
     }
@@ -75,14 +77,14 @@ class StarterSet : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
-  const std::vector<food::RecipeRecord> recipes = Records('R');
-  const std::vector<food::RecipeRecord> meals = Records('M');
+  const std::vector<food::RecipeRecord> recipes = Records(FileKind::Recipe);
+  const std::vector<food::RecipeRecord> meals = Records(FileKind::Meal);
   EXPECT_GE(recipes.size(), 12u);
   EXPECT_GE(meals.size(), 3u);
   int withSubRecipes = 0;
   std::set<std::string> ingredientsUsed;
-  for (const char letter : {'R', 'M'}) {
-    for (const food::RecipeRecord& stored : letter == 'R' ? recipes : meals) {
+  for (const FileKind file : {FileKind::Recipe, FileKind::Meal}) {
+    for (const food::RecipeRecord& stored : file == FileKind::Recipe ? recipes : meals) {
       const std::string name = stored.Name.str();
       EXPECT_GT(Cost(stored), 0.0f) << name << ": " << nutrition::ExplainError(stored).First;
       bool sub = false;
@@ -93,12 +95,12 @@ TEST_P(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
         ingredientsUsed.insert(stored.ItemNames[i].str());
         EXPECT_GT(ui::NumberValue(stored.ConversionTexts[i].view()), 0.0f) << name << " line " << i + 1;
       }
-      if (letter == 'R' && sub) ++withSubRecipes;
+      if (file == FileKind::Recipe && sub) ++withSubRecipes;
       // The figures are those a roll-up gives now.
       food::RecipeRecord again = stored;
       nutrition::StartRollUp(again);
       int error = 0;
-      nutrition::RollUpRecipe(again, error, letter);
+      nutrition::RollUpRecipe(again, error, file);
       EXPECT_EQ(error, 0) << name;
       EXPECT_EQ(std::memcmp(again.Totals, stored.Totals, sizeof stored.Totals), 0) << name;
     }
@@ -108,7 +110,7 @@ TEST_P(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
   for (const std::string& name : ingredientsUsed) {
     if (name == "WATER") continue;
     food::IngredientRecord ingredient;
-    store::ReadRecord(food::IngredientData, nutrition::FindFoodRecord('I', name), &ingredient);
+    store::ReadRecord(food::IngredientData, nutrition::FindFoodRecord(FileKind::Ingredient, name), &ingredient);
     EXPECT_GT(ui::NumberValue(ingredient.Cost.view()), 0.0f) << name;
   }
 }
@@ -128,7 +130,7 @@ TEST_P(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
     ASSERT_FALSE(plan.ItemNames[i].empty()) << "item " << i + 1;
     const char kind = measures::LineKind(plan.Measures[i].view());
     ASSERT_TRUE(kind == 'R' || kind == 'M') << "item " << i + 1;
-    const int n = nutrition::FindFoodRecord(kind, plan.ItemNames[i].str());
+    const int n = nutrition::FindFoodRecord(*food::FileKindOf(kind), plan.ItemNames[i].str());
     ASSERT_NE(n, 0) << plan.ItemNames[i].str();
     food::RecipeRecord r;
     if (kind == 'M') nutrition::ReadMealAsRecipe(n, r);

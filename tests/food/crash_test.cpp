@@ -103,7 +103,7 @@ food::RecipeRecord Recipe(const std::string& name, int version) {
         store::InsertKey(food::RecipeNameKey, ref, key);
       }
     }
-    food::ReopenFiles('R');
+    food::ReopenFiles(food::FileKind::Recipe);
     Say(fd, "E");
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using food::FileKind;
+
 // What the jobs saw, for the tests to look at.
 std::vector<std::string> JobLog;
 bool OpenDuringJob[food::FoodFileCount];
@@ -43,8 +46,8 @@ void NoteOpenFlags() {
 
 // A record loop that only notes what it was given and leaves for the
 // opening screen, as Esc in an editor does.
-void NotingEditor(char letter, store::KeyFile& key, store::DataFile& data) {
-  JobLog.push_back(std::string(1, letter) + " " + data.Name + " " + key.Data.Name);
+void NotingEditor(FileKind kind, store::KeyFile& key, store::DataFile& data) {
+  JobLog.push_back(std::string(1, food::LetterOf(kind)) + " " + data.Name + " " + key.Data.Name);
   NoteOpenFlags();
   state::StateLetter = ' ';
   state::LastExitKey = 30;
@@ -138,7 +141,7 @@ class FileSet : public ::testing::Test {
     food::Jobs = {};
     food::Jobs.EditFileRecords = NotingEditor;
     food::IngredientChanged = false;
-    food::HandedOverKind = ' ';
+    food::HandedOverKind.reset();
     JobLog.clear();
     for (bool& b : OpenDuringJob) b = false;
     dumpPath_ = scratch_.file("screens.txt");
@@ -512,9 +515,9 @@ void AddRecipe(store::KeyFile& key, store::DataFile& data, const char* name) {
   store::InsertKey(key, n, k);
 }
 
-void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
+void AddingEditor(FileKind, store::KeyFile& key, store::DataFile& data) {
   AddRecipe(key, data, "Gumbo");
-  food::ReopenFiles('R');
+  food::ReopenFiles(FileKind::Recipe);
   HeaderAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeDataFile));
   KeyAfterReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
   NoteOpenFlags();
@@ -523,7 +526,7 @@ void AddingEditor(char, store::KeyFile& key, store::DataFile& data) {
   std::string found = "GUMBO";
   JobLog.push_back(store::LookUpKey(key, ref, found) ? "found " + std::to_string(ref) : "lost");
   AddRecipe(key, data, "Okra");
-  food::ReopenFiles('R');
+  food::ReopenFiles(FileKind::Recipe);
   KeyAfterSecondReopen = testsupport::ReadFileBytes(food::FilePath(food::RecipeKeyFile));
   state::StateLetter = ' ';
 }
@@ -565,7 +568,7 @@ TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
   fs::create_directory(scratch_.path() / "ing");
   state::Settings.IngredientPath = "ing/";
   CreateEmptyFoodFiles();
-  food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
+  food::Jobs.EditFileRecords = [](FileKind, store::KeyFile&, store::DataFile&) {
     auto r = Ingredient("Milk", "Dairy", "Cold");
     int n = 0;
     store::StoreNewRecord(food::IngredientData, n, &r);
@@ -573,7 +576,7 @@ TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
     store::InsertKey(food::IngredientNameKey, n, k);
     k = food::SupplierSectionKey(r);
     store::InsertKey(food::IngredientComboKey, n, k);
-    food::ReopenFiles('I');
+    food::ReopenFiles(FileKind::Ingredient);
     NoteOpenFlags();
     JobLog.push_back(std::to_string(
         testsupport::ReadFileBytes((fs::path("ing") / "INGRED.KEY").string()).size()));
@@ -589,9 +592,9 @@ TEST_F(FileSet, ReopenFilesOfTheIngredientGroupUsesItsDirectory) {
 TEST_F(FileSet, JobsFollowTheirLettersWithoutReopening) {
   CreateEmptyFoodFiles();
   // Each job hands over to the next letter; the files stay open throughout.
-  food::Jobs.EditFileRecords = [](char letter, store::KeyFile&, store::DataFile& data) {
-    JobLog.push_back(std::string(1, letter) + " " + data.Name);
-    state::StateLetter = letter == 'R' ? 'M' : letter == 'M' ? 'P' : ' ';
+  food::Jobs.EditFileRecords = [](FileKind kind, store::KeyFile&, store::DataFile& data) {
+    JobLog.push_back(std::string(1, food::LetterOf(kind)) + " " + data.Name);
+    state::StateLetter = kind == FileKind::Recipe ? 'M' : kind == FileKind::Meal ? 'P' : ' ';
   };
   food::Jobs.PlanDispatcher = [] {
     JobLog.push_back("plans");
@@ -604,7 +607,7 @@ TEST_F(FileSet, JobsFollowTheirLettersWithoutReopening) {
   food::Jobs.BulkUpdate = [] {
     JobLog.push_back("update");
     NoteOpenFlags();
-    food::HandedOverKind = 'I';
+    food::HandedOverKind = FileKind::Ingredient;
     state::StateLetter = 'a';
   };
   Dispatch('R');
@@ -624,7 +627,7 @@ TEST_F(FileSet, ALetterWhoseJobIsNotThereReturnsToTheOpeningScreen) {
 
 TEST_F(FileSet, ChangedIngredientsLeaveAReminderToUpdateCosts) {
   CreateEmptyFoodFiles();
-  food::Jobs.EditFileRecords = [](char, store::KeyFile&, store::DataFile&) {
+  food::Jobs.EditFileRecords = [](FileKind, store::KeyFile&, store::DataFile&) {
     food::IngredientChanged = true;
     state::StateLetter = ' ';
   };
@@ -635,7 +638,7 @@ TEST_F(FileSet, ChangedIngredientsLeaveAReminderToUpdateCosts) {
 
 TEST_F(FileSet, TheExitStepClosesWhatAFatalErrorLeftOpen) {
   CreateEmptyFoodFiles();
-  food::Jobs.EditFileRecords = [](char, store::KeyFile& key, store::DataFile& data) {
+  food::Jobs.EditFileRecords = [](FileKind, store::KeyFile& key, store::DataFile& data) {
     food::RecipeRecord r;
     food::ZeroRecord(r);
     r.Name = "Chili";
@@ -830,15 +833,17 @@ TEST(FileKindName, NamesAndColoursOfEachLetter) {
   for (const Case& c : cases) {
     std::int16_t colour = -1;
     std::string name;
-    food::FileKindName(c.Letter, c.Form, colour, name);
+    food::FileKindName(*food::FileKindOf(c.Letter), c.Form, colour, name);
     EXPECT_EQ(name, c.Name) << c.Letter;
     EXPECT_EQ(colour, c.Colour) << c.Letter;
   }
   std::int16_t colour = 9;
   std::string name = "x";
-  food::FileKindName('Z', food::KindNameForm::Capitalised, colour, name);
-  EXPECT_EQ(name, "");
-  EXPECT_EQ(colour, 9);
+  for (FileKind other : {FileKind::Reminder, FileKind::ShoppingList}) {
+    food::FileKindName(other, food::KindNameForm::Capitalised, colour, name);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(colour, 9);
+  }
 }
 
 // What every job that goes by a file letter opens: the data file, the key
@@ -859,7 +864,10 @@ TEST(FileTable, EachLetterHasItsFilesAndItsSavedQuery) {
       {'D', "REMINDER.DAT", "REMINDER.KEY", 93, 9, ""},  // reminders are not queried
   };
   for (const Case& c : cases) {
-    const food::LetterFiles files = food::FilesOf(c.Letter);
+    const std::optional<FileKind> kind = food::FileKindOf(c.Letter);
+    ASSERT_TRUE(kind.has_value()) << c.Letter;
+    EXPECT_EQ(food::LetterOf(*kind), c.Letter);
+    const food::KindFiles files = food::FilesOf(*kind);
     ASSERT_TRUE(files.Known()) << c.Letter;
     const food::FileDescription& data = food::FileTable[files.Data];
     const food::FileDescription& key = food::FileTable[files.NameKey];
@@ -868,12 +876,14 @@ TEST(FileTable, EachLetterHasItsFilesAndItsSavedQuery) {
     EXPECT_EQ(data.RecordSize, c.RecordSize) << c.Letter;
     EXPECT_EQ(key.KeyLength, c.KeyLength) << c.Letter;
     EXPECT_EQ(key.DataFile, files.Data) << c.Letter;
-    EXPECT_EQ(food::QueryFileName(c.Letter), c.Query);
+    EXPECT_EQ(food::QueryFileName(*kind), c.Query);
   }
-  for (char other : {'K', 'i', 'Z', ' '}) {
-    EXPECT_FALSE(food::FilesOf(other).Known()) << other;
-    EXPECT_EQ(food::QueryFileName(other), "") << other;
-  }
+  // The shopping list is ingredient records reached through a key file
+  // beside the table.
+  EXPECT_FALSE(food::FilesOf(FileKind::ShoppingList).Known());
+  EXPECT_EQ(food::QueryFileName(FileKind::ShoppingList), "");
+  EXPECT_EQ(food::FileKindOf('K'), FileKind::ShoppingList);
+  for (char other : {'i', 'Z', ' ', 'a'}) EXPECT_FALSE(food::FileKindOf(other).has_value()) << other;
 }
 
 }  // namespace

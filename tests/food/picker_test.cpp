@@ -232,9 +232,9 @@ TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
   std::vector<std::string> inOrder;
   for (const Named& n : names) inOrder.push_back(n.Name);
   std::sort(inOrder.begin(), inOrder.end());
-  food::SetQuickLookScreen('R', NoteLine25);
+  food::SetQuickLookScreen(food::FileKind::Recipe, NoteLine25);
   EXPECT_EQ(Pick('R', "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
-  food::SetQuickLookScreen('R', nullptr);
+  food::SetQuickLookScreen(food::FileKind::Recipe, nullptr);
   EXPECT_NE(LookedAtLine25.find("List shows the first 1200 of 1205 recipe names"), std::string::npos)
       << LookedAtLine25;
 }

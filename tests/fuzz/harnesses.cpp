@@ -476,7 +476,7 @@ int FuzzSettings(const std::uint8_t* bytes, std::size_t size) {
                                 ui::FrameMode::ProcessingNoAbort})
       ui::DrawScreenFrame(mode);
     ui::ShowMessage("A message", "", 0);
-    for (char letter : {'I', 'R', 'M', 'P'}) (void)food::FileKindName(letter, food::KindNameForm::Capitalised);
+    for (food::FileKind kind : food::FoodFiles) (void)food::FileKindName(kind, food::KindNameForm::Capitalised);
     if (choice % 2 == 0) {
       shell::CustomSettings();
     } else {
@@ -593,11 +593,11 @@ bool BuildTemplateGroup(TemplateGroup& g) {
 }
 
 // The template the settings name for the file kind.
-void SetTemplateName(char letter, const char* name) {
-  switch (letter) {
-    case 'I': state::Settings.IngredientTemplate = name; break;
-    case 'R': state::Settings.RecipeTemplate = name; break;
-    case 'M': state::Settings.MealTemplate = name; break;
+void SetTemplateName(food::FileKind kind, const char* name) {
+  switch (kind) {
+    case food::FileKind::Ingredient: state::Settings.IngredientTemplate = name; break;
+    case food::FileKind::Recipe: state::Settings.RecipeTemplate = name; break;
+    case food::FileKind::Meal: state::Settings.MealTemplate = name; break;
     default: state::Settings.PlanTemplate = name; break;
   }
 }
@@ -607,8 +607,7 @@ void SetTemplateName(char letter, const char* name) {
 int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
   Input in{bytes, size};
   const std::uint8_t choice = in.Take();
-  static const char letters[] = {'I', 'R', 'M', 'P'};
-  const char letter = letters[choice % 4];
+  const food::FileKind kind = food::FoodFiles[choice % 4];
   WriteBytes("TEMPLATE.TXT", in.Rest());
   // The template is chosen from its name in the settings, from a wildcard
   // list, or (the name typed not found) given up.
@@ -622,20 +621,20 @@ int FuzzTemplate(const std::uint8_t* bytes, std::size_t size) {
   std::uintmax_t written = 0;
   try {
     if (!BuildTemplateGroup(group)) std::abort();
-    SetTemplateName(letter, names[how]);
+    SetTemplateName(kind, names[how]);
     // Cancelled or not found, the template in the settings is still read.
-    (void)reports::ChooseTemplate(letter);
-    SetTemplateName(letter, "TEMPLATE.TXT");
-    if (reports::LoadTemplate(letter) == 0 && ui::OpenTempOutput()) {
+    (void)reports::ChooseTemplate(kind);
+    SetTemplateName(kind, "TEMPLATE.TXT");
+    if (reports::LoadTemplate(kind) == 0 && ui::OpenTempOutput()) {
       int records = 0;
       auto fill = [&](const void* record) {
-        reports::FillTemplate(letter, record);
+        reports::FillTemplate(kind, record);
         ++records;
       };
-      switch (letter) {
-        case 'I': fill(&group.Ingredient); break;
-        case 'R': for (const food::RecipeRecord& r : group.Recipes) fill(&r); break;
-        case 'M': fill(&group.Meal); break;
+      switch (kind) {
+        case food::FileKind::Ingredient: fill(&group.Ingredient); break;
+        case food::FileKind::Recipe: for (const food::RecipeRecord& r : group.Recipes) fill(&r); break;
+        case food::FileKind::Meal: fill(&group.Meal); break;
         default: fill(&group.Plan); break;
       }
       ui::OutputToScreen();  // closes TAV.TMP

@@ -74,7 +74,7 @@ TEST(MealMasterExchangeTest, StarterRecipesComeBackLineForLine) {
   state::Settings.ListingFormText = "<Template";
   shell::WireTemplates();
   reports::Listing.Reset();
-  reports::Listing.Letter = 'R';
+  reports::Listing.Kind = food::FileKind::Recipe;
   reports::Listing.Form = reports::Template;
   platform::UseScriptBackend("Esc", false);
   state::StateLetter = 'r';

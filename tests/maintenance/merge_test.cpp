@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using food::FileKind;
+
 std::vector<std::string> KeyTexts(const std::string& file, int length) {
   std::vector<std::string> out;
   for (const KeyFileEntry& e : KeyFileEntries(file, length)) out.push_back(e.Key);
@@ -94,9 +96,9 @@ class Merging : public ::testing::Test {
     fs::remove(dir_.path() / "REPORT.TXT");
     platform::AppendScript(answers + " \"D\" \"REPORT.TXT\" Enter Esc");
     if (letter == 'I')
-      maintenance::MergeFile('I', food::IngredientNameKey, food::IngredientData);
+      maintenance::MergeFile(FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
     else
-      maintenance::MergeFile('R', food::RecipeNameKey, food::RecipeData);
+      maintenance::MergeFile(FileKind::Recipe, food::RecipeNameKey, food::RecipeData);
     return TextLines(testsupport::ReadFileBytes(dir_.file("REPORT.TXT")));
   }
 
@@ -135,12 +137,12 @@ TEST_F(Merging, NamesCompareWithoutCaseAndIngredientsFillTheTargetShoppingOrder)
 TEST_F(Merging, AMissingTargetIsCreatedOnlyOnRequestAndAMissingKeyStopsTheMerge) {
   Sources('R', {"SOUP"});
   platform::AppendScript("\"N\"");
-  maintenance::MergeFile('R', food::RecipeNameKey, food::RecipeData);
+  maintenance::MergeFile(FileKind::Recipe, food::RecipeNameKey, food::RecipeData);
   EXPECT_FALSE(fs::exists(dir_.path() / "target" / "RECIPE.DAT"));
 
   MergeAnswering('R', "\"Y\"");
   fs::remove(dir_.path() / "target" / "RECIPE.KEY");
-  EXPECT_FALSE(maintenance::OpenMergeTarget('R', food::RecipeData));
+  EXPECT_FALSE(maintenance::OpenMergeTarget(FileKind::Recipe, food::RecipeData));
   EXPECT_NE(platform::ScreenLine(25).find("Unable to locate target/RECIPE.KEY"), std::string::npos)
       << platform::ScreenLine(25);
   // Put back for the checker.
@@ -154,9 +156,9 @@ TEST_F(Merging, AMissingTargetIsCreatedOnlyOnRequestAndAMissingKeyStopsTheMerge)
 TEST_F(Merging, ExportCopiesTheOneRecordAndRefusesANameAlreadyThere) {
   Sources('R', {"SOUP", "STEW"});
   platform::AppendScript("\"Y\"");
-  maintenance::ExportRecord('R', food::RecipeData, "STEW", 2);
+  maintenance::ExportRecord(FileKind::Recipe, food::RecipeData, "STEW", 2);
   EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20), std::vector<std::string>{"STEW"});
-  maintenance::ExportRecord('R', food::RecipeData, "STEW", 2);
+  maintenance::ExportRecord(FileKind::Recipe, food::RecipeData, "STEW", 2);
   EXPECT_NE(platform::ScreenLine(25).find("STEW NOT ADDED; Already in target Recipe file"),
             std::string::npos);
   EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20).size(), 1u);

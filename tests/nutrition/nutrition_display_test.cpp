@@ -22,6 +22,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using nutrition::NutrientTotals;
 using nutritiontest::Capture;
 namespace slot = nutrition::slot;
@@ -217,7 +219,7 @@ TEST_F(NutritionDisplayTest, WindowShowsTheBoxedMessageAndRestoresTheScreen) {
   ui::ShowHelpHook = TakePicture;
   testsupport::FillScreen('.', 0x07);
   food::RecipeRecord r = RecordWithCost(-4.03f);
-  nutrition::NutritionScreen(r, 'R');
+  nutrition::NutritionScreen(r, FileKind::Recipe);
   EXPECT_EQ(PictureLine(9).substr(6, 54), "Nutritional information and cost could not be figured:");
   EXPECT_EQ(PictureLine(11).substr(8, 48), "ERROR: RECIPE record \"STEW\" is calling this one,");
   EXPECT_EQ(PictureLine(12).substr(15, 52), "or calling another recipe which is calling this one.");
@@ -235,7 +237,7 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
   food::RecipeRecord r = RecordWithCost(0);
   NutrientTotals t = Sample();
   std::memcpy(r.Totals, &t, sizeof t);
-  nutrition::NutritionScreen(r, 'r');
+  nutrition::NutritionScreen(r, FileKind::Recipe, nutrition::NutritionOf::OneLine);
   EXPECT_EQ(PictureLine(5).substr(22, 30), "Nutritional info for 2 LB BEEF");
   EXPECT_EQ(PictureLine(6)[0], '\xC9');  // the screen frame is graphic
   EXPECT_EQ(PictureLine(7).substr(0, 11), "\xBANUTRITION:");
@@ -247,7 +249,7 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
   state::Settings.UserNutrientName1.assign("Iodine");
   platform::UseScriptBackend("F1 Enter", false);
   testsupport::FillScreen('.', 0x07);
-  nutrition::NutritionScreen(r, 'R');
+  nutrition::NutritionScreen(r, FileKind::Recipe);
   EXPECT_EQ(PictureLine(5).substr(22, 37), " Nutritional information per serving ");
   EXPECT_NE(WindowPicture.find("Cost per serving $  1.25"), std::string::npos);
   EXPECT_EQ(PictureLine(1), std::string(80, '.'));
@@ -260,7 +262,7 @@ TEST_F(NutritionDisplayTest, AnUnwindAtTheWindowIsPassedOn) {
   platform::UseScriptBackend("Alt-X", false);
   food::RecipeRecord r = RecordWithCost(-1.01f);
   state::LastExitKey = ' ';
-  nutrition::NutritionScreen(r, 'M');
+  nutrition::NutritionScreen(r, FileKind::Meal);
   EXPECT_EQ(state::LastExitKey, state::UnwindCode);
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using nutritiontest::Line;
 namespace slot = nutrition::slot;
 
@@ -35,10 +37,10 @@ class RollUpTest : public nutritiontest::FoodFilesTest {
 
   // Rolls the record up from the top, as the editors do; changed_ is what
   // the roll-up said of the record.
-  int Figure(food::RecipeRecord& r, char mode = nutrition::RecipeMode) {
+  int Figure(food::RecipeRecord& r, FileKind file = FileKind::Recipe) {
     nutrition::StartRollUp(r);
     int error = 0;
-    changed_ = nutrition::RollUpRecipe(r, error, mode);
+    changed_ = nutrition::RollUpRecipe(r, error, file);
     return error;
   }
 
@@ -175,14 +177,14 @@ TEST_F(RollUpTest, MealsUseTheStoredFiguresOfTheirRecipes) {
   const int ref = AddRecipe(chili);
   // A meal may have the name of the recipe it serves.
   food::RecipeRecord meal = Recipe("CHILI", "2", {{"4", "SER", "CHILI", ""}, {"2", "CUP", "FLOUR", "1"}});
-  EXPECT_EQ(Figure(meal, nutrition::MealMode), 0);
+  EXPECT_EQ(Figure(meal, FileKind::Meal), 0);
   EXPECT_FLOAT_EQ(CostOf(meal), (4 * 3 + 2 * 1) / 2.0f);
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(ref)), 3) << "nothing is written in a meal roll-up";
   EXPECT_EQ(nutrition::RollUp.Count, 0);
 
   SetCost(chili, -1.01f);
   WriteRecipe(ref, chili);
-  EXPECT_EQ(Figure(meal, nutrition::MealMode), nutrition::rollup::SubRecipeFailed);
+  EXPECT_EQ(Figure(meal, FileKind::Meal), nutrition::rollup::SubRecipeFailed);
   EXPECT_NEAR(CostOf(meal), -3.01, 1e-5);
 }
 
@@ -204,13 +206,13 @@ TEST_F(RollUpTest, LineNutritionShowsOneLineOrSaysWhyNot) {
       {{"1", "GAL", "SUGAR", ""}, "Can't figure nutrition, error converting GAL."},
   };
   for (const Case& c : refused) {
-    nutrition::LineNutrition(c.line.Quantity, c.line.Measure, c.line.Name, c.line.Conversion, 'r');
+    nutrition::LineNutrition(c.line.Quantity, c.line.Measure, c.line.Name, c.line.Conversion, FileKind::Recipe);
     EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), c.message);
   }
 
   platform::UseScriptBackend("F1 Enter", false);
   ui::ShowHelpHook = TakePicture;
-  nutrition::LineNutrition("2", "CUP", "FLOUR", "", 'r');
+  nutrition::LineNutrition("2", "CUP", "FLOUR", "", FileKind::Recipe);
   ui::ShowHelpHook = nullptr;
   EXPECT_NE(Picture.find("Nutritional info for 2 CUP FLOUR"), std::string::npos);
   EXPECT_NE(Picture.find("     180g Carbs("), std::string::npos);
@@ -222,9 +224,9 @@ TEST_F(RollUpTest, LineNutritionShowsOneLineOrSaysWhyNot) {
   AddRecipe(bad);
   platform::UseScriptBackend("F1 Enter F1 Enter", false);
   ui::ShowHelpHook = TakePicture;
-  nutrition::LineNutrition("0", "SER", "SAUCE", "", 'r');
+  nutrition::LineNutrition("0", "SER", "SAUCE", "", FileKind::Recipe);
   EXPECT_NE(Picture.find("Nutritional info for 4 SER SAUCE"), std::string::npos);
-  nutrition::LineNutrition("1", "SER", "BAD", "", 'r');
+  nutrition::LineNutrition("1", "SER", "BAD", "", FileKind::Recipe);
   ui::ShowHelpHook = nullptr;
   EXPECT_NE(Picture.find("ERROR: RECIPE \"BAD\" has an error."), std::string::npos);
 }

@@ -165,7 +165,7 @@ TEST_F(ShoppingList, TheListIsOrderedBySupplierAndSectionUnderTheirHeadings) {
   // Printed again after an entry's quantity to buy was set to 0: it is left
   // out, the others stay as they stand.
   food::IngredientRecord cheese;
-  const int ref = nutrition::FindFoodRecord('I', "CHEESE");
+  const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, "CHEESE");
   store::ReadRecord(food::IngredientData, ref, &cheese);
   cheese.ShoppingQuantity = 0;
   store::WriteRecord(food::IngredientData, ref, &cheese);

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using food::FileKind;
+
 class StarterPlan : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,23 +68,23 @@ class StarterPlan : public ::testing::Test {
       const std::string measure = ui::UpperCase(ui::Trim(r.Measures[i].view()));
       const float q = ui::NumberValue(r.Quantities[i].view());
       if (measure == "SER") {
-        food::RecipeRecord sub = Read('R', r.ItemNames[i].str());
+        food::RecipeRecord sub = Read(FileKind::Recipe, r.ItemNames[i].str());
         const float used = ui::Trim(r.Quantities[i].view()) == "0" ? ui::NumberValue(sub.Servings.view()) : q;
         Need(sub, f * used);
       } else if (measure != "CMT" && measure != "MLS") {
-        const int ref = nutrition::FindFoodRecord('I', r.ItemNames[i].str());
+        const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, r.ItemNames[i].str());
         ASSERT_NE(ref, 0) << r.ItemNames[i].str();
         amounts_[ref] += f * q / ui::NumberValue(r.ConversionTexts[i].view());
       }
     }
   }
 
-  static food::RecipeRecord Read(char kind, const std::string& name) {
+  static food::RecipeRecord Read(FileKind file, const std::string& name) {
     food::RecipeRecord r;
     food::ZeroRecord(r);
-    const int ref = nutrition::FindFoodRecord(kind, name);
+    const int ref = nutrition::FindFoodRecord(file, name);
     EXPECT_NE(ref, 0) << name;
-    if (kind == 'M')
+    if (file == FileKind::Meal)
       nutrition::ReadMealAsRecipe(ref, r);
     else
       store::ReadRecord(food::RecipeData, ref, &r);
@@ -111,17 +113,17 @@ std::string Left(std::string text, std::size_t width) {
 
 TEST_F(StarterPlan, PostedIntoANewListItPrintsEveryIngredientWithItsAmountAndCost) {
   food::PlanRecord plan;
-  ASSERT_NE(nutrition::FindFoodRecord('P', "Starter Week"), 0);
-  store::ReadRecord(food::PlanData, nutrition::FindFoodRecord('P', "Starter Week"), &plan);
+  ASSERT_NE(nutrition::FindFoodRecord(FileKind::Plan, "Starter Week"), 0);
+  store::ReadRecord(food::PlanData, nutrition::FindFoodRecord(FileKind::Plan, "Starter Week"), &plan);
 
   for (int i = 0; i < food::PlanLines; ++i) {
     if (plan.ItemNames[i].empty()) continue;
     const std::string measure = ui::UpperCase(ui::Trim(plan.Measures[i].view()));
     const float q = ui::NumberValue(plan.Quantities[i].view());
     if (measure == "SER" || measure == "MLS") {
-      Need(Read(measure == "SER" ? 'R' : 'M', plan.ItemNames[i].str()), q);
+      Need(Read(measure == "SER" ? FileKind::Recipe : FileKind::Meal, plan.ItemNames[i].str()), q);
     } else {
-      const int ref = nutrition::FindFoodRecord('I', plan.ItemNames[i].str());
+      const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, plan.ItemNames[i].str());
       ASSERT_NE(ref, 0);
       amounts_[ref] += q / ui::NumberValue(plan.ConversionTexts[i].view());
     }

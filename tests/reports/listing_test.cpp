@@ -25,6 +25,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using nutritiontest::Joined;
 using nutritiontest::Line;
 
@@ -47,16 +49,16 @@ class ListingTest : public nutritiontest::FoodFilesTest {
 
   // Runs the listing of the file as the dispatcher does and returns the
   // report (the output question is answered with Esc).
-  std::vector<std::string> List(char letter, int choice, const char* order, char form = reports::Summary,
+  std::vector<std::string> List(FileKind kind, int choice, const char* order, char form = reports::Summary,
                                 int item = 1) {
     state::Settings.ListingMenuEntry = static_cast<std::int16_t>(choice);
     state::Settings.ListingSortEntry = static_cast<std::int16_t>(item);
     state::Settings.ListingOrderText = order;
     reports::Listing.Reset();
-    reports::Listing.Letter = letter;
+    reports::Listing.Kind = kind;
     reports::Listing.Form = form;
     platform::UseScriptBackend("Esc", false);
-    state::StateLetter = static_cast<char>(letter - 'A' + 'a');
+    state::StateLetter = static_cast<char>(food::LetterOf(kind) - 'A' + 'a');
     state::LastExitKey = ' ';
     reports::ListRecords();
     EXPECT_EQ(state::StateLetter, ' ');
@@ -120,14 +122,14 @@ TEST_F(ListingTest, RecipesByCostHighFirstPutFailuresFirst) {
       "",
       "TOTAL RECORDS LISTED:4",
   };
-  EXPECT_EQ(Joined(List('R', reports::choice::Cost, " High First> ")), Joined(expected));
+  EXPECT_EQ(Joined(List(FileKind::Recipe, reports::choice::Cost, " High First> ")), Joined(expected));
 }
 
 TEST_F(ListingTest, EqualCaloriesListUnderOneValueLine) {
   Calories("OIL", "10");
   Calories("LARD", "10");
   Calories("BUTTER", "8");
-  const std::vector<std::string> lines = List('I', reports::choice::Calorie, " Low First>  ");
+  const std::vector<std::string> lines = List(FileKind::Ingredient, reports::choice::Calorie, " Low First>  ");
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[2], "Listed by CALORIES per measurement.");
   EXPECT_EQ(lines[6], ValueLine("       72", "BUTTER"));
@@ -139,7 +141,7 @@ TEST_F(ListingTest, EqualCaloriesListUnderOneValueLine) {
 TEST_F(ListingTest, AlphabeticalListsNamesWithoutSorting) {
   AddRecipe(Costing("PIE", 1));
   AddRecipe(Costing("CAKE", 1));
-  const std::vector<std::string> lines = List('R', reports::choice::Alphabetical, " High First> ");
+  const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::Alphabetical, " High First> ");
   EXPECT_EQ(lines[2], "Listed ALPHABETICALLY.");
   EXPECT_EQ(lines[5], ValueLine("PIE", ""));
   EXPECT_EQ(lines[6], ValueLine("CAKE", ""));
@@ -154,7 +156,7 @@ TEST_F(ListingTest, FatByPercentOfCalories) {
     r.Carbohydrate = "50";
   });
   state::Settings.ListingMenuEntry = reports::choice::Fat;
-  reports::Listing.Letter = 'I';
+  reports::Listing.Kind = FileKind::Ingredient;
   platform::UseScriptBackend("\"N\" Esc", false);
   ASSERT_TRUE(reports::StartListing());
   EXPECT_FALSE(reports::Listing.ByGrams);
@@ -172,7 +174,8 @@ TEST_F(ListingTest, InventoryListsOnlyStockWithItsValue) {
   Calories("PEPPER", "", "0", "3.00");
   Calories("RICE", "", "1.5", "2.00");
   Calories("BEANS", "", "", "1.00");
-  const std::vector<std::string> lines = List('I', reports::choice::InventoryAlphabetical, " Low First>  ");
+  const std::vector<std::string> lines =
+      List(FileKind::Ingredient, reports::choice::InventoryAlphabetical, " Low First>  ");
   const std::vector<std::string> expected = {
       "",
       "Output of records in Ingredient file.  Sorted Low First>  ",
@@ -207,7 +210,7 @@ TEST_F(ListingTest, SupplierAndSectionGroupTheIngredients) {
   add("PEAR", "Market", "Fruit", "");
   add("MILK", "Market", "Dairy", "1");
   add("SOAP", "Corner", "Dairy", "1");
-  const std::string all = Joined(List('I', reports::choice::TextField, " Low First>  "));
+  const std::string all = Joined(List(FileKind::Ingredient, reports::choice::TextField, " Low First>  "));
   EXPECT_NE(all.find("Listed by SUPPLIER and SECTION.\n\n\n\n\nCorner ***********************\n\n"
                      "     Dairy --------\n"
                      "          SOAP                   1.00 LB  fresh\n\n\nMarket ***********************\n\n"
@@ -216,7 +219,7 @@ TEST_F(ListingTest, SupplierAndSectionGroupTheIngredients) {
                      "          PEAR                   1.00 LB  fresh\n"),
             std::string::npos)
       << all;
-  const std::string stock = Joined(List('I', reports::choice::InventoryBySection, " Low First>  "));
+  const std::string stock = Joined(List(FileKind::Ingredient, reports::choice::InventoryBySection, " Low First>  "));
   EXPECT_EQ(stock.find("***"), std::string::npos) << "no supplier lines by section";
   EXPECT_EQ(stock.find("PEAR"), std::string::npos);
   const std::size_t dairy = stock.find("\n     Dairy --------\n");
@@ -233,7 +236,7 @@ TEST_F(ListingTest, FromQueryListsTheSavedQueryOnly) {
   // Before any query: the question is refused with its message.
   state::Settings.ListingMenuEntry = reports::choice::Cost;
   state::Settings.ListingOrderText = " From Query> ";
-  reports::Listing.Letter = 'R';
+  reports::Listing.Kind = FileKind::Recipe;
   platform::UseScriptBackend("Enter", false);
   EXPECT_FALSE(reports::StartListing());
   EXPECT_EQ(state::LastExitKey, ' ');
@@ -247,12 +250,12 @@ TEST_F(ListingTest, FromQueryListsTheSavedQueryOnly) {
   store::CloseKeyFile(query);
   platform::UseScriptBackend("", false);
   EXPECT_TRUE(reports::StartListing());
-  const std::vector<std::string> lines = List('R', reports::choice::Cost, " From Query> ");
+  const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::Cost, " From Query> ");
   EXPECT_EQ(lines[1], "Output of records in Recipe file.   From Query> ");
   EXPECT_EQ(lines[6], ValueLine("     1.00", "CAKE"));
   EXPECT_EQ(lines[8], ValueLine("     2.00", "STEW"));
   EXPECT_EQ(lines.back(), "TOTAL RECORDS LISTED:2");
-  const std::vector<std::string> names = List('R', reports::choice::Alphabetical, " From Query> ");
+  const std::vector<std::string> names = List(FileKind::Recipe, reports::choice::Alphabetical, " From Query> ");
   EXPECT_EQ(names[5], ValueLine("CAKE", ""));
   EXPECT_EQ(names[6], ValueLine("STEW", ""));
 }
@@ -266,7 +269,7 @@ TEST_F(ListingTest, RecipesWithAnIngredientLookThroughSubRecipes) {
   AddRecipe("SALAD", "1", {{"1", "CUP", "walnuts", "1"}});
   state::Settings.ListingMenuEntry = reports::choice::SupplierOrIngredient;
   state::Settings.ListingOrderText = " Low First>  ";
-  reports::Listing.Letter = 'R';
+  reports::Listing.Kind = FileKind::Recipe;
   platform::UseScriptBackend("\"nut\" Enter", false);
   ASSERT_TRUE(reports::StartListing());
   EXPECT_EQ(reports::Listing.Ingredient, "NUT");
@@ -289,7 +292,7 @@ TEST_F(ListingTest, CompleteRecipesPrintEachRecordOnceInEitherOrder) {
   AddRecipe("CAKE", "1", {{"0", "SER", "BASE", ""}});
   AddRecipe("ZEST", "1", {{"0", "SER", "BASE", ""}});
   for (const char* order : {" Low First>  ", " High First> "}) {
-    const std::string text = Joined(List('R', reports::choice::Alphabetical, order, reports::Complete));
+    const std::string text = Joined(List(FileKind::Recipe, reports::choice::Alphabetical, order, reports::Complete));
     const std::size_t base = text.find("\nBASE    \n"), cake = text.find("\nCAKE    \n"),
                       zest = text.find("\nZEST    \n");
     ASSERT_NE(base, std::string::npos) << text;
@@ -314,12 +317,13 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
   });
   AddIngredient("BASIL", "CUP", [](food::IngredientRecord& r) { r.Description = "fresh leaves"; });
   reports::Hooks.PrintIngredient = nullptr;
-  EXPECT_NE(Joined(List('I', reports::choice::Alphabetical, " Low First>  ", reports::Complete))
+  EXPECT_NE(Joined(List(FileKind::Ingredient, reports::choice::Alphabetical, " Low First>  ", reports::Complete))
                 .find("BASIL: Ingredient printout is not available yet"),
             std::string::npos);
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   state::DisplayNutrition = true;
-  const std::string text = Joined(List('I', reports::choice::Sodium, " High First> ", reports::Complete));
+  const std::string text =
+      Joined(List(FileKind::Ingredient, reports::choice::Sodium, " High First> ", reports::Complete));
   reports::Hooks.PrintIngredient = nullptr;
   const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"),
                     basil = text.find("\nBASIL  ");
@@ -342,7 +346,7 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
              {"1", "", "SALT", ""},
              {"1", "EA", "EGG", ""}});
   const std::vector<std::string> lines =
-      List('R', reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete);
+      List(FileKind::Recipe, reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete);
   EXPECT_EQ(lines[2], "With table multiplier for debugging.");
   EXPECT_EQ(lines[3], "Listed ALPHABETICALLY.");
   const std::string text = Joined(lines);
@@ -368,7 +372,7 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   AddPlan(plan);
   state::Settings.StartDay = 2;
   const std::string plans =
-      Joined(List('P', reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete));
+      Joined(List(FileKind::Plan, reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete));
   EXPECT_NE(
       plans.find("\nPLAN: WEEK\n\nMonday:\n    1CUP  FLOUR                       1CUP per CUP\n\nTuesday:\n"),
       std::string::npos)
@@ -405,7 +409,7 @@ TEST_F(ListingTest, AnEmptyFileSaysSo) {
   state::Settings.ListingMenuEntry = reports::choice::Cost;
   state::Settings.ListingOrderText = " Low First>  ";
   reports::Listing.Reset();
-  reports::Listing.Letter = 'M';
+  reports::Listing.Kind = FileKind::Meal;
   platform::UseScriptBackend("Enter", false);
   state::StateLetter = 'm';
   reports::ListRecords();
@@ -450,15 +454,16 @@ TEST_F(ListingMenuTest, ToggleLineCyclesNineCombinations) {
 TEST_F(ListingMenuTest, LabelsCarryOrderFormAndSubMenuMarks) {
   state::Settings.ListingOrderText = " Low First>  ";
   state::Settings.ListingFormText = "<Summary ";
-  EXPECT_EQ(reports::ListingMenuLabel('R', 2), " Low First>  Alphabetical       <Summary  ");
-  EXPECT_EQ(reports::ListingMenuLabel('R', 3), " Low First>  Vitamin            <Summary \x19");
-  EXPECT_EQ(reports::ListingMenuLabel('R', 16), " Low First>  Recipes w spec ing <Summary  ");
-  EXPECT_EQ(reports::ListingMenuLabel('I', 18), " Low First>  Inventory Alphabetically");
-  EXPECT_EQ(reports::ListingMenuLabel('P', 15), " Low First>  Plans with TBL multiplier");
-  EXPECT_EQ(reports::ListingMenuLabel('I', 14).size(), reports::ListingMenuLabel('I', 1).size());
-  EXPECT_EQ(reports::ListingMenuCount('I'), 18);
-  EXPECT_EQ(reports::ListingMenuCount('R'), 16);
-  EXPECT_EQ(reports::ListingMenuCount('M'), 15);
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Recipe, 2), " Low First>  Alphabetical       <Summary  ");
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Recipe, 3), " Low First>  Vitamin            <Summary \x19");
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Recipe, 16), " Low First>  Recipes w spec ing <Summary  ");
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Ingredient, 18), " Low First>  Inventory Alphabetically");
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Plan, 15), " Low First>  Plans with TBL multiplier");
+  EXPECT_EQ(reports::ListingMenuLabel(FileKind::Ingredient, 14).size(),
+            reports::ListingMenuLabel(FileKind::Ingredient, 1).size());
+  EXPECT_EQ(reports::ListingMenuCount(FileKind::Ingredient), 18);
+  EXPECT_EQ(reports::ListingMenuCount(FileKind::Recipe), 16);
+  EXPECT_EQ(reports::ListingMenuCount(FileKind::Meal), 15);
 }
 
 // F1 on the listing menu asks for the manual's chapter on listings.  The
@@ -497,7 +502,7 @@ TEST_F(ListingMenuTest, HelpOnTheMenuAndTheSubMenuNames) {
     ASSERT_EQ(asked.size(), 1u) << c.Name;
     EXPECT_EQ(asked[0], c.Name);
     EXPECT_EQ(state::Settings.ListingSortEntry, c.Item) << c.Name;
-    EXPECT_EQ(reports::ListingTitle('R'), c.Title);
+    EXPECT_EQ(reports::ListingTitle(FileKind::Recipe), c.Title);
   }
   ui::ShowHelpHook = before;
 }
@@ -509,7 +514,7 @@ TEST_F(ListingMenuTest, AChoiceSetsTheListingLetterAndASubMenuItsItem) {
   EXPECT_EQ(state::StateLetter, 'm');
   EXPECT_EQ(state::Settings.ListingMenuEntry, reports::choice::Mineral);
   EXPECT_EQ(state::Settings.ListingSortEntry, 7);
-  EXPECT_EQ(reports::ListingTitle('M'), "by IRON per serving");
+  EXPECT_EQ(reports::ListingTitle(FileKind::Meal), "by IRON per serving");
 
   // A cancelled question stays in the menu; Esc leaves it.
   state::StateLetter = ' ';

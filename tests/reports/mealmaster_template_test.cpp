@@ -43,7 +43,7 @@ class MealMasterTemplateTest : public nutritiontest::FoodFilesTest {
     state::Settings.ListingFormText = "<Template";
     shell::WireTemplates();
     reports::Listing.Reset();
-    reports::Listing.Letter = 'R';
+    reports::Listing.Kind = food::FileKind::Recipe;
     reports::Listing.Form = reports::Template;
     platform::UseScriptBackend("Esc", false);
     state::StateLetter = 'r';

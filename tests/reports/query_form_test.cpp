@@ -21,6 +21,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using Names = std::set<std::string>;
 
 class QueryFormTest : public nutritiontest::FoodFilesTest {
@@ -38,20 +40,18 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
   }
 
   // Runs the pending query of the file on a key script (mouse present).
-  static void Query(char letter, const std::string& script) {
+  static void Query(FileKind kind, const std::string& script) {
     platform::UseScriptBackend(script, true);
     ui::MousePresent = true;
     state::LastExitKey = ' ';
-    if (letter == 'I')
-      reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
-    else
-      reports::RunQuery('R', food::RecipeNameKey, food::RecipeData);
+    const food::KindGlobals files = food::GlobalsOf(kind);
+    reports::RunQuery(kind, *files.NameKey, *files.Data);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   }
 
-  static Names Kept(char letter) {
+  static Names Kept(FileKind kind) {
     store::KeyFile file;
-    if (!store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false))
+    if (!store::OpenKeyFile(file, food::QueryFileName(kind), food::QueryKeyLength, false))
       return {"<no result file>"};
     Names names;
     for (;;) {
@@ -70,7 +70,7 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
 };
 
 TEST_F(QueryFormTest, TheFormShowsTheQueryLabelsOfTheFile) {
-  Query('R', "Esc \"N\"");
+  Query(FileKind::Recipe, "Esc \"N\"");
   EXPECT_EQ(Screen(3, 3, 32), "            QUERY OF RECIPE FILE");
   EXPECT_EQ(Screen(3, 40, 25), "Use And/Or and operators.");
   EXPECT_EQ(Screen(5, 29, 8), " Cuisine");
@@ -84,7 +84,7 @@ TEST_F(QueryFormTest, TheFormShowsTheQueryLabelsOfTheFile) {
   EXPECT_EQ(Screen(23, 31, 38), "Press ^D to Delete (Clear this query).");
   EXPECT_EQ(Screen(8, 2, 78), std::string(78, ' ')) << "no equivalents in a query";
 
-  Query('I', "Esc \"N\"");
+  Query(FileKind::Ingredient, "Esc \"N\"");
   EXPECT_EQ(Screen(3, 3, 32), "        QUERY OF INGREDIENT FILE");
   EXPECT_EQ(Screen(5, 29, 8), " Section");
   EXPECT_EQ(Screen(6, 3, 74), "Meas:                     Supplier:                 In Stock:       OPER:G");
@@ -95,10 +95,10 @@ TEST_F(QueryFormTest, TypedTextsAreUpperCasedAndTheFormIsKeptWithinTheRun) {
   AddRecipe(Recipe("BAKED CHICKEN", "1", {}));
   AddRecipe(Recipe("BEEF STEW", "1", {}));
   EXPECT_TRUE(reports::Query.FormCleared);
-  Query('R', "\"chick\" Esc \"Y\" Esc");
-  EXPECT_EQ(Kept('R'), (Names{"CHICKEN SOUP", "BAKED CHICKEN"}));
+  Query(FileKind::Recipe, "\"chick\" Esc \"Y\" Esc");
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"CHICKEN SOUP", "BAKED CHICKEN"}));
   // The next form shows the last query; Esc at the question goes back to it.
-  Query('R', "Esc Esc Esc \"N\"");
+  Query(FileKind::Recipe, "Esc Esc Esc \"N\"");
   EXPECT_EQ(Screen(5, 8, 20), "CHICK               ");
   EXPECT_FALSE(reports::Query.FormCleared);
 }
@@ -118,26 +118,26 @@ TEST_F(QueryFormTest, EnterAndClicksReachTheFieldsAndPercentQueriesTheShareOfCal
   AddRecipe(lean);
   // A click on the fat field, 30%; six Enters from the name reach AND/OR
   // (the measurement and supplier are ingredients' fields only).
-  Query('R', "click 10 67 \"30%\" click 5 9 Enter Enter Enter Enter Enter Enter \"a\" Esc \"Y\" Esc");
-  EXPECT_EQ(Kept('R'), (Names{"FATTY"}));
+  Query(FileKind::Recipe, "click 10 67 \"30%\" click 5 9 Enter Enter Enter Enter Enter Enter \"a\" Esc \"Y\" Esc");
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"FATTY"}));
   EXPECT_EQ(reports::Query.Joint.str(), "A");
   EXPECT_EQ(reports::Query.Record.Fat.str(), "30%");
 }
 
 TEST_F(QueryFormTest, CtrlDClearsTheQueryAndAnEmptyQueryIsRefused) {
-  Query('I', "\"salt\" Ctrl-D \"Y\" Esc \"Y\" Enter");
+  Query(FileKind::Ingredient, "\"salt\" Ctrl-D \"Y\" Esc \"Y\" Enter");
   EXPECT_TRUE(reports::Query.Record.Name.empty());
   EXPECT_NE(platform::ScreenLine(25).find("Must have some value to qualify records on"), std::string::npos);
-  EXPECT_EQ(Kept('I'), (Names{"<no result file>"}));
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"<no result file>"}));
 }
 
 TEST_F(QueryFormTest, CtrlGListsTheCuisinesOfTheRecipes) {
   food::RecipeRecord r = Recipe("PASTA", "1", {});
   r.Cuisine = "italian";
   AddRecipe(r);
-  Query('R', "Enter Ctrl-G Enter Esc \"Y\" Esc");
+  Query(FileKind::Recipe, "Enter Ctrl-G Enter Esc \"Y\" Esc");
   EXPECT_EQ(reports::Query.Record.Section.str(), "ITALIAN");
-  EXPECT_EQ(Kept('R'), (Names{"PASTA"}));
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"PASTA"}));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using nutritiontest::Joined;
 using nutritiontest::Line;
 using Names = std::set<std::string>;
@@ -37,22 +39,9 @@ class QueryTest : public nutritiontest::FoodFilesTest {
     reports::Query.Reset();
   }
 
-  struct Files {
-    store::KeyFile* Key;
-    store::DataFile* Data;
-  };
-  static Files FilesOf(char letter) {
-    switch (letter) {
-      case 'I': return {&food::IngredientNameKey, &food::IngredientData};
-      case 'R': return {&food::RecipeNameKey, &food::RecipeData};
-      case 'M': return {&food::MealNameKey, &food::MealData};
-      default: return {&food::PlanNameKey, &food::PlanData};
-    }
-  }
-
   // Runs a query of the file in the given mode with the criteria `set`
   // fills in; returns the report.
-  std::vector<std::string> Run(char letter, const char* mode,
+  std::vector<std::string> Run(FileKind kind, const char* mode,
                                const std::function<void(reports::QueryState&)>& set) {
     reports::QueryState& q = reports::Query;
     food::ZeroRecord(q.Record);
@@ -67,16 +56,16 @@ class QueryTest : public nutritiontest::FoodFilesTest {
     q.FormCleared = false;
     platform::UseScriptBackend("Esc \"Y\" Esc", false);
     state::LastExitKey = ' ';
-    const Files f = FilesOf(letter);
-    reports::RunQuery(letter, *f.Key, *f.Data);
+    const food::KindGlobals files = food::GlobalsOf(kind);
+    reports::RunQuery(kind, *files.NameKey, *files.Data);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
     return nutritiontest::ReportLines();
   }
 
   // The names kept in the file's result.
-  static Names Kept(char letter) {
+  static Names Kept(FileKind kind) {
     store::KeyFile file;
-    if (!store::OpenKeyFile(file, food::QueryFileName(letter), food::QueryKeyLength, false))
+    if (!store::OpenKeyFile(file, food::QueryFileName(kind), food::QueryKeyLength, false))
       return {"<no result file>"};
     Names names;
     for (;;) {
@@ -117,13 +106,15 @@ TEST_F(QueryTest, FatWithPercentComparesTheShareOfCaloriesAndWithoutItGrams) {
   Figured("CREAMY", 10, 10, 10);  // 170 calories, 53 % from fat
   Figured("LEAN", 2, 20, 20);     // 10 % from fat
   Figured("HEARTY", 40, 200, 200);  // 40 g of fat, 18 % from fat
-  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30%"; });
-  EXPECT_EQ(Kept('R'), (Names{"CREAMY"}));
-  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30"; });
-  EXPECT_EQ(Kept('R'), (Names{"HEARTY"}));
-  const std::vector<std::string> lines =
-      Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30%"; q.NutritionOperator = "L"; });
-  EXPECT_EQ(Kept('R'), (Names{"LEAN", "HEARTY"}));
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30%"; });
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"CREAMY"}));
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) { q.Record.Fat = "30"; });
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"HEARTY"}));
+  const std::vector<std::string> lines = Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) {
+    q.Record.Fat = "30%";
+    q.NutritionOperator = "L";
+  });
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"LEAN", "HEARTY"}));
   EXPECT_EQ(lines[1], "                   (Fat (%) is less than 30%)");
 }
 
@@ -137,11 +128,11 @@ TEST_F(QueryTest, AValueEqualToTheQueryNeverQualifies) {
   const Case cases[] = {{"G", "2", false}, {"L", "2", false}, {"G", "1.99", true},
                         {"L", "2.01", true}, {"g", "2 1/2", false}, {"l", "2 1/2", true}};
   for (const Case& c : cases) {
-    Run('I', reports::NewQuery, [&](reports::QueryState& q) {
+    Run(FileKind::Ingredient, reports::NewQuery, [&](reports::QueryState& q) {
       q.Record.Cost = c.Cost;
       q.CostOperator = c.Operator;
     });
-    EXPECT_EQ(Kept('I'), c.Qualifies ? Names{"TWO"} : Names{}) << c.Operator << " " << c.Cost;
+    EXPECT_EQ(Kept(FileKind::Ingredient), c.Qualifies ? Names{"TWO"} : Names{}) << c.Operator << " " << c.Cost;
   }
 }
 
@@ -157,8 +148,8 @@ TEST_F(QueryTest, OrNeedsOneCriterionAndNeedsAll) {
       q.Joint = joint;
     };
   };
-  const std::vector<std::string> lines = Run('I', reports::NewQuery, both("A"));
-  EXPECT_EQ(Kept('I'), (Names{"DEAR SALTY"}));
+  const std::vector<std::string> lines = Run(FileKind::Ingredient, reports::NewQuery, both("A"));
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"DEAR SALTY"}));
   const std::vector<std::string> expected = {
       "The following INGREDIENT records qualify where:",
       "                   (Cost is greater than 2)   and",
@@ -170,19 +161,19 @@ TEST_F(QueryTest, OrNeedsOneCriterionAndNeedsAll) {
       "                (ZEV-FILES-filename-LIST)",
   };
   EXPECT_EQ(Joined(lines), Joined(expected));
-  Run('I', reports::NewQuery, both("O"));
-  EXPECT_EQ(Kept('I'), (Names{"CHEAP SALTY", "DEAR SALTY", "DEAR BLAND"}));
+  Run(FileKind::Ingredient, reports::NewQuery, both("O"));
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"CHEAP SALTY", "DEAR SALTY", "DEAR BLAND"}));
 }
 
 TEST_F(QueryTest, AddKeepsEachRecordOnceAndCountsTheWholeResult) {
   Ingredient("A", "3", "100");
   Ingredient("B", "3", "10");
   Ingredient("C", "1", "100");
-  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
-  EXPECT_EQ(Kept('I'), (Names{"A", "B"}));
+  Run(FileKind::Ingredient, reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"A", "B"}));
   const std::vector<std::string> lines =
-      Run('I', reports::AddQuery, [](reports::QueryState& q) { q.Record.Sodium = "50"; });
-  EXPECT_EQ(Kept('I'), (Names{"A", "B", "C"}));
+      Run(FileKind::Ingredient, reports::AddQuery, [](reports::QueryState& q) { q.Record.Sodium = "50"; });
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"A", "B", "C"}));
   EXPECT_EQ(lines[1], "                   (records qualifying from previous query) or");
   EXPECT_EQ(lines[2], "                   (Sodium is greater than 50)");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Total of 3 records qualifying."), lines.end());
@@ -193,19 +184,19 @@ TEST_F(QueryTest, SubtractLooksOnlyAtThePreviousResult) {
   Ingredient("BAKED CHICKEN", "4", "80");
   Ingredient("SALT", "1", "9000");
   Ingredient("BEEF", "5", "60");
-  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
-  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP", "BAKED CHICKEN"}));
+  Run(FileKind::Ingredient, reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"CHICKEN SOUP", "BAKED CHICKEN"}));
   const std::vector<std::string> lines =
-      Run('I', reports::SubtractQuery, [](reports::QueryState& q) { q.Record.Sodium = "500"; });
-  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"})) << "SALT is outside the previous result";
+      Run(FileKind::Ingredient, reports::SubtractQuery, [](reports::QueryState& q) { q.Record.Sodium = "500"; });
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"CHICKEN SOUP"})) << "SALT is outside the previous result";
   EXPECT_EQ(lines[1], "                   (records qualifying from previous query) and");
   EXPECT_TRUE(platform::FileExists(food::QueryWorkFile)) << "TEMP.KEY stays until the next SUB";
   // With OR the previous result is still the only source.
-  Run('I', reports::SubtractQuery, [](reports::QueryState& q) {
+  Run(FileKind::Ingredient, reports::SubtractQuery, [](reports::QueryState& q) {
     q.Record.Sodium = "50";
     q.Record.Cost = "4.5";
   });
-  EXPECT_EQ(Kept('I'), (Names{"CHICKEN SOUP"}));
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"CHICKEN SOUP"}));
 }
 
 TEST_F(QueryTest, TextCriteriaAreContainedInTheUpperCasedField) {
@@ -216,15 +207,15 @@ TEST_F(QueryTest, TextCriteriaAreContainedInTheUpperCasedField) {
     r.Supplier = "Corner Mill";
     r.Section = "Baking";
   });
-  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
-  EXPECT_EQ(Kept('I'), (Names{"Chicken Soup", "BAKED CHICKEN"}));
-  Run('I', reports::NewQuery, [](reports::QueryState& q) {
+  Run(FileKind::Ingredient, reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "CHICK"; });
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"Chicken Soup", "BAKED CHICKEN"}));
+  Run(FileKind::Ingredient, reports::NewQuery, [](reports::QueryState& q) {
     q.Record.Supplier = "MILL";
     q.Record.Section = "BAK";
     q.Record.Measurement = "L";
     q.Joint = "A";
   });
-  EXPECT_EQ(Kept('I'), (Names{"FLOUR"}));
+  EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"FLOUR"}));
 }
 
 TEST_F(QueryTest, AnIngredientIsFoundThroughSubRecipesMealsAndPlanItems) {
@@ -234,13 +225,13 @@ TEST_F(QueryTest, AnIngredientIsFoundThroughSubRecipesMealsAndPlanItems) {
   AddRecipe("PICKLES", "4", {{"2", "CUP", "CUCUMBER", "-1"}, {"1", "SER", "BRINE", ""}});
   AddRecipe("TOAST", "1", {{"1", "TBS", "BUTTER", "1"}});
   AddRecipe("ROCK", "1", {{"1", "TSP", "ROCK SALT", "-1"}});  // not in the ingredient file
-  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
-  EXPECT_EQ(Kept('R'), (Names{"BRINE", "PICKLES"}));
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"BRINE", "PICKLES"}));
 
   AddMeal(Recipe("LUNCH", "1", {{"1", "SER", "PICKLES", ""}}));
   AddMeal(Recipe("TEA", "1", {{"1", "SER", "TOAST", ""}}));
-  Run('M', reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
-  EXPECT_EQ(Kept('M'), (Names{"LUNCH"}));
+  Run(FileKind::Meal, reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "SALT"; });
+  EXPECT_EQ(Kept(FileKind::Meal), (Names{"LUNCH"}));
 
   // A plan's items may leave gaps: an empty breakfast does not end them.
   food::PlanRecord plan;
@@ -254,47 +245,47 @@ TEST_F(QueryTest, AnIngredientIsFoundThroughSubRecipesMealsAndPlanItems) {
   other.Name = "OTHER";
   other.ItemNames[4] = "TEA";
   AddPlan(other);
-  Run('P', reports::NewQuery, [](reports::QueryState& q) {
+  Run(FileKind::Plan, reports::NewQuery, [](reports::QueryState& q) {
     q.Ingredient1 = "SALT";
     q.Ingredient2 = "BUTTER";
   });
-  EXPECT_EQ(Kept('P'), (Names{"WEEK", "OTHER"}));
-  Run('P', reports::NewQuery, [](reports::QueryState& q) {
+  EXPECT_EQ(Kept(FileKind::Plan), (Names{"WEEK", "OTHER"}));
+  Run(FileKind::Plan, reports::NewQuery, [](reports::QueryState& q) {
     q.Ingredient1 = "SALT";
     q.Ingredient2 = "BUTTER";
     q.Joint = "A";
   });
-  EXPECT_EQ(Kept('P'), Names{});
+  EXPECT_EQ(Kept(FileKind::Plan), Names{});
 }
 
 TEST_F(QueryTest, FieldsOfAnotherFilesFormAreNoCriteria) {
   AddRecipe(Recipe("SOUP", "1", {}));
   // Kept from an ingredient query of the run: stock, measurement, supplier.
-  Run('R', reports::NewQuery, [](reports::QueryState& q) {
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) {
     q.Record.Name = "SOUP";
     food::InStock(q.Record) = "5";
     q.Record.Measurement = "LB";
     q.Record.Supplier = "MILL";
     q.Joint = "A";
   });
-  EXPECT_EQ(Kept('R'), (Names{"SOUP"}));
+  EXPECT_EQ(Kept(FileKind::Recipe), (Names{"SOUP"}));
 }
 
 TEST_F(QueryTest, AnEmptyFormChangesNoFile) {
   Ingredient("A", "3", "");
   Ingredient("B", "1", "");
-  Run('I', reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
-  ASSERT_EQ(Kept('I'), (Names{"A"}));
+  Run(FileKind::Ingredient, reports::NewQuery, [](reports::QueryState& q) { q.Record.Cost = "2"; });
+  ASSERT_EQ(Kept(FileKind::Ingredient), (Names{"A"}));
   for (const char* mode : {reports::SubtractQuery, reports::NewQuery}) {
     reports::QueryState& q = reports::Query;
     food::ZeroRecord(q.Record);
     q.Mode = mode;
     q.FormCleared = false;
     platform::UseScriptBackend("Esc \"Y\" Enter", false);
-    reports::RunQuery('I', food::IngredientNameKey, food::IngredientData);
+    reports::RunQuery(FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
     EXPECT_NE(platform::ScreenLine(25).find("Must have some value to qualify records on"), std::string::npos);
     EXPECT_EQ(platform::ScriptTokensLeft(), 0);
-    EXPECT_EQ(Kept('I'), (Names{"A"})) << mode << ": the kept result is as it was";
+    EXPECT_EQ(Kept(FileKind::Ingredient), (Names{"A"})) << mode << ": the kept result is as it was";
   }
 }
 
@@ -307,7 +298,7 @@ TEST_F(QueryTest, TheMenuOffersTheModesOnlyWhenAResultIsKept) {
   EXPECT_EQ(reports::Query.Mode, reports::NewQuery);
 
   AddRecipe(Recipe("SOUP", "1", {}));
-  Run('R', reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "SOUP"; });
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) { q.Record.Name = "SOUP"; });
   food::PendingQuery = false;
   platform::UseScriptBackend("Down Down Enter", false);
   EXPECT_TRUE(reports::QueryMenu(2));

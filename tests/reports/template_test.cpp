@@ -20,6 +20,8 @@
 
 namespace {
 
+using food::FileKind;
+
 using nutritiontest::Joined;
 using nutritiontest::Line;
 
@@ -32,16 +34,16 @@ class TemplateTest : public nutritiontest::FoodFilesTest {
 
   // Loads the template text as the file kind's template and writes the
   // record through it.
-  static std::vector<std::string> Fill(char letter, const std::string& text, const void* record) {
+  static std::vector<std::string> Fill(FileKind kind, const std::string& text, const void* record) {
     testsupport::WriteFileBytes("CARD.TXT", text);
-    switch (letter) {
-      case 'I': state::Settings.IngredientTemplate = "CARD.TXT"; break;
-      case 'R': state::Settings.RecipeTemplate = "CARD.TXT"; break;
-      case 'M': state::Settings.MealTemplate = "CARD.TXT"; break;
+    switch (kind) {
+      case FileKind::Ingredient: state::Settings.IngredientTemplate = "CARD.TXT"; break;
+      case FileKind::Recipe: state::Settings.RecipeTemplate = "CARD.TXT"; break;
+      case FileKind::Meal: state::Settings.MealTemplate = "CARD.TXT"; break;
       default: state::Settings.PlanTemplate = "CARD.TXT"; break;
     }
-    EXPECT_EQ(reports::LoadTemplate(letter), 0);
-    return nutritiontest::Capture([&] { reports::FillTemplate(letter, record); });
+    EXPECT_EQ(reports::LoadTemplate(kind), 0);
+    return nutritiontest::Capture([&] { reports::FillTemplate(kind, record); });
   }
 
   static food::RecipeRecord Soup() {
@@ -85,29 +87,29 @@ TEST(ReplaceMarker, EachJustificationFitsTheValueToItsWidth) {
 
 TEST_F(TemplateTest, TheCostOfARecipeIsItsWholeCostRightAlignedInSeven) {
   const food::RecipeRecord soup = Soup();
-  EXPECT_EQ(Fill('R', "&NAME costs &COST\n", &soup), (std::vector<std::string>{"Soup costs    5.00"}));
+  EXPECT_EQ(Fill(FileKind::Recipe, "&NAME costs &COST\n", &soup), (std::vector<std::string>{"Soup costs    5.00"}));
   food::IngredientRecord free;
   food::ZeroRecord(free);
   free.Name = "WATER";
-  EXPECT_EQ(Fill('I', "&NAME &COST\n", &free), (std::vector<std::string>{"WATER ERROR"}));
+  EXPECT_EQ(Fill(FileKind::Ingredient, "&NAME &COST\n", &free), (std::vector<std::string>{"WATER ERROR"}));
 }
 
 TEST_F(TemplateTest, RightJustificationPadsTheLineMarkersOnTheLeft) {
   const food::RecipeRecord soup = Soup();
-  EXPECT_EQ(Fill('R', "!JUSTIFY RIGHT\n&QTY01|&MS01|&INGRED01|&QTY02\n", &soup),
+  EXPECT_EQ(Fill(FileKind::Recipe, "!JUSTIFY RIGHT\n&QTY01|&MS01|&INGRED01|&QTY02\n", &soup),
             (std::vector<std::string>{"    2|CUP|               FLOUR|1 1/2"}));
   // TRUE: the quantities right-aligned, the rest padded on the right.
-  EXPECT_EQ(Fill('R', "!JUSTIFY TRUE\n&QTY02|&MS02|&INGRED02|\n", &soup),
+  EXPECT_EQ(Fill(FileKind::Recipe, "!JUSTIFY TRUE\n&QTY02|&MS02|&INGRED02|\n", &soup),
             (std::vector<std::string>{"1 1/2|TSP|SALT                |"}));
   // NONE, RIGHT, LEFT and TRUE are looked for in that order and the last
   // one found wins, whatever their order in the line.
-  EXPECT_EQ(Fill('R', "! justify true none left\n&QTY01|\n", &soup), (std::vector<std::string>{"    2|"}));
-  EXPECT_EQ(Fill('R', "!JUSTIFY LEFT NONE\n&QTY01|\n", &soup), (std::vector<std::string>{"2    |"}));
+  EXPECT_EQ(Fill(FileKind::Recipe, "! justify true none left\n&QTY01|\n", &soup), (std::vector<std::string>{"    2|"}));
+  EXPECT_EQ(Fill(FileKind::Recipe, "!JUSTIFY LEFT NONE\n&QTY01|\n", &soup), (std::vector<std::string>{"2    |"}));
 }
 
 TEST_F(TemplateTest, EachMarkerIsReplacedOnceALineAndLineMarkersEverywhere) {
   const food::RecipeRecord soup = Soup();
-  EXPECT_EQ(Fill('R', "&NAME &NAME &INGRED01 &INGRED01 &QTY21 &QTY1 &CUISINE &COMMENT\n", &soup),
+  EXPECT_EQ(Fill(FileKind::Recipe, "&NAME &NAME &INGRED01 &INGRED01 &QTY21 &QTY1 &CUISINE &COMMENT\n", &soup),
             (std::vector<std::string>{"Soup &NAME FLOUR FLOUR &QTY21 &QTY1 French &COMMENT"}));
 }
 
@@ -126,7 +128,7 @@ TEST_F(TemplateTest, EveryMarkerOfItsFileKindIsReplaced) {
                         "&XMDFAT", "&XHIFAT", "&__FAT", "&_PROT", "&_CARB", "&SODIU", "&_CHOL", "&USER1",
                         "&USER2", "&%F", "&%P", "&%C", "&CAL", "&COST"})
     all += std::string("[") + m + "]\n";
-  const std::vector<std::string> ingredientLines = Fill('I', all, &ing);
+  const std::vector<std::string> ingredientLines = Fill(FileKind::Ingredient, all, &ing);
   ASSERT_EQ(ingredientLines.size(), 54u);
   for (const std::string& line : ingredientLines) EXPECT_EQ(line.find('&'), std::string::npos) << line;
   EXPECT_EQ(ingredientLines[2], "[LB]");
@@ -135,13 +137,15 @@ TEST_F(TemplateTest, EveryMarkerOfItsFileKindIsReplaced) {
 
   const food::RecipeRecord soup = Soup();
   const std::vector<std::string> lines =
-      Fill('R', "&SV &CUISINE &QTY02 &MS02 &INGRED02 &MM02 &VIT__C &_PROT &CAL &%F\n&SECTION &CATEGORY\n", &soup);
+      Fill(FileKind::Recipe,
+           "&SV &CUISINE &QTY02 &MS02 &INGRED02 &MM02 &VIT__C &_PROT &CAL &%F\n&SECTION &CATEGORY\n", &soup);
   EXPECT_EQ(lines, (std::vector<std::string>{"4 French 1 1/2 TSP SALT ts 12.5 5 110 82", "&SECTION &CATEGORY"}));
 
   food::RecipeRecord meal = Soup();
   food::Category(meal) = "Supper";
   food::MealComment(meal) = "Hot";
-  EXPECT_EQ(Fill('M', "&CATEGORY &COMMENT &CUISINE\n", &meal), (std::vector<std::string>{"Supper Hot &CUISINE"}));
+  EXPECT_EQ(Fill(FileKind::Meal, "&CATEGORY &COMMENT &CUISINE\n", &meal),
+            (std::vector<std::string>{"Supper Hot &CUISINE"}));
 
   food::PlanRecord plan;
   food::ZeroRecord(plan);
@@ -149,7 +153,7 @@ TEST_F(TemplateTest, EveryMarkerOfItsFileKindIsReplaced) {
   plan.Comment = "lean";
   plan.Quantities[23] = "1";
   plan.ItemNames[23] = "APPLE";
-  EXPECT_EQ(Fill('P', "&NAME &COMMENT &QTY24 &INGRED24 &COST &SV\n", &plan),
+  EXPECT_EQ(Fill(FileKind::Plan, "&NAME &COMMENT &QTY24 &INGRED24 &COST &SV\n", &plan),
             (std::vector<std::string>{"WEEK lean 1 APPLE ERROR &SV"}));
 }
 
@@ -157,7 +161,8 @@ TEST_F(TemplateTest, DirectionsReplaceTheirLineAndEmptyLinesCanBeLeftOut) {
   const food::RecipeRecord soup = Soup();
   const std::string text =
       "!SKIP EMPTY\n&QTY01 &INGRED01\n&QTY03 &INGRED03\nfixed\n!KEEP EMPTY\n[&INGRED03]\n&DIRECTIONS trailing\nend\n";
-  EXPECT_EQ(Joined(Fill('R', text, &soup)), Joined({"2 FLOUR", "fixed", "[]", "Directions:", "Stir.", "", "end"}));
+  EXPECT_EQ(Joined(Fill(FileKind::Recipe, text, &soup)),
+            Joined({"2 FLOUR", "fixed", "[]", "Directions:", "Stir.", "", "end"}));
 }
 
 TEST_F(TemplateTest, OnlyTheFirstHundredLinesOfALongerTemplateAreKept) {
@@ -165,7 +170,7 @@ TEST_F(TemplateTest, OnlyTheFirstHundredLinesOfALongerTemplateAreKept) {
   for (int i = 1; i <= 120; ++i) text += "line " + std::to_string(i) + " " + std::string(140, '.') + "\n";
   food::IngredientRecord ing;
   food::ZeroRecord(ing);
-  const std::vector<std::string> lines = Fill('I', text, &ing);
+  const std::vector<std::string> lines = Fill(FileKind::Ingredient, text, &ing);
   ASSERT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines.back().substr(0, 9), "line 100 ");
   EXPECT_EQ(lines.back().size(), 132u);
@@ -173,7 +178,7 @@ TEST_F(TemplateTest, OnlyTheFirstHundredLinesOfALongerTemplateAreKept) {
 
 TEST_F(TemplateTest, AMissingTemplateIsAnIoResult) {
   state::Settings.RecipeTemplate = "NOSUCH.RCP";
-  EXPECT_NE(reports::LoadTemplate('R'), 0);
+  EXPECT_NE(reports::LoadTemplate(FileKind::Recipe), 0);
 }
 
 TEST_F(TemplateTest, ChoosingATemplateFromAListOrByName) {
@@ -182,18 +187,18 @@ TEST_F(TemplateTest, ChoosingATemplateFromAListOrByName) {
   state::Settings.RecipeTemplate = "TEMPLATE.RCP";
   // A wildcard: N passes TEMPLATE.A, Y takes TEMPLATE.B.
   platform::UseScriptBackend("Ctrl-U \"TEMPLATE.*\" Enter \"N\" \"Y\"", false);
-  EXPECT_TRUE(reports::ChooseTemplate('R'));
+  EXPECT_TRUE(reports::ChooseTemplate(FileKind::Recipe));
   EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
   // A missing file is reported and asked again; Esc cancels.
   platform::UseScriptBackend("Ctrl-U \"NONE.TXT\" Enter Esc", false);
-  EXPECT_FALSE(reports::ChooseTemplate('R'));
+  EXPECT_FALSE(reports::ChooseTemplate(FileKind::Recipe));
   EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   // A listed file whose name with its directory is too long is refused.
   platform::MakeDir("LONGERDIRNAME");
   testsupport::WriteFileBytes("LONGERDIRNAME/T.X", "x\n");
   platform::UseScriptBackend("Ctrl-U \"LONGERDIRNAME/*\" Enter \"Y\" Esc", false);
-  EXPECT_FALSE(reports::ChooseTemplate('R'));
+  EXPECT_FALSE(reports::ChooseTemplate(FileKind::Recipe));
   EXPECT_EQ(state::Settings.RecipeTemplate.str(), "TEMPLATE.B");
 }
 
@@ -222,17 +227,17 @@ TEST_F(TemplateTest, TheShippedTemplatesFillEveryMarkerWithinEightyColumns) {
   }
   struct Case {
     const char* File;
-    char Letter;
+    FileKind Kind;
     const void* Record;
   };
-  const Case cases[] = {{"TEMPLATE.ING", 'I', &ing},
-                        {"TEMPLATE.RCP", 'R', &recipe},
-                        {"TEMPLATE.ML", 'M', &meal},
-                        {"TEMPLATE.PLN", 'P', &plan},
-                        {"MEALMAST.RCP", 'R', &recipe}};
+  const Case cases[] = {{"TEMPLATE.ING", FileKind::Ingredient, &ing},
+                        {"TEMPLATE.RCP", FileKind::Recipe, &recipe},
+                        {"TEMPLATE.ML", FileKind::Meal, &meal},
+                        {"TEMPLATE.PLN", FileKind::Plan, &plan},
+                        {"MEALMAST.RCP", FileKind::Recipe, &recipe}};
   for (const Case& c : cases) {
     const std::string text = testsupport::ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + c.File);
-    const std::vector<std::string> lines = Fill(c.Letter, text, c.Record);
+    const std::vector<std::string> lines = Fill(c.Kind, text, c.Record);
     EXPECT_GT(lines.size(), 5u) << c.File;
     for (const std::string& line : lines) {
       EXPECT_EQ(line.find('&'), std::string::npos) << c.File << ": " << line;

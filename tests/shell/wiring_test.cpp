@@ -25,15 +25,17 @@ TEST(Wiring, TheCheckNamesEachEmptyHook) {
   food::Jobs.RunQuery = nullptr;
   ui::ShowHelpHook = nullptr;
   editors::RecordEditor half{};
-  half.Edit = [](food::RecordBuffer&, char, std::string&, const ui::KeySet&, std::uint8_t) { return ui::EditEnd{}; };
-  editors::SetRecordEditor('P', half);  // a slot counts only with all four steps
+  half.Edit = [](food::RecordBuffer&, food::FileKind, std::string&, const ui::KeySet&, std::uint8_t) {
+    return ui::EditEnd{};
+  };
+  editors::SetRecordEditor(food::FileKind::Plan, half);  // a slot counts only with all four steps
   EXPECT_EQ(shell::EmptyHooks(),
-            (Names{"food::Jobs.RunQuery", "ui::ShowHelpHook", "editors::SetRecordEditor('P')"}));
+            (Names{"food::Jobs.RunQuery", "ui::ShowHelpHook", "editors::SetRecordEditor(FileKind::Plan)"}));
 #ifdef LARDERON_CHECK_HOOKS
   EXPECT_EXIT(shell::CheckHooks(), ::testing::ExitedWithCode(1),
               "tav: the hook food::Jobs.RunQuery is not wired\n"
               "tav: the hook ui::ShowHelpHook is not wired\n"
-              "tav: the hook editors::SetRecordEditor\\('P'\\) is not wired\n");
+              "tav: the hook editors::SetRecordEditor\\(FileKind::Plan\\) is not wired\n");
 #endif
   shell::WireHooks();
   EXPECT_EQ(shell::EmptyHooks(), Names{});
