@@ -20,6 +20,8 @@
 
 namespace editors {
 
+using measures::LineKind;
+
 namespace {
 
 namespace key = ui::key;
@@ -59,28 +61,24 @@ std::uint8_t EditItemText(platform::ShortString<N>& text, int column, int n, con
   return end.Key;
 }
 
-char ItemKind(const food::PlanRecord& plan, int n) { return measures::LineKind(plan.Measures[n - 1].view()); }
+LineKind ItemKind(const food::PlanRecord& plan, int n) {
+  return measures::KindOfLine(plan.Measures[n - 1].view());
+}
 
-const char* KindWords(char kind) {
+const char* KindWords(LineKind kind) {
   switch (kind) {
-    case 'R': return "recipes";
-    case 'M': return "meals";
+    case LineKind::SubRecipe: return "recipes";
+    case LineKind::Meal: return "meals";
     default: return "ingredients";
   }
 }
 
-const char* FileWord(char kind) {
-  switch (kind) {
-    case 'R': return "Recipe";
-    case 'M': return "Meal";
-    default: return "Ingredient";
-  }
-}
 
 // Ctrl-R: the conversion of item n asked again.  Returns the key that ended
 // the question (0 when none was asked).
 std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
-  if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != 'I') return 0;
+  if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != LineKind::Ingredient)
+    return 0;
   measures::AskConversion = true;
   return ConvertLine(plan, n, plan.Measures[n - 1].str(), keys, changed).Answer;
 }
@@ -92,11 +90,14 @@ std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys,
 std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = plan.ItemNames[i].str();
-  const char kind = ItemKind(plan, n);
+  const LineKind kind = ItemKind(plan, n);
   std::uint8_t answer = 0;
-  if (kind == 'R' || kind == 'M') {
-    if (nutrition::FindFoodRecord(*food::FileKindOf(kind), name) != 0) {
-      ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
+  if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
+    const food::FileKind file = measures::FileOfLine(kind);
+    if (nutrition::FindFoodRecord(file, name) != 0) {
+      ui::ShowMessage(name + " found in " + food::FileKindName(file, food::KindNameForm::Capitalised) +
+                          " file and will be posted",
+                      "", 0);
       return answer;
     }
   } else {
@@ -106,7 +107,7 @@ std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, boo
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
-  food::HandedOverKind = food::FileKindOf(kind == 'R' || kind == 'M' ? kind : 'I');
+  food::HandedOverKind = measures::FileOfLine(kind);
   keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
   return answer;
@@ -146,12 +147,13 @@ ColumnEnd EditMeasure(ItemsEdit& e) {
   const std::uint8_t k = EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(),
                                       "Measurement Field", e.Keys, e.Last, e.Changed);
   const std::string measure = ui::Trim(plan.Measures[i].view());
-  const char kind = measures::LineKind(measure);
+  const LineKind kind = measures::KindOfLine(measure);
   if (Unwinding()) return {k};
-  if (!plan.ItemNames[i].empty() && kind == 'I' && ui::UpperCase(measure) != ui::UpperCase(before)) {
+  if (!plan.ItemNames[i].empty() && kind == LineKind::Ingredient &&
+      ui::UpperCase(measure) != ui::UpperCase(before)) {
     // Esc at the conversion question goes on to the name.
     if (ConvertLine(plan, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
-  } else if (kind != 'M' && !measures::IsKnownMeasurement(measure)) {
+  } else if (kind != LineKind::Meal && !measures::IsKnownMeasurement(measure)) {
     ui::ShowMessage("Not a standard measurement", "", 10);
   }
   return {k};
@@ -160,7 +162,7 @@ ColumnEnd EditMeasure(ItemsEdit& e) {
 ColumnEnd EditName(ItemsEdit& e) {
   const int n = e.N, i = n - 1;
   food::PlanRecord& plan = e.Plan;
-  const char kind = ItemKind(plan, n);
+  const LineKind kind = ItemKind(plan, n);
   ui::KeySet nameKeys = e.Keys;
   nameKeys.set(key::GetList);
   ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
@@ -176,7 +178,7 @@ ColumnEnd EditName(ItemsEdit& e) {
     return {key::NextField, Then::Stay};
   }
   if (k == key::GetList) {
-    const food::Picked picked = food::PickRecord(kind == 'R' || kind == 'M' ? kind : 'I', plan.ItemNames[i].str());
+    const food::Picked picked = food::PickRecord(food::LetterOf(measures::FileOfLine(kind)), plan.ItemNames[i].str());
     if (picked.Chosen()) e.Changed = true;
     if (Unwinding()) return Unwound();
     if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again

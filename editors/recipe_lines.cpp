@@ -22,6 +22,8 @@
 
 namespace editors {
 
+using measures::LineKind;
+
 namespace {
 
 namespace key = ui::key;
@@ -35,7 +37,9 @@ int QuantityColumn(int n) { return LeftColumn(n); }
 int MeasureColumn(int n) { return LeftColumn(n) + 6; }
 int NameColumn(int n) { return LeftColumn(n) + 10; }
 
-char LineKindOf(const food::RecipeRecord& r, int n) { return measures::LineKind(r.Measures[n - 1].view()); }
+LineKind LineKindOf(const food::RecipeRecord& r, int n) {
+  return measures::KindOfLine(r.Measures[n - 1].view());
+}
 
 bool NameEmpty(const food::RecipeRecord& r, int n) { return r.ItemNames[n - 1].empty(); }
 bool QuantityEmpty(const food::RecipeRecord& r, int n) { return ui::Trim(r.Quantities[n - 1].view()).empty(); }
@@ -78,30 +82,22 @@ std::uint8_t EditLineText(platform::ShortString<N>& text, int column, int n, con
   return end.Key;
 }
 
-// What Ctrl-G lists on a line and the hint for it.
-char PickerMode(char kind) { return kind == 'R' || kind == 'M' ? kind : 'I'; }
-const char* ListHint(char kind) {
+// The hint for what Ctrl-G lists on a line.
+const char* ListHint(LineKind kind) {
   switch (kind) {
-    case 'R': return "recipes";
-    case 'M': return "meals";
+    case LineKind::SubRecipe: return "recipes";
+    case LineKind::Meal: return "meals";
     default: return "ingredients (^L to Locate)";
   }
 }
 
-const char* FileWord(char kind) {
-  switch (kind) {
-    case 'R': return "Recipe";
-    case 'M': return "Meal";
-    default: return "Ingredient";
-  }
-}
 
 // The conversion of line n asked again (Ctrl-R), the user being asked even
 // when a value is known.  Returns the key that ended the question (0 when
 // none was asked).
 std::uint8_t AskLineConversionAgain(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
   if (n < 1 || n > Lines || NameEmpty(r, n)) return 0;
-  if (LineKindOf(r, n) != 'I') return 0;
+  if (LineKindOf(r, n) != LineKind::Ingredient) return 0;
   measures::AskConversion = true;
   return ConvertLine(r, n, r.Measures[n - 1].str(), keys, changed).Answer;
 }
@@ -114,11 +110,11 @@ std::uint8_t AskLineConversionAgain(food::RecipeRecord& r, int n, ui::KeySet& ke
 std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = r.ItemNames[i].str();
-  const char kind = LineKindOf(r, n);
+  const LineKind kind = LineKindOf(r, n);
   bool found = false;
   std::uint8_t answer = 0;
-  if (kind == 'R' || kind == 'M') {
-    found = nutrition::FindFoodRecord(*food::FileKindOf(kind), name) != 0;
+  if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
+    found = nutrition::FindFoodRecord(measures::FileOfLine(kind), name) != 0;
   } else {
     answer = ConvertLine(r, n, r.Measures[i].str(), keys, changed).Answer;
     if (answer == key::Quit || Unwinding()) return answer;
@@ -126,12 +122,15 @@ std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool
     if (nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return answer;
   }
   if (found) {
-    ui::ShowMessage(name + " found in " + FileWord(kind) + " file and will be posted", "", 0);
+    ui::ShowMessage(name + " found in " +
+                        food::FileKindName(measures::FileOfLine(kind), food::KindNameForm::Capitalised) +
+                        " file and will be posted",
+                    "", 0);
     return answer;
   }
   food::HandedOverName.clear();
   food::HandedOverName = name;
-  food::HandedOverKind = food::FileKindOf(kind);
+  food::HandedOverKind = measures::FileOfLine(kind);
   keys.set(key::EditLineRecord);
   ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
   return answer;
@@ -224,12 +223,12 @@ ColumnEnd EditMeasure(LinesEdit& e) {
   const std::uint8_t k = EditLineText(e.R.Measures[i], MeasureColumn(n), n, ui::PrintableChars(),
                                       "Measurement Field", e.Keys, e.Last, e.Changed);
   const std::string measure = ui::Trim(e.R.Measures[i].view());
-  const char kind = measures::LineKind(measure);
+  const LineKind kind = measures::KindOfLine(measure);
   if (Unwinding()) return {k};
-  if (!NameEmpty(e.R, n) && kind == 'I' && measure != ui::Trim(before)) {
+  if (!NameEmpty(e.R, n) && kind == LineKind::Ingredient && measure != ui::Trim(before)) {
     // Esc at the conversion question goes on to the name.
     if (ConvertLine(e.R, n, measure, e.Keys, e.Changed).Answer == key::Quit) return {key::NextField};
-  } else if (kind != 'C' && !measures::IsKnownMeasurement(measure)) {
+  } else if (kind != LineKind::Comment && !measures::IsKnownMeasurement(measure)) {
     ui::ShowMessage("Not a standard measurement", "", 10);
   }
   return {k};
@@ -237,14 +236,15 @@ ColumnEnd EditMeasure(LinesEdit& e) {
 
 ColumnEnd EditName(LinesEdit& e) {
   const int n = e.N, i = n - 1;
-  const char kind = LineKindOf(e.R, n);
+  const LineKind kind = LineKindOf(e.R, n);
   ui::KeySet nameKeys = e.Keys;
   nameKeys.set(key::GetList);
-  if (kind == 'I') nameKeys.set(key::Locate);
-  if (kind != 'C') ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
+  if (kind == LineKind::Ingredient) nameKeys.set(key::Locate);
+  if (kind != LineKind::Comment)
+    ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
   std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field",
                                 nameKeys, e.Last, e.Changed);
-  if (kind == 'C') {
+  if (kind == LineKind::Comment) {
     if (!NameEmpty(e.R, n)) ui::ShowMessage(e.R.ItemNames[i].str() + " is a comment and will not be posted", "", 5);
   } else if (k != key::RejectConversion) {
     ui::ShowMessage("", "", 0);
@@ -258,7 +258,7 @@ ColumnEnd EditName(LinesEdit& e) {
     return {key::NextField, Then::Stay};
   }
   if (k == key::GetList || k == key::Locate) {
-    const food::Picked picked = food::PickRecord(k == key::Locate ? 'i' : PickerMode(kind), e.R.ItemNames[i].str());
+    const food::Picked picked = food::PickRecord(k == key::Locate ? 'i' : food::LetterOf(measures::FileOfLine(kind)), e.R.ItemNames[i].str());
     if (picked.Chosen()) e.Changed = true;
     if (Unwinding()) return Unwound();
     if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again
@@ -275,7 +275,7 @@ ColumnEnd EditName(LinesEdit& e) {
     if (k == key::NextField) return {k, Then::Stay};                // the next line moved up: its name
     return {k};
   }
-  if (k == key::NextField && kind != 'C') {
+  if (k == key::NextField && kind != LineKind::Comment) {
     const std::uint8_t answer = LookUpLineName(e.R, n, e.Keys, e.Changed);
     if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
     if (Unwinding()) return Unwound();

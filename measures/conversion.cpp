@@ -55,12 +55,20 @@ bool EndsWithLineBreak(const std::string& path) {
 
 bool AskConversion = false;
 
-char LineKind(std::string_view measure) {
+LineKind KindOfLine(std::string_view measure) {
   const std::string m = ui::UpperCase(measure);
-  if (m == "SER") return 'R';
-  if (m == "MLS") return 'M';
-  if (m == "CMT") return 'C';
-  return 'I';
+  if (m == "SER") return LineKind::SubRecipe;
+  if (m == "MLS") return LineKind::Meal;
+  if (m == "CMT") return LineKind::Comment;
+  return LineKind::Ingredient;
+}
+
+food::FileKind FileOfLine(LineKind kind) {
+  switch (kind) {
+    case LineKind::SubRecipe: return food::FileKind::Recipe;
+    case LineKind::Meal: return food::FileKind::Meal;
+    default: return food::FileKind::Ingredient;
+  }
 }
 
 bool IsKnownMeasurement(std::string_view measure) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "food/file_table.h"
 #include "food/records.h"
 #include "platform/short_string.h"
 #include "ui/field.h"
@@ -23,9 +24,15 @@ namespace measures {
 // LineConversion.
 extern bool AskConversion;
 
-// 'R' for SER (a recipe in servings), 'M' for MLS (a meal), 'C' for CMT (a
-// comment), 'I' for anything else (an ingredient); letter case is ignored.
-char LineKind(std::string_view measure);
+// What a recipe, meal or plan line names, by its measurement: SER a recipe
+// (in servings), MLS a meal, CMT a comment, anything else an ingredient;
+// letter case is ignored.
+enum class LineKind { Ingredient, SubRecipe, Meal, Comment };
+LineKind KindOfLine(std::string_view measure);
+// The file a line's name is looked up in: the recipes for a sub-recipe line,
+// the meals for a meal line, the ingredients for any other (a comment line
+// names nothing, and a list asked for on it is of the ingredients).
+food::FileKind FileOfLine(LineKind kind);
 
 // True when the measurement is in MeasureList (letter case ignored).
 bool IsKnownMeasurement(std::string_view measure);

@@ -17,6 +17,8 @@
 
 namespace nutrition {
 
+using measures::LineKind;
+
 food::PlanRecord CurrentPlan{};
 
 NutrientTotals PlanTotals(const food::PlanRecord& plan) {
@@ -83,9 +85,9 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     }
     const std::string name = plan.ItemNames[i].str();
     if (!name.empty()) {
-      const char kind = measures::LineKind(plan.Measures[i].view());
-      if (kind == 'R' || kind == 'M') {
-        const food::FileKind file = kind == 'R' ? food::FileKind::Recipe : food::FileKind::Meal;
+      const LineKind kind = measures::KindOfLine(plan.Measures[i].view());
+      if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
+        const food::FileKind file = measures::FileOfLine(kind);
         const int ref = FindFoodRecord(file, name);
         if (ref == 0) {
           if (writing) ui::WriteToOutput(" - information only");

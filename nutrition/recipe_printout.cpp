@@ -17,6 +17,8 @@
 
 namespace nutrition {
 
+using measures::LineKind;
+
 namespace {
 
 // One cell of the list: the scaled quantity in 5 columns, the measurement in
@@ -35,12 +37,13 @@ float StoredServings(const food::RecipeRecord& record) {
 }  // namespace
 
 float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name) {
-  const char kind = measures::LineKind(measurement);
-  if (ui::Trim(quantity) != "0" || (kind != 'R' && kind != 'M')) return ui::NumberValue(quantity);
-  const int ref = FindFoodRecord(kind == 'R' ? food::FileKind::Recipe : food::FileKind::Meal, name);
+  const LineKind kind = measures::KindOfLine(measurement);
+  if (ui::Trim(quantity) != "0" || (kind != LineKind::SubRecipe && kind != LineKind::Meal))
+    return ui::NumberValue(quantity);
+  const int ref = FindFoodRecord(measures::FileOfLine(kind), name);
   if (ref == 0) return 0;
   food::RecipeRecord named;
-  if (kind == 'R')
+  if (kind == LineKind::SubRecipe)
     store::ReadRecord(food::RecipeData, ref, &named);
   else
     ReadMealAsRecipe(ref, named);
@@ -107,7 +110,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKin
 
   if (!withSubs) return;
   for (int i = 0; i < food::RecipeLines && !record.ItemNames[i].empty(); ++i) {
-    if (measures::LineKind(record.Measures[i].view()) != 'R') continue;
+    if (measures::KindOfLine(record.Measures[i].view()) != LineKind::SubRecipe) continue;
     const std::string name = record.ItemNames[i].str();
     const int ref = FindFoodRecord(food::FileKind::Recipe, name);
     if (ref == 0) {

@@ -13,6 +13,8 @@
 
 namespace nutrition {
 
+using measures::LineKind;
+
 RollUpState RollUp{};
 
 void RollUpState::Reset() {
@@ -155,10 +157,10 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
     if (record.ItemNames[i].empty()) break;
     n = i + 1;
     const float q = ui::NumberValue(record.Quantities[i].view());
-    switch (measures::LineKind(record.Measures[i].view())) {
-      case 'R': AddSubRecipe(record, n, q, s, file, error); break;
-      case 'M': error = rollup::ReferencesMeal; break;
-      case 'C': break;
+    switch (measures::KindOfLine(record.Measures[i].view())) {
+      case LineKind::SubRecipe: AddSubRecipe(record, n, q, s, file, error); break;
+      case LineKind::Meal: error = rollup::ReferencesMeal; break;
+      case LineKind::Comment: break;
       default: {
         const int ref = FindIngredient(record.ItemNames[i].str());
         if (ref == 0) {
@@ -207,19 +209,19 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
   food::ZeroRecord(work);
   NutrientTotals totals{};
   std::string shownQuantity = quantity;
-  const char kind = measures::LineKind(measurement);
-  if (kind == 'C') {
+  const LineKind kind = measures::KindOfLine(measurement);
+  if (kind == LineKind::Comment) {
     ui::ShowMessage("Can't figure nutrition of a COMMENT", "", 10);
     return;
   }
-  if (kind == 'R' || kind == 'M') {
-    const int ref = kind == 'R' ? FindRecipe(name) : FindMeal(name);
+  if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
+    const int ref = kind == LineKind::SubRecipe ? FindRecipe(name) : FindMeal(name);
     if (ref == 0) {
-      ui::ShowMessage((kind == 'R' ? "Recipe " : "Meal ") + name + " not found", "", 10);
+      ui::ShowMessage((kind == LineKind::SubRecipe ? "Recipe " : "Meal ") + name + " not found", "", 10);
       return;
     }
     food::RecipeRecord named;
-    if (kind == 'R')
+    if (kind == LineKind::SubRecipe)
       store::ReadRecord(food::RecipeData, ref, &named);
     else
       ReadMealAsRecipe(ref, named);

@@ -17,6 +17,8 @@
 
 namespace plans {
 
+using measures::LineKind;
+
 ShoppingState Shopping;
 
 void ResetShopping() {
@@ -149,8 +151,8 @@ void PostRecipe(const food::RecipeRecord& recipe, float x) {
   if (x == 0) x = s;
   const float f = x / s;
   for (int i = 0; i < food::RecipeLines && !recipe.ItemNames[i].empty(); ++i) {
-    const char kind = measures::LineKind(recipe.Measures[i].view());
-    if (kind == 'R') {
+    const LineKind kind = measures::KindOfLine(recipe.Measures[i].view());
+    if (kind == LineKind::SubRecipe) {
       const std::string name = recipe.ItemNames[i].str();
       food::RecipeRecord sub;
       if (!ReadRecipe(name, sub)) {
@@ -158,7 +160,7 @@ void PostRecipe(const food::RecipeRecord& recipe, float x) {
         continue;
       }
       PostRecipe(sub, f * LineServings(recipe, i, sub));
-    } else if (kind == 'I') {
+    } else if (kind == LineKind::Ingredient) {
       PostIngredientLine(recipe, i, f);
     }
   }
@@ -173,8 +175,8 @@ void PostMeal(const std::string& name, float x) {
   if (x == 0) x = s;
   const float f = x / s;
   for (int i = 0; i < food::RecipeLines && !meal.ItemNames[i].empty(); ++i) {
-    const char kind = measures::LineKind(meal.Measures[i].view());
-    if (kind == 'R') {
+    const LineKind kind = measures::KindOfLine(meal.Measures[i].view());
+    if (kind == LineKind::SubRecipe) {
       const std::string recipeName = meal.ItemNames[i].str();
       food::RecipeRecord recipe;
       if (!ReadRecipe(recipeName, recipe)) {
@@ -183,7 +185,7 @@ void PostMeal(const std::string& name, float x) {
       }
       nutrition::RollUp.Count = 0;
       PostRecipe(recipe, f * LineServings(meal, i, recipe));
-    } else if (kind == 'I') {
+    } else if (kind == LineKind::Ingredient) {
       PostIngredientLine(meal, i, f);
     }
   }
@@ -275,13 +277,13 @@ void PostPlan(char letter) {
     nutrition::RollUp.Count = 0;
     const float q = ui::NumberValue(plan.Quantities[i].view());
     const std::string name = plan.ItemNames[i].str();
-    switch (measures::LineKind(plan.Measures[i].view())) {
-      case 'R': {
+    switch (measures::KindOfLine(plan.Measures[i].view())) {
+      case LineKind::SubRecipe: {
         food::RecipeRecord recipe;
         if (ReadRecipe(name, recipe)) PostRecipe(recipe, q);
         break;
       }
-      case 'M':
+      case LineKind::Meal:
         PostMeal(name, q);
         break;
       default: {

@@ -11,6 +11,8 @@
 
 namespace reports {
 
+using measures::LineKind;
+
 namespace {
 
 bool RecordContains(const std::string& text, const food::RecipeRecord& record, const std::string& ownerName) {
@@ -30,8 +32,8 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
                         const platform::ShortString<20>* names, int count, const std::string& ownerName) {
   for (int i = 0; i < count && !names[i].empty(); ++i) {
     const std::string name = names[i].str();
-    switch (measures::LineKind(measures[i].view())) {
-      case 'R': {
+    switch (measures::KindOfLine(measures[i].view())) {
+      case LineKind::SubRecipe: {
         if (++nutrition::RollUp.Count >= nutrition::MaxRecipeRollUps + 1) break;
         const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
         bool found = false;
@@ -44,7 +46,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         if (found) return true;
         break;
       }
-      case 'M': {
+      case LineKind::Meal: {
         const int ref = nutrition::FindFoodRecord(food::FileKind::Meal, name);
         if (ref == 0) break;
         food::RecipeRecord meal;
@@ -53,7 +55,7 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         if (RecordContains(text, meal, ownerName)) return true;
         break;
       }
-      case 'C': break;
+      case LineKind::Comment: break;
       default: {
         // The ingredient found has this name (or the part before the comment
         // character), so a name without the text needs no look-up.

@@ -15,6 +15,8 @@
 
 namespace reports {
 
+using measures::LineKind;
+
 using nutrition::PadLeft;
 using nutrition::PadRight;
 
@@ -24,10 +26,10 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
                     const platform::ShortString<20>& name, const platform::ShortString<4>& conversion,
                     bool plan) {
   std::string text = PadLeft(quantity.str(), 5) + PadRight(measure.str(), 4) + " " + PadRight(name.str(), 25);
-  switch (measures::LineKind(measure.view())) {
-    case 'R': text += quantity.str() + " Recipe Servings."; break;
-    case 'M': text += quantity.str() + " Meals Servings."; break;
-    case 'C': text += "Multiplier not used on COMMENT."; break;
+  switch (measures::KindOfLine(measure.view())) {
+    case LineKind::SubRecipe: text += quantity.str() + " Recipe Servings."; break;
+    case LineKind::Meal: text += quantity.str() + " Meals Servings."; break;
+    case LineKind::Comment: text += "Multiplier not used on COMMENT."; break;
     default: {
       const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, name.str());
       if (ref == 0) {

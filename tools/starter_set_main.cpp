@@ -56,6 +56,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using measures::LineKind;
+
 int Failures = 0;
 
 void Fail(int lineNumber, const std::string& what) {
@@ -265,10 +267,11 @@ bool FillLines(const Entry& e, Record& r, int capacity) {
       sound = false;
       continue;
     }
-    const char kind = measures::LineKind(l.Measure);
-    if (kind == 'R' || kind == 'M') {
-      if (nutrition::FindFoodRecord(*food::FileKindOf(kind), l.Name) == 0) {
-        Fail(l.Number, l.Name + (kind == 'R' ? " is no recipe given before" : " is no meal given before"));
+    const LineKind kind = measures::KindOfLine(l.Measure);
+    if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
+      if (nutrition::FindFoodRecord(measures::FileOfLine(kind), l.Name) == 0) {
+        Fail(l.Number,
+             l.Name + (kind == LineKind::SubRecipe ? " is no recipe given before" : " is no meal given before"));
         sound = false;
       }
       continue;

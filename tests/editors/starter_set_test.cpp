@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using food::FileKind;
+using measures::LineKind;
 
 // The measurement variant of the ingredient database.
 class StarterSet : public ::testing::TestWithParam<const char*> {
@@ -89,9 +90,9 @@ TEST_P(StarterSet, EveryRecipeAndMealHasACostAndFiguresAsStored) {
       EXPECT_GT(Cost(stored), 0.0f) << name << ": " << nutrition::ExplainError(stored).First;
       bool sub = false;
       for (int i = 0; i < food::RecipeLines && !stored.ItemNames[i].empty(); ++i) {
-        const char kind = measures::LineKind(stored.Measures[i].view());
-        if (kind == 'R') sub = true;
-        if (kind != 'I') continue;
+        const LineKind kind = measures::KindOfLine(stored.Measures[i].view());
+        if (kind == LineKind::SubRecipe) sub = true;
+        if (kind != LineKind::Ingredient) continue;
         ingredientsUsed.insert(stored.ItemNames[i].str());
         EXPECT_GT(ui::NumberValue(stored.ConversionTexts[i].view()), 0.0f) << name << " line " << i + 1;
       }
@@ -128,12 +129,12 @@ TEST_P(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
   float expected = 0;
   for (int i = 0; i < food::PlanDayLines; ++i) {
     ASSERT_FALSE(plan.ItemNames[i].empty()) << "item " << i + 1;
-    const char kind = measures::LineKind(plan.Measures[i].view());
-    ASSERT_TRUE(kind == 'R' || kind == 'M') << "item " << i + 1;
-    const int n = nutrition::FindFoodRecord(*food::FileKindOf(kind), plan.ItemNames[i].str());
+    const LineKind kind = measures::KindOfLine(plan.Measures[i].view());
+    ASSERT_TRUE(kind == LineKind::SubRecipe || kind == LineKind::Meal) << "item " << i + 1;
+    const int n = nutrition::FindFoodRecord(measures::FileOfLine(kind), plan.ItemNames[i].str());
     ASSERT_NE(n, 0) << plan.ItemNames[i].str();
     food::RecipeRecord r;
-    if (kind == 'M') nutrition::ReadMealAsRecipe(n, r);
+    if (kind == LineKind::Meal) nutrition::ReadMealAsRecipe(n, r);
     else store::ReadRecord(food::RecipeData, n, &r);
     expected += Cost(r) * ui::NumberValue(plan.Quantities[i].view());
   }

@@ -61,10 +61,12 @@ food::IngredientRecord Ingredient(const std::string& measurement, const std::str
 }
 
 TEST(LineKind, FollowsTheMeasurementInAnyCase) {
-  const std::map<std::string, char> cases = {{"SER", 'R'}, {"ser", 'R'}, {"MLS", 'M'}, {"Mls", 'M'},
-                                             {"CMT", 'C'}, {"cmt", 'C'}, {"CUP", 'I'}, {"SE", 'I'},
-                                             {"", 'I'}};
-  for (const auto& [measure, kind] : cases) EXPECT_EQ(measures::LineKind(measure), kind) << measure;
+  using measures::LineKind;
+  const std::map<std::string, LineKind> cases = {
+      {"SER", LineKind::SubRecipe}, {"ser", LineKind::SubRecipe}, {"MLS", LineKind::Meal},
+      {"Mls", LineKind::Meal},      {"CMT", LineKind::Comment},   {"cmt", LineKind::Comment},
+      {"CUP", LineKind::Ingredient}, {"SE", LineKind::Ingredient}, {"", LineKind::Ingredient}};
+  for (const auto& [measure, kind] : cases) EXPECT_EQ(measures::KindOfLine(measure), kind) << measure;
 }
 
 TEST(KnownMeasurement, LooksForTheWholeNameInMeasureList) {
