@@ -73,7 +73,7 @@ void OpenPicker(benchmark::State& state, bool cached) {
   for (auto _ : state) {
     if (!cached) food::MarkPickerListsStale();
     platform::AppendScript("Esc");
-    benchmark::DoNotOptimize(food::PickRecord('I', "BR"));
+    benchmark::DoNotOptimize(food::PickRecord(food::PickerList::Ingredients, "BR"));
   }
   state.counters["names"] = food::Picker.Count;
 }

@@ -86,9 +86,9 @@ std::uint8_t EditName(food::IngredientRecord& record, const std::string& oldName
   return key;
 }
 
-// Section (mode 's') or supplier (mode 'S'), with Ctrl-G for the list of
-// those already in the file.
-std::uint8_t EditWithList(food::IngredientRecord& record, int f, char mode, Session& s,
+// Section or supplier, with Ctrl-G for the list of those already in the
+// file.
+std::uint8_t EditWithList(food::IngredientRecord& record, int f, food::PickerList list, Session& s,
                           std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
@@ -97,7 +97,7 @@ std::uint8_t EditWithList(food::IngredientRecord& record, int f, char mode, Sess
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
   const TextRef ref = FieldText(record, f, 0);
-  const food::Picked picked = food::PickRecord(mode, ref.Get());
+  const food::Picked picked = food::PickRecord(list, ref.Get());
   if (picked.Chosen()) s.Changed = true;
   if (!picked.Name.empty()) {
     ref.Set(picked.Name);
@@ -162,9 +162,9 @@ std::uint8_t EditCurrentField(food::IngredientRecord& record, const std::string&
     case field::Name:
       return EditName(record, oldName, s, enteredWith);
     case field::Section:
-      return EditWithList(record, f, 's', s, enteredWith);
+      return EditWithList(record, f, food::PickerList::Sections, s, enteredWith);
     case field::Supplier:
-      return EditWithList(record, f, 'S', s, enteredWith);
+      return EditWithList(record, f, food::PickerList::Suppliers, s, enteredWith);
     case field::Measurement:
       ended = EditText(record, f, 0, s, enteredWith);
       if (!measures::IsKnownMeasurement(ui::Trim(record.Measurement.view())))

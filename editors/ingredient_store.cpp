@@ -164,7 +164,7 @@ std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
 
 std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName,
                                  bool& changed) {
-  const food::Picked picked = food::PickRecord('I', Loop.FindText.str());
+  const food::Picked picked = food::PickRecord(food::PickerList::Ingredients, Loop.FindText.str());
   std::string chosen = picked.Name;
   if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",

@@ -178,7 +178,7 @@ std::uint8_t MultiplyCommand(food::PlanRecord& plan, bool& changed) {
 }
 
 std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
-  const food::Picked picked = food::PickRecord('P', plan.Name.str());
+  const food::Picked picked = food::PickRecord(food::PickerList::Plans, plan.Name.str());
   std::string chosen = picked.Name;
   if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "", "Copy Record");

@@ -178,7 +178,8 @@ ColumnEnd EditName(ItemsEdit& e) {
     return {key::NextField, Then::Stay};
   }
   if (k == key::GetList) {
-    const food::Picked picked = food::PickRecord(food::LetterOf(measures::FileOfLine(kind)), plan.ItemNames[i].str());
+    const food::Picked picked =
+        food::PickRecord(food::NamesOf(measures::FileOfLine(kind)), plan.ItemNames[i].str());
     if (picked.Chosen()) e.Changed = true;
     if (Unwinding()) return Unwound();
     if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again

@@ -121,7 +121,8 @@ std::uint8_t EditCuisine(food::RecipeRecord& record, FileKind file, Session& s, 
                                       IsMeal(file) ? "Meal File" : "Recipe File", s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
-  const food::Picked picked = food::PickRecord(IsMeal(file) ? 'c' : 'C', record.Cuisine.str());
+  const food::PickerList list = IsMeal(file) ? food::PickerList::Categories : food::PickerList::Cuisines;
+  const food::Picked picked = food::PickRecord(list, record.Cuisine.str());
   if (picked.Chosen()) s.Changed = true;
   if (!picked.Name.empty()) {
     record.Cuisine.clear();
@@ -199,7 +200,7 @@ std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, FileKind file
 }
 
 std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& changed) {
-  const food::Picked picked = food::PickRecord(food::LetterOf(file), record.Name.str());
+  const food::Picked picked = food::PickRecord(food::NamesOf(file), record.Name.str());
   std::string chosen = picked.Name;
   if (picked.Key == key::Quit)
     ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",

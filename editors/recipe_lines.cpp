@@ -258,7 +258,9 @@ ColumnEnd EditName(LinesEdit& e) {
     return {key::NextField, Then::Stay};
   }
   if (k == key::GetList || k == key::Locate) {
-    const food::Picked picked = food::PickRecord(k == key::Locate ? 'i' : food::LetterOf(measures::FileOfLine(kind)), e.R.ItemNames[i].str());
+    const food::PickerList list =
+        k == key::Locate ? food::PickerList::LocatedIngredients : food::NamesOf(measures::FileOfLine(kind));
+    const food::Picked picked = food::PickRecord(list, e.R.ItemNames[i].str());
     if (picked.Chosen()) e.Changed = true;
     if (Unwinding()) return Unwound();
     if (picked.Name.empty()) return {picked.Key, Then::Stay};  // nothing picked: the name again

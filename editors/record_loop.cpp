@@ -223,7 +223,7 @@ std::uint8_t FindRecord() {
     ended = ui::PromptLine(answer, "Enter month, day of record to look up (e.g.0105)", 4,
                            ui::PrintableChars(), "", "Finding Reminders");
   } else {
-    const food::Picked picked = food::PickRecord(food::LetterOf(Loop.Kind), Loop.KeyText);
+    const food::Picked picked = food::PickRecord(food::NamesOf(Loop.Kind), Loop.KeyText);
     answer = picked.Name;
     ended = picked.Key;
     if (picked.Key == key::Quit)

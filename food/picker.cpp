@@ -73,13 +73,22 @@ int LookIndex(FileKind kind) {
   }
 }
 
-// The file behind a picker mode.
-FileKind FileOf(char mode) {
-  switch (mode) {
-    case 'R': case 'C': return FileKind::Recipe;
-    case 'M': case 'c': return FileKind::Meal;
-    case 'P': return FileKind::Plan;
+// The file behind a list.
+FileKind FileOf(PickerList list) {
+  switch (list) {
+    case PickerList::Recipes: case PickerList::Cuisines: return FileKind::Recipe;
+    case PickerList::Meals: case PickerList::Categories: return FileKind::Meal;
+    case PickerList::Plans: return FileKind::Plan;
     default: return FileKind::Ingredient;
+  }
+}
+
+// A list of record names (the others list texts of the records).
+bool ListsNames(PickerList list) {
+  switch (list) {
+    case PickerList::Ingredients: case PickerList::Recipes: case PickerList::Meals:
+    case PickerList::Plans: return true;
+    default: return false;
   }
 }
 
@@ -232,7 +241,7 @@ int LoadLocated(const std::string& search) {
 // ---- the list screen -------------------------------------------------------
 
 struct ListView {
-  char Mode;
+  PickerList List;
   std::string Title;
   int Colour;
   int Pos;     // current entry, 0-based
@@ -255,7 +264,8 @@ void KeepVisible(ListView& v) {
   v.Window = std::clamp(v.Window, 0, LastWindow());
 }
 
-bool Looks(char mode) { return mode != 'C' && mode != 'c' && mode != 'S' && mode != 's'; }
+// Quick Look looks at the records of the names listed.
+bool Looks(PickerList list) { return ListsNames(list) || list == PickerList::LocatedIngredients; }
 
 void DrawList(const ListView& v) {
   ui::HideMouse();
@@ -279,7 +289,7 @@ void DrawListScreen(const ListView& v) {
   ui::DrawScreenFrame(ui::FrameMode::Picker);
   ui::SetColours(ui::White, ui::Black, 'N');
   std::string heading = "Select from " + v.Title + " File.   ";
-  if (Looks(v.Mode)) heading += "Alt L=Look at " + v.Title;
+  if (Looks(v.List)) heading += "Alt L=Look at " + v.Title;
   heading += "   ^L=Locate by string.";
   ui::WriteAt(1, 3, heading);
   DrawList(v);
@@ -433,8 +443,8 @@ ListEnd RunList(ListView& v) {
         DrawListScreen(v);
         break;
       case scan::AltL:
-        if (Looks(v.Mode)) {
-          QuickLook(v.Pos + 1, v.Mode);
+        if (Looks(v.List)) {
+          QuickLook(v.Pos + 1, v.List);
           if (state::Unwinding()) return ListEnd::Unwound;
         } else {
           ui::ErrorBeep();
@@ -445,12 +455,12 @@ ListEnd RunList(ListView& v) {
   }
 }
 
-std::string TitleOf(char mode) { return FileKindName(FileOf(mode), KindNameForm::Capitalised); }
+std::string TitleOf(PickerList list) { return FileKindName(FileOf(list), KindNameForm::Capitalised); }
 
-int ColourOf(char mode) {
+int ColourOf(PickerList list) {
   std::int16_t colour = 0;
   std::string name;
-  FileKindName(FileOf(mode), KindNameForm::Capitalised, colour, name);
+  FileKindName(FileOf(list), KindNameForm::Capitalised, colour, name);
   return colour;
 }
 
@@ -476,22 +486,32 @@ bool HasQuickLookScreen(FileKind kind) {
   return i >= 0 && LookScreens[i] != nullptr;
 }
 
-Picked PickRecord(char mode, const std::string& name) {
+PickerList NamesOf(FileKind kind) {
+  switch (kind) {
+    case FileKind::Recipe: return PickerList::Recipes;
+    case FileKind::Meal: return PickerList::Meals;
+    case FileKind::Plan: return PickerList::Plans;
+    default: return PickerList::Ingredients;
+  }
+}
+
+Picked PickRecord(PickerList list, const std::string& name) {
   ui::ShowMessage("Loading choices", "", 0);
   const std::string search = ui::UpperCase(name);
   int start = 0;
-  switch (mode) {
-    case 'I': start = LoadIngredients(search); break;
-    case 'S': LoadSupplierLists(); start = LoadSorted(Picker.Suppliers, search); break;
-    case 's': LoadSupplierLists(); start = LoadSorted(Picker.Sections, search); break;
-    case 'i': start = LoadLocated(search); break;
-    case 'R': case 'M': case 'P': start = LoadNames(FileOf(mode), search); break;
-    case 'C': start = LoadCategories(FileKind::Recipe, search); break;
-    case 'c': start = LoadCategories(FileKind::Meal, search); break;
-    default: Picker.Count = 0; break;
+  switch (list) {
+    case PickerList::Ingredients: start = LoadIngredients(search); break;
+    case PickerList::Suppliers: LoadSupplierLists(); start = LoadSorted(Picker.Suppliers, search); break;
+    case PickerList::Sections: LoadSupplierLists(); start = LoadSorted(Picker.Sections, search); break;
+    case PickerList::LocatedIngredients: start = LoadLocated(search); break;
+    case PickerList::Recipes: case PickerList::Meals: case PickerList::Plans:
+      start = LoadNames(FileOf(list), search);
+      break;
+    case PickerList::Cuisines: start = LoadCategories(FileKind::Recipe, search); break;
+    case PickerList::Categories: start = LoadCategories(FileKind::Meal, search); break;
   }
 
-  ListView v{mode, TitleOf(mode), ColourOf(mode), start, 0};
+  ListView v{list, TitleOf(list), ColourOf(list), start, 0};
   if (Picker.Count == 0) {
     if (state::Unwinding()) return {"", state::UnwindCode};
     state::PendingMessage.clear();
@@ -517,8 +537,8 @@ Picked PickRecord(char mode, const std::string& name) {
   ui::RestoreScreen(saved);
   if (cursor == 'N') ui::ShowCursor();
 
-  if (!result.empty() && (mode == 'I' || mode == 'R' || mode == 'M' || mode == 'P')) {
-    store::KeyFile& key = *GlobalsOf(FileOf(mode)).NameKey;
+  if (!result.empty() && ListsNames(list)) {
+    store::KeyFile& key = *GlobalsOf(FileOf(list)).NameKey;
     if (KeyFileOpen(key)) {
       int ref = 0;
       std::string text = result;
@@ -531,8 +551,8 @@ Picked PickRecord(char mode, const std::string& name) {
   return {result, ended};
 }
 
-void QuickLook(int entry, char mode) {
-  const FileKind kind = FileOf(mode);
+void QuickLook(int entry, PickerList list) {
+  const FileKind kind = FileOf(list);
   const int i = LookIndex(kind);
   if (i < 0 || LookScreens[i] == nullptr || entry < 1 || entry > Picker.Count) {
     ui::ErrorBeep();
@@ -551,7 +571,7 @@ void QuickLook(int entry, char mode) {
   int foreground, background;
   ui::GetColours(foreground, background);
   ui::HideMouse();
-  const int colour = ColourOf(mode);
+  const int colour = ColourOf(list);
   // The box: lines 4 to 24, its title and its foot set into the borders.
   ui::SetColours(ui::Black, colour, 'R');
   for (int line = 4; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
@@ -562,7 +582,7 @@ void QuickLook(int entry, char mode) {
     row.replace(at, text.size(), text);
     ui::WriteAt(1, line, left + row + right);
   };
-  border(4, " Quick Look >> " + ui::UpperCase(TitleOf(mode)) + " File ", ui::Box.DoubleTopLeft,
+  border(4, " Quick Look >> " + ui::UpperCase(TitleOf(list)) + " File ", ui::Box.DoubleTopLeft,
          ui::Box.DoubleTopRight);
   for (int line = 5; line <= 23; ++line) {
     ui::WriteAt(1, line, std::string(1, ui::Box.DoubleVertical));

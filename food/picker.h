@@ -4,10 +4,9 @@
 // narrowed to the names containing a text (Ctrl-L) and the record under the
 // cursor looked at without leaving (Alt-L, Quick Look).
 //
-// Modes: 'I' ingredient names, 'S' suppliers, 's' sections, 'i' the
-// ingredient names containing a text (Locate; when no name has it, the
-// ingredients whose description has it), 'R' recipe, 'M' meal and 'P' plan
-// names, 'C' recipe cuisines, 'c' meal categories.
+// The lists are a PickerList: the names of a food file, the suppliers and
+// sections of the ingredients, the ingredient names containing a text, the
+// recipes' cuisines and the meals' categories.
 //
 // The lists live in fixed memory budgets.  The ingredient names and the
 // supplier and section lists are kept between calls until marked stale;
@@ -78,13 +77,31 @@ struct Picked {
   std::uint8_t Key = 0;
   bool Chosen() const { return Key == ui::key::NextField; }
 };
-// For 'I', 'R', 'M' and 'P' the file's key file is left on the name chosen
-// (or on the last key when there is none at or after it).
-Picked PickRecord(char mode, const std::string& name);
+// What the picker lists.
+enum class PickerList {
+  Ingredients,         // the ingredient names
+  Suppliers,           // the suppliers of the ingredients
+  Sections,            // their store sections
+  LocatedIngredients,  // Locate: the ingredient names containing the text
+                       // given; when no name has it, the ingredients whose
+                       // description has it
+  Recipes,             // the recipe names
+  Meals,               // the meal names
+  Plans,               // the plan names
+  Cuisines,            // the recipes' cuisines
+  Categories,          // the meals' categories
+};
+// The names of a food file's records (the ingredients' for any file but
+// the recipes, meals and plans).
+PickerList NamesOf(FileKind kind);
+
+// For the names of a food file the file's key file is left on the name
+// chosen (or on the last key when there is none at or after it).
+Picked PickRecord(PickerList list, const std::string& name);
 
 // Shows entry `entry` (1-based) of the current list read-only, in the
 // record screen of its file, until a key is pressed.
-void QuickLook(int entry, char mode);
+void QuickLook(int entry, PickerList list);
 
 // The read-only screen of a file's record for Quick Look, the editor's of
 // that file (ingredients, recipes, meals; plans have none), plugged in by

@@ -3,6 +3,7 @@
 // mouse clicks, and the confirming question.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "food/file_table.h"
@@ -222,19 +223,20 @@ std::uint8_t EditOne(FileKind kind, int f, int k, std::uint8_t enteredWith,
   return ended;
 }
 
-// The picker's mode for Ctrl-G in the section-type field, or 0.
-char SectionPicker(FileKind kind) {
+// The list Ctrl-G offers in the section-type field; none for plans.
+std::optional<food::PickerList> SectionPicker(FileKind kind) {
   switch (kind) {
-    case FileKind::Ingredient: return 's';
-    case FileKind::Recipe: return 'C';
-    case FileKind::Meal: return 'c';
-    default: return 0;
+    case FileKind::Ingredient: return food::PickerList::Sections;
+    case FileKind::Recipe: return food::PickerList::Cuisines;
+    case FileKind::Meal: return food::PickerList::Categories;
+    default: return std::nullopt;
   }
 }
 
 // A text field with Ctrl-G for the list of the values the file knows.
-std::uint8_t EditWithList(FileKind kind, int f, char mode, std::uint8_t enteredWith) {
-  if (mode == 0) return EditOne(kind, f, 0, enteredWith);
+std::uint8_t EditWithList(FileKind kind, int f, std::optional<food::PickerList> list,
+                          std::uint8_t enteredWith) {
+  if (!list) return EditOne(kind, f, 0, enteredWith);
   ui::KeySet withList = FormExitKeys();
   withList.set(key::GetList);
   ui::ShowMessage("press ^G to Get a list", "", 5);
@@ -242,7 +244,7 @@ std::uint8_t EditWithList(FileKind kind, int f, char mode, std::uint8_t enteredW
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
   const Slot slot = SlotOfField(kind, f, 0);
-  const std::string chosen = food::PickRecord(mode, slot.Get()).Name;
+  const std::string chosen = food::PickRecord(*list, slot.Get()).Name;
   if (!chosen.empty()) {
     slot.Set(chosen);
     DrawField(kind, f, 0);
@@ -281,7 +283,7 @@ std::uint8_t EditCurrent(FileKind kind, std::uint8_t enteredWith) {
   if (IsLine(f)) return EditLine(kind, f, LinePosition(f), enteredWith);
   switch (f) {
     case qfield::SectionField: return EditWithList(kind, f, SectionPicker(kind), enteredWith);
-    case qfield::Supplier: return EditWithList(kind, f, 'S', enteredWith);
+    case qfield::Supplier: return EditWithList(kind, f, food::PickerList::Suppliers, enteredWith);
     case qfield::Fat:
     case qfield::Protein:
     case qfield::Carbohydrate: {

@@ -24,6 +24,8 @@
 
 namespace {
 
+using List = food::PickerList;
+
 struct Named {
   std::string Name;
   std::string Description;  // ingredients; the cuisine of a recipe
@@ -104,9 +106,9 @@ class Picker : public ::testing::Test {
   }
 
   // The name chosen; ended_ is the key the picker ended with.
-  std::string Pick(char mode, const std::string& name, const std::string& script) {
+  std::string Pick(food::PickerList list, const std::string& name, const std::string& script) {
     platform::AppendScript(script);
-    const food::Picked picked = food::PickRecord(mode, name);
+    const food::Picked picked = food::PickRecord(list, name);
     ended_ = picked.Key;
     return picked.Name;
   }
@@ -130,15 +132,15 @@ TEST_F(Picker, AddToSortedListKeepsOneOfEachNameInByteOrder) {
 
 TEST_F(Picker, OpensOnTheFirstNameAtOrAfterTheTypedOneAndLeavesTheKeyThere) {
   Make('I', {{"APPLE", ""}, {"BREAD", ""}, {"broth", ""}, {"CORN OIL", ""}});
-  EXPECT_EQ(Pick('I', "br", "Enter"), "BREAD");
+  EXPECT_EQ(Pick(List::Ingredients, "br", "Enter"), "BREAD");
   EXPECT_EQ(ended_, ui::key::NextField);
   int ref = 0;
   std::string next;
   ASSERT_TRUE(store::NextEntry(food::IngredientNameKey, ref, next));
   EXPECT_EQ(next, "broth");  // the key file stands on the choice
-  EXPECT_EQ(Pick('I', "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
-  EXPECT_EQ(Pick('I', "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays
-  EXPECT_EQ(Pick('I', "", "Esc"), "");
+  EXPECT_EQ(Pick(List::Ingredients, "ZZ", "Enter"), "CORN OIL");  // nothing after: the last
+  EXPECT_EQ(Pick(List::Ingredients, "", "Down Down Up Right Enter"), "BREAD");  // one column: Right stays
+  EXPECT_EQ(Pick(List::Ingredients, "", "Esc"), "");
   EXPECT_EQ(ended_, ui::key::Quit);
 }
 
@@ -150,23 +152,23 @@ TEST_F(Picker, TheWindowReachesTheLastColumnsNearTheEndOfTheList) {
   for (const Case& c : {Case{"NAME 190", 4}, Case{"NAME 165", 3}, Case{"NAME 145", 2},
                         Case{"NAME 120", 1}, Case{"NAME 005", 1}}) {
     // Column c's first entry on line 4: what the window starts with.
-    const std::string first = Pick('I', c.Start, "click 4 1");
+    const std::string first = Pick(List::Ingredients, c.Start, "click 4 1");
     const int startNumber = std::stoi(c.Start + 5);
     const int firstNumber = std::stoi(first.substr(5));
     EXPECT_EQ((startNumber - 1) / 20 - (firstNumber - 1) / 20 + 1, c.ScreenColumn) << c.Start;
   }
   // Right at the fourth screen column moves the window; past the last
   // column nothing moves.
-  EXPECT_EQ(Pick('I', "NAME 200", "Right Enter"), "NAME 200");
-  EXPECT_EQ(Pick('I', "NAME 001", "Right Right Right Right click 4 1"), "NAME 021");
-  EXPECT_EQ(Pick('I', "NAME 001", "PgDn Enter"), "NAME 081");
-  EXPECT_EQ(Pick('I', "NAME 081", "PgDn Enter"), "NAME 200");  // into the last three columns
-  EXPECT_EQ(Pick('I', "NAME 060", "PgDn click 4 1"), "NAME 121");  // the window pages along
-  EXPECT_EQ(Pick('I', "NAME 150", "Ctrl-PgUp Enter"), "NAME 001");
-  EXPECT_EQ(Pick('I', "NAME 010", "Ctrl-PgDn click 4 1"), "NAME 121");
-  EXPECT_EQ(Pick('I', "NAME 010", "End Enter"), "NAME 080");
-  EXPECT_EQ(Pick('I', "NAME 199", "PgUp PgUp PgUp Enter"), "NAME 001");
-  EXPECT_EQ(Pick('I', "NAME 030", "click 23 80"), "NAME 100");  // the fourth column's foot
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 200", "Right Enter"), "NAME 200");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 001", "Right Right Right Right click 4 1"), "NAME 021");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 001", "PgDn Enter"), "NAME 081");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 081", "PgDn Enter"), "NAME 200");  // into the last three columns
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 060", "PgDn click 4 1"), "NAME 121");  // the window pages along
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 150", "Ctrl-PgUp Enter"), "NAME 001");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 010", "Ctrl-PgDn click 4 1"), "NAME 121");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 010", "End Enter"), "NAME 080");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 199", "PgUp PgUp PgUp Enter"), "NAME 001");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 030", "click 23 80"), "NAME 100");  // the fourth column's foot
 }
 
 // The key hints of line 25 answer clicks as their keys do.
@@ -180,48 +182,48 @@ TEST_F(Picker, TheKeyHintsOnTheLastLineCanBeClicked) {
                         Case{"NAME 010", "click 25 40 Enter", "NAME 080"},    // End
                         Case{"NAME 010", "click 25 50", "NAME 010"},          // select
                         Case{"NAME 010", "click 25 75", ""}})                 // Esc
-    EXPECT_EQ(Pick('I', c.Start, c.Clicks), c.Chosen) << c.Clicks;
+    EXPECT_EQ(Pick(List::Ingredients, c.Start, c.Clicks), c.Chosen) << c.Clicks;
 }
 
 TEST_F(Picker, AShortListShowsFromItsFirstColumnAndAClickPastItsEndTakesTheLast) {
   Make('I', Numbered(35));
-  EXPECT_EQ(Pick('I', "NAME 035", "click 4 1"), "NAME 001");
-  EXPECT_EQ(Pick('I', "NAME 001", "Right Right Enter"), "NAME 021");
-  EXPECT_EQ(Pick('I', "NAME 001", "click 20 30"), "NAME 035");
-  EXPECT_EQ(Pick('I', "NAME 001", "click 10 70"), "NAME 035");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 035", "click 4 1"), "NAME 001");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 001", "Right Right Enter"), "NAME 021");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 001", "click 20 30"), "NAME 035");
+  EXPECT_EQ(Pick(List::Ingredients, "NAME 001", "click 10 70"), "NAME 035");
 }
 
 TEST_F(Picker, CtrlLKeepsTheNamesContainingTheTextAndTheNextListIsWhole) {
   Make('I', {{"BUTTER", ""}, {"CORN OIL", ""}, {"FLOUR", ""}, {"OLIVE OIL", ""}});
-  EXPECT_EQ(Pick('I', "", "Ctrl-L \"oil\" Enter Down Enter"), "OLIVE OIL");
+  EXPECT_EQ(Pick(List::Ingredients, "", "Ctrl-L \"oil\" Enter Down Enter"), "OLIVE OIL");
   EXPECT_EQ(food::Picker.Count, 2);
-  EXPECT_EQ(Pick('I', "", "Ctrl-PgDn Enter"), "OLIVE OIL");
+  EXPECT_EQ(Pick(List::Ingredients, "", "Ctrl-PgDn Enter"), "OLIVE OIL");
   EXPECT_EQ(food::Picker.Count, 4);
-  EXPECT_EQ(Pick('I', "", "Ctrl-L \"XYZ\" Enter"), "");
+  EXPECT_EQ(Pick(List::Ingredients, "", "Ctrl-L \"XYZ\" Enter"), "");
   EXPECT_EQ(ended_, ui::key::Quit);
 }
 
 TEST_F(Picker, CuisinesAreListedOnceEachInUpperCase) {
   Make('R', {{"LASAGNE", "Italian"}, {"PESTO", "italian"}, {"GYROS", "Greek"}, {"TOAST", ""}});
-  EXPECT_EQ(Pick('C', "", "Enter"), "GREEK");
+  EXPECT_EQ(Pick(List::Cuisines, "", "Enter"), "GREEK");
   EXPECT_EQ(food::Picker.Count, 2);
-  EXPECT_EQ(Pick('C', "", "Down Enter"), "ITALIAN");
-  EXPECT_EQ(Pick('R', "P", "Enter"), "PESTO");
+  EXPECT_EQ(Pick(List::Cuisines, "", "Down Enter"), "ITALIAN");
+  EXPECT_EQ(Pick(List::Recipes, "P", "Enter"), "PESTO");
 }
 
 TEST_F(Picker, LocateFindsNamesThenDescriptionsAndSaysWhenNothingHasTheText) {
   Make('I', {{"KETCHUP", "Catsup, tomato"}, {"TOMATO", "Tomatoes, red"},
              {"TOMATO PASTE", "Tomato products"}});
-  EXPECT_EQ(Pick('i', "TOMATO", "Down Enter"), "TOMATO PASTE");
+  EXPECT_EQ(Pick(List::LocatedIngredients, "TOMATO", "Down Enter"), "TOMATO PASTE");
   EXPECT_EQ(food::Picker.Count, 2);  // by name only: KETCHUP's description is not asked
-  EXPECT_EQ(Pick('i', "catsup", "Enter"), "KETCHUP");
-  EXPECT_EQ(Pick('i', "NOODLE", "Enter"), "");
+  EXPECT_EQ(Pick(List::LocatedIngredients, "catsup", "Enter"), "KETCHUP");
+  EXPECT_EQ(Pick(List::LocatedIngredients, "NOODLE", "Enter"), "");
   EXPECT_EQ(ended_, ui::key::Quit);
 }
 
 TEST_F(Picker, AnEmptyFileSaysSoAndChoosesNothing) {
   Make('M', {});
-  EXPECT_EQ(Pick('M', "", ""), "");
+  EXPECT_EQ(Pick(List::Meals, "", ""), "");
   EXPECT_EQ(ended_, ui::key::Quit);
   EXPECT_NE(platform::ScreenLine(25).find("No records or items for Meal file"), std::string::npos);
 }
@@ -233,7 +235,7 @@ TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
   for (const Named& n : names) inOrder.push_back(n.Name);
   std::sort(inOrder.begin(), inOrder.end());
   food::SetQuickLookScreen(food::FileKind::Recipe, NoteLine25);
-  EXPECT_EQ(Pick('R', "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
+  EXPECT_EQ(Pick(List::Recipes, "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
   food::SetQuickLookScreen(food::FileKind::Recipe, nullptr);
   EXPECT_NE(LookedAtLine25.find("List shows the first 1200 of 1205 recipe names"), std::string::npos)
       << LookedAtLine25;
@@ -242,8 +244,8 @@ TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
 TEST_F(Picker, SuppliersAndSectionsComeFromTheSecondKeyFileAndAreKept) {
   Make('I', {{"MILK", "", "Dairy Farm", "Dairy"}, {"BREAD", "", "Baker", "Bakery"},
              {"CREAM", "", "Dairy Farm", "Dairy"}});
-  EXPECT_EQ(Pick('S', "", "Down Enter"), "DAIRY FARM");
-  EXPECT_EQ(Pick('s', "C", "Enter"), "DAIRY");
+  EXPECT_EQ(Pick(List::Suppliers, "", "Down Enter"), "DAIRY FARM");
+  EXPECT_EQ(Pick(List::Sections, "C", "Enter"), "DAIRY");
   EXPECT_EQ(food::SupplierList().Count, 2);
   food::IngredientRecord egg;
   food::ZeroRecord(egg);
@@ -258,7 +260,7 @@ TEST_F(Picker, SuppliersAndSectionsComeFromTheSecondKeyFileAndAreKept) {
   food::MarkPickerListsStale();
   EXPECT_EQ(food::SupplierList().Count, 3);
   // Suppliers have nothing to look at.
-  EXPECT_EQ(Pick('S', "", "Alt-L Esc"), "");
+  EXPECT_EQ(Pick(List::Suppliers, "", "Alt-L Esc"), "");
 }
 
 }  // namespace
