@@ -1,6 +1,6 @@
 #include "plans/plan_dispatcher.h"
 
-#include <cstring>
+#include <optional>
 
 #include "food/file_set.h"
 #include "nutrition/plan_roll_up.h"
@@ -19,12 +19,6 @@ namespace {
 namespace key = ui::key;
 using state::Unwinding;
 
-constexpr char EditLetter = 'P';
-constexpr char PrintPlanLetter = '6';
-constexpr char PrintRecipesLetter = '7';
-constexpr char ShoppingLetter = '8';
-constexpr char EverythingLetter = '9';
-constexpr char EditListLetter = '@';
 constexpr char FormFeed = 12;
 
 void PageBreak() {
@@ -35,10 +29,10 @@ void PageBreak() {
 // Esc or a hot key stopped the printout before.
 bool Stopped() { return ui::LastPolledKey == key::Escape || ui::LastPolledKey == state::UnwindCode; }
 
-// '@': the list's entries one by one (Ctrl-D deletes one, a new quantity
+// The last shopping list's entries one by one (Ctrl-D deletes one, a new quantity
 // replaces the one to buy); left with Esc, the list may be printed again.
 void EditShoppingList() {
-  state::StateLetter = EditLetter;
+  state::StateLetter = StateLetterOf(PlanStep::EditPlans);
   store::KeyFile list{};
   if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) {
     ui::ShowMessage("Can't find recent shopping list", "", 10);
@@ -51,13 +45,14 @@ void EditShoppingList() {
   food::ReopenFiles(food::FileKind::Ingredient);
   // Esc ("all done") in the list unwinds like a command that chose another
   // job; only the user's Esc leaves ShoppingListDone set.
-  if (!food::ShoppingListDone || state::StateLetter != EditLetter) return;
+  if (!food::ShoppingListDone || PlanStepOf(state::StateLetter) != PlanStep::EditPlans) return;
   food::ShoppingListDone = false;
   state::LastExitKey = ' ';
-  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y') state::StateLetter = ReprintLetter;
+  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y')
+    state::StateLetter = StateLetterOf(PlanStep::ReprintShoppingList);
 }
 
-// The file '$' prints, checked before any output is opened.
+// The file the reprint prints, checked before any output is opened.
 bool ShoppingListThere() {
   store::KeyFile list{};
   if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return false;
@@ -67,15 +62,19 @@ bool ShoppingListThere() {
 
 }  // namespace
 
-bool IsPlanLetter(char letter) {
-  return letter != '\0' && std::strchr("P6789@$", letter) != nullptr;
+std::optional<PlanStep> PlanStepOf(char stateLetter) {
+  static constexpr PlanStep Steps[] = {
+      PlanStep::EditPlans,  PlanStep::PrintPlan,        PlanStep::PrintRecipes,       PlanStep::ShoppingList,
+      PlanStep::Everything, PlanStep::EditShoppingList, PlanStep::ReprintShoppingList};
+  for (PlanStep step : Steps)
+    if (StateLetterOf(step) == stateLetter) return step;
+  return std::nullopt;
 }
 
-void PlanOutput() {
-  const char letter = state::StateLetter;
-  const bool reprint = letter == ReprintLetter;
+void PlanOutput(PlanStep step) {
+  const bool reprint = step == PlanStep::ReprintShoppingList;
   auto finish = [] {
-    if (!Unwinding()) state::StateLetter = EditLetter;
+    if (!Unwinding()) state::StateLetter = StateLetterOf(PlanStep::EditPlans);
   };
   if (nutrition::CurrentPlan.Name.empty() && !reprint) {
     ui::ShowMessage("No current plan active, edit Plan file", "PLAN FILE", 10);
@@ -86,10 +85,10 @@ void PlanOutput() {
     if (answer == key::Quit || Unwinding()) return finish();
     state::DisplayNutrition = answer == 'Y';
   }
-  if (letter == ShoppingLetter || letter == EverythingLetter) {
+  if (step == PlanStep::ShoppingList || step == PlanStep::Everything) {
     const char add = ui::AskChoice("Add to existing shopping list, N=New list", 'Y', "Shopping list");
     if (add == key::Quit || Unwinding()) return finish();
-    Shopping.AddToExisting = add == 'N' ? 'N' : 'Y';
+    Shopping.AddToExisting = add != 'N';
     const char subtract =
         ui::AskChoice("Subtract list from in stock, N=post all ingredients to list", 'Y', "Shopping list");
     if (subtract == key::Quit || Unwinding()) return finish();
@@ -103,24 +102,24 @@ void PlanOutput() {
 
   ui::LastPolledKey = 0;
   const int startDay = state::Settings.StartDay;
-  switch (letter) {
-    case PrintPlanLetter:
+  switch (step) {
+    case PlanStep::PrintPlan:
       nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
       break;
-    case PrintRecipesLetter:
+    case PlanStep::PrintRecipes:
       nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
       break;
-    case EverythingLetter:
+    case PlanStep::Everything:
       nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
       PageBreak();
       if (Stopped()) break;
       nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
       PageBreak();
       if (Stopped()) break;
-      PostPlan(letter);
+      PostPlan(ListRun::PostAndPrint);
       break;
     default:
-      PostPlan(letter);
+      PostPlan(reprint ? ListRun::PrintOnly : ListRun::PostAndPrint);
       break;
   }
   ui::OutputDestination("");
@@ -130,21 +129,21 @@ void PlanOutput() {
 void PlanDispatcher() {
   state::InPlanEditor = true;
   nutrition::CurrentPlan.Name.clear();
-  while (IsPlanLetter(state::StateLetter)) {
+  while (const std::optional<PlanStep> step = PlanStepOf(state::StateLetter)) {
     state::LastExitKey = ' ';
-    switch (state::StateLetter) {
-      case EditLetter:
+    switch (*step) {
+      case PlanStep::EditPlans:
         if (food::Jobs.EditFileRecords == nullptr) {
           state::StateLetter = ' ';
           break;
         }
         food::Jobs.EditFileRecords(food::FileKind::Plan, food::PlanNameKey, food::PlanData);
         break;
-      case EditListLetter:
+      case PlanStep::EditShoppingList:
         EditShoppingList();
         break;
       default:
-        PlanOutput();
+        PlanOutput(*step);
         break;
     }
   }

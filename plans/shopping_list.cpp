@@ -23,7 +23,7 @@ ShoppingState Shopping;
 
 void ResetShopping() {
   if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
-  Shopping.AddToExisting = 'Y';
+  Shopping.AddToExisting = true;
   Shopping.SubtractStock = false;
   Shopping.ErrorList.clear();
   Shopping.ListTotals = nutrition::NutrientTotals{};
@@ -251,14 +251,14 @@ bool PrintShoppingList() {
   return true;
 }
 
-void PostPlan(char letter) {
-  const bool reprint = letter == ReprintLetter;
+void PostPlan(ListRun run) {
+  const bool reprint = run == ListRun::PrintOnly;
   Shopping.ErrorList.clear();
   CloseList();
   bool listOpen = false;
-  if (Shopping.AddToExisting == 'Y' || reprint)
+  if (Shopping.AddToExisting || reprint)
     listOpen = store::OpenKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
-  if ((Shopping.AddToExisting == 'N' || !listOpen) && !reprint) {
+  if ((!Shopping.AddToExisting || !listOpen) && !reprint) {
     CloseList();
     listOpen = store::CreateKeyFile(Shopping.List, food::ShoppingListFile, food::ShoppingListKeyLength, false);
   }

@@ -22,12 +22,9 @@ namespace plans {
 
 // The longest error list kept; the entries after it are lost whole.
 constexpr std::size_t ErrorListCapacity = 255;
-// The letter that prints the last list again without posting.
-constexpr char ReprintLetter = '$';
-
 struct ShoppingState {
-  // 'Y' adds this posting to the list as it stands, 'N' starts a new list.
-  char AddToExisting = 'Y';
+  // Add this posting to the list as it stands, else start a new list.
+  bool AddToExisting = true;
   // Take what is needed out of the stock on hand first.
   bool SubtractStock = false;
   // The problems met while posting, each entry ended by '*'.
@@ -39,9 +36,10 @@ struct ShoppingState {
 extern ShoppingState Shopping;
 void ResetShopping();
 
-// Posts the current plan (for the reprint letter, nothing) into SHOPLIST.KEY
-// and prints the list to the report output the caller has opened.
-void PostPlan(char letter);
+// Posts the current plan into SHOPLIST.KEY (or, printing only, nothing) and
+// prints the list to the report output the caller has opened.
+enum class ListRun { PostAndPrint, PrintOnly };
+void PostPlan(ListRun run);
 // The posting steps: servings of a recipe (0 = all of them), of a meal by its
 // name, an amount of an ingredient in its own measurement.  PostIngredient
 // is false when the ingredient is not in the ingredient file.

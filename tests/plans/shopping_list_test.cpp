@@ -23,11 +23,11 @@ class ShoppingList : public planstest::PlanFiles {
  protected:
   // Posts the plan as the current plan, with the answers given, and returns
   // the printed list.
-  std::vector<std::string> Post(const food::PlanRecord& plan, char addToExisting = 'N', bool subtract = false) {
+  std::vector<std::string> Post(const food::PlanRecord& plan, bool addToExisting = false, bool subtract = false) {
     nutrition::CurrentPlan = plan;
     plans::Shopping.AddToExisting = addToExisting;
     plans::Shopping.SubtractStock = subtract;
-    return Capture([] { plans::PostPlan('8'); });
+    return Capture([] { plans::PostPlan(plans::ListRun::PostAndPrint); });
   }
 
   static std::vector<KeyFileEntry> Listed() { return KeyFileEntries(food::ShoppingListFile, food::ShoppingListKeyLength); }
@@ -44,11 +44,11 @@ TEST_F(ShoppingList, AnAmountIsPostedInTheIngredientsOwnMeasurement) {
 TEST_F(ShoppingList, AddingToTheListDoublesAndANewListStartsAgain) {
   const int sugar = Ingredient({"SUGAR", "LB", ".80"});
   const food::PlanRecord plan = Plan("Week", {{"2", "CUP", "SUGAR", "4"}, {"1", "LB", "SUGAR", "1"}});
-  Post(plan, 'N');
+  Post(plan, false);
   EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 1.5f);
-  Post(plan, 'Y');
+  Post(plan, true);
   EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 3.0f);
-  Post(plan, 'N');
+  Post(plan, false);
   EXPECT_FLOAT_EQ(Stored(sugar).ShoppingQuantity, 1.5f);
   EXPECT_EQ(Listed().size(), 1u);
 }
@@ -63,7 +63,7 @@ TEST_F(ShoppingList, StockOnHandIsUsedFirst) {
     SCOPED_TRACE(c.Stock);
     const int rice = Ingredient({std::string("RICE ") + c.Stock, "LB", "1.00", "", "", c.Stock});
     const std::vector<std::string> lines =
-        Post(Plan("Week", {{"2", "LB", std::string("RICE ") + c.Stock, "1"}}), 'N', true);
+        Post(Plan("Week", {{"2", "LB", std::string("RICE ") + c.Stock, "1"}}), false, true);
     EXPECT_EQ(food::InStock(Stored(rice)).str(), c.StockAfter);
     EXPECT_EQ(Listed().size(), c.Listed > 0 ? 1u : 0u);
     if (c.Listed > 0) {
@@ -169,7 +169,7 @@ TEST_F(ShoppingList, TheListIsOrderedBySupplierAndSectionUnderTheirHeadings) {
   store::ReadRecord(food::IngredientData, ref, &cheese);
   cheese.ShoppingQuantity = 0;
   store::WriteRecord(food::IngredientData, ref, &cheese);
-  lines = Capture([] { plans::PostPlan(plans::ReprintLetter); });
+  lines = Capture([] { plans::PostPlan(plans::ListRun::PrintOnly); });
   const std::string text = Joined(lines);
   EXPECT_EQ(text.find("CHEESE"), std::string::npos) << text;
   EXPECT_NE(text.find("        2  QT MILK "), std::string::npos) << text;
@@ -180,12 +180,12 @@ TEST_F(ShoppingList, TheNutritionOfTheListIsNotShownWhenStockWasSubtracted) {
   state::DisplayNutrition = true;
   Ingredient({"BUTTER", "TBS", ".10", "", "", "", "11"});
   const food::PlanRecord plan = Plan("Week", {{"2", "TBS", "BUTTER", "1"}});
-  std::string text = Joined(Post(plan, 'N', true));
+  std::string text = Joined(Post(plan, false, true));
   EXPECT_NE(text.find(" TOTAL NUTRITION OF LIST NOT SHOWN ***********************\n"
                       "       Reason: Items in stock not included in list or nutrition.\n"),
             std::string::npos)
       << text;
-  text = Joined(Post(plan, 'N', false));
+  text = Joined(Post(plan, false, false));
   EXPECT_EQ(text.find("NOT SHOWN"), std::string::npos) << text;
   EXPECT_NE(text.find("Fat"), std::string::npos) << text;
   EXPECT_FLOAT_EQ(plans::Shopping.ListTotals.Basic[nutrition::slot::Fat], 22.0f);

@@ -164,9 +164,9 @@ TEST_F(StarterPlan, PostedIntoANewListItPrintsEveryIngredientWithItsAmountAndCos
                   {"", "The total estimated cost for the above shopping list is $" + Fixed(total, 7), ""});
 
   nutrition::CurrentPlan = plan;
-  plans::Shopping.AddToExisting = 'N';
+  plans::Shopping.AddToExisting = false;
   plans::Shopping.SubtractStock = false;
-  const std::vector<std::string> lines = nutritiontest::Capture([] { plans::PostPlan('8'); });
+  const std::vector<std::string> lines = nutritiontest::Capture([] { plans::PostPlan(plans::ListRun::PostAndPrint); });
   ASSERT_EQ(lines.size(), expected.size()) << nutritiontest::Joined(lines);
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
 
