@@ -154,7 +154,7 @@ void ShowPercentHint(int beepMs) {
 }
 
 // Edits the current field; returns the key or command it ended with.
-std::uint8_t EditCurrentField(food::IngredientRecord& record, const std::string& oldName, char mode,
+std::uint8_t EditCurrentField(food::IngredientRecord& record, const std::string& oldName, IngredientMode mode,
                               Session& s, std::uint8_t enteredWith) {
   const int f = CurrentField();
   std::uint8_t ended = 0;
@@ -302,7 +302,7 @@ std::uint8_t EditShoppingQuantity(food::IngredientRecord& record, Session& s, st
       float value = 0;
       ui::ParseNumber(checked, value);
       if (checked != "err") record.ShoppingQuantity = value;
-      DrawIngredientValues(record, ShoppingListMode);
+      DrawIngredientValues(record, IngredientMode::ShoppingList);
     }
     if (command == key::Quit) {
       food::ShoppingListDone = true;
@@ -315,7 +315,7 @@ std::uint8_t EditShoppingQuantity(food::IngredientRecord& record, Session& s, st
 
 }  // namespace
 
-ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName,
+ui::EditEnd EditIngredient(food::IngredientRecord& record, IngredientMode mode, std::string& oldName,
                            const ui::KeySet& exitKeys, std::uint8_t enteredWith) {
   Session s{exitKeys};
   if (oldName.empty()) {
@@ -331,7 +331,7 @@ ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::strin
     IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
   }
   DrawIngredientValues(record, mode);
-  if (mode == ShoppingListMode) {
+  if (mode == IngredientMode::ShoppingList) {
     const std::uint8_t command = EditShoppingQuantity(record, s, enteredWith);
     return {command, s.Changed};
   }

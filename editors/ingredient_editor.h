@@ -1,5 +1,5 @@
 // The ingredient editor: the screen on which one ingredient is entered and
-// changed (mode 'R'), or only its quantity on the shopping list (mode 'K'),
+// changed, or only its quantity on the shopping list,
 // with the commands that concern the record on screen (print, copy another
 // record, multiply to a new measurement, mouse clicks), and the add and
 // update steps of the ingredient file.
@@ -9,6 +9,7 @@
 
 #include "editors/record_loop.h"
 #include "food/records.h"
+#include "nutrition/nutrition_display.h"
 
 namespace editors {
 
@@ -31,14 +32,14 @@ constexpr int Name = 0, Section = 1, Supplier = 2, Description = 3, Cost = 4, Me
               VitaminsLine2 = 24, Minerals = 25, Exchanges1 = 26, Exchanges2 = 27;
 }
 
-// Editor modes.
-constexpr char IngredientMode = 'R';
-constexpr char ShoppingListMode = 'K';
+// What the ingredient screen is for: entering and changing an ingredient, or
+// only its quantity to buy on the shopping list.
+enum class IngredientMode { Editing, ShoppingList };
 
 // The fields end on exitKeys; enteredWith is the key that led to the record
 // (RecordEditor::Edit).  Returns the command the editor ended with and
 // whether the record changed.
-ui::EditEnd EditIngredient(food::IngredientRecord& record, char mode, std::string& oldName,
+ui::EditEnd EditIngredient(food::IngredientRecord& record, IngredientMode mode, std::string& oldName,
                            const ui::KeySet& exitKeys, std::uint8_t enteredWith = 0);
 void AddIngredient(food::IngredientRecord& record);
 // What UpdateIngredient writes back: the record and its keys (the ingredient
@@ -57,17 +58,16 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
 
 // Writes one ingredient to the current output: its name, cost per
 // measurement and comment, description, equivalents, and the nutrition
-// block of one measurement in display mode `mode`.
-void PrintIngredient(const food::IngredientRecord& record, char mode);
+// block of one measurement written as `display` says.
+void PrintIngredient(const food::IngredientRecord& record, nutrition::Display display);
 
-// The ingredient screen: the frame and labels ('K' for the shopping list),
-// and the values of a record.
-void DrawIngredientScreen(char mode);
-void DrawIngredientValues(const food::IngredientRecord& record, char mode);
+// The ingredient screen: the frame and labels, and the values of a record.
+void DrawIngredientScreen(IngredientMode mode);
+void DrawIngredientValues(const food::IngredientRecord& record, IngredientMode mode);
 
-// The record loop's steps of the ingredient editor ('I') and of the
-// shopping list ('K'), and the picker's Quick Look of an ingredient; the
-// shell plugs them in.
+// The record loop's steps of the ingredient editor and of the shopping
+// list, and the picker's Quick Look of an ingredient; the shell plugs them
+// in.
 extern const RecordEditor IngredientEditorSteps;
 extern const RecordEditor ShoppingListEditorSteps;
 void DrawIngredientQuickLook(int recordNumber);

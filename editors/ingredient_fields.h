@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editors/ingredient_editor.h"
 #include "food/records.h"
 
 namespace editors {
@@ -45,6 +46,6 @@ void DrawField(food::IngredientRecord& record, int f, int k);
 // The Print command of the editor: asks whether to show nutrition (when the
 // settings say to ask), writes the record to the output and serves it.
 // Returns key::Print (the editor stays on the field), or the unwind code.
-std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, char mode);
+std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, IngredientMode mode);
 
 }  // namespace editors

@@ -29,7 +29,7 @@ std::string RightIn(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-void PrintIngredient(const food::IngredientRecord& record, char mode) {
+void PrintIngredient(const food::IngredientRecord& record, nutrition::Display display) {
   ui::WriteLineToOutput();
   char cost[32];
   std::snprintf(cost, sizeof cost, "%6.2f", static_cast<double>(ui::NumberValue(record.Cost.view())));
@@ -46,17 +46,19 @@ void PrintIngredient(const food::IngredientRecord& record, char mode) {
   nutrition::ConvertedIngredient converted;
   nutrition::IngredientToTotals(record, converted);
   const nutrition::NutrientTotals totals = converted.Totals;
-  nutrition::ShowNutrition(totals, mode);
+  nutrition::ShowNutrition(totals, display);
 }
 
-std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, char mode) {
+std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, IngredientMode mode) {
   char answer = 'N';
   if (state::Settings.NutritionAsk) {
     answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
     state::DisplayNutrition = answer == 'Y';
   }
   if (answer != ui::key::Quit && ui::OpenTempOutput()) {
-    PrintIngredient(record, mode);
+    // The shopping list's printout has the block alone.
+    PrintIngredient(record, mode == IngredientMode::ShoppingList ? nutrition::Display::BlockOnly
+                                                                  : nutrition::Display::Report);
     ui::OutputDestination("");
   }
   DrawIngredientScreen(mode);

@@ -142,8 +142,8 @@ void DrawField(food::IngredientRecord& record, int f, int k) {
   ui::WriteAt(p.Column, p.Line, p.Number ? RightAligned(ui::Trim(text), p.Width) : Padded(text, p.Width));
 }
 
-void DrawIngredientScreen(char mode) {
-  const bool list = mode == ShoppingListMode || mode == 'K';
+void DrawIngredientScreen(IngredientMode mode) {
+  const bool list = mode == IngredientMode::ShoppingList;
   ui::DrawRecordFrame(list ? "SHOPPING LIST" : "INGREDIENT FILE", Colour());
   LabelColours();
   const std::string micro(1, Micro);
@@ -182,8 +182,8 @@ void DrawIngredientScreen(char mode) {
   }
 }
 
-void DrawIngredientValues(const food::IngredientRecord& shown, char mode) {
-  const bool list = mode == ShoppingListMode;
+void DrawIngredientValues(const food::IngredientRecord& shown, IngredientMode mode) {
+  const bool list = mode == IngredientMode::ShoppingList;
   food::IngredientRecord record = shown;
   ui::HideMouse();
   ValueColours();

@@ -41,7 +41,7 @@ void AddRecordKeys(const food::IngredientRecord& record, int n) {
 }
 
 void DrawRecord(food::IngredientRecord& record) {
-  DrawIngredientValues(record, IngredientMode);
+  DrawIngredientValues(record, IngredientMode::Editing);
 }
 
 }  // namespace
@@ -200,8 +200,8 @@ void DrawIngredientQuickLook(int recordNumber) {
   // Look box (lines 5 to 23 between its sides) is kept.
   std::uint8_t* video = platform::VideoMemory();
   std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
-  DrawIngredientScreen(IngredientMode);
-  DrawIngredientValues(record, IngredientMode);
+  DrawIngredientScreen(IngredientMode::Editing);
+  DrawIngredientValues(record, IngredientMode::Editing);
   std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
   std::memcpy(video, before.data(), before.size());
   for (int line = 5; line <= 23; ++line) {
@@ -212,13 +212,17 @@ void DrawIngredientQuickLook(int recordNumber) {
 
 namespace {
 
+IngredientMode ModeOf(FileKind kind) {
+  return kind == FileKind::ShoppingList ? IngredientMode::ShoppingList : IngredientMode::Editing;
+}
+
 void DrawScreen(FileKind kind) {
-  DrawIngredientScreen(kind == FileKind::ShoppingList ? ShoppingListMode : IngredientMode);
+  DrawIngredientScreen(ModeOf(kind));
 }
 
 ui::EditEnd Edit(RecordBuffer& record, FileKind kind, std::string& oldName, const ui::KeySet& exitKeys,
                  std::uint8_t enteredWith) {
-  return EditIngredient(record.Ingredient, kind == FileKind::ShoppingList ? ShoppingListMode : IngredientMode,
+  return EditIngredient(record.Ingredient, ModeOf(kind),
                         oldName, exitKeys, enteredWith);
 }
 

@@ -115,7 +115,7 @@ std::uint8_t PrintCommand(food::PlanRecord& plan, bool& changed) {
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
-    if (nutrition::PlanRollUp(plan, state::Settings.StartDay, nutrition::planmode::List)) changed = true;
+    if (nutrition::PlanRollUp(plan, state::Settings.StartDay, nutrition::PlanPrintout::List)) changed = true;
     ui::OutputDestination("");
   }
   Redraw(plan);
@@ -124,7 +124,7 @@ std::uint8_t PrintCommand(food::PlanRecord& plan, bool& changed) {
 
 std::uint8_t NutritionCommand(food::PlanRecord& plan, bool& changed) {
   if (nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost] < 0 || changed) {
-    if (nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure)) changed = true;
+    if (nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None)) changed = true;
   }
   Redraw(plan);
   food::RecipeRecord work;
@@ -308,7 +308,7 @@ ui::EditEnd EditPlan(food::PlanRecord& plan, std::string& oldName, const ui::Key
 }
 
 void AddPlan(food::PlanRecord& plan) {
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   int n = 0;
   store::StoreNewRecord(food::PlanData, n, &plan);
   std::string name = plan.Name.str();
@@ -318,7 +318,7 @@ void AddPlan(food::PlanRecord& plan) {
 }
 
 void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName) {
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   store::WriteRecord(food::PlanData, recordNumber, &plan);
   const std::string name = plan.Name.str();
   if (name != oldName) {

@@ -152,7 +152,7 @@ std::uint8_t PrintCommand(food::RecipeRecord& record, FileKind file) {
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {
-    nutrition::PrintRecipe(record, m * s, file, 'N');
+    nutrition::PrintRecipe(record, m * s, file, nutrition::SubRecipes::Omitted);
     ui::OutputDestination("");
   }
   Redraw(record, file);

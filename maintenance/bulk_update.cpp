@@ -115,7 +115,7 @@ void BulkUpdate() {
     store::ReadRecord(food::PlanData, ref, &plan);
     if (ui::PollKey("Update Nutrition") == AbortAnswer) return;
     nutrition::RollUp.Count = 0;
-    nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
     store::WriteRecord(food::PlanData, ref, &plan);
   }
   state::PendingMessage = "Update Completed";

@@ -43,7 +43,7 @@ Figures Copy(const NutrientTotals& totals) {
 // One entry of a vitamin or mineral line: the value, its label and, when it
 // has an allowance slot, the percentage text padded to its width.
 std::string Entry(float value, int valueWidth, std::string_view label, float allowance, int percentWidth,
-                  char mode) {
+                  Display mode) {
   std::string s = Figure(value, valueWidth);
   s += label;
   if (percentWidth > 0) s += PadRight(PercentText(value, allowance, mode), percentWidth);
@@ -67,7 +67,7 @@ void Separator() { FrameLine(ui::Box.LeftTee, ui::Box.SingleHorizontal, ui::Box.
 float Vitamin(int slot) { return measures::VitaminAllowance(slot); }
 float Mineral(int slot) { return measures::MineralAllowance(slot); }
 
-void WriteVitamins(const Figures& f, char mode) {
+void WriteVitamins(const Figures& f, Display mode) {
   const float* v = f.Vitamins;
   ContentLine("VITAMINS(%RDA):" + Entry(v[slot::VitaminA], 22, "iu A(", Vitamin(1), 8, mode) +
               Entry(v[slot::VitaminB1], 11, "mg B1(", Vitamin(2), 10, mode));
@@ -82,7 +82,7 @@ void WriteVitamins(const Figures& f, char mode) {
               Entry(v[slot::PantothenicAcid], 9, "mg Pan(", Vitamin(11), 9, mode));
 }
 
-void WriteMinerals(const Figures& f, char mode) {
+void WriteMinerals(const Figures& f, Display mode) {
   const float* m = f.Minerals;
   ContentLine("MINERALS (%RDA):" + Entry(m[slot::Zinc], 11, "mg Zinc(", Mineral(3), 8, mode) +
               Entry(m[slot::Iron], 14, "mg Iron(", Mineral(7), 12, mode));
@@ -117,14 +117,14 @@ void WriteUserNutrients(const Figures& f) {
   if (!line.empty()) ContentLine(line);
 }
 
-bool WithCost(char mode) { return mode == display::Screen || mode == display::Report; }
+bool WithCost(Display mode) { return mode == Display::Screen || mode == Display::Report; }
 
 }  // namespace
 
-std::string PercentText(float value, float allowance, char mode) {
+std::string PercentText(float value, float allowance, Display mode) {
   if (!(allowance > 0)) return "na%)";
   double p = 100.0 * static_cast<double>(value) / static_cast<double>(allowance);
-  if (mode == display::PlanReport) p /= 7;
+  if (mode == Display::PlanReport) p /= 7;
   char sign = '%';
   if (p >= 100000) {
     p /= 100;
@@ -138,12 +138,12 @@ std::string PercentText(float value, float allowance, char mode) {
   return text + sign + ")";
 }
 
-void ShowNutrition(const NutrientTotals& totals, char mode) {
-  const bool screen = mode == display::Screen || mode == display::ScreenPlain;
+void ShowNutrition(const NutrientTotals& totals, Display mode) {
+  const bool screen = mode == Display::Screen || mode == Display::ScreenPlain;
   if (screen) {
     ui::OutputToScreen();
     platform::GotoXY(23, 5);
-    if (mode == display::ScreenPlain) ui::WriteLineToOutput();
+    if (mode == Display::ScreenPlain) ui::WriteLineToOutput();
   }
   if (!state::DisplayNutrition) return;
   const Figures f = Copy(totals);
@@ -152,7 +152,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
     return;
   }
   ui::NutritionOutputActive = true;
-  if (mode == display::Report) ui::WriteToOutput(std::string(20, ' '));
+  if (mode == Display::Report) ui::WriteToOutput(std::string(20, ' '));
   if (WithCost(mode)) ui::WriteLineToOutput(" Nutritional information per serving ");
 
   const float* b = f.Basic;
@@ -187,7 +187,7 @@ void ShowNutrition(const NutrientTotals& totals, char mode) {
     ContentLine("Cost per serving $" + FixedNumber(cost, 6, cost < 1000 ? 2 : 0));
   }
   FrameLine(ui::Box.DoubleBottomLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleBottomRight);
-  if (mode == display::PlanReport && (s.ShowVitamins || s.ShowMinerals))
+  if (mode == Display::PlanReport && (s.ShowVitamins || s.ShowMinerals))
     ui::WriteLineToOutput("     RDA percent is average per day for 7 days.");
   ui::NutritionOutputActive = false;
 }
@@ -272,7 +272,7 @@ void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionO
     NutrientTotals totals;
     std::memcpy(&totals, record.Totals, sizeof totals);
     const bool plain = singleLine || file == food::FileKind::Plan;
-    ShowNutrition(totals, plain ? display::ScreenPlain : display::Screen);
+    ShowNutrition(totals, plain ? Display::ScreenPlain : Display::Screen);
   }
   const char cursor = ui::CursorState;
   ui::HideCursor();

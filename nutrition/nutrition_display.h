@@ -13,33 +13,28 @@
 
 namespace nutrition {
 
-// Display modes of ShowNutrition.
-namespace display {
-// The screen, per serving: the heading and the cost.
-constexpr char Screen = 'N';
-// The screen, one empty line first, no heading and no cost.
-constexpr char ScreenPlain = 'T';
-// A report, per serving: the heading after 20 spaces, and the cost.
-constexpr char Report = 'R';
-// A plan report: the allowance percentages averaged over 7 days.
-constexpr char PlanReport = 'p';
-// Any other letter writes the block with neither heading nor cost.
-constexpr char BlockOnly = 'P';
-}  // namespace display
+// How ShowNutrition writes the block.
+enum class Display {
+  Screen,       // on the screen, per serving: the heading and the cost
+  ScreenPlain,  // on the screen, one empty line first, no heading and no cost
+  Report,       // into a report, per serving: the heading after 20 spaces, and the cost
+  PlanReport,   // into a plan report: the allowance percentages averaged over 7 days
+  BlockOnly,    // the block with neither heading nor cost
+};
 
 // Width of the text between the two frame characters of a block line.
 constexpr int BlockWidth = 77;
 
-// Writes the block to the current output (for the two screen modes the
+// Writes the block to the current output (for the two screen displays the
 // output is first pointed at the screen, at column 23 of line 5).  Nothing
 // when the display-nutrition flag is off; the error banner alone when the
 // cost carries the error marker.
-void ShowNutrition(const NutrientTotals& totals, char mode);
+void ShowNutrition(const NutrientTotals& totals, Display mode);
 
 // The percentage of the allowance, its sign and ")": "50%)", "na%)" when
 // there is no allowance, "2000x)" (hundreds of percent) from 100000 %.  In
-// the plan report mode the percentage is that of one day of seven.
-std::string PercentText(float value, float allowance, char mode);
+// a plan report the percentage is that of one day of seven.
+std::string PercentText(float value, float allowance, Display mode);
 
 // The nutrition window over the screen for a recipe or meal, a plan (a work
 // record carrying the plan's totals) or a single line of one of their

@@ -61,14 +61,15 @@ void WriteItemLine(const food::PlanRecord& plan, int n, int startDay) {
 
 }  // namespace
 
-bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
-  const bool writing = mode != planmode::Figure;
+bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
+  const bool writing = printout != PlanPrintout::None;
   bool changed = false;
   const float rememberedCost = PlanTotals(plan).Basic[slot::Cost];
   int errorItem = 0;
   if (writing) {
     ui::WriteLineToOutput();
-    ui::WriteLineToOutput((mode == planmode::Recipes ? "Listing of all recipes in PLAN: " : "PLAN: ") +
+    ui::WriteLineToOutput((printout == PlanPrintout::Recipes ? "Listing of all recipes in PLAN: "
+                                                             : "PLAN: ") +
                           plan.Name.str() + " ********");
     ui::WriteLineToOutput();
   }
@@ -80,7 +81,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     const int i = n - 1;
     if (writing) {
       if (ui::PollKey("OUTPUT") == 'E') return changed;
-      if (mode == planmode::Recipes) ui::ShowProgress("Writing Plan Recipes", n, food::PlanLines);
+      if (printout == PlanPrintout::Recipes) ui::ShowProgress("Writing Plan Recipes", n, food::PlanLines);
       WriteItemLine(plan, n, startDay);
     }
     const std::string name = plan.ItemNames[i].str();
@@ -101,10 +102,10 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
           const float q = ui::Trim(plan.Quantities[i].view()) == "0"
                               ? ui::NumberValue(record.Servings.view())
                               : ui::NumberValue(plan.Quantities[i].view());
-          if (mode == planmode::Recipes) {
+          if (printout == PlanPrintout::Recipes) {
             ui::WriteLineToOutput();
             RollUp.Reset();
-            PrintRecipe(record, q, file, 'Y');
+            PrintRecipe(record, q, file, SubRecipes::Printed);
             if (n <= food::PlanDayLines)
               ui::WriteToOutput("************* END of " + WeekdayText(food::PlanLineWeekday(n, startDay)) +
                                 " " + std::string(food::MealName(food::PlanLineMeal(n))) +
@@ -147,25 +148,25 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode) {
     if (writing) ui::WriteLineToOutput();
     // The nutrition of a day after its dinner (the extra items belong to no
     // day).
-    if (n % 3 == 0 && n <= food::PlanDayLines && mode == planmode::List && state::DisplayNutrition &&
+    if (n % 3 == 0 && n <= food::PlanDayLines && printout == PlanPrintout::List && state::DisplayNutrition &&
         !dayEmpty) {
       FigureCalories(dayTotals);
       ui::WriteLineToOutput("Nutrition for " + WeekdayText(food::PlanLineWeekday(n, startDay)));
-      ShowNutrition(dayTotals, display::BlockOnly);
+      ShowNutrition(dayTotals, Display::BlockOnly);
       dayTotals = NutrientTotals{};
       dayEmpty = true;
     }
   }
 
-  if (mode == planmode::Recipes) return changed;
+  if (printout == PlanPrintout::Recipes) return changed;
   FigureCalories(planTotals);
   if (errorItem != 0)
     planTotals.Basic[slot::Cost] = static_cast<float>(rollup::PlanItemFailed) - static_cast<float>(errorItem) / 100.0f;
-  if (mode == planmode::List && state::DisplayNutrition) {
+  if (printout == PlanPrintout::List && state::DisplayNutrition) {
     // A week's figures against daily allowances: the percentages are the
     // average day's.
     ui::WriteLineToOutput("Total nutrition for the plan is:");
-    ShowNutrition(planTotals, display::PlanReport);
+    ShowNutrition(planTotals, Display::PlanReport);
   }
   StorePlanTotals(plan, planTotals);
   return changed || planTotals.Basic[slot::Cost] != rememberedCost;

@@ -11,32 +11,29 @@
 
 namespace nutrition {
 
-// Modes of PlanRollUp.
-namespace planmode {
-// Figure the totals only.
-constexpr char Figure = 'N';
-// Also write the plan list (and, with the display-nutrition flag, the
-// nutrition of every day and of the plan).
-constexpr char List = 'P';
-// Write the plan list with the printout of every recipe and meal item after
-// its line; recipes and meals are not added to the totals.
-constexpr char Recipes = 'R';
-}  // namespace planmode
+// What PlanRollUp writes besides figuring the totals.
+enum class PlanPrintout {
+  None,     // nothing: the totals only
+  List,     // the plan list (and, with the display-nutrition flag, the
+            // nutrition of every day and of the plan)
+  Recipes,  // the plan list with the printout of every recipe and meal item
+            // after its line; recipes and meals are not added to the totals
+};
 
 // The plan the shopping list works on: copied in by the plan editor when it
 // is left with anything but Esc; an empty name means no plan is active.
 extern food::PlanRecord CurrentPlan;
 
-// Figures the plan's totals (Totals[0] the cost of the whole plan) and, in
-// the writing modes, writes to the report output the caller has opened, the
+// Figures the plan's totals (Totals[0] the cost of the whole plan) and, for
+// a printout, writes to the report output the caller has opened, the
 // days named from startDay (1 Sunday).  An item that cannot be figured puts
 // the error marker -10 - item / 100 into the cost (the first such item);
 // a recipe, meal or ingredient that is not there is listed as "information
 // only" and not counted.  Esc while writing stops at once and leaves the
-// record's figures as they were; in the recipes mode they are never changed
-// (that mode leaves recipes and meals out of the sums).  True when the plan
+// record's figures as they were; with the recipes they are never changed
+// (that printout leaves recipes and meals out of the sums).  True when the plan
 // changed: its cost, or the conversion value of an item.
-bool PlanRollUp(food::PlanRecord& plan, int startDay, char mode);
+bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout);
 
 // The figures stored in a plan, copied out of (and into) its packed block.
 NutrientTotals PlanTotals(const food::PlanRecord& plan);

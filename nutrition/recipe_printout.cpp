@@ -63,8 +63,9 @@ void PrintDirections(const platform::ShortString<76> (&directions)[food::Directi
   ui::WriteLineToOutput();
 }
 
-void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file, char withSubRecipes) {
-  const bool withSubs = withSubRecipes == 'Y';
+void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file,
+                 SubRecipes subRecipes) {
+  const bool withSubs = subRecipes == SubRecipes::Printed;
   if (file == food::FileKind::Recipe && withSubs) {
     ++RollUp.Count;
     if (RollUp.Count > MaxRecipeRollUps) {
@@ -98,7 +99,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKin
     if (!record.ItemNames[right - 1].empty()) text = PadRight(text, 5 + 4 + 1 + 25) + Cell(record, right, f);
     ui::WriteLineToOutput(text);
   }
-  ShowNutrition(totals, display::Report);
+  ShowNutrition(totals, Display::Report);
   ui::WriteLineToOutput();
 
   if (file == food::FileKind::Recipe) {
@@ -121,7 +122,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKin
     food::RecipeRecord sub;
     store::ReadRecord(food::RecipeData, ref, &sub);
     if (file == food::FileKind::Meal) RollUp.Count = 0;
-    PrintRecipe(sub, f * q, food::FileKind::Recipe, withSubRecipes);
+    PrintRecipe(sub, f * q, food::FileKind::Recipe, subRecipes);
   }
 }
 

@@ -18,10 +18,12 @@ namespace nutrition {
 constexpr int PrintoutRows = 10;
 
 // Writes the record (of the recipe or the meal file) for `servings`
-// servings (0: as stored); withSubRecipes 'Y' prints the sub-recipes too, at
-// most MaxRecipeRollUps recipes from one top-level call (the caller resets
-// RollUp first).
-void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file, char withSubRecipes);
+// servings (0: as stored), and the sub-recipes its lines name after it when
+// they are to be printed, at most MaxRecipeRollUps recipes from one
+// top-level call (the caller resets RollUp first).
+enum class SubRecipes { Omitted, Printed };
+void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file,
+                 SubRecipes subRecipes);
 
 // The value of a line's quantity; "0" on a sub-recipe or meal line stands
 // for all servings of the record named (0 when it is not there).

@@ -104,16 +104,16 @@ void PlanOutput(PlanStep step) {
   const int startDay = state::Settings.StartDay;
   switch (step) {
     case PlanStep::PrintPlan:
-      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::PlanPrintout::List);
       break;
     case PlanStep::PrintRecipes:
-      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::PlanPrintout::Recipes);
       break;
     case PlanStep::Everything:
-      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::List);
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::PlanPrintout::List);
       PageBreak();
       if (Stopped()) break;
-      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::planmode::Recipes);
+      nutrition::PlanRollUp(nutrition::CurrentPlan, startDay, nutrition::PlanPrintout::Recipes);
       PageBreak();
       if (Stopped()) break;
       PostPlan(ListRun::PostAndPrint);

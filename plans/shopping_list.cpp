@@ -246,7 +246,7 @@ bool PrintShoppingList() {
     ui::WriteLineToOutput(" TOTAL NUTRITION OF LIST NOT SHOWN ***********************");
     ui::WriteLineToOutput("       Reason: Items in stock not included in list or nutrition.");
   } else {
-    nutrition::ShowNutrition(Shopping.ListTotals, nutrition::display::PlanReport);
+    nutrition::ShowNutrition(Shopping.ListTotals, nutrition::Display::PlanReport);
   }
   return true;
 }

@@ -134,7 +134,7 @@ void CompleteForm(FileKind kind, RecordBuffer& buffer) {
   switch (kind) {
     case FileKind::Ingredient:
       if (Hooks.PrintIngredient != nullptr)
-        Hooks.PrintIngredient(buffer.Ingredient, nutrition::display::Report);
+        Hooks.PrintIngredient(buffer.Ingredient, nutrition::Display::Report);
       else
         ui::WriteLineToOutput(buffer.Ingredient.Name.str() + ": " +
                               ui::NotAvailableText("Ingredient printout"));
@@ -153,7 +153,7 @@ void CompleteForm(FileKind kind, RecordBuffer& buffer) {
         PrintLinesWithMultiplier(buffer.Recipe, kind);
       } else {
         nutrition::RollUp.Reset();
-        nutrition::PrintRecipe(buffer.Recipe, 0, kind, 'N');
+        nutrition::PrintRecipe(buffer.Recipe, 0, kind, nutrition::SubRecipes::Omitted);
       }
       break;
   }

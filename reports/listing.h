@@ -17,6 +17,7 @@
 
 #include "food/file_table.h"
 #include "food/records.h"
+#include "nutrition/nutrition_display.h"
 #include "store/key_file.h"
 
 namespace reports {
@@ -73,8 +74,8 @@ extern ListingState Listing;
 // the form is not available.
 struct ListingHooks {
   // The complete form of an ingredient: its printout with the nutrition
-  // block in the given display mode (the ingredient editor's PrintIngredient).
-  void (*PrintIngredient)(const food::IngredientRecord& ingredient, char mode);
+  // block written as display says (the ingredient editor's PrintIngredient).
+  void (*PrintIngredient)(const food::IngredientRecord& ingredient, nutrition::Display display);
   // The complete form of a plan (its printout with nutrition).
   void (*PrintPlan)(food::PlanRecord& plan);
   // Template form: choose the template of the file (false = cancelled), load

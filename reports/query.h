@@ -104,7 +104,7 @@ extern QueryState Query;
 // The screen hook: the ingredient screen's frame and labels (the ingredient
 // editor's), over which the query form draws its own.  Unset: the frame only.
 struct QueryHooks {
-  void (*DrawIngredientScreen)(char mode);
+  void (*DrawIngredientScreen)();
 };
 extern QueryHooks QueryScreen;
 

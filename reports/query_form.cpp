@@ -356,7 +356,7 @@ void DrawQueryScreen(FileKind kind) {
   std::int16_t colour = state::Settings.IngredientColour;
   food::FileKindName(kind, food::KindNameForm::UpperCase, colour, name);
   if (QueryScreen.DrawIngredientScreen != nullptr)
-    QueryScreen.DrawIngredientScreen('R');
+    QueryScreen.DrawIngredientScreen();
   else
     ui::DrawRecordFrame("", colour);
   const std::string title = "QUERY OF " + name + " FILE";

@@ -112,7 +112,7 @@ void WireListings() {
   // The complete form of a plan in the listings: the day-by-day list with
   // the nutrition, the days named from Sunday.
   reports::Hooks.PrintPlan = [](food::PlanRecord& plan) {
-    nutrition::PlanRollUp(plan, 1, nutrition::planmode::List);
+    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::List);
   };
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, food::FileKind)>(&reports::PrintLinesWithMultiplier);
@@ -126,7 +126,11 @@ void WireTemplates() {
   reports::Hooks.WriteTemplate = &reports::FillTemplate;
 }
 
-void WireQueries() { reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen; }
+void WireQueries() {
+  reports::QueryScreen.DrawIngredientScreen = [] {
+    editors::DrawIngredientScreen(editors::IngredientMode::Editing);
+  };
+}
 
 void WireHooks() {
   WireStore();

@@ -70,7 +70,7 @@ class IngredientCommands : public ::testing::Test {
     store::ReadRecord(food::IngredientData, numbers_[1], &r);
     std::string oldName = r.Name.str();
     platform::AppendScript(script);
-    editors::EditIngredient(r, editors::IngredientMode, oldName, editors::BaseExitKeys());
+    editors::EditIngredient(r, editors::IngredientMode::Editing, oldName, editors::BaseExitKeys());
     if (out) *out = r;
     return state::Settings.IngredientEditorField;
   }

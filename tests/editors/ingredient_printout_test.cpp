@@ -55,7 +55,7 @@ TEST(IngredientPrintout, HeadAndNutritionBlockFollowTheLayout) {
   r.Exchanges[1] = "3.5";
 
   ASSERT_TRUE(ui::OpenTempOutput());
-  editors::PrintIngredient(r, 'R');
+  editors::PrintIngredient(r, nutrition::Display::Report);
   ui::OutputDestination("");  // closes the text; Esc at the destination
 
   const std::string rule = "*" + std::string(77, '-') + "*";

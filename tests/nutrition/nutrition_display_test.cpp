@@ -27,7 +27,7 @@ using food::FileKind;
 using nutrition::NutrientTotals;
 using nutritiontest::Capture;
 namespace slot = nutrition::slot;
-namespace display = nutrition::display;
+using nutrition::Display;
 
 class NutritionDisplayTest : public ::testing::Test {
  protected:
@@ -99,7 +99,7 @@ TEST_F(NutritionDisplayTest, ReportBlockHasTheFixedLayout) {
       Top,
   };
   const NutrientTotals t = Sample();
-  EXPECT_EQ(nutritiontest::Joined(Capture([&] { nutrition::ShowNutrition(t, display::Report); })),
+  EXPECT_EQ(nutritiontest::Joined(Capture([&] { nutrition::ShowNutrition(t, Display::Report); })),
             nutritiontest::Joined(expected));
   EXPECT_FALSE(ui::NutritionOutputActive);
 }
@@ -109,7 +109,7 @@ TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
   state::Settings.ShowMinerals = 0;
   const NutrientTotals t = Sample();
   // Neither heading nor cost; no user nutrient line without captions.
-  std::vector<std::string> plain = Capture([&] { nutrition::ShowNutrition(t, display::BlockOnly); });
+  std::vector<std::string> plain = Capture([&] { nutrition::ShowNutrition(t, Display::BlockOnly); });
   ASSERT_EQ(plain.size(), 8u);
   EXPECT_EQ(plain[0], Top);
   EXPECT_EQ(plain[4], Rule);
@@ -118,9 +118,9 @@ TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
 
   // The plan report averages the allowances: no note without vitamins and
   // minerals, the note with them.
-  EXPECT_EQ(Capture([&] { nutrition::ShowNutrition(t, display::PlanReport); }).size(), 8u);
+  EXPECT_EQ(Capture([&] { nutrition::ShowNutrition(t, Display::PlanReport); }).size(), 8u);
   state::Settings.ShowVitamins = 1;
-  std::vector<std::string> plan = Capture([&] { nutrition::ShowNutrition(t, display::PlanReport); });
+  std::vector<std::string> plan = Capture([&] { nutrition::ShowNutrition(t, Display::PlanReport); });
   EXPECT_EQ(plan.back(), "     RDA percent is average per day for 7 days.");
   EXPECT_NE(plan[7].find("mg C(7%)"), std::string::npos) << plan[7];
 
@@ -128,12 +128,12 @@ TEST_F(NutritionDisplayTest, SectionsHeadingAndCostFollowSettingsAndMode) {
   NutrientTotals dear = t;
   dear.Basic[slot::Cost] = 1234;
   EXPECT_NE(nutritiontest::Joined(Capture([&] {
-              nutrition::ShowNutrition(dear, display::Report);
+              nutrition::ShowNutrition(dear, Display::Report);
             })).find("|Cost per serving $  1234 "),
             std::string::npos);
   dear.Basic[slot::Cost] = 12.5f;
   EXPECT_NE(nutritiontest::Joined(Capture([&] {
-              nutrition::ShowNutrition(dear, display::Report);
+              nutrition::ShowNutrition(dear, Display::Report);
             })).find("|Cost per serving $ 12.50 "),
             std::string::npos);
 }
@@ -142,25 +142,25 @@ TEST_F(NutritionDisplayTest, ErrorMarkerAndTheFlagWriteOnlyTheBannerOrNothing) {
   NutrientTotals t = Sample();
   t.Basic[slot::Cost] = -4.03f;
   EXPECT_EQ(
-      Capture([&] { nutrition::ShowNutrition(t, display::Report); }),
+      Capture([&] { nutrition::ShowNutrition(t, Display::Report); }),
       std::vector<std::string>{"   **  Nutritional Information could not be figured because of errors.  **"});
   state::DisplayNutrition = false;
-  EXPECT_TRUE(Capture([&] { nutrition::ShowNutrition(Sample(), display::Report); }).empty());
+  EXPECT_TRUE(Capture([&] { nutrition::ShowNutrition(Sample(), Display::Report); }).empty());
 }
 
 TEST(PercentText, AllowancesSignsAndPlanAverage) {
   struct Case {
     float value, allowance;
-    char mode;
+    Display mode;
     const char* text;
   } cases[] = {
-      {30, 60, 'R', "50%)"},     {30, 60, 'p', "7%)"},        {30, 0, 'R', "na%)"},
-      {30, -1, 'R', "na%)"},     {0, 60, 'R', "0%)"},         {120000, 60, 'R', "2000x)"},
-      {59.9f, 60, 'R', "100%)"}, {59999, 60, 'R', "99998%)"},
+      {30, 60, Display::Report, "50%)"},     {30, 60, Display::PlanReport, "7%)"},
+      {30, 0, Display::Report, "na%)"},      {30, -1, Display::Report, "na%)"},
+      {0, 60, Display::Report, "0%)"},       {120000, 60, Display::Report, "2000x)"},
+      {59.9f, 60, Display::Report, "100%)"}, {59999, 60, Display::Report, "99998%)"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(nutrition::PercentText(c.value, c.allowance, c.mode), c.text)
-        << c.value << " of " << c.allowance << " mode " << c.mode;
+    EXPECT_EQ(nutrition::PercentText(c.value, c.allowance, c.mode), c.text) << c.value << " of " << c.allowance;
 }
 
 // The screen as the nutrition window shows it while it waits (F1 there takes

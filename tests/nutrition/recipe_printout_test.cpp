@@ -29,9 +29,9 @@ class RecipePrintoutTest : public nutritiontest::FoodFilesTest {
 
   static std::vector<std::string> Print(const food::RecipeRecord& r, float servings,
                                         FileKind file = FileKind::Recipe,
-                                        char withSubRecipes = 'N') {
+                                        nutrition::SubRecipes subRecipes = nutrition::SubRecipes::Omitted) {
     nutrition::RollUp.Reset();
-    return Capture([&] { nutrition::PrintRecipe(r, servings, file, withSubRecipes); });
+    return Capture([&] { nutrition::PrintRecipe(r, servings, file, subRecipes); });
   }
 
   static food::RecipeRecord Soup() {
@@ -115,7 +115,7 @@ TEST_F(RecipePrintoutTest, SubRecipesPrintForTheAmountUsed) {
   EXPECT_EQ(nutrition::RollUp.Count, 0);
   EXPECT_EQ(plain[5], "    4SER  STOCK") << "0 stands for all servings, doubled";
 
-  const std::string text = Joined(Print(r, 8, FileKind::Recipe, 'Y'));
+  const std::string text = Joined(Print(r, 8, FileKind::Recipe, nutrition::SubRecipes::Printed));
   // Twice the stew: all (2) servings of stock doubled, then 1 doubled.
   EXPECT_NE(text.find("***** Sub-recipe of: STOCK    \n      Quantity adjusted for    4.0 servings.\n"),
             std::string::npos)
@@ -132,7 +132,7 @@ TEST_F(RecipePrintoutTest, AtMostTenRecipesInOnePrintout) {
   // A recipe that uses itself prints ten times, then says so.
   food::RecipeRecord r = Recipe("ECHO", "1", {{"1", "SER", "ECHO", ""}});
   AddRecipe(r);
-  const std::string text = Joined(Print(r, 0, FileKind::Recipe, 'Y'));
+  const std::string text = Joined(Print(r, 0, FileKind::Recipe, nutrition::SubRecipes::Printed));
   std::size_t count = 0;
   for (std::size_t at = text.find("ECHO    \n"); at != std::string::npos;
        at = text.find("ECHO    \n", at + 1))
@@ -146,7 +146,7 @@ TEST_F(RecipePrintoutTest, MealsPrintTheirCommentAndEachRecipeAfresh) {
   AddRecipe(echo);
   food::RecipeRecord meal = Recipe("SUPPER", "2", {{"1", "SER", "ECHO", ""}, {"1", "SER", "ECHO", ""}});
   food::MealComment(meal) = "Serve hot.";
-  const std::string text = Joined(Print(meal, 0, FileKind::Meal, 'Y'));
+  const std::string text = Joined(Print(meal, 0, FileKind::Meal, nutrition::SubRecipes::Printed));
   EXPECT_NE(text.find("\nComment:\nServe hot.\n"), std::string::npos);
   // Each recipe line of a meal starts its own count of ten.
   std::size_t limits = 0;

@@ -21,8 +21,9 @@ using nutritiontest::Joined;
 class PlanRollUp : public planstest::PlanFiles {
  protected:
   // The lines written; changed_ is what the roll-up said of the plan.
-  std::vector<std::string> List(food::PlanRecord& plan, int startDay, char mode = nutrition::planmode::List) {
-    return Capture([&] { changed_ = nutrition::PlanRollUp(plan, startDay, mode); });
+  std::vector<std::string> List(food::PlanRecord& plan, int startDay,
+                                nutrition::PlanPrintout printout = nutrition::PlanPrintout::List) {
+    return Capture([&] { changed_ = nutrition::PlanRollUp(plan, startDay, printout); });
   }
   bool changed_ = false;
 
@@ -79,7 +80,7 @@ TEST_F(PlanRollUp, AnItemThatCannotConvertMarksTheCostWithItsNumber) {
   std::vector<Item> items = {{"1", "LB", "RICE", "1"}, {}, {}, {}, {"3", "XYZ", "BEEF"},
                              {"1", "LB", "RICE", "1"}};
   food::PlanRecord plan = Plan("Week", items);
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   EXPECT_NEAR(Cost(plan), -10.05f, 1e-5);
   EXPECT_EQ(plan.ConversionTexts[4].str(), "-1");
 }
@@ -87,7 +88,7 @@ TEST_F(PlanRollUp, AnItemThatCannotConvertMarksTheCostWithItsNumber) {
 TEST_F(PlanRollUp, AConvertibleItemGetsItsConversionValueFromTheTable) {
   Ingredient({"BEEF", "LB", "4.00"});
   food::PlanRecord plan = Plan("Week", {{"8", "OZ", "BEEF"}});
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   EXPECT_EQ(ui::NumberValue(plan.ConversionTexts[0].view()), 16.0f);
   EXPECT_NEAR(Cost(plan), 2.0f, 1e-4);
 }
@@ -95,7 +96,7 @@ TEST_F(PlanRollUp, AConvertibleItemGetsItsConversionValueFromTheTable) {
 TEST_F(PlanRollUp, ARecipeWithAnErrorMarkerMarksThePlan) {
   Recipe("Broken", "1", {}, Costing(-1.03f));
   food::PlanRecord plan = Plan("Week", At(7, {"1", "SER", "Broken"}));
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   EXPECT_NEAR(Cost(plan), -10.07f, 1e-5);
 }
 
@@ -131,9 +132,9 @@ TEST_F(PlanRollUp, TheRecipesModePrintsEachRecipeAndKeepsTheStoredFigures) {
   Ingredient({"FLOUR", "CUP", ".20"});
   Recipe("Bread", "2", {{"2", "CUP", "FLOUR", "1"}}, Costing(0.2f));
   food::PlanRecord plan = Plan("Week", At(4, {"1", "SER", "Bread"}));
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   const float figured = Cost(plan);
-  const std::string text = Joined(List(plan, 1, nutrition::planmode::Recipes));
+  const std::string text = Joined(List(plan, 1, nutrition::PlanPrintout::Recipes));
   EXPECT_NE(text.find("Listing of all recipes in PLAN: Week ********"), std::string::npos) << text;
   EXPECT_NE(text.find("Bread    "), std::string::npos) << text;
   EXPECT_NE(text.find("************* END of Monday    Breakfast **************"), std::string::npos) << text;

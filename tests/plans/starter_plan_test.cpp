@@ -177,7 +177,7 @@ TEST_F(StarterPlan, PostedIntoANewListItPrintsEveryIngredientWithItsAmountAndCos
     EXPECT_NEAR(r.ShoppingQuantity, amount, 1e-4f * amount) << r.Name.str();
   }
   // The plan's own cost agrees with the list's for a plan bought whole.
-  nutrition::PlanRollUp(plan, 1, nutrition::planmode::Figure);
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost], total, 0.01f * total);
 }
 

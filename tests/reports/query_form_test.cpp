@@ -30,7 +30,9 @@ class QueryFormTest : public nutritiontest::FoodFilesTest {
   void SetUp() override {
     FoodFilesTest::SetUp();
     reports::Query.Reset();
-    reports::QueryScreen.DrawIngredientScreen = &editors::DrawIngredientScreen;
+    reports::QueryScreen.DrawIngredientScreen = [] {
+      editors::DrawIngredientScreen(editors::IngredientMode::Editing);
+    };
     state::Settings.UserNutrientName1.clear();
     state::Settings.UserNutrientName2.clear();
   }
