@@ -52,7 +52,7 @@ void PrintIngredient(const food::IngredientRecord& record, nutrition::Display di
 std::uint8_t PrintIngredientCommand(food::IngredientRecord& record, IngredientMode mode) {
   char answer = 'N';
   if (state::Settings.NutritionAsk) {
-    answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    answer = ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     state::DisplayNutrition = answer == 'Y';
   }
   if (answer != ui::key::Quit && ui::OpenTempOutput()) {

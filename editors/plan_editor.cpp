@@ -111,7 +111,7 @@ std::uint8_t EditName(food::PlanRecord& plan, const std::string& oldName, Sessio
 std::uint8_t PrintCommand(food::PlanRecord& plan, bool& changed) {
   char shown = 'Y';
   if (state::Settings.NutritionAsk) {
-    shown = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    shown = ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {

@@ -148,7 +148,7 @@ std::uint8_t PrintCommand(food::RecipeRecord& record, FileKind file) {
   const float s = ui::NumberValue(record.Servings.view());
   char shown = 'N';
   if (state::Settings.NutritionAsk) {
-    shown = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    shown = ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     if (shown != key::Quit && !Unwinding()) state::DisplayNutrition = shown == 'Y';
   }
   if (shown != key::Quit && !Unwinding() && ui::OpenTempOutput()) {

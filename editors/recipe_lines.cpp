@@ -154,7 +154,8 @@ bool BlankLine(food::RecipeRecord& r, int n, std::uint8_t endedWith, bool& chang
   char answer = '1';
   bool asked = false;
   if (!(endedWith == key::Quit || endedWith == state::UnwindCode || n == Lines || NameEmpty(r, n + 1))) {
-    answer = ui::AskChoice("Clear ALL remaining ingredient fields or just this 1", 'A', "Blank Fields");
+    answer = ui::AskChoice("Clear ALL remaining ingredient fields or just this 1", ui::Choices::AllOrOne,
+                           "Blank Fields");
     asked = true;
   }
   // Esc, or a hot key at the question (which goes on unwinding).

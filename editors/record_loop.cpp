@@ -198,7 +198,7 @@ void EmptyShoppingList() {
 
 void DeleteRecord() {
   if (Loop.Kind == FileKind::ShoppingList) return DeleteFromShoppingList();
-  if (ui::AskChoice("Delete this record", 'Y', "Delete Record") != 'Y') return;
+  if (ui::AskChoice("Delete this record", ui::Choices::YesNo, "Delete Record") != 'Y') return;
   if (Loop.Kind == FileKind::Ingredient) {
     std::string combo = food::SupplierSectionKey(Loop.Record.Ingredient);
     store::RemoveKey(food::IngredientComboKey, Loop.RecordNumber, combo);
@@ -383,9 +383,8 @@ void EditFileRecords(FileKind kind, store::KeyFile& keyFile, store::DataFile& da
 std::uint8_t ConfirmLeaveRecord(bool& changed) {
   state::StateLetter = ' ';
   if (changed) {
-    const char answer =
-        ui::AskChoice("Modifications were made to this record. Save Modifications", 'Y',
-                      "Record Editing");
+    const char answer = ui::AskChoice("Modifications were made to this record. Save Modifications",
+                                      ui::Choices::YesNo, "Record Editing");
     if (Unwinding()) return state::UnwindCode;
     if (answer == 'N') {
       changed = false;
@@ -426,7 +425,7 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const 
   if (how == NameCheck::Quietly) return true;
   switch (endedWith) {
     case key::Quit:
-      if (ui::AskChoice("This record name is in use. Abandon all modifications", 'Y',
+      if (ui::AskChoice("This record name is in use. Abandon all modifications", ui::Choices::YesNo,
                         "Record Editing") == 'Y') {
         changed = false;
         return false;

@@ -110,7 +110,7 @@ bool CreateOne(FileId id) {
 // A key file of an opened group: opened, or when missing rebuilt on request.
 bool OpenOrRebuildKey(FileId id, const char* question, bool (*rebuild)()) {
   if (!OpenOne(id, FilePath(id))) {
-    if (ui::AskChoice(question, 'Y', "Key Files") != 'Y') return false;
+    if (ui::AskChoice(question, ui::Choices::YesNo, "Key Files") != 'Y') return false;
     if (!rebuild()) return false;
   }
   FileOpen[id] = true;
@@ -119,7 +119,7 @@ bool OpenOrRebuildKey(FileId id, const char* question, bool (*rebuild)()) {
 
 // A missing data file: on request an empty data file and its key files.
 bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
-  if (ui::AskChoice(question, 'Y', "Data Files") != 'Y') return false;
+  if (ui::AskChoice(question, ui::Choices::YesNo, "Data Files") != 'Y') return false;
   for (FileId id : files) {
     if (!CreateOne(id)) return false;
     FileOpen[id] = true;

@@ -27,7 +27,7 @@ constexpr char AbortAnswer = 'E';
 // The answer of a yes-or-no question: 'Y', 'N', or 0 when the question was
 // left (Esc, or a command that unwinds, which also closes the menu).
 char YesOrNo(const std::string& question, const std::string& help) {
-  const char answer = ui::AskChoice(question, 'Y', help);
+  const char answer = ui::AskChoice(question, ui::Choices::YesNo, help);
   if (state::Unwinding()) {
     ui::Menu.Quit = true;
     return 0;

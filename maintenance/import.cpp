@@ -132,7 +132,7 @@ void ImportRecipes(food::RecipeRecord& record) {
       bool stop = false;
       for (;;) {
         ShowRecipe(record);
-        const char answer = ui::AskChoice("Add this to recipe file", 'Y', HelpKeyword);
+        const char answer = ui::AskChoice("Add this to recipe file", ui::Choices::YesNo, HelpKeyword);
         if (state::Unwinding()) {
           stop = true;
           break;
@@ -151,8 +151,8 @@ void ImportRecipes(food::RecipeRecord& record) {
       if (stop) break;
       WriteNotes(current);
       if (!more) break;
-      const char goOn =
-          ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)", 'Y', HelpKeyword);
+      const char goOn = ui::AskChoice("Continue to confirm each recipe (N=add the rest, <Esc>=Quit)",
+                                      ui::Choices::YesNo, HelpKeyword);
       if (state::Unwinding() || goOn == ui::key::Escape) break;
       if (goOn == 'N') Import.Confirm = false;
     }

@@ -58,7 +58,7 @@ bool OpenMergeTarget(food::FileKind kind, store::DataFile& source) {
       return false;
     }
   } else {
-    if (ui::AskChoice("Unable to locate " + InTarget(data) + ", create empty one", 'Y',
+    if (ui::AskChoice("Unable to locate " + InTarget(data) + ", create empty one", ui::Choices::YesNo,
                       "MERGING DATA FILES") != 'Y')
       return false;
     if (!store::CreateDataFile(Merge.TargetData, InTarget(data), data.RecordSize)) return false;

@@ -159,7 +159,8 @@ void CloseFoodFile(food::FileId id) {
 
 bool ConvertIngredientsV2() {
   Converted = false;
-  if (ui::AskChoice("Convert version 2 ingredient file to version 3", 'Y', ConvertHelp) != 'Y') return false;
+  if (ui::AskChoice("Convert version 2 ingredient file to version 3", ui::Choices::YesNo, ConvertHelp) != 'Y')
+    return false;
   const std::string path = state::Settings.IngredientPath.str();
   const std::string oldName = path + "INGRED.V2";
   if (!RenameOld(food::FilePath(food::IngredientDataFile), oldName)) return false;
@@ -196,7 +197,8 @@ bool ConvertIngredientsV2() {
 
 bool ConvertRecipesV2() {
   if (!RenameOld("RECIPE2.DAT", "RECIPE.V2")) return false;
-  if (ui::AskChoice("Convert version 2 recipe file to version 3", 'Y', ConvertHelp) != 'Y') return false;
+  if (ui::AskChoice("Convert version 2 recipe file to version 3", ui::Choices::YesNo, ConvertHelp) != 'Y')
+    return false;
   // A recipe file of this version is never written over.
   if (platform::FileExists(food::FilePath(food::RecipeDataFile))) {
     ui::ShowMessage("RECIPE.DAT is there already, RECIPE.V2 not converted", ConvertHelp, 10);

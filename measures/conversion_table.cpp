@@ -72,7 +72,7 @@ struct TableReader {
 void CheckOutdatedLine(TableReader& reader, std::string_view line) {
   if (line.find("m (g)") == std::string_view::npos) return;
   ui::ShowMessage("Outdated TAV.TBL file, use INSTALL.EXE to update", "", 250);
-  if (ui::AskChoice("Continue with incorrect RDA settings in table file", 'Y', "") == 'N') {
+  if (ui::AskChoice("Continue with incorrect RDA settings in table file", ui::Choices::YesNo, "") == 'N') {
     reader.Close();
     platform::Halt(0);
   }

@@ -67,7 +67,8 @@ bool WriteEquivalent(food::IngredientRecord& ingredient, int recordNumber,
                      platform::ShortString<5>& quantity, platform::ShortString<3>& measure,
                      const std::string& question, const std::string& value,
                      const std::string& lineMeasure) {
-  if (!quantity.empty() && ui::AskChoice(question, 'Y', "Volume EQUIVALENTS") != 'Y') return false;
+  if (!quantity.empty() && ui::AskChoice(question, ui::Choices::YesNo, "Volume EQUIVALENTS") != 'Y')
+    return false;
   quantity.assign(value);
   measure.assign(lineMeasure);
   WriteIngredient(ingredient, recordNumber);
@@ -91,13 +92,15 @@ void StoreConversion(const std::string& lineMeasure, food::IngredientRecord& ing
   t = EquivalentFactor(ingredient, lineMeasure);
   if (!t.empty() && SameValue(t, value)) return;
 
-  switch (ui::AskChoice("Store conversion as Volume-equiv, Other-equiv, or in Table", 'V', "TAV.TBL")) {
+  switch (ui::AskChoice("Store conversion as Volume-equiv, Other-equiv, or in Table",
+                        ui::Choices::TableVolumeOther, "TAV.TBL")) {
     case 'T':
       if (ConversionTable.ConversionCount >= MaxConversions) {
         ui::ShowMessage("TAV.TBL is full", "", 10);
         return;
       }
-      if (ui::AskChoice("Table file TAV.TBL is for standard meas (4 cup=quart), ADD", 'Y', "") != 'Y') {
+      if (ui::AskChoice("Table file TAV.TBL is for standard meas (4 cup=quart), ADD", ui::Choices::YesNo,
+                        "") != 'Y') {
         return;
       }
       AppendTableEntry(value, ui::UpperCase(lineMeasure), ui::UpperCase(measurement));

@@ -48,7 +48,7 @@ void EditShoppingList() {
   if (!food::ShoppingListDone || PlanStepOf(state::StateLetter) != PlanStep::EditPlans) return;
   food::ShoppingListDone = false;
   state::LastExitKey = ' ';
-  if (ui::AskChoice("OutPut new list", 'Y', "Shopping list") == 'Y')
+  if (ui::AskChoice("OutPut new list", ui::Choices::YesNo, "Shopping list") == 'Y')
     state::StateLetter = StateLetterOf(PlanStep::ReprintShoppingList);
 }
 
@@ -81,16 +81,18 @@ void PlanOutput(PlanStep step) {
     return finish();
   }
   if (state::Settings.NutritionAsk && !reprint) {
-    const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    const char answer =
+        ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     if (answer == key::Quit || Unwinding()) return finish();
     state::DisplayNutrition = answer == 'Y';
   }
   if (step == PlanStep::ShoppingList || step == PlanStep::Everything) {
-    const char add = ui::AskChoice("Add to existing shopping list, N=New list", 'Y', "Shopping list");
+    const char add =
+        ui::AskChoice("Add to existing shopping list, N=New list", ui::Choices::YesNo, "Shopping list");
     if (add == key::Quit || Unwinding()) return finish();
     Shopping.AddToExisting = add != 'N';
-    const char subtract =
-        ui::AskChoice("Subtract list from in stock, N=post all ingredients to list", 'Y', "Shopping list");
+    const char subtract = ui::AskChoice("Subtract list from in stock, N=post all ingredients to list",
+                                        ui::Choices::YesNo, "Shopping list");
     if (subtract == key::Quit || Unwinding()) return finish();
     Shopping.SubtractStock = subtract == 'Y';
   }

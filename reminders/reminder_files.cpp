@@ -41,11 +41,12 @@ void OpenReminderFiles() {
     }
     OpenKey();
     if (!KeyOpen() &&
-        ui::AskChoice("Reminder index file missing; Rebuild", 'Y', "Key Files") == 'Y')
+        ui::AskChoice("Reminder index file missing; Rebuild", ui::Choices::YesNo, "Key Files") == 'Y')
       food::RebuildReminderKey();  // sets the key's open flag when it made the file
     return;
   }
-  if (ui::AskChoice("Reminder file missing. Create new file", 'Y', "Data Files") != 'Y') return;
+  if (ui::AskChoice("Reminder file missing. Create new file", ui::Choices::YesNo, "Data Files") != 'Y')
+    return;
   if (!store::CreateDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
                              static_cast<int>(food::ReminderRecordSize)))
     return;

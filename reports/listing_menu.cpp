@@ -188,7 +188,7 @@ bool StartListing() {
   Listing.Form = FormLetter();
   Listing.ByGrams = true;
   if (c == choice::Fat || c == choice::Protein || c == choice::Carbohydrate) {
-    const char answer = ui::AskChoice("Sort records by grams, N=percent", 'Y', "OUTPUT");
+    const char answer = ui::AskChoice("Sort records by grams, N=percent", ui::Choices::YesNo, "OUTPUT");
     if (answer != 'Y' && answer != 'N') return false;
     Listing.ByGrams = answer == 'Y';
   }
@@ -220,7 +220,8 @@ bool StartListing() {
     if (!Hooks.ChooseTemplate(kind)) return false;
   }
   if (Listing.Form == Complete && state::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
-    const char answer = ui::AskChoice("Display Nutritional Information", 'Y', "Display Nutrition");
+    const char answer =
+        ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     if (answer != 'Y' && answer != 'N') return false;
     state::DisplayNutrition = answer == 'Y';
   }

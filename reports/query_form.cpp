@@ -427,14 +427,15 @@ bool QueryForm(FileKind kind) {
     } else if (last == key::GetList) {
       // stays on the field
     } else if (last == key::DeleteRecord) {
-      if (ui::AskChoice("Delete (blank) this query", 'Y', "QUERY") == 'Y') ClearQuery(kind);
+      if (ui::AskChoice("Delete (blank) this query", ui::Choices::YesNo, "QUERY") == 'Y') ClearQuery(kind);
       if (Unwinding()) break;
     } else if (last == key::Click) {
       ClickedField(kind, ui::MouseRow, ui::MouseColumn);
     } else if (last == state::UnwindCode) {
       break;
     } else {
-      const char answer = ui::AskChoice("Query the " + name + " file with this information (N=Abandon)", 'Y', "QUERY");
+      const char answer = ui::AskChoice("Query the " + name + " file with this information (N=Abandon)",
+                                        ui::Choices::YesNo, "QUERY");
       if (answer == 'Y') {
         confirmed = true;
         break;

@@ -60,7 +60,8 @@ char PickTemplate(const std::string& pattern, std::string& answer) {
   char choice = 'N';
   while (found) {
     if ((rec.Attributes & platform::attr::Directory) == 0) {
-      choice = ui::AskChoice("Use " + rec.Name + " for template file", 'Y', "OUTPUT BY TEMPLATE");
+      choice =
+          ui::AskChoice("Use " + rec.Name + " for template file", ui::Choices::YesNo, "OUTPUT BY TEMPLATE");
       if (choice == 'Y') {
         answer = where + rec.Name;
         break;

@@ -103,7 +103,7 @@ void MainScreenLoop() {
     ui::DrawScreenFrame(ui::FrameMode::Opening);
     std::uint8_t key = ui::WaitKey("HELP");
     if (key == ui::key::Escape) {
-      if (ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV") == 'Y') state::StateLetter = 'X';
+      if (ui::AskChoice("Exit to DOS", ui::Choices::YesNo, "ZEV-TAV") == 'Y') state::StateLetter = 'X';
     } else if (key == state::UnwindCode && state::StateLetter == ' ') {
       state::LastExitKey = ' ';  // nothing to unwind to: stay on this screen
     }

@@ -73,7 +73,9 @@ char PickDirectory(const std::string& pattern, std::string& answer) {
       [](const platform::SearchRec& rec, const std::string&) {
         return (rec.Attributes & platform::attr::Directory) != 0 && rec.Name != ".";
       },
-      [](const std::string& name) { return AskChoice("Change to " + name, 'Y', "Change Directory"); });
+      [](const std::string& name) {
+        return AskChoice("Change to " + name, Choices::YesNo, "Change Directory");
+      });
 }
 
 bool HasSkippedExtension(const std::string& name) {
@@ -99,8 +101,8 @@ char PickTextFile(const std::string& pattern, std::string& answer) {
                !HasSkippedExtension(rec.Name) && !IsProgramFile(where + rec.Name, rec.Name);
       },
       [](const std::string& name) {
-        return Menu.PendingImport ? AskChoice("Import " + name, 'Y', "IMPORT ASCII RECIPES")
-                             : AskChoice("OutPut " + name, 'Y', "OUTPUT TEXT FILE");
+        return Menu.PendingImport ? AskChoice("Import " + name, Choices::YesNo, "IMPORT ASCII RECIPES")
+                                  : AskChoice("OutPut " + name, Choices::YesNo, "OUTPUT TEXT FILE");
       });
 }
 

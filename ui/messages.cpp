@@ -65,34 +65,34 @@ void ErrorBeep() {
 
 namespace {
 
-struct ChoiceKind {
-  char Kind;
+struct ChoiceForm {
+  Choices Kind;
   const char* Suffix;
   const char* Buttons[4];
   int ButtonCount;
   const char* Keys;  // accepted letters besides Esc
 };
 
-constexpr ChoiceKind ChoiceKinds[] = {
-    {'S', " (S/P/D", {"Screen", "Printer", "Disk", "Esc"}, 4, "SPD"},
-    {'V', " (V/O/T", {"Table", "Volume", "Other", "Esc"}, 4, "TVO"},
-    {'Y', " (Y/N", {"Yes", "No", "Esc", nullptr}, 3, "YN"},
-    {'O', " (O/A", {"Overwrite", "Append", "Esc", nullptr}, 3, "OA"},
-    {'A', " (A/1", {"All", "1-one", "Esc", nullptr}, 3, "A1"},
+constexpr ChoiceForm ChoiceForms[] = {
+    {Choices::ScreenPrinterDisk, " (S/P/D", {"Screen", "Printer", "Disk", "Esc"}, 4, "SPD"},
+    {Choices::TableVolumeOther, " (V/O/T", {"Table", "Volume", "Other", "Esc"}, 4, "TVO"},
+    {Choices::YesNo, " (Y/N", {"Yes", "No", "Esc", nullptr}, 3, "YN"},
+    {Choices::OverwriteAppend, " (O/A", {"Overwrite", "Append", "Esc", nullptr}, 3, "OA"},
+    {Choices::AllOrOne, " (A/1", {"All", "1-one", "Esc", nullptr}, 3, "A1"},
 };
 
-const ChoiceKind& FindKind(char kind) {
-  for (const ChoiceKind& k : ChoiceKinds) {
-    if (k.Kind == kind) return k;
+const ChoiceForm& FormOf(Choices choices) {
+  for (const ChoiceForm& k : ChoiceForms) {
+    if (k.Kind == choices) return k;
   }
-  return ChoiceKinds[2];  // an unknown kind asks yes or no
+  return ChoiceForms[2];
 }
 
 constexpr int BoxTop = 13;
 constexpr int SavedOffset = (BoxTop - 1) * 160;  // lines 13 to 21
 constexpr int SavedBytes = 9 * 160;
 
-void DrawButtons(const ChoiceKind& k, int left, int width, int selected) {
+void DrawButtons(const ChoiceForm& k, int left, int width, int selected) {
   for (int i = 0; i < k.ButtonCount; ++i) {
     if (i == selected) {
       SetColours(Black, LightGrey, 'R');
@@ -115,7 +115,7 @@ void Shadow(int column, int line) {
 
 }  // namespace
 
-char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
+char AskChoice(std::string prompt, Choices choices, const std::string& helpKeyword) {
   HideMouse();
   char cursorWas = CursorState;
   int foreground, background;
@@ -124,7 +124,7 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
   std::memcpy(saved, platform::VideoMemory() + SavedOffset, SavedBytes);
   HideCursor();
 
-  const ChoiceKind& k = FindKind(kind);
+  const ChoiceForm& k = FormOf(choices);
   std::string text = prompt + k.Suffix;
   if (text.size() + state::Settings.UserName.size() < 60) text = state::Settings.UserName.str() + text;
   text += "/Esc) ?";
@@ -150,7 +150,7 @@ char AskChoice(std::string prompt, char kind, const std::string& helpKeyword) {
   SetColours(LightCyan, Blue, 'N');
   WriteAt(left + width / 2 - 8, 14, "Press F1 for Help");
   SetColours(White, Blue, 'N');
-  if (k.Kind == 'V') {
+  if (k.Kind == Choices::TableVolumeOther) {
     std::string hint = "Use V/O for ingredient specific conversions (Volume to weight, 4 cup in lb)";
     if (static_cast<int>(hint.size()) < width) hint.insert(0, static_cast<std::size_t>(width) - hint.size(), ' ');
     WriteAt(left + 1, 16, hint);

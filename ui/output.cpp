@@ -102,7 +102,8 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   // Append adds to the file itself (there is nothing to swap).
   platform::TextMode mode = platform::TextMode::Replace;
   if (result == 0) {
-    char answer = AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT");
+    char answer =
+        AskChoice("File already exists. Overwrite or Append.", Choices::OverwriteAppend, "Disk OUTPUT");
     if (answer == key::Escape) return false;
     if (answer == 'A') mode = platform::TextMode::Append;
   } else if (result != 2) {
@@ -198,9 +199,9 @@ void OutputDestination(const std::string& sourceName) {
 
   for (;;) {
     ui::DrawScreenFrame(ui::FrameMode::WithCursor);
-    char answer = state::Unwinding()
-                      ? static_cast<char>(key::Escape)
-                      : AskChoice("Output this to the Screen, Printer, or Disk", 'S', "Output");
+    char answer = state::Unwinding() ? static_cast<char>(key::Escape)
+                                     : AskChoice("Output this to the Screen, Printer, or Disk",
+                                                 Choices::ScreenPrinterDisk, "Output");
     if (answer == key::Escape) return;
     if (!SourceReadable()) return;
     if (answer == 'S') {

@@ -72,7 +72,16 @@ char PollKey(const std::string& helpKeyword);
 extern std::uint8_t LastPolledKey;
 
 void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs);
-char AskChoice(std::string prompt, char kind, const std::string& helpKeyword);
+// A question in a box with the answers it offers as buttons; returns the
+// letter of the answer (upper case) or key::Escape.
+enum class Choices {
+  YesNo,              // Yes, No
+  ScreenPrinterDisk,  // Screen, Printer, Disk
+  TableVolumeOther,   // Table, Volume, Other (where a conversion is kept)
+  OverwriteAppend,    // Overwrite, Append
+  AllOrOne,           // All, 1-one
+};
+char AskChoice(std::string prompt, Choices choices, const std::string& helpKeyword);
 void ErrorBeep();
 
 struct SavedScreen {

@@ -638,10 +638,9 @@ bool SaveText() {
 // with the text as it is, so that nothing typed is lost.
 bool ConfirmLeave() {
   if (View.Kind.Help || !View.Modified) return true;
-  char answer = AskChoice(View.Truncated
-                              ? "Output too large for memory, can only save partial file, Save"
-                              : "Save modifications",
-                          'Y', "Screen Output");
+  char answer = AskChoice(
+      View.Truncated ? "Output too large for memory, can only save partial file, Save" : "Save modifications",
+      Choices::YesNo, "Screen Output");
   if (answer == key::Escape) return false;
   if (answer == 'Y') {
     // Leaving on a hot key (Alt-X ...) waits at a failed save as well, and

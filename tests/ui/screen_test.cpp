@@ -79,7 +79,7 @@ TEST(AskChoice, ExitToDosBoxAtColumn21WithShadowAndButtons) {
   testsupport::FillScreen('.', 0x4E);  // yellow on red underneath
   std::string before = platform::ScreenText();
 
-  EXPECT_EQ(ui::AskChoice("Exit to DOS", 'Y', "ZEV-TAV"), 'Y');
+  EXPECT_EQ(ui::AskChoice("Exit to DOS", ui::Choices::YesNo, "ZEV-TAV"), 'Y');
   ASSERT_EQ(HelpCalls, 1);
   EXPECT_EQ(HelpKeyword, "ZEV-TAV");
 
@@ -123,7 +123,9 @@ TEST(AskChoice, ExitToDosBoxAtColumn21WithShadowAndButtons) {
 TEST(AskChoice, LongPromptWithUserName) {
   StartWithHelp("F1 Esc");
   state::Settings.UserName = "ZEV, ";
-  EXPECT_EQ(ui::AskChoice("File already exists. Overwrite or Append.", 'O', "Disk OUTPUT"), 27);
+  EXPECT_EQ(
+      ui::AskChoice("File already exists. Overwrite or Append.", ui::Choices::OverwriteAppend, "Disk OUTPUT"),
+      27);
   // "ZEV, " + prompt + " (O/A" + "/Esc) ?" = 58 characters: W = 62, L = 8.
   EXPECT_EQ(HelpChar(13, 8), char(201));
   EXPECT_EQ(HelpChar(13, 71), char(187));
@@ -137,37 +139,38 @@ TEST(AskChoice, NameLeftOutOfAPromptThatIsLongAlready) {
   StartWithHelp("F1 Esc");
   state::Settings.UserName = "ZEV, ";
   std::string prompt(50, 'p');
-  ui::AskChoice(prompt, 'Y', "x");
+  ui::AskChoice(prompt, ui::Choices::YesNo, "x");
   EXPECT_NE(HelpLine(17).find(prompt + " (Y/N/Esc) ?"), std::string::npos);
   EXPECT_EQ(HelpLine(17).find("ZEV"), std::string::npos);
 }
 
 TEST(AskChoice, KeysArrowsAndClicks) {
+  using ui::Choices;
   const struct {
     const char* Script;
-    char Kind;
+    ui::Choices Kind;
     char Answer;
   } cases[] = {
-      {"\"n\"", 'Y', 'N'},
-      {"Esc", 'Y', 27},
-      {"Enter", 'Y', 'Y'},
-      {"Right Enter", 'Y', 'N'},
-      {"Left Enter", 'Y', 27},  // wraps to the Esc button
-      {"Right Right Right Enter", 'Y', 'Y'},
-      {"\"x\" \"q\" \"y\"", 'Y', 'Y'},  // refused keys only beep
-      {"Enter", 'V', 'T'},
-      {"\"v\"", 'V', 'V'},
-      {"Right Enter", 'A', '1'},
-      {"\"d\"", 'S', 'D'},
-      {"click 19 40", 'Y', 'N'},   // "No" starts at column 39
-      {"click 19 52", 'Y', 27},    // the Esc button
-      {"click 19 10", 'Y', 'Y'},  // left of the first button: Enter on the selection
-      {"click 5 40 \"n\"", 'Y', 'N'},   // outside the box: refused
-      {"Alt-X", 'Y', 27},
+      {"\"n\"", Choices::YesNo, 'N'},
+      {"Esc", Choices::YesNo, 27},
+      {"Enter", Choices::YesNo, 'Y'},
+      {"Right Enter", Choices::YesNo, 'N'},
+      {"Left Enter", Choices::YesNo, 27},  // wraps to the Esc button
+      {"Right Right Right Enter", Choices::YesNo, 'Y'},
+      {"\"x\" \"q\" \"y\"", Choices::YesNo, 'Y'},  // refused keys only beep
+      {"Enter", Choices::TableVolumeOther, 'T'},
+      {"\"v\"", Choices::TableVolumeOther, 'V'},
+      {"Right Enter", Choices::AllOrOne, '1'},
+      {"\"d\"", Choices::ScreenPrinterDisk, 'D'},
+      {"click 19 40", Choices::YesNo, 'N'},       // "No" starts at column 39
+      {"click 19 52", Choices::YesNo, 27},        // the Esc button
+      {"click 19 10", Choices::YesNo, 'Y'},       // left of the first button: Enter on the selection
+      {"click 5 40 \"n\"", Choices::YesNo, 'N'},  // outside the box: refused
+      {"Alt-X", Choices::YesNo, 27},
   };
   for (const auto& c : cases) {
     StartScreen(c.Script, true);
-    EXPECT_EQ(ui::AskChoice("Question", c.Kind, "h"), c.Answer) << c.Script << " kind " << c.Kind;
+    EXPECT_EQ(ui::AskChoice("Question", c.Kind, "h"), c.Answer) << c.Script;
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
   }
   EXPECT_EQ(state::LastExitKey, state::UnwindCode) << "Alt-X unwinds";
