@@ -53,7 +53,7 @@ bool NextRecipe(RecipeSource& source, ReadRecipe& recipe) {
 bool OpenSource(RecipeSource& source) {
   const std::string textName = state::Settings.ImportFileName.str();
   if (!ReadWholeFile(textName, source.Text)) {
-    ui::CheckIO('N');
+    ui::CheckIO(ui::IoReport::NoWait);
     EndWithoutImport("Error reading " + textName);
     return false;
   }
@@ -63,7 +63,7 @@ bool OpenSource(RecipeSource& source) {
   if (source.MealMaster) return true;
   std::string layoutBytes;
   if (!ReadWholeFile(state::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
-    ui::CheckIO('N');
+    ui::CheckIO(ui::IoReport::NoWait);
     EndWithoutImport("Error reading IMPORT.RCP");
     return false;
   }

@@ -132,7 +132,7 @@ bool Converted = false;
 // it cannot be.
 bool RenameOld(const std::string& from, const std::string& to) {
   platform::RenameFile(from, to);
-  return ui::CheckIO('Y') == 0;
+  return ui::CheckIO(ui::IoReport::WaitForKey) == 0;
 }
 
 // The old file is only read: it is closed without the header the store

@@ -115,9 +115,9 @@ bool AppendTableEntry(const std::string& factor, const std::string& from, const 
   if (platform::FileExists(path)) {
     const bool needsBreak = !EndsWithLineBreak(path);
     platform::OpenText(file, path, platform::TextMode::Append);
-    if (ui::CheckIO('N') == 0 && needsBreak) {
+    if (ui::CheckIO(ui::IoReport::NoWait) == 0 && needsBreak) {
       platform::WriteText(file, "\r\n");
-      if (ui::CheckIO('Y') != 0) {
+      if (ui::CheckIO(ui::IoReport::WaitForKey) != 0) {
         platform::CloseText(file);
         platform::TakeIoResult();
         return false;
@@ -125,16 +125,16 @@ bool AppendTableEntry(const std::string& factor, const std::string& from, const 
     }
   } else {
     platform::SetIoResult(2);
-    ui::CheckIO('N');
+    ui::CheckIO(ui::IoReport::NoWait);
   }
   if (!file.IsOpen()) {
     ui::ShowMessage("Conversion table - TAV.TBL not found", "TAV Path", 10);
     return false;
   }
   platform::WriteLine(file, FormatConversionLine(factor, from, to));
-  int result = ui::CheckIO('Y');
+  int result = ui::CheckIO(ui::IoReport::WaitForKey);
   platform::CloseText(file);
-  if (result == 0) result = ui::CheckIO('Y');
+  if (result == 0) result = ui::CheckIO(ui::IoReport::WaitForKey);
   if (result != 0) return false;
 
   ConversionEntry& entry = ConversionTable.ConversionEntries[ConversionTable.ConversionCount];

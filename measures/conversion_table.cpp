@@ -227,7 +227,7 @@ void LoadConversionTable() {
   for (;;) {
     TableReader reader;
     platform::OpenText(reader.File, TablePath(), platform::TextMode::Read);
-    if (ui::CheckIO('N') != 0) {
+    if (ui::CheckIO(ui::IoReport::NoWait) != 0) {
       AskForProgramPath();
       continue;
     }

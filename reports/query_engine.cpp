@@ -212,7 +212,7 @@ bool OpenQueryFiles(store::KeyFile& ownKey, store::KeyFile*& source) {
     platform::EraseFile(food::QueryWorkFile);
     platform::TakeIoResult();
     if (!platform::RenameFile(result, food::QueryWorkFile)) {
-      ui::CheckIO('Y');
+      ui::CheckIO(ui::IoReport::WaitForKey);
       return false;
     }
     Query.WorkOpen = store::OpenKeyFile(Query.WorkFile, food::QueryWorkFile, food::QueryKeyLength, false);

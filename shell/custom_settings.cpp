@@ -112,7 +112,7 @@ void EditIngredientPath(int line) {
   if (!text.empty()) {
     const std::string here = platform::CurrentDir();
     if (!platform::ChangeDir(text)) {
-      ui::CheckIO('N');
+      ui::CheckIO(ui::IoReport::NoWait);
       ui::ShowMessage("Cannot find directory, path not installed", "", 10);
       return;
     }

@@ -115,7 +115,7 @@ void ApplyDirectoryChange() {
   state::StateLetter = ' ';
   const std::string typed = state::DirectoryDisplay.str();
   if (!platform::ChangeDir(typed)) {
-    ui::CheckIO('N');
+    ui::CheckIO(ui::IoReport::NoWait);
     return;
   }
   platform::TakeIoResult();

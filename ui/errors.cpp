@@ -5,10 +5,10 @@
 
 namespace ui {
 
-int CheckIO(char style) {
+int CheckIO(IoReport report) {
   int code = platform::TakeIoResult();
   if (code != 0) {
-    if (style == 'Y') {
+    if (report == IoReport::WaitForKey) {
       ShowMessage(ErrorText(code), "I/O Errors", 10);
     } else {
       ShowMessage(ErrorText(code), "", 5);

@@ -7,7 +7,10 @@
 namespace ui {
 
 std::string ErrorText(int code);
-// style 'Y': report and wait for a key; any other: report without waiting.
-int CheckIO(char style);
+// Takes the result of the last I/O operation and reports a failure on the
+// message line, then waits for a key (WaitForKey, with the I/O help) or goes
+// on at once (NoWait); returns the result (0 = no error).
+enum class IoReport { WaitForKey, NoWait };
+int CheckIO(IoReport report);
 
 }  // namespace ui

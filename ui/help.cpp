@@ -64,7 +64,7 @@ void PrintManual() {
   platform::CloseText(doc);
   if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
     platform::CloseText(printer);
-    CheckIO('Y');
+    CheckIO(IoReport::WaitForKey);
     return;
   }
   if (total == 0) total = ManualLines;
@@ -84,7 +84,7 @@ void PrintManual() {
   }
   platform::TakeIoResult();
   platform::CloseText(doc);
-  CheckIO('N');
+  CheckIO(IoReport::NoWait);
   // A printer that failed says so and waits, also when the failure shows
   // only at the close (a printer command's exit status).
   platform::CloseText(printer);
@@ -92,7 +92,7 @@ void PrintManual() {
     platform::TakeIoResult();
     platform::SetIoResult(failure);
   }
-  CheckIO('Y');
+  CheckIO(IoReport::WaitForKey);
 }
 
 bool RunUserEditor(const std::string& fileName) {

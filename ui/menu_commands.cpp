@@ -275,7 +275,7 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
     // later (by the main loop, or by the merge in the target directory).
     const std::string here = platform::CurrentDir();
     if (!platform::ChangeDir(answer)) {
-      CheckIO('N');
+      CheckIO(IoReport::NoWait);
       continue;
     }
     platform::ChangeDir(here);

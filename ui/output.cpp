@@ -37,7 +37,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   writeError = 0;
   platform::TextFile source;
   platform::OpenText(source, OutputName, platform::TextMode::Read);
-  if (CheckIO('Y') != 0) return CopyEnd::Failed;
+  if (CheckIO(IoReport::WaitForKey) != 0) return CopyEnd::Failed;
   ui::DrawScreenFrame(ui::FrameMode::Processing);
   long count = 0;  // lines on the current page
   bool aborted = false;
@@ -69,7 +69,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
     platform::TakeIoResult();
     return CopyEnd::Failed;
   }
-  if (CheckIO('Y') != 0) return CopyEnd::Failed;
+  if (CheckIO(IoReport::WaitForKey) != 0) return CopyEnd::Failed;
   return aborted ? CopyEnd::Aborted : CopyEnd::Complete;
 }
 
@@ -82,7 +82,7 @@ bool SourceReadable() {
     platform::TakeIoResult();
     return true;
   }
-  CheckIO('Y');
+  CheckIO(IoReport::WaitForKey);
   return false;
 }
 
@@ -113,7 +113,7 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
     return false;
   }
   platform::OpenText(target, name, mode);
-  if (CheckIO('Y') != 0) return false;
+  if (CheckIO(IoReport::WaitForKey) != 0) return false;
   return true;
 }
 
@@ -122,7 +122,7 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
   if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
-  if (CheckIO('Y') != 0) {
+  if (CheckIO(IoReport::WaitForKey) != 0) {
     if (target.IsOpen()) platform::CloseText(target);
     platform::TakeIoResult();
     return false;
@@ -135,7 +135,7 @@ bool OpenTempOutput() {
   OutputOnScreen = false;
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);
-  if (CheckIO('Y') != 0) return false;
+  if (CheckIO(IoReport::WaitForKey) != 0) return false;
   if (!Menu.PendingImport) ui::DrawScreenFrame(ui::FrameMode::Processing);
   SelectBoxCharacters(false);
   return true;
@@ -192,7 +192,7 @@ void OutputTextFile(const std::string& fileName) {
 
 void OutputDestination(const std::string& sourceName) {
   if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
-  if (CheckIO('Y') != 0 || state::Unwinding()) return;
+  if (CheckIO(IoReport::WaitForKey) != 0 || state::Unwinding()) return;
   SelectBoxCharacters(true);
   const std::string source = sourceName.rfind("TF-", 0) == 0 ? sourceName : "TF-" + std::string(TempOutputName);
   if (sourceName.rfind("TF-", 0) != 0) OutputName = TempOutputName;
@@ -242,7 +242,7 @@ void OutputDestination(const std::string& sourceName) {
     } else {
       platform::CloseText(target);
     }
-    if (CheckIO('Y') == 0 && complete && copied > 0 && kind == Destination::Disk) {
+    if (CheckIO(IoReport::WaitForKey) == 0 && complete && copied > 0 && kind == Destination::Disk) {
       state::PendingMessage = "Output is in file " + diskName;
     }
   }

@@ -242,7 +242,7 @@ void LoadText(platform::TextFile& file, const std::string& keyword, Line*& topic
     }
   }
   platform::CloseText(file);
-  if (CheckIO('Y') != 0) platform::Halt(100);
+  if (CheckIO(IoReport::WaitForKey) != 0) platform::Halt(100);
 
   // An empty text still has one line to stand on and type into: the end
   // marker is never an editable line.
@@ -620,18 +620,18 @@ void ForwardFind() {
 bool SaveText() {
   platform::TextFile out;
   platform::OpenText(out, View.FileName, platform::TextMode::Replace);
-  if (CheckIO('Y') != 0) return false;
+  if (CheckIO(IoReport::WaitForKey) != 0) return false;
   // The one line of an empty file stays out of it while it is blank.
   const bool nothing = View.EmptyText && View.First->Next == View.Marker && TextOf(View.First).empty();
   for (Line* line = View.First; !nothing && IsRealLine(line); line = line->Next) {
     if (!platform::WriteLine(out, TextOf(line))) {
       platform::AbandonText(out);
-      CheckIO('Y');
+      CheckIO(IoReport::WaitForKey);
       return false;
     }
   }
   platform::CloseText(out);
-  return CheckIO('Y') == 0;
+  return CheckIO(IoReport::WaitForKey) == 0;
 }
 
 // True when the viewer may close.  A save that failed keeps the viewer open

@@ -40,19 +40,19 @@ TEST(CheckIO, ReportsTakesAndResetsTheResult) {
   testsupport::StartScreen("Enter");
   state::Settings.UserName = "ZEV, ";
   platform::SetIoResult(2);
-  EXPECT_EQ(ui::CheckIO('Y'), 2);
+  EXPECT_EQ(ui::CheckIO(ui::IoReport::WaitForKey), 2);
   EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "style Y waits for a key";
   EXPECT_EQ(testsupport::ScreenText(25, 1, 32), "ZEV, File not found. Press Key. ");
-  EXPECT_EQ(ui::CheckIO('Y'), 0) << "the first call took the result";
+  EXPECT_EQ(ui::CheckIO(ui::IoReport::WaitForKey), 0) << "the first call took the result";
 
   testsupport::StartScreen("");
   platform::SetIoResult(7);
-  EXPECT_EQ(ui::CheckIO('N'), 7);
+  EXPECT_EQ(ui::CheckIO(ui::IoReport::NoWait), 7);
   EXPECT_EQ(testsupport::ScreenText(25, 1, 14), "DOS Error #7. ");
 
   platform::SetIoResult(0);
   testsupport::FillScreen('x', 0x07);
-  EXPECT_EQ(ui::CheckIO('N'), 0);
+  EXPECT_EQ(ui::CheckIO(ui::IoReport::NoWait), 0);
   EXPECT_EQ(platform::ScreenLine(25), std::string(80, 'x')) << "nothing to report, nothing shown";
 }
 
