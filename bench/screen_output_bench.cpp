@@ -20,7 +20,7 @@ void DrawRecordScreen() {
   ui::SelectBoxCharacters(true);
   ui::DrawRecordFrame("RECIPE FILE", state::Settings.RecipeColour);
   ui::WriteAt(3, 6, "Name:");
-  ui::SetColours(ui::Black, ui::Cyan, 'R');
+  ui::SetColours(ui::Black, ui::Cyan, ui::Mono::Reverse);
   ui::WriteAt(9, 6, "Apple pie           ");
 }
 

@@ -62,7 +62,7 @@ std::uint8_t EditText(food::IngredientRecord& record, int f, int k, Session& s, 
   const FieldPlace p = PlaceOf(f, k);
   const TextRef ref = FieldText(record, f, k);
   std::string text = ref.Get();
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   const ui::EditEnd end = ui::EditField(text, p.Column, p.Line, p.Width,
                                         p.Number ? ui::NumberChars() : ui::PrintableChars(), p.Help, keys,
                                         enteredWith);
@@ -293,7 +293,7 @@ std::uint8_t EditShoppingQuantity(food::IngredientRecord& record, Session& s, st
   std::uint8_t command = enteredWith;
   do {
     std::string text;
-    ui::SetColours(ui::White, ui::Black, 'N');
+    ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
     const ui::EditEnd end = ui::EditField(text, 22, 21, 5, ui::NumberChars(), "Shopping list", s.Keys, command);
     command = end.Key;
     if (end.Changed) s.Changed = true;

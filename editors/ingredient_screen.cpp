@@ -49,8 +49,8 @@ const FieldPlace Places[IngredientFields] = {
 
 int Colour() { return state::Settings.IngredientColour; }
 
-void LabelColours() { ui::SetColours(Colour() + 8, ui::Black, 'L'); }
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void LabelColours() { ui::SetColours(Colour() + 8, ui::Black, ui::Mono::Dim); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 std::string UnitNote(const food::IngredientRecord& record) {
   return record.Measurement.empty() ? "each   " : "per " + record.Measurement.str() + "   ";
@@ -188,7 +188,7 @@ void DrawIngredientValues(const food::IngredientRecord& shown, IngredientMode mo
   ui::HideMouse();
   ValueColours();
   const int count = food::IngredientData.Handle.IsOpen() ? store::LiveRecords(food::IngredientData) : 0;
-  ui::SetColours(ui::Black, Colour(), 'R');
+  ui::SetColours(ui::Black, Colour(), ui::Mono::Reverse);
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   for (int f = 0; f < IngredientFields; ++f) {
     if (f >= field::VitaminsLine1) {

@@ -98,7 +98,7 @@ std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
   ui::SavedPromptLine savedLine;
   ui::SavePromptLine(savedLine);
   ui::ClearPromptLine();
-  ui::SetColours(ui::White, ui::Blue, 'N');
+  ui::SetColours(ui::White, ui::Blue, ui::Mono::Normal);
   ui::WriteAt(3, 23, "New measurement:          Number to multiply old values:");
   const ui::KeySet keys =
       ui::MakeKeySet({key::PreviousField, key::NextField, key::Quit, state::UnwindCode, key::Click});
@@ -107,7 +107,7 @@ std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
   int at = 0;
   std::uint8_t k = key::Multiply;
   for (;;) {
-    ui::SetColours(ui::White, ui::Brown, 'R');
+    ui::SetColours(ui::White, ui::Brown, ui::Mono::Reverse);
     if (at == 0) {
       ui::WriteAt(19, 23, "   ");
       k = ui::EditField(measure, 19, 23, 3, ui::PrintableChars(), "Multiply Information", keys, k).Key;

@@ -37,7 +37,7 @@ using state::Unwinding;
 
 int Colour() { return state::Settings.PlanColour; }
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 std::string Padded(std::string text, int width) {
   text.resize(static_cast<std::size_t>(width), ' ');
@@ -224,12 +224,12 @@ int ClickedPlanItem(int column, int row) {
 
 void DrawPlanLabels() {
   ui::DrawRecordFrame("PLAN FILE", Colour());
-  ui::SetColours(Colour() + 8, ui::Black, 'L');
+  ui::SetColours(Colour() + 8, ui::Black, ui::Mono::Dim);
   ui::WriteAt(3, 5, "Name:");
   ui::WriteAt(29, 5, "Comment:");
   ui::WriteAt(68, 5, "Cost:");
   ui::DrawSeparator(6);
-  ui::SetColours(Colour() + 8, ui::Black, 'L');
+  ui::SetColours(Colour() + 8, ui::Black, ui::Mono::Dim);
   ui::WriteAt(6, 7, "Qty  Meas Ingred/Recipe/Meal           Qty  Meas Ingred/Recipe/Meal");
   for (int n = 1; n <= food::PlanLines; ++n) {
     const int column = PlanItemColumn(n) - 2;
@@ -247,7 +247,7 @@ void DrawPlanLabels() {
 void DrawPlanFields(const food::PlanRecord& plan) {
   ui::HideMouse();
   const int count = food::PlanData.Handle.IsOpen() ? store::LiveRecords(food::PlanData) : 0;
-  ui::SetColours(ui::Black, Colour(), 'R');
+  ui::SetColours(ui::Black, Colour(), ui::Mono::Reverse);
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   ValueColours();
   ui::WriteAt(8, 5, Padded(plan.Name.str(), 20));

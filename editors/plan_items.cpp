@@ -29,7 +29,7 @@ using state::Unwinding;
 
 constexpr int Items = food::PlanLines;
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 std::string Padded(std::string text, int width) {
   text.resize(static_cast<std::size_t>(width), ' ');

@@ -183,7 +183,7 @@ namespace {
 
 void DrawDirectionLines(const DirectionText& t) {
   ui::HideMouse();
-  ui::SetColours(ui::White, ui::Brown, 'R');
+  ui::SetColours(ui::White, ui::Brown, ui::Mono::Reverse);
   for (int l = 1; l <= LineCount; ++l) {
     std::string s = t.Lines[static_cast<std::size_t>(l - 1)];
     s.resize(Width, ' ');
@@ -233,10 +233,10 @@ std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::Direct
   ui::SaveScreen(saved);
   ui::ShowMessage("LINES: F3=Del  ShF3=Undel  Ins=Insert  Home=Begin  End=End  PgUp=Top  PgDn=Bot",
                   "", 0);
-  ui::SetColours(ui::Yellow, ui::Black, 'L');
+  ui::SetColours(ui::Yellow, ui::Black, ui::Mono::Dim);
   ui::WriteAt(15, 7, std::string("<Esc>=End of Directions;  \"Cntl ]\" to enter a degree sign(") +
                          DegreeSign + ")");
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   ui::WriteAt(15, 7, "<Esc>");
   DrawDirectionLines(t);
 
@@ -290,7 +290,7 @@ std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::Direct
   if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
   ui::ShowMessage("", "", 0);
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   std::string first = directions[0].str();
   first.resize(Width, ' ');
   ui::WriteAt(LeftColumn, FirstRow, first);

@@ -57,7 +57,7 @@ store::KeyFile& NameKey(FileKind file) {
   return *food::GlobalsOf(IsMeal(file) ? FileKind::Meal : FileKind::Recipe).NameKey;
 }
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 // What the field steps share while the editor is on one record: the exit
 // keys of its fields and whether the record changed.

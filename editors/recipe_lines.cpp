@@ -50,7 +50,7 @@ int FirstEmptyName(const food::RecipeRecord& r) {
   return Lines;
 }
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 // Field texts never pass their widths.
 std::string Padded(const std::string& text, int width) {

@@ -67,7 +67,7 @@ void ReportKeyRefused(const std::string& name) {
 void DrawRecipeLabels(FileKind file) {
   const bool meal = IsMeal(file);
   ui::DrawRecordFrame(meal ? "MEAL FILE" : "RECIPE FILE", Colour(file));
-  ui::SetColours(Colour(file) + 8, ui::Black, 'L');
+  ui::SetColours(Colour(file) + 8, ui::Black, ui::Mono::Dim);
   ui::WriteAt(3, 5, "Name:");
   if (meal)
     ui::WriteAt(29, 5, "Category:");
@@ -76,7 +76,7 @@ void DrawRecipeLabels(FileKind file) {
   ui::WriteAt(55, 5, "Servings:    Cost:");
   ui::WriteAt(3, 7, meal ? "Comment:   " : "Directions:");
   ui::DrawSeparator(9);
-  ui::SetColours(Colour(file) + 8, ui::Black, 'L');
+  ui::SetColours(Colour(file) + 8, ui::Black, ui::Mono::Dim);
   ui::WriteAt(6, 10, "Qty  Meas Ingredient/Recipe            Qty  Meas Ingredient/Recipe");
   ui::DrawSeparator(21);
 }
@@ -85,9 +85,9 @@ void DrawRecipeFields(const food::RecipeRecord& record, FileKind file) {
   ui::HideMouse();
   store::DataFile& data = *Files(IsMeal(file)).Data;
   const int count = data.Handle.IsOpen() ? store::LiveRecords(data) : 0;
-  ui::SetColours(ui::Black, Colour(file), 'R');
+  ui::SetColours(ui::Black, Colour(file), ui::Mono::Reverse);
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   ui::WriteAt(8, 5, Padded(record.Name.str(), 20));
   ui::WriteAt(38, 5, Padded(record.Cuisine.str(), 15));
   ui::WriteAt(64, 5, RightAligned(record.Servings.str(), 3));

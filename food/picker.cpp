@@ -275,11 +275,11 @@ void DrawList(const ListView& v) {
       std::string text = entry < Picker.Count ? Picker.Names[entry].str() : "";
       text.resize(PickerName::Capacity, ' ');
       if (entry == v.Pos && entry < Picker.Count)
-        ui::SetColours(ui::White, ui::Blue, 'N');
+        ui::SetColours(ui::White, ui::Blue, ui::Mono::Normal);
       else if (sc % 2 == 0)
-        ui::SetColours(ui::Black, v.Colour, 'R');
+        ui::SetColours(ui::Black, v.Colour, ui::Mono::Reverse);
       else
-        ui::SetColours(ui::Yellow, v.Colour, 'N');
+        ui::SetColours(ui::Yellow, v.Colour, ui::Mono::Normal);
       ui::WriteAt(1 + sc * static_cast<int>(PickerName::Capacity), 4 + row, text);
     }
   }
@@ -287,7 +287,7 @@ void DrawList(const ListView& v) {
 
 void DrawListScreen(const ListView& v) {
   ui::DrawScreenFrame(ui::FrameMode::Picker);
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   std::string heading = "Select from " + v.Title + " File.   ";
   if (Looks(v.List)) heading += "Alt L=Look at " + v.Title;
   heading += "   ^L=Locate by string.";
@@ -522,7 +522,7 @@ Picked PickRecord(PickerList list, const std::string& name) {
 
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
-  const char cursor = ui::CursorState;
+  const bool cursorShown = ui::CursorShown;
   ui::HideCursor();
   OpenWindow(v);
   const ListEnd end = RunList(v);
@@ -535,7 +535,7 @@ Picked PickRecord(PickerList list, const std::string& name) {
     ended = ui::key::Quit;
   }
   ui::RestoreScreen(saved);
-  if (cursor == 'N') ui::ShowCursor();
+  if (cursorShown) ui::ShowCursor();
 
   if (!result.empty() && ListsNames(list)) {
     store::KeyFile& key = *GlobalsOf(FileOf(list)).NameKey;
@@ -573,9 +573,9 @@ void QuickLook(int entry, PickerList list) {
   ui::HideMouse();
   const int colour = ColourOf(list);
   // The box: lines 4 to 24, its title and its foot set into the borders.
-  ui::SetColours(ui::Black, colour, 'R');
+  ui::SetColours(ui::Black, colour, ui::Mono::Reverse);
   for (int line = 4; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
-  ui::SetColours(ui::Yellow, colour, 'N');
+  ui::SetColours(ui::Yellow, colour, ui::Mono::Normal);
   auto border = [](int line, const std::string& text, char left, char right) {
     std::string row(78, ui::Box.DoubleHorizontal);
     const std::size_t at = (78 - text.size()) / 2;
@@ -594,7 +594,7 @@ void QuickLook(int entry, PickerList list) {
   const std::uint8_t k = ui::WaitKey("Look");
   if (k == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
-  ui::SetColours(foreground, background, 'Z');
+  ui::SetColours(foreground, background, ui::Mono::Kept);
 }
 
 }  // namespace food

@@ -51,14 +51,14 @@ std::string AskMultiplier(const std::string& lineMeasure, const std::string& mea
   int foreground = 0, background = 0;
   ui::GetColours(foreground, background);
   ui::ClearPromptLine();
-  ui::SetColours(ui::White, ui::Black, 'N');
+  ui::SetColours(ui::White, ui::Black, ui::Mono::Normal);
   platform::GotoXY(3, 23);
   platform::WriteText("Enter number to multiply " + lineMeasure + " to equal " + measurement);
-  ui::SetColours(ui::White, ui::Brown, 'R');
+  ui::SetColours(ui::White, ui::Brown, ui::Mono::Reverse);
   std::string typed;
   ended = ui::EditField(typed, 45, 23, 4, ui::NumberChars(), "Multiply Field", exitKeys).Key;
   ui::RestorePromptLine(saved);
-  ui::SetColours(foreground, background, 'Z');
+  ui::SetColours(foreground, background, ui::Mono::Kept);
   if (ui::NumberValue(typed) <= 0.0f) typed.clear();
   return typed;
 }

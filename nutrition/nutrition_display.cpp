@@ -242,7 +242,7 @@ void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionO
   std::int16_t colour = state::Settings.RecipeColour;
   std::string kind;
   food::FileKindName(file, food::KindNameForm::Capitalised, colour, kind);
-  ui::SetColours(colour + 8, ui::Black, 'L');
+  ui::SetColours(colour + 8, ui::Black, ui::Mono::Dim);
   for (int line = 2; line <= 24; ++line) ui::WriteAt(1, line, std::string(80, ' '));
 
   const bool singleLine = what == NutritionOf::OneLine;
@@ -274,13 +274,13 @@ void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionO
     const bool plain = singleLine || file == food::FileKind::Plan;
     ShowNutrition(totals, plain ? Display::ScreenPlain : Display::Screen);
   }
-  const char cursor = ui::CursorState;
+  const bool cursorShown = ui::CursorShown;
   ui::HideCursor();
   const std::uint8_t key = ui::WaitKey("Display Nutrition");
   if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   ui::RestoreScreen(saved);
-  ui::SetColours(foreground, background, 'Z');
-  if (cursor == 'N') ui::ShowCursor();
+  ui::SetColours(foreground, background, ui::Mono::Kept);
+  if (cursorShown) ui::ShowCursor();
 }
 
 bool FillExchangesWhenOn(food::IngredientRecord& ingredient) {

@@ -58,7 +58,7 @@ std::string RightAligned(const std::string& text, int width) {
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-void ValueColours() { ui::SetColours(ui::White, ui::Brown, 'R'); }
+void ValueColours() { ui::SetColours(ui::White, ui::Brown, ui::Mono::Reverse); }
 
 const ui::FieldChars& DateChars() {
   static const ui::FieldChars set = [] {
@@ -162,7 +162,7 @@ void SeekFrom(const std::string& k) {
 
 void DrawReminderScreen() {
   ui::DrawRecordFrame("REMINDER FILE", Colour());
-  ui::SetColours(Colour() + 8, ui::Black, 'L');
+  ui::SetColours(Colour() + 8, ui::Black, ui::Mono::Dim);
   const std::string quote = "\"";
   ui::WriteAt(3, 7, "Starting Date - Month:   Day:");
   ui::WriteAt(38, 8, "Please use numbers for dates!");
@@ -179,7 +179,7 @@ void ShowReminder(const food::ReminderRecord& record) {
   ui::HideMouse();
   const int count =
       food::ReminderData.Handle.IsOpen() ? store::LiveRecords(food::ReminderData) : 0;
-  ui::SetColours(ui::White, Colour(), 'N');
+  ui::SetColours(ui::White, Colour(), ui::Mono::Normal);
   ui::WriteAt(40, 3, RightAligned(std::to_string(count), 5));
   ValueColours();
   for (int f = field::FromMonth; f <= field::UntilDay; ++f) {

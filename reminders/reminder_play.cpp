@@ -113,7 +113,7 @@ void PlayReminders() {
   int count = 0;
   const std::string today = TodayText();
   store::ResetKeyPosition(Key());
-  ui::SetColours(ui::Yellow, ui::Black, 'N');
+  ui::SetColours(ui::Yellow, ui::Black, ui::Mono::Normal);
   if (toScreen) {
     platform::ClrScr();
     ui::OutputToScreen();
@@ -129,9 +129,9 @@ void PlayReminders() {
     if (ReminderDue(e.Key, today)) {
       food::ReminderRecord record;
       store::ReadRecord(food::ReminderData, e.Record, &record);
-      ui::SetColours(ui::White, state::Settings.ReminderColour, 'R');
+      ui::SetColours(ui::White, state::Settings.ReminderColour, ui::Mono::Reverse);
       ui::WriteToOutput(record.Message.str());
-      ui::SetColours(ui::Yellow, ui::Black, 'N');
+      ui::SetColours(ui::Yellow, ui::Black, ui::Mono::Normal);
       ++count;
       ui::WriteLineToOutput();
       ui::WriteLineToOutput();

@@ -154,8 +154,8 @@ int FileColour(FileKind kind) {
   return colour;
 }
 
-void LabelColours(FileKind kind) { ui::SetColours(FileColour(kind) + 8, ui::Black, 'L'); }
-void ValueColours() { ui::SetColours(ui::White, ui::Black, 'N'); }
+void LabelColours(FileKind kind) { ui::SetColours(FileColour(kind) + 8, ui::Black, ui::Mono::Dim); }
+void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
 
 std::string Padded(std::string s, int width) {
   s.resize(static_cast<std::size_t>(width), ' ');
@@ -360,7 +360,7 @@ void DrawQueryScreen(FileKind kind) {
   else
     ui::DrawRecordFrame("", colour);
   const std::string title = "QUERY OF " + name + " FILE";
-  ui::SetColours(ui::Black, colour, 'R');
+  ui::SetColours(ui::Black, colour, ui::Mono::Reverse);
   ui::WriteAt(3, 3, Padded(std::string(title.size() < 32 ? 32 - title.size() : 0, ' ') + title, 77));
   ui::WriteAt(40, 3, "Use And/Or and operators.");
   ValueColours();

@@ -191,12 +191,12 @@ std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLen
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
   ui::HideMouse();
-  ui::SetColours(ui::White, state::Settings.ScreenColour, 'N');
+  ui::SetColours(ui::White, state::Settings.ScreenColour, ui::Mono::Normal);
   if (rightColumn >= column + maxLength) {
     platform::GotoXY(column + maxLength, line);
     platform::WriteText(std::string(static_cast<std::size_t>(rightColumn - column - maxLength + 1), ' '));
   }
-  ui::SetColours(ui::Black, ui::Cyan, 'R');
+  ui::SetColours(ui::Black, ui::Cyan, ui::Mono::Reverse);
   platform::GotoXY(column, line);
   platform::WriteText(Fit(text, static_cast<std::size_t>(maxLength)));
   ui::ShowMouse();

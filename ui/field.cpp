@@ -235,12 +235,12 @@ std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxL
   int foreground, background;
   GetColours(foreground, background);
 
-  SetColours(White, Blue, 'N');
+  SetColours(White, Blue, Mono::Normal);
   WriteAt(3, 23, prompt + ": ");
 
   std::string text = defaultText.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
   int column = static_cast<int>(prompt.size()) + 5;
-  SetColours(White, Brown, 'R');
+  SetColours(White, Brown, Mono::Reverse);
   WriteAt(column, 23, Padded(text, maxLength));
   const std::uint8_t ended =
       EditField(text, column, 23, maxLength, allowed, helpKeyword,
@@ -250,7 +250,7 @@ std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxL
   answer = answered ? text : defaultText;
 
   ClearPromptLine();
-  SetColours(foreground, background, 'Z');
+  SetColours(foreground, background, Mono::Kept);
   RestorePromptLine(savedLine);
   return answered ? key::NextField : ended;
 }

@@ -17,20 +17,20 @@ constexpr const char* Version = "4.26";
 
 void DrawMenuBar(FrameMode mode) {
   const int bar = state::Settings.ScreenColour;
-  ui::SetColours(ui::White, bar, 'R');
+  ui::SetColours(ui::White, bar, Mono::Reverse);
   ui::WriteAt(1, 1, std::string(80, ' '));
   // The record picker's bar has only the first two titles.
   for (int n = 1; n <= 5; ++n)
     if (n <= 2 || (mode != FrameMode::Picker && ui::TitleExists(n)))
       ui::WriteAt(3 + 9 * (n - 1), 1, ui::TitleText(n));
-  ui::SetColours(ui::LightCyan, bar, 'R');
+  ui::SetColours(ui::LightCyan, bar, Mono::Reverse);
   ui::WriteAt(48, 1, std::string("Menu-F10 Larderon V") + Version);
 }
 
 void DrawOpeningBox() {
   for (int line : {2, 3, 23, 24}) ui::WriteAt(1, line, std::string(80, ' '));
 
-  ui::SetColours(ui::Yellow, ui::Blue, 'N');
+  ui::SetColours(ui::Yellow, ui::Blue, Mono::Normal);
   const std::string inner(38, ' ');
   ui::WriteAt(20, 9, ui::Box.DoubleTopLeft + std::string(38, ui::Box.DoubleHorizontal) + ui::Box.DoubleTopRight);
   for (int line = 10; line <= 17; ++line) {
@@ -40,14 +40,14 @@ void DrawOpeningBox() {
               ui::Box.DoubleBottomLeft + std::string(38, ui::Box.DoubleHorizontal) + ui::Box.DoubleBottomRight);
 
   // The shadow: two columns to the right and one line below, in black.
-  ui::SetColours(ui::Black, ui::Black, 'Z');
+  ui::SetColours(ui::Black, ui::Black, Mono::Kept);
   for (int line = 10; line <= 18; ++line) ui::WriteAt(60, line, "  ");
   ui::WriteAt(22, 19, std::string(40, ' '));
 
-  ui::SetColours(ui::LightMagenta, ui::Blue, 'N');
+  ui::SetColours(ui::LightMagenta, ui::Blue, Mono::Normal);
   ui::WriteAt(24, 10, std::string("Larderon - Version ") + Version);
   ui::WriteAt(24, 17, "Press F10 for Menu - F1 for Help");
-  ui::SetColours(ui::Black, ui::LightGrey, 'R');
+  ui::SetColours(ui::Black, ui::LightGrey, Mono::Reverse);
 }
 
 void DrawStatusLine(FrameMode mode) {
@@ -73,16 +73,16 @@ void DrawStatusLine(FrameMode mode) {
 
 void DrawScreenFrame(FrameMode mode) {
   ui::HideMouse();
-  ui::SetColours(ui::Yellow, mode == FrameMode::Opening ? ui::LightGrey : ui::Black, 'L');
+  ui::SetColours(ui::Yellow, mode == FrameMode::Opening ? ui::LightGrey : ui::Black, Mono::Dim);
   if (mode != FrameMode::Help) platform::ClrScr();
   if (mode == FrameMode::WithCursor) ui::ShowCursor();
 
   DrawMenuBar(mode);
 
   if (mode == FrameMode::Help) {
-    ui::SetColours(ui::White, state::Settings.ScreenColour, 'R');
+    ui::SetColours(ui::White, state::Settings.ScreenColour, Mono::Reverse);
     ui::WriteAt(1, 1, "     HELP SCREEN - press <Esc> to return." + std::string(14, ' '));
-    ui::SetColours(ui::Yellow, ui::Black, 'L');
+    ui::SetColours(ui::Yellow, ui::Black, Mono::Dim);
   } else if (mode == FrameMode::Opening) {
     DrawOpeningBox();
   } else if (mode == FrameMode::Processing || mode == FrameMode::ProcessingNoAbort) {
@@ -100,7 +100,7 @@ void DrawScreenFrame(FrameMode mode) {
     ui::ShowMouse();
   }
   if (mode == FrameMode::Processing || mode == FrameMode::ProcessingNoAbort) {
-    ui::SetColours(ui::Yellow, ui::Black, 'L');
+    ui::SetColours(ui::Yellow, ui::Black, Mono::Dim);
     // A job starts now and may not wait for a key until it ends: the frame
     // is sent at once.
     platform::FlushScreen();

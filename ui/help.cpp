@@ -20,7 +20,7 @@ void ShowHelp(const std::string& keyword) {
   if (keyword.empty() || keyword == "Z") return;
   const bool menuWasOpen = MenuOpen;
   MenuOpen = true;
-  const char cursor = CursorState;
+  const bool cursorShown = CursorShown;
   SavedScreen saved;  // help can nest: at the Forward Find prompt inside help
   SaveScreen(saved);
   // The saved screen stops at line 24.  The viewer clears the message line
@@ -29,7 +29,7 @@ void ShowHelp(const std::string& keyword) {
   std::uint8_t messageLine[2 * platform::ScreenColumns];
   std::memcpy(messageLine, platform::VideoMemory() + platform::VideoOffset(25, 1), sizeof messageLine);
   ShowText(keyword);
-  if (cursor == 'N') {
+  if (cursorShown) {
     ShowCursor();
   } else {
     HideCursor();

@@ -51,9 +51,9 @@ int FileColour(int file) {
 
 void DrawEntry(int x, int y, int entry, bool selected) {
   if (selected)
-    SetColours(Black, Cyan, 'R');
+    SetColours(Black, Cyan, Mono::Reverse);
   else
-    SetColours(White, state::Settings.ScreenColour, 'N');
+    SetColours(White, state::Settings.ScreenColour, Mono::Normal);
   WriteAt(x + 2, y + entry, Menu.Labels[entry]);
 }
 
@@ -193,7 +193,7 @@ void ShowDocument(const std::string& document) {
     return;
   }
   std::string name = state::ProgramDirectoryFile(document);
-  char cursor = CursorState;
+  const bool cursorShown = CursorShown;
   ShowCursor();
   platform::TextFile file;
   if (!platform::OpenText(file, name, platform::TextMode::Read)) {
@@ -204,7 +204,7 @@ void ShowDocument(const std::string& document) {
     platform::TakeIoResult();
     OutputTextFileHook(name);
   }
-  if (cursor != 'N') HideCursor();
+  if (!cursorShown) HideCursor();
 }
 
 void RunTavCommand() {
@@ -362,7 +362,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   const int t = std::clamp(static_cast<int>(Menu.Labels[count + 1].size()), 2, l1 + 1);
   const BoxCharacters& b = Box;
 
-  SetColours(White, state::Settings.ScreenColour, 'N');
+  SetColours(White, state::Settings.ScreenColour, Mono::Normal);
   std::string top;
   top += b.DoubleTopLeft;
   top += b.DoubleHorizontal;
@@ -390,7 +390,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
   // The colour menu: a swatch of each file's colour over the end of its label.
   if (ShowsCharacter(Menu.Labels[1], '\xDB')) {
     for (int i = 1; i < count; ++i) {
-      SetColours(White, FileColour(i), 'Z');
+      SetColours(White, FileColour(i), Mono::Kept);
       WriteAt(x + 18, y + i, "    ");
       if (Menu.Labels[i].size() > 16) Menu.Labels[i].erase(16, 4);
     }
@@ -449,7 +449,7 @@ int MenuBox(int x, int y, int count, int defaultEntry, bool arrowsSwitchMenus) {
 
 std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   Menu.FieldKeyword = fieldKeyword;
-  const char cursor = CursorState;
+  const bool cursorShown = CursorShown;
   HideCursor();
   MenuOpen = true;
   // ' ' while the menu is open means that no command has set a letter yet.
@@ -476,7 +476,7 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
     HideMouse();
     // The bar is black on grey in black and white: the selected title is
     // its inverse there.
-    SetColours(Black, Cyan, 'N');
+    SetColours(Black, Cyan, Mono::Normal);
     WriteAt(3 + 9 * (Menu.Title - 1), 1, TitleText(Menu.Title));
 
     if (Menu.PullDownShown) {
@@ -526,7 +526,7 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
   if (LineShowsHint())
     std::memcpy(platform::VideoMemory() + platform::VideoOffset(25, 1), messageLine, 160);
   MenuOpen = false;
-  if (cursor == 'N') ShowCursor();
+  if (cursorShown) ShowCursor();
   return Menu.ResultKey;
 }
 

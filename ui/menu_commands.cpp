@@ -244,12 +244,12 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
   const std::string defaultAnswer = merging ? state::Settings.LastDirectory.str() : "";
 
   for (;;) {
-    const char cursor = CursorState;
+    const bool cursorShown = CursorShown;
     ShowCursor();
     std::string answer;
     const std::uint8_t answered = PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
     if (ended != nullptr) *ended = answered;
-    if (cursor != 'N') HideCursor();
+    if (!cursorShown) HideCursor();
     if (answered != key::NextField) return false;
     answer = Trim(answer);
     if (answer.empty()) return false;

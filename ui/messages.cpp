@@ -16,7 +16,7 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
   HideMouse();
   int foreground, background;
   GetColours(foreground, background);
-  SetColours(LightCyan, state::Settings.ScreenColour, 'R');
+  SetColours(LightCyan, state::Settings.ScreenColour, Mono::Reverse);
   platform::GotoXY(1, 25);
   platform::ClrEol();
   if (text.empty()) return;  // the line stays clear, in the message colours
@@ -43,7 +43,7 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
     if (key == state::UnwindCode) state::LastExitKey = state::UnwindCode;
   }
 
-  SetColours(foreground, background, 'Z');
+  SetColours(foreground, background, Mono::Kept);
   ShowMouse();
 }
 
@@ -95,9 +95,9 @@ constexpr int SavedBytes = 9 * 160;
 void DrawButtons(const ChoiceForm& k, int left, int width, int selected) {
   for (int i = 0; i < k.ButtonCount; ++i) {
     if (i == selected) {
-      SetColours(Black, LightGrey, 'R');
+      SetColours(Black, LightGrey, Mono::Reverse);
     } else {
-      SetColours(LightCyan, Blue, 'N');
+      SetColours(LightCyan, Blue, Mono::Normal);
     }
     WriteAt(left + 7 + i * (width / k.ButtonCount), 19, k.Buttons[i]);
   }
@@ -117,7 +117,7 @@ void Shadow(int column, int line) {
 
 char AskChoice(std::string prompt, Choices choices, const std::string& helpKeyword) {
   HideMouse();
-  char cursorWas = CursorState;
+  const bool cursorShown = CursorShown;
   int foreground, background;
   GetColours(foreground, background);
   std::uint8_t saved[SavedBytes];
@@ -136,7 +136,7 @@ char AskChoice(std::string prompt, Choices choices, const std::string& helpKeywo
   int left = (78 - width) / 2;
   if (left < 1) left = 1;
 
-  SetColours(White, Blue, 'N');
+  SetColours(White, Blue, Mono::Normal);
   std::string inner(static_cast<std::size_t>(width), ' ');
   std::string doubles(static_cast<std::size_t>(width), Box.DoubleHorizontal);
   WriteAt(left, 13, Box.DoubleTopLeft + doubles + Box.DoubleTopRight);
@@ -147,9 +147,9 @@ char AskChoice(std::string prompt, Choices choices, const std::string& helpKeywo
                         Box.RightTee);
   WriteAt(left, 20, Box.DoubleBottomLeft + doubles + Box.DoubleBottomRight);
 
-  SetColours(LightCyan, Blue, 'N');
+  SetColours(LightCyan, Blue, Mono::Normal);
   WriteAt(left + width / 2 - 8, 14, "Press F1 for Help");
-  SetColours(White, Blue, 'N');
+  SetColours(White, Blue, Mono::Normal);
   if (k.Kind == Choices::TableVolumeOther) {
     std::string hint = "Use V/O for ingredient specific conversions (Volume to weight, 4 cup in lb)";
     if (static_cast<int>(hint.size()) < width) hint.insert(0, static_cast<std::size_t>(width) - hint.size(), ' ');
@@ -197,10 +197,10 @@ char AskChoice(std::string prompt, Choices choices, const std::string& helpKeywo
     ErrorBeep();
   }
 
-  SetColours(foreground, background, 'Z');
+  SetColours(foreground, background, Mono::Kept);
   std::memcpy(platform::VideoMemory() + SavedOffset, saved, SavedBytes);
   ShowMouse();
-  if (cursorWas == 'N') ShowCursor();
+  if (cursorShown) ShowCursor();
   return static_cast<char>(key);
 }
 

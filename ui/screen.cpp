@@ -16,7 +16,7 @@ namespace ui {
 
 bool ColourDisplay = true;
 bool MonochromeAdapter = false;
-char CursorState = 'N';
+bool CursorShown = true;
 bool MousePresent = false;
 bool PointerHidden = true;
 int MouseColumn = 1, MouseRow = 1;
@@ -27,7 +27,7 @@ std::uint8_t StartAttribute = 0x07;
 BoxCharacters Box{};
 
 void InitScreenToolkit(bool blackAndWhiteParameter) {
-  CursorState = 'N';
+  CursorShown = true;
   MouseColumn = MouseRow = 1;
   LastScanCode = 0;
   LastPolledKey = 0;
@@ -42,16 +42,16 @@ void InitScreenToolkit(bool blackAndWhiteParameter) {
 
 // Colours ---------------------------------------------------------------
 
-void SetColours(int foreground, int background, char kind) {
+void SetColours(int foreground, int background, Mono mono) {
   if (background == Brown && foreground == White) foreground = Black;
   if (!ColourDisplay) {
-    switch (kind) {
-      case 'b': foreground = 31; background = Black; break;
-      case 'B': foreground = 16; background = LightGrey; break;
-      case 'R': foreground = Black; background = LightGrey; break;
-      case 'L': foreground = LightGrey; background = Black; break;
-      case 'N': foreground = White; background = Black; break;
-      default: break;
+    switch (mono) {
+      case Mono::Blinking: foreground = 31; background = Black; break;
+      case Mono::BlinkingReverse: foreground = 16; background = LightGrey; break;
+      case Mono::Reverse: foreground = Black; background = LightGrey; break;
+      case Mono::Dim: foreground = LightGrey; background = Black; break;
+      case Mono::Normal: foreground = White; background = Black; break;
+      case Mono::Kept: break;
     }
   }
   // A foreground above 15 blinks (16 + colour, or the blink bit 128 as
@@ -82,12 +82,12 @@ void SelectBoxCharacters(bool forScreen) {
 
 void ShowCursor() {
   platform::SetCursorVisible(true);
-  CursorState = 'N';
+  CursorShown = true;
 }
 
 void HideCursor() {
   platform::SetCursorVisible(false);
-  CursorState = 'F';
+  CursorShown = false;
 }
 
 void ShowMouse() {
@@ -147,7 +147,7 @@ void RestoreScreen(const SavedScreen& saved) {
   bool wasHidden = HidePointerForCopy();
   std::memcpy(platform::VideoMemory(), saved.Cells, sizeof saved.Cells);
   platform::GotoXY(saved.CursorColumn, saved.CursorRow);
-  SetColours(saved.Attribute & 0x8F, saved.Attribute >> 4, 'Z');
+  SetColours(saved.Attribute & 0x8F, saved.Attribute >> 4, Mono::Kept);
   ShowPointerAfterCopy(wasHidden);
 }
 
@@ -215,7 +215,7 @@ void ShowProgress(const std::string& label, long done, long total) {
 }
 
 void DrawSeparator(int line) {
-  SetColours(Yellow, Black, 'L');
+  SetColours(Yellow, Black, Mono::Dim);
   std::string rule;
   rule += Box.LeftTee;
   rule.append(78, char(196));
@@ -225,12 +225,12 @@ void DrawSeparator(int line) {
 
 void DrawRecordFrame(const std::string& title, int colour) {
   ui::DrawScreenFrame(ui::FrameMode::RecordEditor);
-  SetColours(Black, colour, 'R');
+  SetColours(Black, colour, Mono::Reverse);
   if (!title.empty()) {
     std::string t = title.size() < 32 ? std::string(32 - title.size(), ' ') + title : title;
     WriteAt(3, 3, t + std::string(11, ' ') + "records in file" + std::string(18, ' '));
   }
-  SetColours(Yellow, Black, 'L');
+  SetColours(Yellow, Black, Mono::Dim);
   auto rule = [](char left, char right) {
     std::string r;
     r += left;
@@ -246,7 +246,7 @@ void DrawRecordFrame(const std::string& title, int colour) {
     WriteAt(1, line, std::string(1, Box.DoubleVertical));
     WriteAt(80, line, std::string(1, Box.DoubleVertical));
   }
-  SetColours(colour + 8, Black, 'L');
+  SetColours(colour + 8, Black, Mono::Dim);
 }
 
 void CopyToVideo(const std::uint8_t* source, int destinationOffset, int byteCount) {

@@ -20,7 +20,7 @@ enum Colour : int {
 
 extern bool ColourDisplay;      // 0 = map colours to monochrome
 extern bool MonochromeAdapter;
-extern char CursorState;        // 'N' shown, 'F' hidden
+extern bool CursorShown;        // as ShowCursor and HideCursor left it
 extern bool MousePresent;
 extern bool PointerHidden;
 extern int MouseColumn, MouseRow;  // pointer position at the last click
@@ -46,7 +46,17 @@ extern std::uint8_t StartAttribute;
 // colours for the display, the mouse.
 void InitScreenToolkit(bool blackAndWhiteParameter);
 
-void SetColours(int foreground, int background, char kind);
+// How SetColours shows a pair on a monochrome display (the colour display
+// flag off); in colour the pair is used as given.
+enum class Mono {
+  Normal,           // white on black
+  Dim,              // light grey on black
+  Reverse,          // black on light grey
+  Blinking,         // white blinking on black
+  BlinkingReverse,  // black blinking on light grey
+  Kept,             // the pair as given (colours saved and put back)
+};
+void SetColours(int foreground, int background, Mono mono);
 void GetColours(int& foreground, int& background);
 void SelectBoxCharacters(bool forScreen);
 void ShowCursor();

@@ -40,37 +40,38 @@ void StartWithHelp(const std::string& script, bool mouse = false) {
 }
 
 TEST(SetColours, MonochromeMappingByKind) {
+  using ui::Mono;
   const struct {
     int Foreground, Background;
-    char Kind;
-    std::uint8_t Colour, Mono;
+    ui::Mono Kind;
+    std::uint8_t Colour, Monochrome;
   } cases[] = {
-      {15, 1, 'N', 0x1F, 0x0F},  // white on blue shows white on black
-      {14, 1, 'L', 0x1E, 0x07},
-      {11, 1, 'R', 0x1B, 0x70},
-      {15, 4, 'b', 0x4F, 0x8F},  // white blinking on black
-      {15, 4, 'B', 0x4F, 0xF0},  // black blinking on light grey
-      {14, 4, 'Z', 0x4E, 0x4E},  // 'Z' is never mapped
-      {15, 6, 'Z', 0x60, 0x60},  // white on brown is drawn black on brown
-      {31, 0, 'Z', 0x8F, 0x8F},  // above 15 blinks
+      {15, 1, Mono::Normal, 0x1F, 0x0F},  // white on blue shows white on black
+      {14, 1, Mono::Dim, 0x1E, 0x07},
+      {11, 1, Mono::Reverse, 0x1B, 0x70},
+      {15, 4, Mono::Blinking, 0x4F, 0x8F},         // white blinking on black
+      {15, 4, Mono::BlinkingReverse, 0x4F, 0xF0},  // black blinking on light grey
+      {14, 4, Mono::Kept, 0x4E, 0x4E},             // never mapped
+      {15, 6, Mono::Kept, 0x60, 0x60},             // white on brown is drawn black on brown
+      {31, 0, Mono::Kept, 0x8F, 0x8F},             // above 15 blinks
   };
   for (const auto& c : cases) {
     StartScreen("");
     ui::SetColours(c.Foreground, c.Background, c.Kind);
-    EXPECT_EQ(platform::TextAttr(), c.Colour) << c.Foreground << "/" << c.Background << " " << c.Kind;
+    EXPECT_EQ(platform::TextAttr(), c.Colour) << c.Foreground << "/" << c.Background;
     ui::ColourDisplay = false;
     ui::SetColours(c.Foreground, c.Background, c.Kind);
-    EXPECT_EQ(platform::TextAttr(), c.Mono) << c.Foreground << "/" << c.Background << " " << c.Kind << " mono";
+    EXPECT_EQ(platform::TextAttr(), c.Monochrome) << c.Foreground << "/" << c.Background << " mono";
   }
 }
 
 TEST(SetColours, GetColoursRestoresABlinkingPair) {
   StartScreen("");
-  ui::SetColours(31, 2, 'Z');
+  ui::SetColours(31, 2, ui::Mono::Kept);
   int fg, bg;
   ui::GetColours(fg, bg);
-  ui::SetColours(0, 0, 'Z');
-  ui::SetColours(fg, bg, 'Z');
+  ui::SetColours(0, 0, ui::Mono::Kept);
+  ui::SetColours(fg, bg, ui::Mono::Kept);
   EXPECT_EQ(platform::TextAttr(), 0xAF);
 }
 
@@ -332,7 +333,7 @@ TEST(ScreenSave, ScreenAndPromptLineComeBack) {
   StartScreen("");
   testsupport::FillScreen('a', 0x1E);
   platform::GotoXY(7, 9);
-  ui::SetColours(10, 4, 'Z');
+  ui::SetColours(10, 4, ui::Mono::Kept);
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
   ui::SavedPromptLine line;
@@ -348,7 +349,7 @@ TEST(ScreenSave, ScreenAndPromptLineComeBack) {
   EXPECT_EQ(platform::ScreenLine(23), std::string(80, 'a'));
 
   platform::GotoXY(1, 1);
-  ui::SetColours(0, 0, 'Z');
+  ui::SetColours(0, 0, ui::Mono::Kept);
   ui::RestoreScreen(saved);
   EXPECT_EQ(platform::ScreenLine(1), std::string(80, 'a'));
   EXPECT_EQ(platform::ScreenLine(24), std::string(80, 'a'));
