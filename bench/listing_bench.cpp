@@ -27,7 +27,7 @@ void ChooseCalories() {
   state::Settings.ListingFormText = "<Summary ";
   reports::Listing.Reset();
   reports::Listing.Kind = food::FileKind::Ingredient;
-  reports::Listing.Form = reports::Summary;
+  reports::Listing.Form = reports::ListingForm::Summary;
 }
 
 // The sort keys of every ingredient, as BuildSortKeys makes them.

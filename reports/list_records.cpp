@@ -40,7 +40,8 @@ bool IsInventory(FileKind kind) {
 // Whether the records have to be sorted into TAVSORT.KEY first.
 bool NeedsSorting(FileKind kind) {
   const int c = Choice();
-  if (OrderOfListing() == FromQuery) return c != choice::Alphabetical && c != choice::InventoryAlphabetical;
+  if (OrderOfListing() == ListingOrder::FromQuery)
+    return c != choice::Alphabetical && c != choice::InventoryAlphabetical;
   if (kind == FileKind::Ingredient && (c == choice::TextField || c == choice::InventoryOrMultiplier))
     return false;
   return c != choice::Alphabetical && c != choice::InventoryOrMultiplier &&
@@ -214,8 +215,8 @@ void ListRecords() {
       food::FileKindOf(ui::UpperCase(state::StateLetter)).value_or(FileKind::Ingredient);
   Listing.Kind = kind;
   const int c = Choice();
-  const char order = OrderOfListing();
-  const char form = Listing.Form;
+  const ListingOrder order = OrderOfListing();
+  const ListingForm form = Listing.Form;
   const bool inventory = IsInventory(kind);
   const food::KindGlobals files = food::GlobalsOf(kind);
   auto finish = [] {
@@ -223,7 +224,7 @@ void ListRecords() {
     if (!state::Unwinding()) state::StateLetter = ' ';
   };
 
-  if (form == Template &&
+  if (form == ListingForm::Template &&
       (Hooks.LoadTemplate == nullptr || Hooks.WriteTemplate == nullptr || !Hooks.LoadTemplate(kind)))
     return finish();
   if (!ui::OpenTempOutput()) return finish();
@@ -231,7 +232,7 @@ void ListRecords() {
   // The key file to walk and the number of records in it.
   store::KeyFile* walk = files.NameKey;
   long total = store::LiveRecords(*files.Data);
-  if (kind == FileKind::Ingredient && order != FromQuery &&
+  if (kind == FileKind::Ingredient && order != ListingOrder::FromQuery &&
       (c == choice::TextField || c == choice::InventoryOrMultiplier)) {
     walk = &food::IngredientComboKey;
   } else if (NeedsSorting(kind)) {
@@ -240,25 +241,25 @@ void ListRecords() {
       return finish();
     }
     walk = &Listing.SortFile;
-  } else if (order == FromQuery) {
+  } else if (order == ListingOrder::FromQuery) {
     if (!OpenQueryFile()) {
       ui::OutputToScreen();
       return finish();
     }
     walk = &Listing.QueryFile;
   }
-  if (order == FromQuery) total = CountEntries(Listing.QueryOpen ? Listing.QueryFile : *walk);
+  if (order == ListingOrder::FromQuery) total = CountEntries(Listing.QueryOpen ? Listing.QueryFile : *walk);
   if (total == 0 || store::LiveRecords(*files.Data) == 0) {
     ui::OutputToScreen();
     ui::ShowMessage("no records in last query", "OUTPUT", 30);
     return finish();
   }
 
-  if (form != Template) {
+  if (form != ListingForm::Template) {
     ui::WriteLineToOutput();
     std::string heading =
         "Output of records in " + food::FileKindName(kind, food::KindNameForm::Capitalised) + " file.  ";
-    if (order != FromQuery) heading += "Sorted";
+    if (order != ListingOrder::FromQuery) heading += "Sorted";
     heading += state::Settings.ListingOrderText.str();
     ui::WriteLineToOutput(heading);
     if (inventory) ui::WriteLineToOutput("Inventory of ingredients \"in stock\" only.");
@@ -279,19 +280,19 @@ void ListRecords() {
   for (;;) {
     int ref = 0;
     std::string key;
-    const bool stepped = order == HighFirst ? store::PriorEntry(*walk, ref, key)
-                                            : store::NextEntry(*walk, ref, key);
+    const bool stepped = order == ListingOrder::HighFirst ? store::PriorEntry(*walk, ref, key)
+                                                          : store::NextEntry(*walk, ref, key);
     if (!stepped) break;
     ++done;
     ui::ShowProgress("Writing", done, total);
-    if (form == Summary && !(kind == FileKind::Ingredient && c >= choice::TextField)) {
+    if (form == ListingForm::Summary && !(kind == FileKind::Ingredient && c >= choice::TextField)) {
       SummaryLine(key, state);
       ++listed;
     } else if (ReadListed(files, ref, buffer)) {
-      if (form == Template) {
+      if (form == ListingForm::Template) {
         Hooks.WriteTemplate(kind, &buffer);
         ++listed;
-      } else if (form == Summary) {
+      } else if (form == ListingForm::Summary) {
         if (IngredientLine(buffer.Ingredient, state)) ++listed;
       } else {
         CompleteForm(kind, buffer);
@@ -302,7 +303,7 @@ void ListRecords() {
     if (ui::PollKey("OUTPUT") == 'E') break;
   }
 
-  if (form != Template) {
+  if (form != ListingForm::Template) {
     if (inventory) {
       ui::WriteLineToOutput(PadLeft("--------", 75));
       ui::WriteLineToOutput(std::string(18, ' ') + "Total value of those ingredients in stock is $ " +
@@ -313,7 +314,7 @@ void ListRecords() {
   }
   CloseListingFiles();
   // A template lays out its own pages.
-  ui::NoPageBreaks = form == Template;
+  ui::NoPageBreaks = form == ListingForm::Template;
   ui::OutputDestination("");
   ui::NoPageBreaks = false;
   if (!state::Unwinding()) state::StateLetter = ' ';

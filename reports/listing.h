@@ -46,10 +46,17 @@ constexpr int InventoryBySection = 17;
 constexpr int InventoryAlphabetical = 18;
 }  // namespace choice
 
-// The order and form letters (the second character of ListingOrderText and
-// ListingFormText).
-constexpr char LowFirst = 'L', HighFirst = 'H', FromQuery = 'F';
-constexpr char Summary = 'S', Complete = 'C', Template = 'T';
+// The order and the form of the listings.  The settings keep them as the
+// texts the listing menu shows (ListingOrderText " Low First>  ", " High
+// First> ", " From Query> "; ListingFormText "<Summary ", "<Complete",
+// "<Template"), whose second character is the value: OrderOfListing and
+// FormOfListing read it, SetListingOrder and SetListingForm write the text.
+enum class ListingOrder : char { LowFirst = 'L', HighFirst = 'H', FromQuery = 'F' };
+enum class ListingForm : char { Summary = 'S', Complete = 'C', Template = 'T' };
+ListingOrder OrderOfListing();
+ListingForm FormOfListing();
+void SetListingOrder(ListingOrder order);
+void SetListingForm(ListingForm form);
 
 // A sort key is a sort value and the record's name.
 constexpr int SortValueWidth = 30;
@@ -58,7 +65,7 @@ static_assert(food::SortKeyLength == SortValueWidth + food::NameKeyLength);
 // The listing being asked for or written.
 struct ListingState {
   FileKind Kind;             // ingredients, recipes, meals or plans
-  char Form;                 // the form in force (the inventories are summaries)
+  ListingForm Form;          // the form in force (the inventories are summaries)
   bool ByGrams;              // fat, protein, carbohydrate: grams, else percent
   std::string Ingredient;    // recipes with an ingredient: what to look for
   store::KeyFile SortFile;   // TAVSORT.KEY

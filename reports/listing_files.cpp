@@ -34,11 +34,6 @@ std::string RecordName(FileKind kind, const RecordBuffer& buffer) {
   }
 }
 
-char OrderOfListing() {
-  const auto& t = state::Settings.ListingOrderText;
-  return t.size() >= 2 ? t.Text[1] : LowFirst;
-}
-
 bool OpenQueryFile() {
   const std::string name = food::QueryFileName(Listing.Kind);
   if (!store::OpenKeyFile(Listing.QueryFile, name, food::QueryKeyLength, false)) {

@@ -20,9 +20,6 @@ using food::RecordBuffer;
 bool ReadListed(const food::KindGlobals& files, int ref, RecordBuffer& buffer);
 std::string RecordName(FileKind kind, const RecordBuffer& buffer);
 
-// The order letter of the settings ('L', 'H' or 'F').
-char OrderOfListing();
-
 // Opens the saved query file of the listed kind; false (after the message)
 // when there is none.
 bool OpenQueryFile();

@@ -24,10 +24,39 @@ ListingHooks Hooks{};
 
 void ListingState::Reset() {
   Kind = FileKind::Ingredient;
-  Form = Summary;
+  Form = ListingForm::Summary;
   ByGrams = true;
   Ingredient.clear();
   SortOpen = QueryOpen = false;
+}
+
+// The settings' texts of the orders and forms: the value is the second
+// character.  A text of any other letter is read as that letter, which no
+// listing step takes for its own.
+ListingOrder OrderOfListing() {
+  const auto& t = state::Settings.ListingOrderText;
+  return t.size() >= 2 ? static_cast<ListingOrder>(t.Text[1]) : ListingOrder::LowFirst;
+}
+
+ListingForm FormOfListing() {
+  const auto& t = state::Settings.ListingFormText;
+  return t.size() >= 2 ? static_cast<ListingForm>(t.Text[1]) : ListingForm::Summary;
+}
+
+void SetListingOrder(ListingOrder order) {
+  switch (order) {
+    case ListingOrder::LowFirst: state::Settings.ListingOrderText = " Low First>  "; break;
+    case ListingOrder::HighFirst: state::Settings.ListingOrderText = " High First> "; break;
+    case ListingOrder::FromQuery: state::Settings.ListingOrderText = " From Query> "; break;
+  }
+}
+
+void SetListingForm(ListingForm form) {
+  switch (form) {
+    case ListingForm::Summary: state::Settings.ListingFormText = "<Summary "; break;
+    case ListingForm::Complete: state::Settings.ListingFormText = "<Complete"; break;
+    case ListingForm::Template: state::Settings.ListingFormText = "<Template"; break;
+  }
 }
 
 namespace {
@@ -82,25 +111,19 @@ const char* SortName(FileKind kind, int entry) {
   }
 }
 
-char FormLetter() {
-  const auto& t = state::Settings.ListingFormText;
-  return t.size() >= 2 ? t.Text[1] : Summary;
-}
-
 // Low First, High First, From Query, and back to Low First, where the form
 // moves on: nine combinations in a cycle.
 void Toggle() {
-  state::SettingsBlock& s = state::Settings;
   switch (OrderOfListing()) {
-    case LowFirst: s.ListingOrderText = " High First> "; return;
-    case HighFirst: s.ListingOrderText = " From Query> "; return;
+    case ListingOrder::LowFirst: return SetListingOrder(ListingOrder::HighFirst);
+    case ListingOrder::HighFirst: return SetListingOrder(ListingOrder::FromQuery);
     default: break;
   }
-  s.ListingOrderText = " Low First>  ";
-  switch (FormLetter()) {
-    case Summary: s.ListingFormText = "<Complete"; break;
-    case Complete: s.ListingFormText = "<Template"; break;
-    default: s.ListingFormText = "<Summary "; break;
+  SetListingOrder(ListingOrder::LowFirst);
+  switch (FormOfListing()) {
+    case ListingForm::Summary: return SetListingForm(ListingForm::Complete);
+    case ListingForm::Complete: return SetListingForm(ListingForm::Template);
+    default: return SetListingForm(ListingForm::Summary);
   }
 }
 
@@ -185,14 +208,14 @@ bool ListingMenu(int fileNumber) {
 bool StartListing() {
   const int c = state::Settings.ListingMenuEntry;
   const FileKind kind = Listing.Kind;
-  Listing.Form = FormLetter();
+  Listing.Form = FormOfListing();
   Listing.ByGrams = true;
   if (c == choice::Fat || c == choice::Protein || c == choice::Carbohydrate) {
     const char answer = ui::AskChoice("Sort records by grams, N=percent", ui::Choices::YesNo, "OUTPUT");
     if (answer != 'Y' && answer != 'N') return false;
     Listing.ByGrams = answer == 'Y';
   }
-  if (OrderOfListing() == FromQuery) {
+  if (OrderOfListing() == ListingOrder::FromQuery) {
     const std::string name = food::QueryFileName(kind);
     if (!platform::FileExists(name)) {
       ui::ShowMessage("Unable to locate previous query (" + name + ")", "QUERY", 30);
@@ -208,18 +231,19 @@ bool StartListing() {
     if (answer.empty() || state::Unwinding()) return false;
     Listing.Ingredient = answer;
   } else if (kind == FileKind::Ingredient && c >= choice::InventoryOrMultiplier) {
-    Listing.Form = Summary;
+    Listing.Form = ListingForm::Summary;
   } else if (c == choice::InventoryOrMultiplier) {
-    Listing.Form = Complete;
+    Listing.Form = ListingForm::Complete;
   }
-  if (Listing.Form == Template) {
+  if (Listing.Form == ListingForm::Template) {
     if (Hooks.ChooseTemplate == nullptr) {
       ui::ShowMessage(ui::NotAvailableText("Template output"), "", 10);
       return false;
     }
     if (!Hooks.ChooseTemplate(kind)) return false;
   }
-  if (Listing.Form == Complete && state::Settings.NutritionAsk && c != choice::InventoryOrMultiplier) {
+  if (Listing.Form == ListingForm::Complete && state::Settings.NutritionAsk &&
+      c != choice::InventoryOrMultiplier) {
     const char answer =
         ui::AskChoice("Display Nutritional Information", ui::Choices::YesNo, "Display Nutrition");
     if (answer != 'Y' && answer != 'N') return false;

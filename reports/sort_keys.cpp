@@ -107,7 +107,7 @@ std::string SortValue(FileKind kind, const void* record) {
 
 bool BuildSortKeys() {
   food::KindGlobals files = food::GlobalsOf(Listing.Kind);
-  const bool fromQuery = OrderOfListing() == FromQuery;
+  const bool fromQuery = OrderOfListing() == ListingOrder::FromQuery;
   bool ok = true;
   if (fromQuery && !OpenQueryFile()) ok = false;
   if (ok) {

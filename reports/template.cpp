@@ -139,7 +139,7 @@ int LineNumberAt(const std::string& line, std::size_t p, int count) {
 
 // Replaces the first occurrence of the marker.
 void ReplaceFirst(std::string& line, const std::string& marker, int width, const std::string& value,
-                  char justification, bool zero = false) {
+                  Justification justification, bool zero = false) {
   const std::size_t p = line.find(marker);
   if (p == std::string::npos) return;
   ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value, justification, zero);
@@ -147,7 +147,7 @@ void ReplaceFirst(std::string& line, const std::string& marker, int width, const
 
 // Every marker + nn of the line; value(n) is what line n gives.
 template <typename ValueOf>
-void ReplaceNumbered(std::string& line, const std::string& marker, int count, char justification,
+void ReplaceNumbered(std::string& line, const std::string& marker, int count, Justification justification,
                      ValueOf value) {
   std::size_t from = 0;
   for (;;) {
@@ -159,7 +159,7 @@ void ReplaceNumbered(std::string& line, const std::string& marker, int count, ch
       continue;
     }
     int width = 0;
-    char how = justification;
+    Justification how = justification;
     const std::string v = value(n, width, how);
     const std::size_t before = line.size();
     ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
@@ -192,7 +192,7 @@ const char* const ExchangeMarkers[] = {"&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT
                                        "&X__FAT", "&XLOFAT", "&XMDFAT", "&XHIFAT"};
 
 // The markers of one line, in the order they are replaced.
-void FillLine(std::string& line, char j, FileKind kind, const void* record, const Values& v) {
+void FillLine(std::string& line, Justification j, FileKind kind, const void* record, const Values& v) {
   const bool ingredient = kind == FileKind::Ingredient;
   const food::IngredientRecord* ing = ingredient ? static_cast<const food::IngredientRecord*>(record) : nullptr;
   const food::RecipeRecord* rec =
@@ -213,22 +213,22 @@ void FillLine(std::string& line, char j, FileKind kind, const void* record, cons
 
   if (!ingredient) {
     const LineFields lines = LinesOf(kind, record);
-    ReplaceNumbered(line, "&QTY", lines.Count, j, [&](int n, int& width, char& how) {
+    ReplaceNumbered(line, "&QTY", lines.Count, j, [&](int n, int& width, Justification& how) {
       width = 5;
-      if (how == JustifyTrue) how = JustifyRight;
+      if (how == Justification::True) how = Justification::Right;
       return lines.Quantities[n - 1].str();
     });
-    ReplaceNumbered(line, "&MS", lines.Count, j, [&](int n, int& width, char&) {
+    ReplaceNumbered(line, "&MS", lines.Count, j, [&](int n, int& width, Justification&) {
       width = 3;
       return lines.Measures[n - 1].str();
     });
-    ReplaceNumbered(line, "&INGRED", lines.Count, j, [&](int n, int& width, char&) {
+    ReplaceNumbered(line, "&INGRED", lines.Count, j, [&](int n, int& width, Justification&) {
       width = 20;
       return lines.Names[n - 1].str();
     });
     // The MealMaster unit code of the line's measurement; a name without a
     // code keeps its own width.
-    ReplaceNumbered(line, "&MM", lines.Count, j, [&](int n, int& width, char&) {
+    ReplaceNumbered(line, "&MM", lines.Count, j, [&](int n, int& width, Justification&) {
       const std::string unit =
           lines.Names[n - 1].empty() ? std::string() : measures::MealMasterUnit(lines.Measures[n - 1].view());
       width = std::max<int>(2, static_cast<int>(unit.size()));
@@ -270,17 +270,17 @@ void FillLine(std::string& line, char j, FileKind kind, const void* record, cons
 std::string TemplateName(FileKind kind) { return TemplateSetting(kind).str(); }
 
 void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
-                   char justification, bool zeroForEmpty) {
+                   Justification justification, bool zeroForEmpty) {
   if (p > line.size()) return;
   line.erase(p, static_cast<std::size_t>(markerLength));
   if (zeroForEmpty && value.empty()) value.assign(1, '0');
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   switch (justification) {
-    case JustifyRight:
+    case Justification::Right:
       if (value.size() < w) value.insert(0, w - value.size(), ' ');
       break;
-    case JustifyLeft:
-    case JustifyTrue: value.resize(w, ' '); break;
+    case Justification::Left:
+    case Justification::True: value.resize(w, ' '); break;
     default: break;
   }
   line.insert(p, value);
@@ -326,7 +326,7 @@ int LoadTemplate(FileKind kind) {
     const int code = platform::TakeIoResult();
     return code != 0 ? code : 2;
   }
-  char justification = JustifyNone;
+  Justification justification = Justification::None;
   bool skipEmpty = false;
   std::string line;
   while (LoadedTemplate.Count < TemplateLines && platform::ReadLine(file, line)) {
@@ -334,8 +334,10 @@ int LoadTemplate(FileKind kind) {
     if (!line.empty() && line[0] == '!') {
       const std::string upper = ui::UpperCase(line);
       if (upper.find("JUSTIFY") != std::string::npos) {
-        static const std::pair<const char*, char> words[] = {
-            {"NONE", JustifyNone}, {"RIGHT", JustifyRight}, {"LEFT", JustifyLeft}, {"TRUE", JustifyTrue}};
+        static const std::pair<const char*, Justification> words[] = {{"NONE", Justification::None},
+                                                                      {"RIGHT", Justification::Right},
+                                                                      {"LEFT", Justification::Left},
+                                                                      {"TRUE", Justification::True}};
         for (const auto& [word, how] : words)
           if (upper.find(word) != std::string::npos) justification = how;
       }

@@ -29,12 +29,14 @@ using food::FileKind;
 constexpr int TemplateLines = 100;
 constexpr int TemplateLineLength = 132;
 
-// Justifications.
-constexpr char JustifyNone = 'N', JustifyRight = 'R', JustifyLeft = 'L', JustifyTrue = 'T';
+// How a value takes its marker's place ("!JUSTIFY NONE", "RIGHT", "LEFT" or
+// "TRUE" in the template): as it is, right-aligned or left-aligned in its
+// width, or true (left-aligned, the line quantities right-aligned).
+enum class Justification { None, Right, Left, True };
 
 struct TemplateLine {
   std::string Text;
-  char Justification;
+  reports::Justification Justification;
   bool SkipEmpty;
 };
 
@@ -66,7 +68,7 @@ void FillTemplate(FileKind kind, const void* record);
 // zeroForEmpty an empty value is written "0".  The line stays at most 132
 // characters.
 void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
-                   char justification, bool zeroForEmpty);
+                   Justification justification, bool zeroForEmpty);
 
 // The template name kept for the file kind.
 std::string TemplateName(FileKind kind);

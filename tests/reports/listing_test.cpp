@@ -49,8 +49,8 @@ class ListingTest : public nutritiontest::FoodFilesTest {
 
   // Runs the listing of the file as the dispatcher does and returns the
   // report (the output question is answered with Esc).
-  std::vector<std::string> List(FileKind kind, int choice, const char* order, char form = reports::Summary,
-                                int item = 1) {
+  std::vector<std::string> List(FileKind kind, int choice, const char* order,
+                                reports::ListingForm form = reports::ListingForm::Summary, int item = 1) {
     state::Settings.ListingMenuEntry = static_cast<std::int16_t>(choice);
     state::Settings.ListingSortEntry = static_cast<std::int16_t>(item);
     state::Settings.ListingOrderText = order;
@@ -292,7 +292,8 @@ TEST_F(ListingTest, CompleteRecipesPrintEachRecordOnceInEitherOrder) {
   AddRecipe("CAKE", "1", {{"0", "SER", "BASE", ""}});
   AddRecipe("ZEST", "1", {{"0", "SER", "BASE", ""}});
   for (const char* order : {" Low First>  ", " High First> "}) {
-    const std::string text = Joined(List(FileKind::Recipe, reports::choice::Alphabetical, order, reports::Complete));
+    const std::string text =
+        Joined(List(FileKind::Recipe, reports::choice::Alphabetical, order, reports::ListingForm::Complete));
     const std::size_t base = text.find("\nBASE    \n"), cake = text.find("\nCAKE    \n"),
                       zest = text.find("\nZEST    \n");
     ASSERT_NE(base, std::string::npos) << text;
@@ -317,13 +318,14 @@ TEST_F(ListingTest, CompleteIngredientsUseTheirPrintout) {
   });
   AddIngredient("BASIL", "CUP", [](food::IngredientRecord& r) { r.Description = "fresh leaves"; });
   reports::Hooks.PrintIngredient = nullptr;
-  EXPECT_NE(Joined(List(FileKind::Ingredient, reports::choice::Alphabetical, " Low First>  ", reports::Complete))
+  EXPECT_NE(Joined(List(FileKind::Ingredient, reports::choice::Alphabetical, " Low First>  ",
+                        reports::ListingForm::Complete))
                 .find("BASIL: Ingredient printout is not available yet"),
             std::string::npos);
   reports::Hooks.PrintIngredient = &editors::PrintIngredient;
   state::DisplayNutrition = true;
-  const std::string text =
-      Joined(List(FileKind::Ingredient, reports::choice::Sodium, " High First> ", reports::Complete));
+  const std::string text = Joined(
+      List(FileKind::Ingredient, reports::choice::Sodium, " High First> ", reports::ListingForm::Complete));
   reports::Hooks.PrintIngredient = nullptr;
   const std::size_t salt = text.find("\nSALT                 $  0.02 per TSP"),
                     basil = text.find("\nBASIL  ");
@@ -345,8 +347,8 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
              {"", "CMT", "knead", ""},
              {"1", "", "SALT", ""},
              {"1", "EA", "EGG", ""}});
-  const std::vector<std::string> lines =
-      List(FileKind::Recipe, reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete);
+  const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::InventoryOrMultiplier,
+                                              " Low First>  ", reports::ListingForm::Complete);
   EXPECT_EQ(lines[2], "With table multiplier for debugging.");
   EXPECT_EQ(lines[3], "Listed ALPHABETICALLY.");
   const std::string text = Joined(lines);
@@ -371,8 +373,8 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
   plan.Quantities[22] = "2";
   AddPlan(plan);
   state::Settings.StartDay = 2;
-  const std::string plans =
-      Joined(List(FileKind::Plan, reports::choice::InventoryOrMultiplier, " Low First>  ", reports::Complete));
+  const std::string plans = Joined(List(FileKind::Plan, reports::choice::InventoryOrMultiplier,
+                                        " Low First>  ", reports::ListingForm::Complete));
   EXPECT_NE(
       plans.find("\nPLAN: WEEK\n\nMonday:\n    1CUP  FLOUR                       1CUP per CUP\n\nTuesday:\n"),
       std::string::npos)

@@ -44,7 +44,7 @@ class MealMasterTemplateTest : public nutritiontest::FoodFilesTest {
     shell::WireTemplates();
     reports::Listing.Reset();
     reports::Listing.Kind = food::FileKind::Recipe;
-    reports::Listing.Form = reports::Template;
+    reports::Listing.Form = reports::ListingForm::Template;
     platform::UseScriptBackend("Esc", false);
     state::StateLetter = 'r';
     reports::ListRecords();

@@ -62,26 +62,31 @@ class TemplateTest : public nutritiontest::FoodFilesTest {
 };
 
 TEST(ReplaceMarker, EachJustificationFitsTheValueToItsWidth) {
+  using reports::Justification;
   struct Case {
-    char Justification;
+    Justification How;
     const char* Value;
     bool Zero;
     const char* Line;
   };
   const Case cases[] = {
-      {reports::JustifyNone, "ab", false, "[ab]"},       {reports::JustifyRight, "ab", false, "[   ab]"},
-      {reports::JustifyLeft, "ab", false, "[ab   ]"},    {reports::JustifyTrue, "ab", false, "[ab   ]"},
-      {reports::JustifyLeft, "abcdefg", false, "[abcde]"}, {reports::JustifyRight, "abcdefg", false, "[abcdefg]"},
-      {reports::JustifyNone, "", true, "[0]"},           {reports::JustifyRight, "", false, "[     ]"},
+      {Justification::None, "ab", false, "[ab]"},
+      {Justification::Right, "ab", false, "[   ab]"},
+      {Justification::Left, "ab", false, "[ab   ]"},
+      {Justification::True, "ab", false, "[ab   ]"},
+      {Justification::Left, "abcdefg", false, "[abcde]"},
+      {Justification::Right, "abcdefg", false, "[abcdefg]"},
+      {Justification::None, "", true, "[0]"},
+      {Justification::Right, "", false, "[     ]"},
   };
   for (const Case& c : cases) {
     std::string line = "[&MARK]";
-    reports::ReplaceMarker(line, 1, 5, 5, c.Value, c.Justification, c.Zero);
-    EXPECT_EQ(line, c.Line) << c.Justification << " " << c.Value;
+    reports::ReplaceMarker(line, 1, 5, 5, c.Value, c.How, c.Zero);
+    EXPECT_EQ(line, c.Line) << c.Value;
   }
   std::string full(130, 'x');
   full.insert(2, "&MARK");
-  reports::ReplaceMarker(full, 2, 5, 20, "value", reports::JustifyRight, false);
+  reports::ReplaceMarker(full, 2, 5, 20, "value", Justification::Right, false);
   EXPECT_EQ(full.size(), 132u) << "a line stays at most 132 characters";
 }
 
