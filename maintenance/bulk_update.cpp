@@ -22,8 +22,6 @@ void ResetBulkUpdate() { UpdateFlags = BulkUpdateFlags{}; }
 
 namespace {
 
-constexpr char AbortAnswer = 'E';
-
 // The answer of a yes-or-no question: 'Y', 'N', or 0 when the question was
 // left (Esc, or a command that unwinds, which also closes the menu).
 char YesOrNo(const std::string& question, const std::string& help) {
@@ -51,7 +49,7 @@ bool UpdateRecipeFile(food::FileKind file, const char* label) {
       nutrition::ReadMealAsRecipe(ref, record);
     else
       store::ReadRecord(data, ref, &record);
-    if (ui::PollKey("Update Nutrition") == AbortAnswer) return false;
+    if (ui::PollKey("Update Nutrition") == ui::Polled::Stop) return false;
     nutrition::StartRollUp(record);
     int error = 0;
     nutrition::RollUpRecipe(record, error, file);
@@ -92,7 +90,7 @@ void BulkUpdate() {
     food::IngredientRecord ingredient;
     for (long i = 1; i <= n; ++i) {
       ui::ShowProgress("Updating Ingredient Exchanges", i, n);
-      if (ui::PollKey("EXCHANGES") == AbortAnswer) return;
+      if (ui::PollKey("EXCHANGES") == ui::Polled::Stop) return;
       store::ReadRecord(food::IngredientData, static_cast<int>(i), &ingredient);
       if (ingredient.Status != 0) continue;
       nutrition::FillExchanges(ingredient);
@@ -113,7 +111,7 @@ void BulkUpdate() {
   while (store::NextEntry(food::PlanNameKey, ref, at)) {
     ui::ShowProgress("Updating Plan Nutrition", ++j, total);
     store::ReadRecord(food::PlanData, ref, &plan);
-    if (ui::PollKey("Update Nutrition") == AbortAnswer) return;
+    if (ui::PollKey("Update Nutrition") == ui::Polled::Stop) return;
     nutrition::RollUp.Count = 0;
     nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
     store::WriteRecord(food::PlanData, ref, &plan);

@@ -129,7 +129,7 @@ void MergeFile(food::FileKind kind, store::KeyFile& keyFile, store::DataFile& da
     if (MergeRecord(name, ref, message)) ++added;
     ui::WriteLineToOutput(message + ".");
     more = store::NextEntry(keyFile, ref, name);
-    if (ui::PollKey("Merging Data Files") == 'E') break;
+    if (ui::PollKey("Merging Data Files") == ui::Polled::Stop) break;
   }
   CloseMergeTarget();
   ui::WriteLineToOutput();

@@ -80,7 +80,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
   for (int n = 1; n <= food::PlanLines; ++n) {
     const int i = n - 1;
     if (writing) {
-      if (ui::PollKey("OUTPUT") == 'E') return changed;
+      if (ui::PollKey("OUTPUT") == ui::Polled::Stop) return changed;
       if (printout == PlanPrintout::Recipes) ui::ShowProgress("Writing Plan Recipes", n, food::PlanLines);
       WriteItemLine(plan, n, startDay);
     }

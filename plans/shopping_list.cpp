@@ -232,7 +232,7 @@ bool PrintShoppingList() {
       WriteListLine(ingredient);
       nutrition::AddScaled(Shopping.ListTotals, converted.Totals, "", ingredient.ShoppingQuantity);
     }
-    if (ui::PollKey("OUTPUT") == 'E') return false;
+    if (ui::PollKey("OUTPUT") == ui::Polled::Stop) return false;
   }
 
   ui::WriteLineToOutput();
@@ -268,7 +268,7 @@ void PostPlan(ListRun run) {
   for (int n = 1; n <= food::PlanLines && !reprint; ++n) {
     const int i = n - 1;
     if (plan.ItemNames[i].empty()) continue;
-    if (ui::PollKey("OUTPUT") == 'E') {
+    if (ui::PollKey("OUTPUT") == ui::Polled::Stop) {
       CloseList();
       food::ReopenFiles(food::FileKind::Ingredient);
       return;

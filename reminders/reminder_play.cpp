@@ -102,7 +102,7 @@ void ListReminders() {
     food::ReminderRecord record;
     store::ReadRecord(food::ReminderData, e.Record, &record);
     PrintReminder(record);
-    if (ui::PollKey("OUTPUT") == 'E') break;
+    if (ui::PollKey("OUTPUT") == ui::Polled::Stop) break;
   }
   ui::OutputDestination("");
   ui::ShowCursor();

@@ -300,7 +300,7 @@ void ListRecords() {
       }
       if (walkMoves) RestorePosition(*walk, key);
     }
-    if (ui::PollKey("OUTPUT") == 'E') break;
+    if (ui::PollKey("OUTPUT") == ui::Polled::Stop) break;
   }
 
   if (form != ListingForm::Template) {

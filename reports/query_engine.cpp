@@ -269,7 +269,7 @@ void Search(store::KeyFile& source, const food::KindGlobals& files, bool restore
       // Look-ups of ingredients and sub-recipes move the name key files.
       if (restoreWalk) RestorePosition(source, name);
     }
-    if (ui::PollKey("QUERY") == 'E') break;
+    if (ui::PollKey("QUERY") == ui::Polled::Stop) break;
   }
 }
 
@@ -412,7 +412,7 @@ void RunQuery(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile)
     if (!store::NextEntry(Query.ResultFile, ref, name)) break;
     ui::WriteLineToOutput(std::string(8, ' ') + name);
     ++count;
-    if (ui::PollKey("QUERY") == 'E') break;
+    if (ui::PollKey("QUERY") == ui::Polled::Stop) break;
   }
   CloseQueryFiles();
   ui::WriteLineToOutput();

@@ -141,7 +141,7 @@ bool BuildSortKeys() {
       }
     }
     ui::ShowProgress("Sorting", done, total);
-    if (ok && ui::PollKey("OUTPUT") == 'E') ok = false;
+    if (ok && ui::PollKey("OUTPUT") == ui::Polled::Stop) ok = false;
   }
   if (!ok) {
     CloseListingFiles();

@@ -74,7 +74,7 @@ void PrintManual() {
   while (!platform::AtEnd(doc)) {
     ++count;
     ShowProgress("Printing Documentation", count, total);
-    if (PollKey("ZEV-TAV") == 'E') break;
+    if (PollKey("ZEV-TAV") == Polled::Stop) break;
     if (!platform::ReadLine(doc, line)) break;
     if (line.size() > 80) line.resize(80);
     if (!platform::WriteLine(printer, line)) {

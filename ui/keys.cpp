@@ -121,15 +121,15 @@ std::uint8_t WaitKey(const std::string& helpKeyword) {
   return GetKey(keymode::Wait, helpKeyword);
 }
 
-char PollKey(const std::string& helpKeyword) {
+Polled PollKey(const std::string& helpKeyword) {
   LastPolledKey = GetKey(keymode::Poll, helpKeyword);
   switch (LastPolledKey) {
-    case key::Escape: return 'E';
+    case key::Escape: return Polled::Stop;
     case state::UnwindCode:
       state::LastExitKey = state::UnwindCode;
-      return 'E';
-    case keymode::Poll: return 'N';
-    default: return 'Y';
+      return Polled::Stop;
+    case keymode::Poll: return Polled::NoKey;
+    default: return Polled::OtherKey;
   }
 }
 

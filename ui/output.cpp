@@ -43,7 +43,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   bool aborted = false;
   std::string line;
   while (!aborted && !platform::AtEnd(source)) {
-    if (PollKey("Disk Output") == 'E') aborted = true;
+    if (PollKey("Disk Output") == Polled::Stop) aborted = true;
     if (!platform::ReadLine(source, line)) break;
     ++count;
     if (line.size() > 255) line.resize(255);

@@ -78,7 +78,11 @@ extern HelpHook ShowHelpHook;
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword);
 std::uint8_t WaitKey(const std::string& helpKeyword);
-char PollKey(const std::string& helpKeyword);
+// Looks for a key without waiting (a job that goes on until stopped): none
+// waiting, Esc or a hot key (the unwind code is then left in LastExitKey),
+// or any other key; the key itself is left in LastPolledKey.
+enum class Polled { NoKey, Stop, OtherKey };
+Polled PollKey(const std::string& helpKeyword);
 extern std::uint8_t LastPolledKey;
 
 void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs);

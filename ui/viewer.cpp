@@ -781,8 +781,8 @@ void ShowTextOnce(const std::string& name) {
   const std::string keyword = View.Kind.Help ? "" : "SCREEN OUTPUT";
   bool redraw = true;
   for (;;) {
-    char polled = PollKey(keyword);
-    if (polled == 'N') {
+    const Polled polled = PollKey(keyword);
+    if (polled == Polled::NoKey) {
       if (redraw) {
         Refresh();
         redraw = false;
@@ -792,7 +792,7 @@ void ShowTextOnce(const std::string& name) {
       continue;
     }
     std::uint8_t key = LastPolledKey;
-    if (polled == 'E' && key != state::UnwindCode) key = viewcmd::Leave;
+    if (polled == Polled::Stop && key != state::UnwindCode) key = viewcmd::Leave;
     if (HandleKey(key)) break;
     redraw = true;
   }

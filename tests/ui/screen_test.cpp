@@ -316,11 +316,11 @@ TEST(PollKey, LooksWithoutWaiting) {
   const struct {
     const char* Script;
     bool Mouse;
-    char Result;
+    ui::Polled Result;
   } cases[] = {
-      {"", false, 'N'},        {"", true, 'N'},
-      {"!Esc", false, 'E'},    {"!Esc", true, 'E'},
-      {"!\"a\"", false, 'Y'},  {"!Alt-X", true, 'E'},
+      {"", false, ui::Polled::NoKey},          {"", true, ui::Polled::NoKey},
+      {"!Esc", false, ui::Polled::Stop},       {"!Esc", true, ui::Polled::Stop},
+      {"!\"a\"", false, ui::Polled::OtherKey}, {"!Alt-X", true, ui::Polled::Stop},
   };
   for (const auto& c : cases) {
     StartScreen(c.Script, c.Mouse);
