@@ -131,7 +131,7 @@ bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
 }
 
 bool OpenTempOutput() {
-  state::LastExitKey = 'Z';
+  state::LastExitKey = ' ';
   OutputOnScreen = false;
   OutputName = TempOutputName;
   platform::OpenText(OutputFile, OutputName, platform::TextMode::Rewrite);

@@ -646,7 +646,7 @@ bool ConfirmLeave() {
     // Leaving on a hot key (Alt-X ...) waits at a failed save as well, and
     // the hot key is dropped then: the text stays on the screen.
     const bool unwinding = state::Unwinding();
-    if (unwinding) state::LastExitKey = 'Z';
+    if (unwinding) state::LastExitKey = ' ';
     if (!SaveText()) return false;
     if (unwinding) state::LastExitKey = state::UnwindCode;
   }
