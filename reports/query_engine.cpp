@@ -74,8 +74,10 @@ int GroupOf(int k) {
   return 4;
 }
 
-// The operator of a figure criterion: 'G' or 'L'.
-char OperatorOf(int k) {
+// How a figure criterion compares, by the operator typed for its group on
+// the form ("L" less than, anything else greater than).
+enum class Comparison { LessThan, GreaterThan };
+Comparison ComparisonOf(int k) {
   const ShortString<1>* op = &Query.NutritionOperator;
   if (k == criterion::Cost)
     op = &Query.CostOperator;
@@ -87,7 +89,7 @@ char OperatorOf(int k) {
     op = &Query.MineralOperator;
   else if (k >= criterion::FirstExchange)
     op = &Query.ExchangeOperator;
-  return op->empty() ? 'G' : ui::UpperCase(op->Text[0]) == 'L' ? 'L' : 'G';
+  return !op->empty() && ui::UpperCase(op->Text[0]) == 'L' ? Comparison::LessThan : Comparison::GreaterThan;
 }
 
 std::string SectionLabel(FileKind kind) {
@@ -140,7 +142,8 @@ struct Describer {
     Query.Given.set(static_cast<std::size_t>(k));
     Query.Groups[GroupOf(k)] = true;
     std::string verb = " contains ";
-    if (k <= criterion::LastFigure) verb = OperatorOf(k) == 'L' ? " is less than " : " is greater than ";
+    if (k <= criterion::LastFigure)
+      verb = ComparisonOf(k) == Comparison::LessThan ? " is less than " : " is greater than ";
     Lines.back() += PadLeft("(", 20) + ui::Trim(LabelOf(k, Kind)) + verb + value + ")";
   }
 };
@@ -181,7 +184,7 @@ bool Passes(int k, const Candidate& c) {
   nutrition::RollUp.Count = 0;
   if (k <= criterion::LastFigure) {
     const float have = c.Figures[k - 1], want = Query.Values[k - 1];
-    return OperatorOf(k) == 'L' ? have < want : have > want;
+    return ComparisonOf(k) == Comparison::LessThan ? have < want : have > want;
   }
   if (k == criterion::Ingredient1) return UsesIngredient(Query.Ingredient1.str(), c);
   if (k == criterion::Ingredient2) return UsesIngredient(Query.Ingredient2.str(), c);
