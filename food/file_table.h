@@ -128,7 +128,7 @@ constexpr KindFiles FilesOf(FileKind kind) {
   for (int i = FileCount - 1; i >= 0; --i) {
     if (FileTable[i].Kind != kind) continue;
     if (FileTable[i].IsKeyFile)
-      files.NameKey = static_cast<FileId>(i);  // the first key file of the letter
+      files.NameKey = static_cast<FileId>(i);  // the first key file of the kind
     else
       files.Data = static_cast<FileId>(i);
   }
