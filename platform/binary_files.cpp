@@ -88,7 +88,12 @@ std::int64_t FilePosition(FileHandle& file) {
   return p;
 }
 
-std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
+namespace {
+
+constexpr std::int64_t AtPosition = -1;
+
+// read or pread until count bytes or the end; the result as ReadSome's.
+std::size_t ReadFrom(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count) {
   if (!file.IsOpen()) {
     Fail(103);
     return 0;
@@ -98,7 +103,9 @@ std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
   std::size_t allowed = detail::ReadAllowance(file.Path, count, &injected);
   std::size_t done = 0;
   while (done < allowed) {
-    ssize_t n = ::read(file.Descriptor, p + done, allowed - done);
+    ssize_t n = offset == AtPosition
+                    ? ::read(file.Descriptor, p + done, allowed - done)
+                    : ::pread(file.Descriptor, p + done, allowed - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       SetIoResultFromErrno();
@@ -115,21 +122,23 @@ std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
   return done;
 }
 
-bool ReadFile(FileHandle& file, void* buffer, std::size_t count) {
-  std::size_t n = ReadSome(file, buffer, count);
+bool ReadWhole(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count) {
+  std::size_t n = ReadFrom(file, offset, buffer, count);
   if (PeekIoResult() != 0) return false;
   if (n < count) return Fail(100);
   return true;
 }
 
-bool WriteFile(FileHandle& file, const void* buffer, std::size_t count) {
+bool WriteTo(FileHandle& file, std::int64_t offset, const void* buffer, std::size_t count) {
   if (!file.IsOpen()) return Fail(103);
   auto* p = static_cast<const char*>(buffer);
   int injected = 0;
   std::size_t allowed = detail::WriteAllowance(file.Path, count, &injected);
   std::size_t done = 0;
   while (done < allowed) {
-    ssize_t n = ::write(file.Descriptor, p + done, allowed - done);
+    ssize_t n = offset == AtPosition
+                    ? ::write(file.Descriptor, p + done, allowed - done)
+                    : ::pwrite(file.Descriptor, p + done, allowed - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       SetIoResultFromErrno();
@@ -141,6 +150,38 @@ bool WriteFile(FileHandle& file, const void* buffer, std::size_t count) {
   if (injected != 0) return Fail(injected);
   SetIoResult(0);
   return true;
+}
+
+}  // namespace
+
+std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
+  return ReadFrom(file, AtPosition, buffer, count);
+}
+
+bool ReadFile(FileHandle& file, void* buffer, std::size_t count) {
+  return ReadWhole(file, AtPosition, buffer, count);
+}
+
+bool WriteFile(FileHandle& file, const void* buffer, std::size_t count) {
+  return WriteTo(file, AtPosition, buffer, count);
+}
+
+std::size_t ReadSomeAt(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count) {
+  if (file.IsOpen() && offset < 0) {
+    Fail(12);
+    return 0;
+  }
+  return ReadFrom(file, offset, buffer, count);
+}
+
+bool ReadFileAt(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count) {
+  if (file.IsOpen() && offset < 0) return Fail(12);
+  return ReadWhole(file, offset, buffer, count);
+}
+
+bool WriteFileAt(FileHandle& file, std::int64_t offset, const void* buffer, std::size_t count) {
+  if (file.IsOpen() && offset < 0) return Fail(12);
+  return WriteTo(file, offset, buffer, count);
 }
 
 std::int64_t FileSize(FileHandle& file) {

@@ -68,6 +68,11 @@ bool ReadFile(FileHandle& file, void* buffer, std::size_t count);
 // Reads up to count bytes, returning how many (0 at the end); no error at end.
 std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count);
 bool WriteFile(FileHandle& file, const void* buffer, std::size_t count);
+// The same at a place in the file, in one step, without moving the file's
+// position (for records read and written at their slot).
+std::size_t ReadSomeAt(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count);
+bool ReadFileAt(FileHandle& file, std::int64_t offset, void* buffer, std::size_t count);
+bool WriteFileAt(FileHandle& file, std::int64_t offset, const void* buffer, std::size_t count);
 std::int64_t FileSize(FileHandle& file);
 bool TruncateFile(FileHandle& file, std::int64_t size);
 bool EraseFile(std::string_view dosName);

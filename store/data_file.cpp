@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "store/slot_cache.h"
 
 namespace store {
 
@@ -101,6 +102,8 @@ namespace {
 
 // Binds the name and record size to the file (closing what it held).
 void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
+  ForgetSlots(file);
+  file.LastRead = 0;
   if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
   platform::TakeIoResult();
   file.Name = name;
@@ -196,6 +199,7 @@ void CloseDataFile(DataFile& file) {
   std::memset(StoreWorkBuffer, 0, static_cast<std::size_t>(file.RecordSize));
   CopyHeaderTo(file, StoreWorkBuffer);
   WriteRecord(file, 0, StoreWorkBuffer);
+  ForgetSlots(file);
   if (file.SyncAtClose) {
     file.SyncAtClose = false;
     platform::SyncFile(file.Handle);
@@ -213,23 +217,25 @@ void CloseDataFile(DataFile& file) {
 }
 
 void ReadRecord(DataFile& file, int n, void* destination) {
-  platform::SeekFile(file.Handle, SlotOffset(file, n));
+  if (ReadCachedSlot(file, n, destination)) return;
+  platform::ReadFileAt(file.Handle, SlotOffset(file, n), destination, static_cast<std::size_t>(file.RecordSize));
   TakeResult();
-  AbortOnIoError(file, n);
-  platform::ReadFile(file.Handle, destination, static_cast<std::size_t>(file.RecordSize));
-  TakeResult();
+  if (LastIoError != 0) ForgetSlots(file);
   AbortOnIoError(file, n);
 }
 
 void WriteRecord(DataFile& file, int n, const void* source) { WriteRecords(file, n, 1, source); }
 
 void WriteRecords(DataFile& file, int n, int count, const void* source) {
-  platform::SeekFile(file.Handle, SlotOffset(file, n));
+  platform::WriteFileAt(file.Handle, SlotOffset(file, n), source,
+                        static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize));
   TakeResult();
-  AbortOnIoError(file, n);
-  platform::WriteFile(file.Handle, source, static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize));
-  TakeResult();
-  AbortOnIoError(file, n);
+  if (LastIoError != 0) {
+    // What reached the file is not known: nothing of it is served from memory.
+    ForgetSlots(file);
+    AbortOnIoError(file, n);
+  }
+  NoteWrittenSlots(file, n, count, source);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Data files: fixed-size records numbered from 0.  Slot 0 is the header;
 // freed slots form a chain (last freed, first reused) before the file grows.
-// The layer keeps no cache: every record read and write goes straight to the
-// file, and only the header lives in memory while the file is open.
+// Every record write goes straight to the file; reads are served from the
+// slot cache where it holds the slot (slot_cache.h), else from the file.  The
+// header lives in memory while the file is open.
 //
 // On disk (16-bit little-endian, signed):
 //   slot 0: FirstFree, FreeCount, RootPage, ClosedSlots, FormatVersion, then
@@ -57,6 +58,7 @@ struct DataFile {
   // The next close flushes the file to stable storage after writing its
   // header (a close alone only reaches the system's cache); cleared by it.
   bool SyncAtClose = false;
+  int LastRead = 0;            // the slot read last (the slot cache reads ahead after it)
 };
 
 // DOS or run-time result of the last file step of this layer; 0 = fine.

@@ -1,8 +1,10 @@
 #include "store/free_chain.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/files.h"
+#include "store/slot_cache.h"
 
 namespace store {
 
@@ -12,20 +14,33 @@ std::int64_t SlotOffset(const DataFile& file, int n) {
   return static_cast<std::int64_t>(n) * file.RecordSize;
 }
 
+constexpr std::size_t BlockBytes = std::size_t{64} << 10;
+
 void TakeResult() { LastIoError = static_cast<std::int16_t>(platform::TakeIoResult()); }
 
-// The status words of slots 1 .. SlotCount - 1 (index 0 is the header's).
+// The status words of slots 1 .. SlotCount - 1 (index 0 is the header's),
+// read in blocks of slots.  A slot that a block read does not bring whole
+// is read on its own, which reports a failure naming it.
 std::vector<std::int16_t> StatusWords(DataFile& file) {
   std::vector<std::int16_t> status(static_cast<std::size_t>(file.SlotCount > 0 ? file.SlotCount : 0), 0);
-  for (int n = 1; n < file.SlotCount; ++n) {
+  const std::size_t size = static_cast<std::size_t>(file.RecordSize);
+  const int perBlock = std::max(1, static_cast<int>(BlockBytes / size));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * size);
+  for (int n = 1; n < file.SlotCount;) {
+    const int want = std::min(perBlock, file.SlotCount - n);
+    const std::size_t got = platform::ReadSomeAt(file.Handle, SlotOffset(file, n), block.data(),
+                                                 static_cast<std::size_t>(want) * size);
+    platform::TakeIoResult();
+    const int whole = static_cast<int>(got / size);
+    for (int i = 0; i < whole; ++i) status[static_cast<std::size_t>(n + i)] = ReadWord(block.data() + i * size);
+    n += whole;
+    if (whole == want) continue;
     std::uint8_t word[2];
-    platform::SeekFile(file.Handle, SlotOffset(file, n));
-    TakeResult();
-    AbortOnIoError(file, n);
-    platform::ReadFile(file.Handle, word, sizeof word);
+    platform::ReadFileAt(file.Handle, SlotOffset(file, n), word, sizeof word);
     TakeResult();
     AbortOnIoError(file, n);
     status[static_cast<std::size_t>(n)] = ReadWord(word);
+    ++n;
   }
   return status;
 }
@@ -65,6 +80,8 @@ bool RepairFreeChain(DataFile& file) {
   std::vector<std::int16_t> status = StatusWords(file);
   const bool partial = PartialLastSlot(file);
   if (ChainAgrees(file, status) && !partial) return false;
+  // The links are written below the slot cache.
+  ForgetSlots(file);
   if (partial) {
     platform::TruncateFile(file.Handle, SlotOffset(file, file.SlotCount));
     TakeResult();
