@@ -1,6 +1,8 @@
 #include "store/key_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "store/page_pool.h"
 
@@ -259,6 +261,84 @@ Removing Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) 
   return ShortIf(Rebalance(file, r, q, s.Hi));
 }
 
+// --- remembered searches ---------------------------------------------------
+
+// The outcome of an exact search (found or not, the record number, the
+// position it leaves) by file, generation and key, so that a job that looks
+// the same names up again and again (a roll-up, a query through
+// sub-recipes, a posting) does not walk the same pages each time.  Keys of
+// up to RememberedKeyLength characters (the name keys) are remembered, in
+// sets of two places by hash, the one used less recently giving way.  An
+// entry of an older generation of its file is never used: the tree may have
+// changed since.
+constexpr std::size_t RememberedKeyLength = 24;
+struct RememberedSearch {
+  const KeyFile* File = nullptr;
+  std::uint32_t Generation = 0;
+  std::uint8_t Length = 0;
+  bool Found = false;
+  std::int16_t Ref = 0;
+  char Key[RememberedKeyLength] = {};  // as compared: a to z upper-cased
+  std::int16_t Depth = 0;
+  PathEntry Path[MaxTreeDepth] = {};  // the file's Path[1 .. Depth]
+};
+constexpr std::size_t RememberedSets = std::size_t{1} << 15;  // 65 536 places, 4.7 MB
+
+struct SearchMemory {
+  std::vector<RememberedSearch> Places;  // made at the first search: 2 a set
+  std::vector<std::uint8_t> Recent;      // the place of each set used last
+  std::uint32_t Generations = 0;
+};
+SearchMemory Searches;
+
+void NewGeneration(KeyFile& file) { file.Generation = ++Searches.Generations; }
+
+std::size_t SetOf(const KeyFile& file, const char* key, std::size_t length) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(reinterpret_cast<std::uintptr_t>(&file));
+  mix(file.Generation);
+  for (std::size_t i = 0; i < length; ++i) mix(static_cast<unsigned char>(key[i]));
+  return static_cast<std::size_t>(h ^ (h >> 29)) & (RememberedSets - 1);
+}
+
+bool Remembered(const RememberedSearch& r, const KeyFile& file, const char* key, std::size_t length) {
+  return r.File == &file && r.Generation == file.Generation && r.Length == length &&
+         std::memcmp(r.Key, key, length) == 0;
+}
+
+// The remembered search of the key, or null; `set` (out) is its set.
+const RememberedSearch* FindSearch(const KeyFile& file, const char* key, std::size_t length, std::size_t& set) {
+  if (Searches.Places.empty()) {
+    Searches.Places.resize(2 * RememberedSets);
+    Searches.Recent.assign(RememberedSets, 0);
+  }
+  set = SetOf(file, key, length);
+  for (std::uint8_t way = 0; way < 2; ++way) {
+    const RememberedSearch& r = Searches.Places[2 * set + way];
+    if (Remembered(r, file, key, length)) {
+      Searches.Recent[set] = way;
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
+void RememberSearch(const KeyFile& file, const char* key, std::size_t length, std::size_t set, bool found,
+                    int ref) {
+  const std::uint8_t way = Searches.Recent[set] ^ 1;
+  Searches.Recent[set] = way;
+  RememberedSearch& r = Searches.Places[2 * set + way];
+  r.File = &file;
+  r.Generation = file.Generation;
+  r.Length = static_cast<std::uint8_t>(length);
+  std::memcpy(r.Key, key, length);
+  r.Found = found;
+  r.Ref = static_cast<std::int16_t>(found ? ref : 0);
+  r.Depth = file.PathDepth;
+  std::memcpy(r.Path, file.Path + 1, sizeof r.Path);
+}
+
 PathEntry& Top(KeyFile& file) { return file.Path[file.PathDepth]; }
 
 void Push(KeyFile& file, int page, int index) {
@@ -280,6 +360,10 @@ void InitRecordStore() {
   InitPagePool();
 }
 
+void ForgetSearches() {
+  for (RememberedSearch& r : Searches.Places) r.File = nullptr;
+}
+
 namespace {
 bool KeyLengthValid(int keyLength) { return keyLength >= 1 && keyLength <= MaxKeyLength; }
 
@@ -292,6 +376,7 @@ void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
 
 bool CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
+  NewGeneration(file);
   // A key length out of range gives a slot size the data file refuses.
   const bool created =
       CreateDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
@@ -303,6 +388,7 @@ bool CreateKeyFile(KeyFile& file, const std::string& name, int keyLength, bool a
 
 bool OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool allowDuplicates) {
   ForgetPages(file);
+  NewGeneration(file);
   const bool opened =
       OpenDataFile(file.Data, name, KeyLengthValid(keyLength) ? KeySlotSize(keyLength) : 0);
   file.Data.IsKeyFile = true;
@@ -312,6 +398,7 @@ bool OpenKeyFile(KeyFile& file, const std::string& name, int keyLength, bool all
 }
 
 void CloseKeyFile(KeyFile& file) {
+  NewGeneration(file);
   ReleasePages(file);
   file.Data.RootPage = file.Root;
   file.PathDepth = 0;
@@ -319,6 +406,7 @@ void CloseKeyFile(KeyFile& file) {
 }
 
 bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
+  NewGeneration(file);
   CutKey(file, key);
   KeyItem up;
   const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
@@ -336,6 +424,7 @@ bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
 }
 
 bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+  NewGeneration(file);
   CutKey(file, key);
   const Removing removing = Remove(file, file.Root, key, recordRef, 1);
   if (removing == Removing::Short) {
@@ -351,6 +440,22 @@ bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
 
 bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
   CutKey(file, key);
+  char folded[RememberedKeyLength];
+  const std::size_t length = key.size();
+  const bool remember = length <= RememberedKeyLength;
+  std::size_t set = 0;
+  if (remember) {
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = key[i];
+      folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    }
+    if (const RememberedSearch* r = FindSearch(file, folded, length, set)) {
+      file.PathDepth = r->Depth;
+      std::memcpy(file.Path + 1, r->Path, sizeof r->Path);
+      if (r->Found) recordRef = r->Ref;
+      return r->Found;
+    }
+  }
   bool found = false;
   file.PathDepth = 0;
   int r = file.Root;
@@ -370,6 +475,7 @@ bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
     while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
     if (file.PathDepth > 0 && Top(file).Index == 0) file.PathDepth = 0;
   }
+  if (remember) RememberSearch(file, folded, length, set, found, recordRef);
   return found;
 }
 

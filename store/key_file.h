@@ -91,6 +91,9 @@ struct KeyFile {
   std::int16_t Root = 0;
   std::int16_t PathDepth = 0;
   PathEntry Path[MaxTreeDepth + 1] = {};  // Path[1..PathDepth]
+  // A number no other state of any key file had: a new one at every open,
+  // create, close, insert and remove (searches are remembered by it).
+  std::uint32_t Generation = 0;
 };
 
 // Counts of pool traffic, for measuring: page requests, pages read from disk,

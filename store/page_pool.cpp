@@ -306,6 +306,7 @@ void ForgetPages(const KeyFile& file) {
 }
 
 void InitPagePool() {
+  ForgetSearches();
   std::size_t buckets = 1;
   while (buckets < static_cast<std::size_t>(Pool.Capacity)) buckets *= 2;
   Pool.Buckets.assign(buckets, NoBuffer);

@@ -39,6 +39,10 @@ void ReleasePages(KeyFile& file);
 // earlier use of the same KeyFile that was never closed.
 void ForgetPages(const KeyFile& file);
 
+// Drops the searches key_file.cpp remembers (the pool is emptied: a tree
+// whose changed pages are forgotten is not the one they were made in).
+void ForgetSearches();
+
 // Ends the program on a damaged page of file.
 [[noreturn]] void DamagedPage(KeyFile& file, int page);
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "store_support.h"
 
@@ -449,6 +451,85 @@ TEST_P(ChangedPageTest, ChangedPageIsInTheFileOnceTheFileIsClosed) {
 }
 
 INSTANTIATE_POOL_SIZES(ChangedPageTest);
+
+class RememberedSearchTest : public storetest::PoolSizesTest {};
+
+// A look-up or seek of a key looked up before (the store remembers it while
+// the tree stays as it is) gives what the first one gave, and leaves the same
+// position for the steps after it; a change to the tree, or another file
+// with the same keys, is never answered from what was remembered.
+TEST_P(RememberedSearchTest, ASearchMadeAgainGivesWhatTheFirstGaveUntilTheTreeChanges) {
+  KeyFile names, others;
+  ASSERT_TRUE(CreateKeyFile(names, "NAMES.KEY", 20, false));
+  ASSERT_TRUE(CreateKeyFile(others, "OTHERS.KEY", 20, false));
+  for (int i = 1; i <= 400; ++i) {
+    std::string key = K(2 * i);
+    ASSERT_TRUE(InsertKey(names, i, key));
+    key = K(2 * i);
+    ASSERT_TRUE(InsertKey(others, 1000 + i, key));
+  }
+  // Present, absent between two, before the first, after the last, another case.
+  const std::vector<std::string> probes = {K(2), K(3), K(400), K(401), "A", "Z", "k250", K(800), K(799)};
+  struct Seen {
+    bool Found;
+    int Ref;
+    std::string Next, After;
+    bool Sought;
+    int SoughtRef;
+    std::string Before;
+    bool operator==(const Seen&) const = default;
+  };
+  auto search = [](KeyFile& f, const std::string& probe) {
+    Seen seen{};
+    int ref = -1;
+    std::string key = probe;
+    seen.Found = LookUpKey(f, ref, key);
+    seen.Ref = ref;
+    int r = 0;
+    (void)NextEntry(f, r, seen.Next);
+    (void)NextEntry(f, r, seen.After);
+    key = probe;
+    ref = -1;
+    seen.Sought = SeekKey(f, ref, key);
+    seen.SoughtRef = ref;
+    (void)PriorEntry(f, r, seen.Before);
+    return seen;
+  };
+  std::vector<Seen> first, again, other;
+  for (const std::string& p : probes) first.push_back(search(names, p));
+  for (const std::string& p : probes) again.push_back(search(names, p));
+  for (const std::string& p : probes) other.push_back(search(others, p));
+  EXPECT_TRUE(first == again);
+  EXPECT_TRUE(first[0].Found && first[0].Ref == 1 && first[0].Next == K(4));
+  EXPECT_TRUE(!first[1].Found && first[1].Ref == -1 && first[1].Next == K(4));
+  EXPECT_TRUE(first[6].Found && first[6].Ref == 125) << "case-blind";
+  EXPECT_TRUE(other[0].Found && other[0].Ref == 1001) << "the other file's entry";
+
+  std::string key = K(2);
+  ASSERT_TRUE(RemoveKey(names, 1, key));
+  int ref = 0;
+  key = K(2);
+  EXPECT_FALSE(LookUpKey(names, ref, key)) << "removed";
+  key = K(2);
+  ASSERT_TRUE(InsertKey(names, 77, key));
+  key = K(2);
+  EXPECT_TRUE(LookUpKey(names, ref, key));
+  EXPECT_EQ(ref, 77) << "inserted again";
+  key = K(2);
+  ASSERT_TRUE(RemoveKey(names, 77, key));
+  key = K(2);
+  ASSERT_TRUE(InsertKey(names, 1, key));
+  // The same entries as at first, in another file state: the same answers.
+  CloseKeyFile(names);
+  ASSERT_TRUE(OpenKeyFile(names, "NAMES.KEY", 20, false));
+  std::vector<Seen> reopened;
+  for (const std::string& p : probes) reopened.push_back(search(names, p));
+  EXPECT_TRUE(reopened == first);
+  CloseKeyFile(names);
+  CloseKeyFile(others);
+}
+
+INSTANTIATE_POOL_SIZES(RememberedSearchTest);
 
 TEST_F(KeyFileTest, KeyFileLeftOpenStillOpensWithItsOldRoot) {
   KeyFile f;
