@@ -2,6 +2,7 @@
 // and a power-of-ten suffix, and writing values as short texts with
 // fractions where they fit.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -216,8 +217,56 @@ std::string FormatNumber(float value, int width) {
   return text;
 }
 
+namespace {
+
+// The value of a plain decimal text (blanks, an optional sign, at most ten
+// characters of digits with at most one point) without building strings:
+// the figures of every ingredient are read this way many times over in a
+// roll-up.  The digits make an integer below 10^10 and the point a power of
+// ten of at most 10^9, both exact in a double, so the one division is
+// rounded as strtod rounds the decimal text, and the value is the one
+// ParseNumber gives.  False for any other text (fractions, '%', a power of
+// ten, no digits), which ParseNumber reads.  A blank text is 0.
+bool PlainDecimalValue(std::string_view text, float& value) {
+  static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i == n) {
+    value = 0;  // a blank text reads as 0
+    return true;
+  }
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n || digits == 0) return false;
+  const double magnitude = static_cast<double>(mantissa) / Powers[decimals];
+  value = static_cast<float>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+}  // namespace
+
 float NumberValue(std::string_view text) {
-  std::string work(text.substr(0, 10));
+  text = text.substr(0, 10);
+  float plain = 0;
+  if (PlainDecimalValue(text, plain)) return plain;
+  std::string work(text);
   float value = 0;
   ParseNumber(work, value);
   return work == "err" ? 0.0f : value;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "state/settings_block.h"
 #include "ui/field.h"
@@ -39,6 +40,46 @@ TEST(ParseNumber, TextThatDoesNotConvertBecomesErr) {
     float value = 0;
     ui::ParseNumber(text, value);
     EXPECT_EQ(text, "err") << bad;
+  }
+}
+
+// NumberValue reads plain decimals on a path of its own; every text must
+// still give the value ParseNumber gives it (0 where it does not convert),
+// to the bit: digits up to the ten characters read, points, signs, blanks,
+// and texts that only look plain.
+TEST(NumberValue, GivesTheValueParseNumberGivesEveryText) {
+  auto parsed = [](const std::string& text) {
+    std::string t = text;
+    float v = 0;
+    ui::ParseNumber(t, v);
+    return t == "err" ? 0.0f : v;
+  };
+  std::vector<std::string> texts = {
+      "",           "   ",        "0",          "-0",         "-0.0",      "+7",        " 12.5 ",
+      "1.",         ".5",         "-.25",       "9999999999", "1234567890x", "0.12345678", ".123456789",
+      "3.14159265", "16777217",   "0.1",        "2.675",      "1e3",       "1 1/2",     "50%",
+      "1..2",       "- 1",        "+-1",        "1 2",        ".",         "-",         "1\t",
+      "  0000.001", "99999.9999", "12345678901", "  -3.5   x",
+  };
+  std::mt19937 rng(34);
+  const std::string alphabet = "0123456789.+- /%eE";
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    const int length = std::uniform_int_distribution<int>(0, 12)(rng);
+    for (int k = 0; k < length; ++k)
+      t += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+    texts.push_back(t);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    // Plain decimals of every length and place of the point.
+    std::string t = std::to_string(std::uniform_int_distribution<std::uint64_t>(0, 9999999999ull)(rng));
+    t.insert(std::uniform_int_distribution<std::size_t>(0, t.size())(rng), ".");
+    if (i % 3 == 0) t = "-" + t;
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ui::NumberValue(t)), std::bit_cast<std::uint32_t>(parsed(t)))
+        << "\"" << t << "\"";
   }
 }
 
