@@ -3,6 +3,7 @@
 #include "reports/template.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,30 +75,28 @@ char PickTemplate(const std::string& pattern, std::string& answer) {
   return choice == 'Y' || choice == ui::key::Escape ? choice : 'N';
 }
 
-// The figures and nutrient texts every marker of a record reads.
-struct Values {
-  nutrition::NutrientTotals Totals{};
-  food::IngredientRecord Texts{};  // the nutrient texts (ingredients: the record itself)
-};
-
-Values ValuesOf(FileKind kind, const void* record) {
-  Values v;
-  nutrition::ConvertedIngredient converted;
-  std::memset(&converted, 0, sizeof converted);
+// The figures every marker of a record reads: an ingredient's made from its
+// texts, the stored ones of the other files.
+nutrition::NutrientTotals TotalsOf(FileKind kind, const void* record) {
+  nutrition::NutrientTotals totals{};
   if (kind == FileKind::Ingredient) {
-    v.Texts = *static_cast<const food::IngredientRecord*>(record);
-    nutrition::IngredientToTotals(v.Texts, converted);
-    std::memcpy(&v.Totals, &converted.Totals, sizeof v.Totals);
-    return v;
+    nutrition::ConvertedIngredient converted;
+    nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), converted);
+    std::memcpy(&totals, &converted.Totals, sizeof totals);
+  } else if (kind == FileKind::Plan) {
+    std::memcpy(&totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof totals);
+  } else {
+    totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
   }
-  if (kind == FileKind::Plan)
-    std::memcpy(&v.Totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof v.Totals);
-  else
-    v.Totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
-  std::memcpy(&converted.Totals, &v.Totals, sizeof v.Totals);
-  food::ZeroRecord(v.Texts);
-  nutrition::TotalsToIngredient(converted, v.Texts);
-  return v;
+  return totals;
+}
+
+// The text a nutrient marker shows: an ingredient's own text, else the
+// figure as TotalsToIngredient writes it into an ingredient's field of that
+// width (nothing for 0).  Made only for a marker the line holds.
+std::string FigureText(const food::IngredientRecord* ingredient, std::string_view own, float figure, int width) {
+  if (ingredient != nullptr) return std::string(own);
+  return figure != 0 ? ui::FormatNumber(figure, width) : std::string();
 }
 
 std::string CostText(FileKind kind, const void* record, const nutrition::NutrientTotals& t) {
@@ -137,18 +136,58 @@ int LineNumberAt(const std::string& line, std::size_t p, int count) {
   return n >= 1 && n <= count ? n : 0;
 }
 
-// Replaces the first occurrence of the marker.
-void ReplaceFirst(std::string& line, const std::string& marker, int width, const std::string& value,
-                  Justification justification, bool zero = false) {
+// The characters that follow an '&' in the line being filled, counted again
+// after every replacement: a marker (they all begin with '&') whose second
+// character is not among them is not in the line, and is not looked for.
+struct MarkerStarts {
+  std::bitset<256> After;
+  explicit MarkerStarts(const std::string& line) { Count(line); }
+  void Count(const std::string& line) {
+    After.reset();
+    for (std::size_t p = line.find('&'); p != std::string::npos; p = line.find('&', p + 1))
+      After.set(p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+  }
+  bool MayHold(std::string_view marker) const {
+    return marker.size() < 2 || After.test(static_cast<unsigned char>(marker[1]));
+  }
+  bool Any() const { return After.any(); }
+};
+
+// Replaces the first occurrence of the marker with value(), which is made
+// only when the marker is there.
+template <typename Value>
+void ReplaceFirstWith(std::string& line, MarkerStarts& starts, std::string_view marker, int width, Value value,
+                      Justification justification, bool zero = false) {
+  if (!starts.MayHold(marker)) return;
   const std::size_t p = line.find(marker);
   if (p == std::string::npos) return;
-  ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value, justification, zero);
+  ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value(), justification, zero);
+  starts.Count(line);
+}
+
+void ReplaceFirst(std::string& line, MarkerStarts& starts, std::string_view marker, int width,
+                  std::string_view value, Justification justification, bool zero = false) {
+  ReplaceFirstWith(line, starts, marker, width, [value] { return std::string(value); }, justification, zero);
+}
+
+// An ingredient's text of a basic figure (fat to the user nutrients).
+std::string_view BasicText(const food::IngredientRecord& r, int k) {
+  switch (k) {
+    case slot::Fat: return r.Fat.view();
+    case slot::Protein: return r.Protein.view();
+    case slot::Carbohydrate: return r.Carbohydrate.view();
+    case slot::Sodium: return r.Sodium.view();
+    case slot::Cholesterol: return r.Cholesterol.view();
+    case slot::UserValue1: return r.UserValue1.view();
+    default: return r.UserValue2.view();
+  }
 }
 
 // Every marker + nn of the line; value(n) is what line n gives.
 template <typename ValueOf>
-void ReplaceNumbered(std::string& line, const std::string& marker, int count, Justification justification,
-                     ValueOf value) {
+void ReplaceNumbered(std::string& line, MarkerStarts& starts, std::string_view marker, int count,
+                     Justification justification, ValueOf value) {
+  if (!starts.MayHold(marker)) return;
   std::size_t from = 0;
   for (;;) {
     const std::size_t p = line.find(marker, from);
@@ -163,6 +202,7 @@ void ReplaceNumbered(std::string& line, const std::string& marker, int count, Ju
     const std::string v = value(n, width, how);
     const std::size_t before = line.size();
     ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
+    starts.Count(line);
     // Go on after the value, which may hold an '&' of its own.
     from = std::min(line.size(), p + line.size() + marker.size() + 2 - before);
   }
@@ -191,8 +231,10 @@ const char* const FatMarkers[] = {"&_MUFA", "&_PUFA", "&__SFA", "&FIBER"};
 const char* const ExchangeMarkers[] = {"&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT",
                                        "&X__FAT", "&XLOFAT", "&XMDFAT", "&XHIFAT"};
 
-// The markers of one line, in the order they are replaced.
-void FillLine(std::string& line, Justification j, FileKind kind, const void* record, const Values& v) {
+// The markers of one line, in the order they are replaced.  Once the line
+// holds no '&' no marker is left to replace.
+void FillLine(std::string& line, Justification j, FileKind kind, const void* record,
+              const nutrition::NutrientTotals& totals) {
   const bool ingredient = kind == FileKind::Ingredient;
   const food::IngredientRecord* ing = ingredient ? static_cast<const food::IngredientRecord*>(record) : nullptr;
   const food::RecipeRecord* rec =
@@ -200,69 +242,91 @@ void FillLine(std::string& line, Justification j, FileKind kind, const void* rec
                                                          : nullptr;
   const food::PlanRecord* plan = kind == FileKind::Plan ? static_cast<const food::PlanRecord*>(record) : nullptr;
 
-  const std::string name = ing ? ing->Name.str() : rec ? rec->Name.str() : plan->Name.str();
-  ReplaceFirst(line, "&NAME", 20, name, j);
-  if (ing) ReplaceFirst(line, "&COMMENT", 31, ing->Comment.str(), j);
-  if (kind == FileKind::Meal) ReplaceFirst(line, "&COMMENT", 76, food::MealComment(*rec).str(), j);
-  if (plan) ReplaceFirst(line, "&COMMENT", 30, plan->Comment.str(), j);
-  if (rec) ReplaceFirst(line, "&SV", 3, rec->Servings.str(), j);
-  if (ing) ReplaceFirst(line, "&MS", 3, ing->Measurement.str(), j);
-  if (kind == FileKind::Recipe) ReplaceFirst(line, "&CUISINE", 15, rec->Cuisine.str(), j);
-  if (ing) ReplaceFirst(line, "&SECTION", 15, ing->Section.str(), j);
-  if (kind == FileKind::Meal) ReplaceFirst(line, "&CATEGORY", 15, rec->Cuisine.str(), j);
+  MarkerStarts starts(line);
+  const std::string_view name = ing ? ing->Name.view() : rec ? rec->Name.view() : plan->Name.view();
+  ReplaceFirst(line, starts, "&NAME", 20, name, j);
+  if (ing) ReplaceFirst(line, starts, "&COMMENT", 31, ing->Comment.view(), j);
+  if (kind == FileKind::Meal) ReplaceFirst(line, starts, "&COMMENT", 76, food::MealComment(*rec).view(), j);
+  if (plan) ReplaceFirst(line, starts, "&COMMENT", 30, plan->Comment.view(), j);
+  if (rec) ReplaceFirst(line, starts, "&SV", 3, rec->Servings.view(), j);
+  if (ing) ReplaceFirst(line, starts, "&MS", 3, ing->Measurement.view(), j);
+  if (kind == FileKind::Recipe) ReplaceFirst(line, starts, "&CUISINE", 15, rec->Cuisine.view(), j);
+  if (ing) ReplaceFirst(line, starts, "&SECTION", 15, ing->Section.view(), j);
+  if (kind == FileKind::Meal) ReplaceFirst(line, starts, "&CATEGORY", 15, rec->Cuisine.view(), j);
+  if (!starts.Any()) return;
 
   if (!ingredient) {
     const LineFields lines = LinesOf(kind, record);
-    ReplaceNumbered(line, "&QTY", lines.Count, j, [&](int n, int& width, Justification& how) {
+    ReplaceNumbered(line, starts, "&QTY", lines.Count, j, [&](int n, int& width, Justification& how) {
       width = 5;
       if (how == Justification::True) how = Justification::Right;
       return lines.Quantities[n - 1].str();
     });
-    ReplaceNumbered(line, "&MS", lines.Count, j, [&](int n, int& width, Justification&) {
+    ReplaceNumbered(line, starts, "&MS", lines.Count, j, [&](int n, int& width, Justification&) {
       width = 3;
       return lines.Measures[n - 1].str();
     });
-    ReplaceNumbered(line, "&INGRED", lines.Count, j, [&](int n, int& width, Justification&) {
+    ReplaceNumbered(line, starts, "&INGRED", lines.Count, j, [&](int n, int& width, Justification&) {
       width = 20;
       return lines.Names[n - 1].str();
     });
     // The MealMaster unit code of the line's measurement; a name without a
     // code keeps its own width.
-    ReplaceNumbered(line, "&MM", lines.Count, j, [&](int n, int& width, Justification&) {
+    ReplaceNumbered(line, starts, "&MM", lines.Count, j, [&](int n, int& width, Justification&) {
       const std::string unit =
           lines.Names[n - 1].empty() ? std::string() : measures::MealMasterUnit(lines.Measures[n - 1].view());
       width = std::max<int>(2, static_cast<int>(unit.size()));
       return unit;
     });
   } else {
-    ReplaceFirst(line, "&SUPPLIER", 15, ing->Supplier.str(), j);
-    ReplaceFirst(line, "&DESCRIPTION", 71, ing->Description.str(), j);
-    ReplaceFirst(line, "&INVENTORY", 4, food::InStock(*ing).str(), j);
-    ReplaceFirst(line, "&OQTY", 5, ing->OtherQuantity.str(), j);
-    ReplaceFirst(line, "&VQTY", 5, ing->VolumeQuantity.str(), j);
-    ReplaceFirst(line, "&OMEAS", 3, ing->OtherMeasure.str(), j);
-    ReplaceFirst(line, "&VMEAS", 3, ing->VolumeMeasure.str(), j);
+    ReplaceFirst(line, starts, "&SUPPLIER", 15, ing->Supplier.view(), j);
+    ReplaceFirst(line, starts, "&DESCRIPTION", 71, ing->Description.view(), j);
+    ReplaceFirst(line, starts, "&INVENTORY", 4, food::InStock(*ing).view(), j);
+    ReplaceFirst(line, starts, "&OQTY", 5, ing->OtherQuantity.view(), j);
+    ReplaceFirst(line, starts, "&VQTY", 5, ing->VolumeQuantity.view(), j);
+    ReplaceFirst(line, starts, "&OMEAS", 3, ing->OtherMeasure.view(), j);
+    ReplaceFirst(line, starts, "&VMEAS", 3, ing->VolumeMeasure.view(), j);
   }
+  if (!starts.Any()) return;
 
-  const food::IngredientRecord& t = v.Texts;
-  for (int i = 0; i < 11; ++i) ReplaceFirst(line, VitaminMarkers[i], 7, t.Vitamins[i].str(), j, true);
-  for (int i = 0; i < 8; ++i) ReplaceFirst(line, MineralMarkers[i], 7, t.Minerals[i].str(), j, true);
-  for (int i = 0; i < 4; ++i) ReplaceFirst(line, FatMarkers[i], 6, t.Minerals[8 + i].str(), j, true);
-  for (int i = 0; i < 8; ++i) ReplaceFirst(line, ExchangeMarkers[i], 7, t.Exchanges[i].str(), j, true);
-  ReplaceFirst(line, "&__FAT", 6, t.Fat.str(), j, true);
-  ReplaceFirst(line, "&_PROT", 6, t.Protein.str(), j, true);
-  ReplaceFirst(line, "&_CARB", 6, t.Carbohydrate.str(), j, true);
-  ReplaceFirst(line, "&SODIU", 6, t.Sodium.str(), j, true);
-  ReplaceFirst(line, "&_CHOL", 6, t.Cholesterol.str(), j, true);
-  ReplaceFirst(line, "&USER1", 6, t.UserValue1.str(), j, true);
-  ReplaceFirst(line, "&USER2", 6, t.UserValue2.str(), j, true);
+  // The nutrient texts, written as "0" when empty.
+  auto figure = [&](std::string_view marker, int width, std::string_view own, float value, int textWidth) {
+    ReplaceFirstWith(line, starts, marker, width, [&] { return FigureText(ing, own, value, textWidth); }, j, true);
+  };
+  auto ownText = [&](auto member) { return ing ? member(*ing) : std::string_view(); };
+  const nutrition::NutrientTotals& t = totals;
+  for (int i = 0; i < 11; ++i)
+    figure(VitaminMarkers[i], 7, ownText([i](const food::IngredientRecord& r) { return r.Vitamins[i].view(); }),
+           t.Vitamins[i], 4);
+  for (int i = 0; i < 8; ++i)
+    figure(MineralMarkers[i], 7, ownText([i](const food::IngredientRecord& r) { return r.Minerals[i].view(); }),
+           t.Minerals[i], 4);
+  for (int i = 0; i < 4; ++i)
+    figure(FatMarkers[i], 6, ownText([i](const food::IngredientRecord& r) { return r.Minerals[8 + i].view(); }),
+           t.Minerals[8 + i], 4);
+  for (int i = 0; i < 8; ++i)
+    figure(ExchangeMarkers[i], 7,
+           ownText([i](const food::IngredientRecord& r) { return r.Exchanges[i].view(); }), t.Exchanges[i], 4);
+  const struct {
+    const char* Marker;
+    int Slot;
+  } basic[] = {{"&__FAT", slot::Fat},         {"&_PROT", slot::Protein},    {"&_CARB", slot::Carbohydrate},
+               {"&SODIU", slot::Sodium},      {"&_CHOL", slot::Cholesterol}, {"&USER1", slot::UserValue1},
+               {"&USER2", slot::UserValue2}};
+  for (const auto& b : basic) {
+    const int k = b.Slot;
+    figure(b.Marker, 6, ownText([k](const food::IngredientRecord& r) { return BasicText(r, k); }), t.Basic[k], 6);
+  }
+  if (!starts.Any()) return;
   const char* const shares[] = {"&%F", "&%P", "&%C"};
   for (int i = 0; i < 3; ++i) {
-    const float share = v.Totals.Basic[slot::PercentFat + i];
-    ReplaceFirst(line, shares[i], 2, std::isfinite(share) ? std::to_string(std::lround(share)) : "?", j, true);
+    const float share = t.Basic[slot::PercentFat + i];
+    ReplaceFirstWith(
+        line, starts, shares[i], 2, [share] { return std::isfinite(share) ? std::to_string(std::lround(share)) : "?"; }, j,
+        true);
   }
-  ReplaceFirst(line, "&CAL", 8, ui::FormatNumber(v.Totals.Basic[slot::Calories], 8), j, true);
-  ReplaceFirst(line, "&COST", 7, CostText(kind, record, v.Totals), j, true);
+  ReplaceFirstWith(line, starts, "&CAL", 8, [&] { return ui::FormatNumber(t.Basic[slot::Calories], 8); }, j, true);
+  ReplaceFirstWith(line, starts, "&COST", 7, [&] { return CostText(kind, record, t); }, j, true);
 }
 
 }  // namespace
@@ -353,7 +417,7 @@ int LoadTemplate(FileKind kind) {
 
 void FillTemplate(FileKind kind, const void* record) {
   ui::NutritionOutputActive = true;
-  const Values values = ValuesOf(kind, record);
+  const nutrition::NutrientTotals totals = TotalsOf(kind, record);
   const bool lined = kind != FileKind::Ingredient;
   const LineFields lines = lined ? LinesOf(kind, record) : LineFields{nullptr, nullptr, nullptr, 0};
   for (int i = 0; i < LoadedTemplate.Count; ++i) {
@@ -364,7 +428,7 @@ void FillTemplate(FileKind kind, const void* record) {
       nutrition::PrintDirections(static_cast<const food::RecipeRecord*>(record)->Directions);
       continue;
     }
-    if (line.find('&') != std::string::npos) FillLine(line, source.Justification, kind, record, values);
+    if (line.find('&') != std::string::npos) FillLine(line, source.Justification, kind, record, totals);
     ui::WriteLineToOutput(line);
   }
   ui::NutritionOutputActive = false;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "nutrition/nutrient_block.h"
 #include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "platform/script.h"
@@ -160,6 +162,46 @@ TEST_F(TemplateTest, EveryMarkerOfItsFileKindIsReplaced) {
   plan.ItemNames[23] = "APPLE";
   EXPECT_EQ(Fill(FileKind::Plan, "&NAME &COMMENT &QTY24 &INGRED24 &COST &SV\n", &plan),
             (std::vector<std::string>{"WEEK lean 1 APPLE ERROR &SV"}));
+}
+
+// A recipe's, meal's or plan's nutrient markers show its figures as the
+// ingredient's fields would hold them (TotalsToIngredient): the same text an
+// ingredient of those texts shows, "0" for a figure of 0.
+TEST_F(TemplateTest, TheNutrientMarkersOfARecordAreTheTextsItsFiguresMake) {
+  const std::vector<std::string> markers = {
+      "&VIT__A", "&VITB_1", "&VIT_B2", "&VIT_B6", "&VITB12", "&VIT__C", "&VIT__D", "&VIT__E", "&VITFOL", "&VITNIA",
+      "&VITPAN", "&MIN_CA", "&MIN_MG", "&MIN_ZN", "&MIN_MN", "&MIN__K", "&MIN__P", "&MIN_FE", "&MIN_CU", "&_MUFA",
+      "&_PUFA",  "&__SFA",  "&FIBER",  "&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT", "&X__FAT", "&XLOFAT", "&XMDFAT",
+      "&XHIFAT", "&__FAT",  "&_PROT",  "&_CARB",  "&SODIU",  "&_CHOL",  "&USER1",  "&USER2"};
+  std::string text;
+  for (const std::string& m : markers) text += "[" + m + "]\n";
+  // Figures of every size, a few of them 0, some too wide for their field.
+  float figures[48];
+  for (int i = 0; i < 48; ++i) figures[i] = i % 7 == 3 ? 0.0f : static_cast<float>(i * i) * 37.5f / 7.0f - 2;
+  nutrition::NutrientTotals t;
+  static_assert(sizeof t == sizeof figures);
+  std::memcpy(&t, figures, sizeof t);
+  food::RecipeRecord recipe = Soup();
+  nutrition::StoreTotals(recipe, t);
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "WEEK";
+  std::memcpy(plan.Totals, &t, sizeof t);
+  nutrition::ConvertedIngredient converted;
+  std::memset(&converted, 0, sizeof converted);
+  converted.Totals = t;
+  food::IngredientRecord texts;
+  ui::NutritionOutputActive = true;  // as the fill writes them
+  nutrition::TotalsToIngredient(converted, texts);
+  ui::NutritionOutputActive = false;
+  texts.Name = "TEXTS";
+
+  const std::vector<std::string> expected = Fill(FileKind::Ingredient, text, &texts);
+  ASSERT_EQ(expected.size(), markers.size());
+  EXPECT_EQ(expected[markers.size() - 2], "[0]") << "user nutrient 1, a figure of 0, is written 0";
+  EXPECT_EQ(Fill(FileKind::Recipe, text, &recipe), expected);
+  EXPECT_EQ(Fill(FileKind::Meal, text, &recipe), expected);
+  EXPECT_EQ(Fill(FileKind::Plan, text, &plan), expected);
 }
 
 TEST_F(TemplateTest, DirectionsReplaceTheirLineAndEmptyLinesCanBeLeftOut) {
