@@ -207,10 +207,21 @@ void WriteRepeated(int count, char c) {
 
 void ShowProgress(const std::string& label, long done, long total) {
   if (total == 0) total = 1;
-  double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total);
-  char number[32];
-  std::snprintf(number, sizeof number, "%3.0f", std::round(percent));
-  WriteAt(27, 14, label + ":" + number + "%" + std::string(10, ' '));
+  const double percent = std::round(100.0 * static_cast<double>(done) / static_cast<double>(total));
+  // ":" and the percent in three places (as "%3.0f" writes it), "%", ten
+  // blanks; a long job shows its progress at every record, so the usual
+  // percent is written without the formatting machinery.
+  char tail[48] = ":   %          ";
+  if (percent >= 0 && percent < 1000 && !std::signbit(percent)) {
+    for (int i = 3, n = static_cast<int>(percent); i >= 1 && (n > 0 || i == 3); --i, n /= 10)
+      tail[i] = static_cast<char>('0' + n % 10);
+  } else {
+    char number[32];
+    std::snprintf(number, sizeof number, "%3.0f", percent);
+    std::snprintf(tail, sizeof tail, ":%s%%          ", number);
+  }
+  WriteAt(27, 14, label);
+  WriteAt(27 + static_cast<int>(label.size()), 14, tail);
   platform::FlushScreenIfDue();
 }
 
