@@ -33,6 +33,11 @@ constexpr int EscTimeoutMs = 30;
 // is seen.
 constexpr long ProgressFlushNs = ProgressFlushMs * 1000L * 1000;
 
+// A poll that does not wait (a long job asks at every record) looks at the
+// terminal at most once in IdleLookNs while nothing comes in: a look is a
+// system call or two, and a key still shows within a few milliseconds.
+constexpr long IdleLookNs = 2L * 1000 * 1000;
+
 termios SavedMode{};
 bool Active = false;      // raw mode and the alternate screen are on
 bool Suspended = false;   // handed to a child program
@@ -40,6 +45,8 @@ RenderState Render;
 std::string InputBytes;   // bytes read but not yet decoded
 int HeldButtons = 0;
 timespec LastFlush{};
+bool LookedIdle = false;  // the last look found nothing, at LastIdleLook
+timespec LastIdleLook{};
 volatile sig_atomic_t Resized = 0;
 
 // Sent on entering and leaving; the restore text is also written by the
@@ -325,12 +332,17 @@ void TerminalInvalidate() {
 void TerminalPoll(bool wait) {
   if (!Active || Suspended) return;
   HandleResize();
-  if (!wait) TerminalFlushIfDue();
+  if (!wait) {
+    TerminalFlushIfDue();
+    if (LookedIdle && NsSince(LastIdleLook, CLOCK_MONOTONIC) < IdleLookNs) return;
+  }
   for (;;) {
     if (!ReadAvailable() && InputBytes.empty()) {
       // The terminal is gone: nothing more will ever come.
       Halt(255);
     }
+    LookedIdle = InputBytes.empty();
+    if (LookedIdle) clock_gettime(CLOCK_MONOTONIC, &LastIdleLook);
     DecodeRead();
     if (!wait || !PendingKeys.empty() || !PendingMouse.empty()) return;
     TerminalFlush();
