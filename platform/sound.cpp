@@ -42,6 +42,27 @@ void Delay(int milliseconds) {
   while (nanosleep(&t, &t) != 0) detail::CheckInterrupt();
 }
 
+namespace {
+timespec ToneEnds{};  // when the last PlayTone stops sounding
+bool ToneSounding(const timespec& now) {
+  return now.tv_sec < ToneEnds.tv_sec || (now.tv_sec == ToneEnds.tv_sec && now.tv_nsec < ToneEnds.tv_nsec);
+}
+}  // namespace
+
+void PlayTone(int milliseconds) {
+  if (milliseconds <= 0) return;
+  const bool timed = detail::ActiveBackend == detail::Backend::Terminal;
+  timespec now{};
+  if (timed) clock_gettime(CLOCK_MONOTONIC, &now);
+  if (!timed || !ToneSounding(now)) {
+    if (milliseconds >= BellAfterMs) Bell();
+  }
+  if (!timed) return;
+  const long ns = now.tv_nsec + (milliseconds % 1000) * 1000000L;
+  ToneEnds.tv_sec = now.tv_sec + milliseconds / 1000 + ns / 1000000000L;
+  ToneEnds.tv_nsec = ns % 1000000000L;
+}
+
 void Bell() {
   if (detail::ActiveBackend == detail::Backend::Terminal) detail::TerminalBell();
   ++BellCount;

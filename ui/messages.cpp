@@ -49,18 +49,12 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
 
 void ErrorBeep() {
   // While more keys are already waiting (a paste, a held key) the refusal is
-  // not played: a sweep per key would keep the program busy for as long as
-  // the keys last.  The last refused key of such a run still sounds it.
+  // not played: a sound per key would go on for as long as the keys last.
+  // The last refused key of such a run still sounds it.
   if (platform::KeyPressed()) return;
-  for (int hertz = 200; hertz >= 100; --hertz) {
-    platform::Sound(hertz);
-    platform::Delay(1);
-  }
-  for (int hertz = 100; hertz <= 200; ++hertz) {
-    platform::Sound(hertz);
-    platform::Delay(1);
-  }
-  platform::NoSound();
+  // The sweep from 200 Hz down to 100 Hz and back, a millisecond a step,
+  // plays while the next keys are read: typing never waits for it.
+  platform::PlayTone(202);
 }
 
 namespace {

@@ -116,4 +116,24 @@ TEST(Sound, TonesOfAHundredMillisecondsRingTheBellOnce) {
   EXPECT_EQ(BellsRung(), before);
 }
 
+// A tone played while the program goes on rings the bell at once when it
+// lasts 100 ms or more; with no time passing (the script backend) none is
+// still sounding when the next one starts.
+TEST(Sound, ATonePlayedOnRingsAtOnceWhenItIsLongEnough) {
+  UseScriptBackend("");
+  const struct {
+    int Milliseconds;
+    int Rings;
+  } cases[] = {{0, 0}, {50, 0}, {99, 0}, {100, 1}, {202, 1}};
+  for (const auto& c : cases) {
+    const int before = BellsRung();
+    PlayTone(c.Milliseconds);
+    EXPECT_EQ(BellsRung() - before, c.Rings) << c.Milliseconds;
+  }
+  const int before = BellsRung();
+  PlayTone(202);
+  PlayTone(202);
+  EXPECT_EQ(BellsRung() - before, 2);
+}
+
 }  // namespace
