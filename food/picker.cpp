@@ -135,28 +135,37 @@ void EachKey(store::KeyFile& key, Visit visit) {
   store::ResetKeyPosition(key);
 }
 
-// Reads the names of a key file in key order, up to `budget`; the number of
-// entries in the file is left in `total`.
-int ReadKeyNames(store::KeyFile& key, PickerName* names, int budget, long& total) {
+// Reads the names of a key file in key order, up to `budget`; the position
+// is cleared before and after.
+int ReadKeyNames(store::KeyFile& key, PickerName* names, int budget) {
+  if (!KeyFileOpen(key)) return 0;
   int count = 0;
-  total = 0;
-  EachKey(key, [&](const std::string& text, int) {
-    ++total;
-    if (count < budget) {
-      names[count].clear();
-      names[count] = text;
-      ++count;
-    }
-  });
+  store::ResetKeyPosition(key);
+  while (count < budget) {
+    int ref = 0;
+    std::string text;
+    if (!store::NextEntry(key, ref, text)) break;
+    names[count].clear();
+    names[count] = text;
+    ++count;
+  }
+  store::ResetKeyPosition(key);
   return count;
+}
+
+// The names a list of `budget` leaves out of a file kind, counted from the
+// data file's live records (the key file is not read to its end for it).
+void NoteCutNames(FileKind kind, int listed, int budget, const std::string& what) {
+  const store::DataFile& data = *GlobalsOf(kind).Data;
+  if (listed < budget || !data.Handle.IsOpen()) return;
+  const long total = store::LiveRecords(data);
+  if (total > budget) NoteCutList(total, budget, what);
 }
 
 int LoadIngredients(const std::string& search) {
   if (!Picker.IngredientsLoaded) {
-    long total = 0;
-    Picker.CachedIngredients =
-        ReadKeyNames(IngredientNameKey, Picker.IngredientCache, MaxIngredientNames, total);
-    if (total > MaxIngredientNames) NoteCutList(total, MaxIngredientNames, "ingredient names");
+    Picker.CachedIngredients = ReadKeyNames(IngredientNameKey, Picker.IngredientCache, MaxIngredientNames);
+    NoteCutNames(FileKind::Ingredient, Picker.CachedIngredients, MaxIngredientNames, "ingredient names");
     Picker.IngredientsLoaded = KeyFileOpen(IngredientNameKey);
   }
   CopyList(Picker.IngredientCache, Picker.CachedIngredients);
@@ -184,13 +193,11 @@ int LoadSorted(const SortedList& list, const std::string& search) {
 }
 
 int LoadNames(FileKind kind, const std::string& search) {
-  long total = 0;
-  Picker.Count = ReadKeyNames(*GlobalsOf(kind).NameKey, Picker.Names, MaxOtherNames, total);
-  if (total > MaxOtherNames)
-    NoteCutList(total, MaxOtherNames,
-                kind == FileKind::Recipe ? "recipe names"
-                : kind == FileKind::Meal ? "meal names"
-                                         : "plan names");
+  Picker.Count = ReadKeyNames(*GlobalsOf(kind).NameKey, Picker.Names, MaxOtherNames);
+  NoteCutNames(kind, Picker.Count, MaxOtherNames,
+               kind == FileKind::Recipe ? "recipe names"
+               : kind == FileKind::Meal ? "meal names"
+                                        : "plan names");
   return StartAt(Picker.Names, Picker.Count, search, true);
 }
 
