@@ -271,18 +271,19 @@ Removing Remove(KeyFile& file, int r, std::string_view key, int ref, int depth) 
 // sets of two places by hash, the one used less recently giving way.  An
 // entry of an older generation of its file is never used: the tree may have
 // changed since.
-constexpr std::size_t RememberedKeyLength = 24;
-struct RememberedSearch {
+constexpr std::size_t RememberedKeyLength = 20;
+struct alignas(64) RememberedSearch {  // one cache line
   const KeyFile* File = nullptr;
   std::uint32_t Generation = 0;
   std::uint8_t Length = 0;
   bool Found = false;
   std::int16_t Ref = 0;
   char Key[RememberedKeyLength] = {};  // as compared: a to z upper-cased
-  std::int16_t Depth = 0;
+  std::int8_t Depth = 0;
   PathEntry Path[MaxTreeDepth] = {};  // the file's Path[1 .. Depth]
 };
-constexpr std::size_t RememberedSets = std::size_t{1} << 15;  // 65 536 places, 4.7 MB
+static_assert(sizeof(RememberedSearch) == 64);
+constexpr std::size_t RememberedSets = std::size_t{1} << 16;  // 131 072 places, 8 MiB
 
 struct SearchMemory {
   std::vector<RememberedSearch> Places;  // made at the first search: 2 a set
@@ -335,7 +336,7 @@ void RememberSearch(const KeyFile& file, const char* key, std::size_t length, st
   std::memcpy(r.Key, key, length);
   r.Found = found;
   r.Ref = static_cast<std::int16_t>(found ? ref : 0);
-  r.Depth = file.PathDepth;
+  r.Depth = static_cast<std::int8_t>(file.PathDepth);
   std::memcpy(r.Path, file.Path + 1, sizeof r.Path);
 }
 

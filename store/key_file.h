@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,13 +46,15 @@ constexpr int PageItems = 16;
 constexpr int MinPageItems = 8;
 constexpr int MaxTreeDepth = 6;  // enough for 32767 pages of order 8
 
-// The pool holds up to 4096 pages of 899 bytes, 3.6 MiB when full: all of
+// The pool holds up to 8192 pages of 899 bytes, 7.2 MiB when full: all of
 // INGRED.KEY and INGOVER.KEY as shipped (about 1 300 pages) with the recipe,
-// meal and plan keys beside them, or one key file of 30 000 names whole.
-// Its buffers are made as pages first need them.  A small pool of 20 pages
-// (a tree of a few hundred keys does not fit) keeps buffers changing hands
-// on every search; the tests run the pool at that size too.
-constexpr int DefaultPoolCapacity = 4096;
+// meal and plan keys beside them, or two key files of 32 766 names whole
+// (a listing's sort key beside the name key it walks, a roll-up's ingredient
+// and recipe names).  Its buffers are made as pages first need them.  A
+// small pool of 20 pages (a tree of a few hundred keys does not fit) keeps
+// buffers changing hands on every search; the tests run the pool at that
+// size too.
+constexpr int DefaultPoolCapacity = 8192;
 constexpr int SmallPoolCapacity = 20;
 constexpr int MinPoolCapacity = 3;  // the tree code holds two pages when it asks for a third
 
@@ -170,7 +173,17 @@ inline int CompareKeys(std::string_view a, int refA, std::string_view b, int ref
     return (u >= 'a' && u <= 'z') ? u - ('a' - 'A') : u;
   };
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // Bytes that are the same as they stand are the same without regard to
+  // case: a shared start (the padded values of a sort key, a common first
+  // word) is passed over eight bytes at a time.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     unsigned x = upper(a[i]);
     unsigned y = upper(b[i]);
     if (x != y) return x < y ? -1 : 1;
