@@ -103,7 +103,6 @@ namespace {
 // Binds the name and record size to the file (closing what it held).
 void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   ForgetSlots(file);
-  file.LastRead = 0;
   if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
   platform::TakeIoResult();
   file.Name = name;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -58,7 +59,12 @@ struct DataFile {
   // The next close flushes the file to stable storage after writing its
   // header (a close alone only reaches the system's cache); cleared by it.
   bool SyncAtClose = false;
-  int LastRead = 0;            // the slot read last (the slot cache reads ahead after it)
+  // What the slot cache knows of the reads since the file was opened: the
+  // slot read last (it reads ahead after it), which slots were read (one bit
+  // each, made at the first read), and whether one was read again.
+  int LastRead = 0;
+  std::vector<std::uint8_t> SlotsRead;
+  bool ReadAgain = false;
 };
 
 // DOS or run-time result of the last file step of this layer; 0 = fine.

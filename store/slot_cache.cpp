@@ -149,16 +149,31 @@ void SetSlotCacheBytes(std::size_t bytes) {
 std::size_t SlotCacheBytes() { return Cache.Capacity; }
 std::size_t SlotCacheBytesHeld() { return Cache.Held; }
 
+namespace {
+
+// Notes the read of slot n; true when it was read before since the open.
+bool ReadBefore(DataFile& file, int n) {
+  if (file.SlotsRead.empty()) file.SlotsRead.assign(MaxSlots / 8 + 1, 0);
+  std::uint8_t& bits = file.SlotsRead[static_cast<std::size_t>(n) / 8];
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << (n % 8));
+  const bool before = (bits & bit) != 0;
+  bits |= bit;
+  return before;
+}
+
+}  // namespace
+
 bool ReadCachedSlot(DataFile& file, int n, void* destination) {
   const bool sequential = n == file.LastRead + 1;
   file.LastRead = n;
   if (Cache.Buckets.empty()) SetSlotCacheBytes(Cache.Capacity);
   if (Cache.Blocks.empty() || file.IsKeyFile || n < 1 || n >= file.SlotCount) return false;
+  if (!file.ReadAgain && ReadBefore(file, n)) file.ReadAgain = true;
   ++SlotCacheStats.Requests;
   const std::size_t size = static_cast<std::size_t>(file.RecordSize);
   const int k = SlotsPerBlock(file);
   const int number = n / k;
-  const bool whole = static_cast<std::size_t>(file.SlotCount) * size <= Cache.Capacity / 2;
+  const bool whole = file.ReadAgain && static_cast<std::size_t>(file.SlotCount) * size <= Cache.Capacity / 2;
   int b = Find(file, number);
   if (b != NoBlock && n >= At(b).Low && n < At(b).High) {
     ++SlotCacheStats.Hits;
@@ -214,7 +229,11 @@ void NoteWrittenSlots(const DataFile& file, int n, int count, const void* source
   }
 }
 
-void ForgetSlots(const DataFile& file) {
+void ForgetSlots(DataFile& file) {
+  file.LastRead = 0;
+  file.SlotsRead.clear();
+  file.SlotsRead.shrink_to_fit();
+  file.ReadAgain = false;
   if (Cache.Held == 0) return;
   for (int b = 0; b < static_cast<int>(Cache.Blocks.size()); ++b)
     if (At(b).Owner == &file) Disown(b, false);

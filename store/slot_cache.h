@@ -3,13 +3,16 @@
 // does not make one system call per record.
 //
 // A file is cached in blocks of consecutive slots (SlotBlockBytes of whole
-// slots), each read from the file in one step, from the slot asked for to
-// the end of its block.  A data file of at most half the cache is kept as it
-// is read, whatever the order of the reads (the ingredient file a roll-up
-// reads a line at a time); a longer one is read ahead only while it is read
-// slot after slot (a key rebuild, the free-chain check), and its blocks are
-// the first to go.  Blocks go least recently used first when the cache is
-// full.  Key files are never cached here: their pages have the page pool.
+// slots), each read from the file in one step.  A file read slot after slot
+// (a key rebuild, the free-chain check) is read ahead, a block at a time
+// from the slot asked for; those blocks are the first to go.  A data file of
+// at most half the cache that a job comes back to (a slot read again since
+// the file was opened: the ingredients a roll-up reads a line at a time) is
+// kept as it is read, a whole block at a time, whatever the order of the
+// reads; one read once at random (a listing) is read a slot at a time, as it
+// would gain nothing.  Blocks go least recently used first when the cache
+// is full.  Key files are never cached here: their pages have the page
+// pool.
 //
 // Writes go straight to the file as before, and the cached copy of a slot
 // written is changed with it, so nothing on disk differs from a store
@@ -58,6 +61,6 @@ bool ReadCachedSlot(DataFile& file, int n, void* destination);
 // Slots n .. n + count - 1 of file were written from source.
 void NoteWrittenSlots(const DataFile& file, int n, int count, const void* source);
 // Drops every block of file.
-void ForgetSlots(const DataFile& file);
+void ForgetSlots(DataFile& file);
 
 }  // namespace store

@@ -4,7 +4,7 @@
 // blocks (blocks pushed out all the time) and the program's cache; the files
 // on disk hold the model's bytes throughout.  And what the cache is for: a
 // file read slot after slot is read in blocks, a small file read at random
-// is read once.
+// is read once when the job comes back to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(CacheSizes, SlotCacheSizesTest,
                          });
 
 // Reads in slot order cost a read of the file per block, whatever the size
-// of the file; a file of at most half the cache, once read, is read from
-// memory in any order.
+// of the file; a file of at most half the cache that is read again is kept,
+// and then read from memory in any order.
 TEST_F(SlotCacheTest, AFileReadInSlotOrderIsReadInBlocksAndASmallOneOnlyOnce) {
   const struct {
     const char* Name;
@@ -162,20 +162,24 @@ TEST_F(SlotCacheTest, AFileReadInSlotOrderIsReadInBlocksAndASmallOneOnlyOnce) {
     EXPECT_EQ(SlotCacheStats.Requests, static_cast<std::uint64_t>(f.Records));
     EXPECT_LE(SlotCacheStats.BlockReads, static_cast<std::uint64_t>(blocks));
     EXPECT_EQ(buffer, record);
-    // Opened again (nothing held), read at random, and once more.
+    // Opened again (nothing held) and read at random three times.
     CloseDataFile(file);
     ASSERT_TRUE(OpenDataFile(file, f.Name, f.Size));
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
     const bool small = static_cast<std::size_t>(f.Records) * static_cast<std::size_t>(f.Size) <= DefaultSlotCacheBytes / 2;
-    for (int pass = 0; pass < 2; ++pass) {
+    const auto few = static_cast<std::uint64_t>(f.Records / 100);
+    for (int pass = 0; pass < 3; ++pass) {
+      SCOPED_TRACE(pass);
       SlotCacheStats = SlotCacheCounters{};
       for (int n : numbers) ReadRecord(file, n, buffer.data());
-      if (small) {
-        EXPECT_LE(SlotCacheStats.BlockReads, pass == 0 ? static_cast<std::uint64_t>(blocks) : 0u)
-            << "the small file is read once and then held whole";
+      if (!small || pass == 0) {
+        // Each slot straight from the file (a slot read once gains nothing
+        // from its block; the large file would not stay).
+        EXPECT_LE(SlotCacheStats.BlockReads, few);
+      } else if (pass == 1) {
+        EXPECT_LE(SlotCacheStats.BlockReads, static_cast<std::uint64_t>(blocks)) << "read again, it is kept";
       } else {
-        // Each slot straight from the file: no block is read for one slot.
-        EXPECT_LT(SlotCacheStats.BlockReads, static_cast<std::uint64_t>(f.Records / 100));
+        EXPECT_EQ(SlotCacheStats.Hits, static_cast<std::uint64_t>(f.Records)) << "and read from memory";
       }
     }
     EXPECT_EQ(buffer, record);
