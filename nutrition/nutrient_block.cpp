@@ -12,9 +12,10 @@ namespace nutrition {
 
 namespace {
 
+// A field left empty (nearly half of an ingredient's) is 0 without a call.
 template <std::size_t N>
 float TextValue(const platform::ShortString<N>& text) {
-  return NumberValue(text.view());
+  return text.empty() ? 0.0f : NumberValue(text.view());
 }
 
 template <std::size_t N>

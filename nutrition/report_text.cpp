@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/field.h"
+
 namespace nutrition {
 
 std::string PadRight(std::string text, std::size_t width) {
@@ -16,10 +18,9 @@ std::string PadLeft(std::string text, std::size_t width) {
 }
 
 std::string FixedNumber(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return PadLeft("?", width < 0 ? 0 : static_cast<std::size_t>(width));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(value));
-  return buffer;
+  const std::size_t w = width < 0 ? 0 : static_cast<std::size_t>(width);
+  if (!std::isfinite(value)) return PadLeft("?", w);
+  return PadLeft(ui::FixedDecimals(value, decimals), w);
 }
 
 }  // namespace nutrition

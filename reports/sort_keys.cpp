@@ -7,6 +7,7 @@
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "nutrition/nutrient_block.h"
+#include "nutrition/report_text.h"
 #include "reports/contains_ingredient.h"
 #include "reports/listing.h"
 #include "reports/listing_files.h"
@@ -14,6 +15,7 @@
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
+#include "ui/field.h"
 #include "ui/screen.h"
 
 namespace reports {
@@ -26,9 +28,9 @@ std::string SortValueText(float value, int decimals, bool costFailed) {
   // characters follow all others (right-aligned in 20 among themselves),
   // and what is no number at all comes last.
   if (!std::isfinite(value)) return "~~";
+  std::string text = nutrition::PadLeft(ui::FixedDecimals(value, decimals), 9);
+  if (text.size() <= 9) return text;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%9.*f", decimals, static_cast<double>(value));
-  if (std::strlen(buffer) <= 9) return buffer;
   if (std::fabs(value) < 1e15f) {
     std::snprintf(buffer, sizeof buffer, "~%20.*f", decimals, static_cast<double>(value));
     if (std::strlen(buffer) <= SortValueWidth) return buffer;

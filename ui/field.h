@@ -66,6 +66,9 @@ std::uint8_t PromptLine(std::string& answer, const std::string& prompt, int maxL
 // written "err", cut to the width.  0 gives an empty text.
 void FormatNumber(float value, std::string& text, int width);
 std::string FormatNumber(float value, int width);
+// What printf("%.*f", decimals, value) writes, made without printf for up
+// to 6 decimals (a long job writes one a record).
+std::string FixedDecimals(float value, int decimals);
 // text becomes "err" when it does not convert.
 void ParseNumber(std::string& text, float& value);
 // The value of a number text as ParseNumber reads it; a text that does not

@@ -50,8 +50,37 @@ constexpr FractionName Fractions[] = {
     {"0.8", " 4/5"},  {"0.83", " 5/6"}, {"0.88", " 7/8"},
 };
 
+// Powers of ten a double holds exactly, and the whole numbers below 2^52,
+// whose quotient by one of them printf writes with that many decimals as
+// the number's own digits (the quotient is within half a unit of its last
+// place of the exact decimal).
+constexpr double ExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int MaxExactDecimals = 15;
+constexpr double WholeLimit = 4503599627370496.0;  // 2^52
+
+// The whole number n (|n| < WholeLimit) written with a point `decimals`
+// places from its right, '-' in front when negative.
+std::string PointedDigits(double n, bool negative, int decimals) {
+  char digits[24];
+  int count = 0;
+  for (auto u = static_cast<std::uint64_t>(std::fabs(n)); u != 0 || count <= decimals; u /= 10)
+    digits[count++] = static_cast<char>('0' + u % 10);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(count) + 2);
+  if (negative) text += '-';
+  for (int i = count - 1; i >= 0; --i) {
+    text += digits[i];
+    if (i == decimals && decimals > 0) text += '.';
+  }
+  return text;
+}
+
 // value with a fixed number of decimals, rounded half away from zero.
 std::string FixedText(double value, int decimals) {
+  if (decimals >= 0 && decimals <= MaxExactDecimals) {
+    const double n = std::round(value * ExactPowers[decimals]);
+    if (std::fabs(n) < WholeLimit) return PointedDigits(n, std::signbit(n), decimals);
+  }
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(value * scale) / scale;
   char buffer[64];
@@ -209,6 +238,19 @@ void FormatNumber(float value, std::string& text, int width) {
   // width 4, 1e10 in width 10): the mantissa form stands in.
   if (static_cast<int>(t.size()) > width) t = MantissaText(magnitude, negative, power, width);
   text = t;
+}
+
+std::string FixedDecimals(float value, int decimals) {
+  // A single times a power of ten of up to 10^6 is exact in a double (24
+  // and at most 20 bits), so rounding it to a whole number, ties to the
+  // even one, is printf's rounding of the single's exact value.
+  if (std::isfinite(value) && decimals >= 0 && decimals <= 6) {
+    const double n = std::nearbyint(static_cast<double>(value) * ExactPowers[decimals]);
+    if (std::fabs(n) < WholeLimit) return PointedDigits(n, std::signbit(value), decimals);
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+  return buffer;
 }
 
 std::string FormatNumber(float value, int width) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -81,6 +82,30 @@ TEST(NumberValue, GivesTheValueParseNumberGivesEveryText) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(ui::NumberValue(t)), std::bit_cast<std::uint32_t>(parsed(t)))
         << "\"" << t << "\"";
   }
+}
+
+// FixedDecimals writes what printf writes, to the character: halves of the
+// last place (ties go to the even digit), negative values that round to 0,
+// -0, values too large for the quick way, and no number at all.
+TEST(FixedDecimals, WritesWhatPrintfWrites) {
+  auto printf = [](float v, int d) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*f", d, static_cast<double>(v));
+    return std::string(buffer);
+  };
+  std::vector<float> values = {0.0f,      -0.0f,    0.125f,   0.375f,    2.5f,   3.5f,   -2.5f,    0.005f,
+                               -0.001f,   1e-30f,   99.995f,  1234.5f,   1e9f,   3e15f,  1e20f,    -7e12f,
+                               16777217.f, 0.1f,    0.7f,     123.456f,  std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  std::mt19937 rng(6);
+  for (int i = 0; i < 30000; ++i) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(rng());
+    float v = std::bit_cast<float>(bits);
+    if (!std::isfinite(v) || std::fabs(v) > 1e12f) v = static_cast<float>(static_cast<int>(rng() % 200000) - 100000) / 8.0f;
+    values.push_back(v);
+  }
+  for (float v : values)
+    for (int d = 0; d <= 8; ++d) ASSERT_EQ(ui::FixedDecimals(v, d), printf(v, d)) << v << " with " << d;
 }
 
 struct FormatCase {
