@@ -3,6 +3,7 @@
 // template), the totals, and the output destination.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "food/file_set.h"
@@ -160,6 +161,25 @@ void CompleteForm(FileKind kind, RecordBuffer& buffer) {
   }
 }
 
+// Where a walk stands in its key file, and whether it still stands there
+// (the tree unchanged and the same path).
+struct Position {
+  std::uint32_t Generation;
+  std::int16_t Depth;
+  store::PathEntry Path[store::MaxTreeDepth + 1];
+};
+
+Position PositionOf(const store::KeyFile& file) {
+  Position p{file.Generation, file.PathDepth, {}};
+  std::memcpy(p.Path, file.Path, sizeof p.Path);
+  return p;
+}
+
+bool SamePosition(const store::KeyFile& file, const Position& p) {
+  return file.Generation == p.Generation && file.PathDepth == p.Depth &&
+         std::memcmp(file.Path, p.Path, sizeof p.Path) == 0;
+}
+
 }  // namespace
 
 std::string ListingTitle(FileKind kind) {
@@ -283,6 +303,7 @@ void ListRecords() {
     const bool stepped = order == ListingOrder::HighFirst ? store::PriorEntry(*walk, ref, key)
                                                           : store::NextEntry(*walk, ref, key);
     if (!stepped) break;
+    const Position position = PositionOf(*walk);
     ++done;
     ui::ShowProgress("Writing", done, total);
     if (form == ListingForm::Summary && !(kind == FileKind::Ingredient && c >= choice::TextField)) {
@@ -298,7 +319,8 @@ void ListRecords() {
         CompleteForm(kind, buffer);
         ++listed;
       }
-      if (walkMoves) RestorePosition(*walk, key);
+      // Put back only when the record's output moved it.
+      if (walkMoves && !SamePosition(*walk, position)) RestorePosition(*walk, key);
     }
     if (ui::PollKey("OUTPUT") == ui::Polled::Stop) break;
   }

@@ -136,21 +136,33 @@ int LineNumberAt(const std::string& line, std::size_t p, int count) {
   return n >= 1 && n <= count ? n : 0;
 }
 
-// The characters that follow an '&' in the line being filled, counted again
-// after every replacement: a marker (they all begin with '&') whose second
-// character is not among them is not in the line, and is not looked for.
+// The characters that follow an '&' in the line being filled, and how many
+// '&'s it holds: a marker (each begins with one '&') whose second character
+// is not among them is not in the line, and is not looked for.  A
+// replacement takes the marker's '&' away and brings the value's; the
+// characters after them are added (one no longer there stays among them,
+// which only costs a look).
 struct MarkerStarts {
   std::bitset<256> After;
-  explicit MarkerStarts(const std::string& line) { Count(line); }
-  void Count(const std::string& line) {
-    After.reset();
-    for (std::size_t p = line.find('&'); p != std::string::npos; p = line.find('&', p + 1))
+  int Ampersands = 0;
+  explicit MarkerStarts(const std::string& line) { Note(line, 0, line.size()); }
+  // The '&'s at positions from .. to - 1.
+  void Note(const std::string& line, std::size_t from, std::size_t to) {
+    for (std::size_t p = line.find('&', from); p != std::string::npos && p < to; p = line.find('&', p + 1)) {
       After.set(p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+      ++Ampersands;
+    }
+  }
+  // A marker at p replaced by `length` characters.
+  void Replaced(const std::string& line, std::size_t p, std::size_t length) {
+    --Ampersands;
+    if (p > 0 && p < line.size() && line[p - 1] == '&') After.set(static_cast<unsigned char>(line[p]));
+    Note(line, p, p + length);
   }
   bool MayHold(std::string_view marker) const {
     return marker.size() < 2 || After.test(static_cast<unsigned char>(marker[1]));
   }
-  bool Any() const { return After.any(); }
+  bool Any() const { return Ampersands > 0; }
 };
 
 // Replaces the first occurrence of the marker with value(), which is made
@@ -161,8 +173,8 @@ void ReplaceFirstWith(std::string& line, MarkerStarts& starts, std::string_view 
   if (!starts.MayHold(marker)) return;
   const std::size_t p = line.find(marker);
   if (p == std::string::npos) return;
-  ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value(), justification, zero);
-  starts.Count(line);
+  const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value(), justification, zero);
+  starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
 }
 
 void ReplaceFirst(std::string& line, MarkerStarts& starts, std::string_view marker, int width,
@@ -201,8 +213,8 @@ void ReplaceNumbered(std::string& line, MarkerStarts& starts, std::string_view m
     Justification how = justification;
     const std::string v = value(n, width, how);
     const std::size_t before = line.size();
-    ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
-    starts.Count(line);
+    const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
+    starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
     // Go on after the value, which may hold an '&' of its own.
     from = std::min(line.size(), p + line.size() + marker.size() + 2 - before);
   }
@@ -223,12 +235,12 @@ bool OnlyEmptyLines(const std::string& line, const LineFields& lines) {
   return any;
 }
 
-const char* const VitaminMarkers[] = {"&VIT__A", "&VITB_1", "&VIT_B2", "&VIT_B6", "&VITB12", "&VIT__C",
+constexpr std::string_view VitaminMarkers[] = {"&VIT__A", "&VITB_1", "&VIT_B2", "&VIT_B6", "&VITB12", "&VIT__C",
                                       "&VIT__D", "&VIT__E", "&VITFOL", "&VITNIA", "&VITPAN"};
-const char* const MineralMarkers[] = {"&MIN_CA", "&MIN_MG", "&MIN_ZN", "&MIN_MN",
+constexpr std::string_view MineralMarkers[] = {"&MIN_CA", "&MIN_MG", "&MIN_ZN", "&MIN_MN",
                                       "&MIN__K", "&MIN__P", "&MIN_FE", "&MIN_CU"};
-const char* const FatMarkers[] = {"&_MUFA", "&_PUFA", "&__SFA", "&FIBER"};
-const char* const ExchangeMarkers[] = {"&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT",
+constexpr std::string_view FatMarkers[] = {"&_MUFA", "&_PUFA", "&__SFA", "&FIBER"};
+constexpr std::string_view ExchangeMarkers[] = {"&X_MILK", "&XBREAD", "&XVEGIE", "&XFRUIT",
                                        "&X__FAT", "&XLOFAT", "&XMDFAT", "&XHIFAT"};
 
 // The markers of one line, in the order they are replaced.  Once the line
@@ -307,8 +319,8 @@ void FillLine(std::string& line, Justification j, FileKind kind, const void* rec
   for (int i = 0; i < 8; ++i)
     figure(ExchangeMarkers[i], 7,
            ownText([i](const food::IngredientRecord& r) { return r.Exchanges[i].view(); }), t.Exchanges[i], 4);
-  const struct {
-    const char* Marker;
+  static constexpr struct {
+    std::string_view Marker;
     int Slot;
   } basic[] = {{"&__FAT", slot::Fat},         {"&_PROT", slot::Protein},    {"&_CARB", slot::Carbohydrate},
                {"&SODIU", slot::Sodium},      {"&_CHOL", slot::Cholesterol}, {"&USER1", slot::UserValue1},
@@ -318,7 +330,7 @@ void FillLine(std::string& line, Justification j, FileKind kind, const void* rec
     figure(b.Marker, 6, ownText([k](const food::IngredientRecord& r) { return BasicText(r, k); }), t.Basic[k], 6);
   }
   if (!starts.Any()) return;
-  const char* const shares[] = {"&%F", "&%P", "&%C"};
+  static constexpr std::string_view shares[] = {"&%F", "&%P", "&%C"};
   for (int i = 0; i < 3; ++i) {
     const float share = t.Basic[slot::PercentFat + i];
     ReplaceFirstWith(
@@ -333,9 +345,9 @@ void FillLine(std::string& line, Justification j, FileKind kind, const void* rec
 
 std::string TemplateName(FileKind kind) { return TemplateSetting(kind).str(); }
 
-void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
-                   Justification justification, bool zeroForEmpty) {
-  if (p > line.size()) return;
+std::size_t ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
+                          Justification justification, bool zeroForEmpty) {
+  if (p > line.size()) return 0;
   line.erase(p, static_cast<std::size_t>(markerLength));
   if (zeroForEmpty && value.empty()) value.assign(1, '0');
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
@@ -349,6 +361,7 @@ void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width
   }
   line.insert(p, value);
   if (line.size() > static_cast<std::size_t>(TemplateLineLength)) line.resize(TemplateLineLength);
+  return value.size();
 }
 
 bool ChooseTemplate(FileKind kind) {

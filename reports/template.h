@@ -66,8 +66,8 @@ void FillTemplate(FileKind kind, const void* record);
 // Replaces the marker of markerLength characters at position p of line by
 // value as the justification says (width is the value's width); with
 // zeroForEmpty an empty value is written "0".  The line stays at most 132
-// characters.
-void ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
+// characters.  Returns the length of the value put in (before that cut).
+std::size_t ReplaceMarker(std::string& line, std::size_t p, int markerLength, int width, std::string value,
                    Justification justification, bool zeroForEmpty);
 
 // The template name kept for the file kind.
