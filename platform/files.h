@@ -107,6 +107,7 @@ struct TextFile {
   std::string Path;
   int Device = 0;  // internal: a printer device when not 0
   std::string Target;  // internal: the host path a Replace file takes the place of
+  void* Buffer = nullptr;  // internal: the stream's buffer, for a file written
   bool IsOpen() const { return Stream != nullptr; }
 };
 bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/faults.h"
 #include "platform/files.h"
@@ -15,6 +16,24 @@
 namespace platform {
 
 using namespace host;
+
+namespace {
+
+// A file written goes to the system in blocks of 64 KiB (a listing of a
+// whole file is written to TAV.TMP a line at a time); the buffer is the
+// file's until it is closed.
+void WriteInLargeBlocks(TextFile& file, std::FILE* f) {
+  constexpr std::size_t Bytes = std::size_t{64} << 10;
+  file.Buffer = std::malloc(Bytes);
+  if (file.Buffer != nullptr) std::setvbuf(f, static_cast<char*>(file.Buffer), _IOFBF, Bytes);
+}
+
+void FreeBuffer(TextFile& file) {
+  std::free(file.Buffer);
+  file.Buffer = nullptr;
+}
+
+}  // namespace
 
 namespace {
 
@@ -54,6 +73,7 @@ bool OpenReplacement(TextFile& file, const std::string& path) {
       ::unlink(copy.c_str());
       return Fail(DosErrorFromErrno(e));
     }
+    WriteInLargeBlocks(file, f);
     file.Stream = f;
     file.Path = copy;
     file.Device = 0;
@@ -97,6 +117,7 @@ bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
     ::close(fd);
     return false;
   }
+  if (mode != TextMode::Read) WriteInLargeBlocks(file, f);
   file.Stream = f;
   file.Path = path;
   file.Device = 0;
@@ -186,7 +207,9 @@ bool CloseText(TextFile& file) {
   file.Target.clear();
   bool bad = std::ferror(f) != 0;
   int saved = errno;
-  if (std::fclose(f) != 0 || bad) {
+  const int closed = std::fclose(f);
+  FreeBuffer(file);
+  if (closed != 0 || bad) {
     errno = bad ? saved : errno;
     SetIoResultFromErrno();
     if (PeekIoResult() == 0) SetIoResult(101);
@@ -215,6 +238,7 @@ void AbandonText(TextFile& file) {
     ClosePrinter(file);
   } else {
     std::fclose(static_cast<std::FILE*>(file.Stream));
+    FreeBuffer(file);
     file.Stream = nullptr;
     if (!file.Target.empty()) ::unlink(file.Path.c_str());
     file.Target.clear();
