@@ -18,6 +18,10 @@
 //
 //   --scale_sizes=1000,10000,32766   the sizes to run
 //   --scale_slot_cache=MiB           the store's slot cache (default 32)
+//   --scale_cpu_time                 the time the process ran instead of the
+//                                    time that passed, on a busy machine
+//   --scale_outputs=DIR              keeps in DIR each job's report and the
+//                                    files at the end (to compare two builds)
 // and the options of Google Benchmark (--benchmark_filter=... picks jobs;
 // the default is 5 repetitions, interleaved at random).
 #include <benchmark/benchmark.h>
@@ -229,6 +233,30 @@ void ReadOnce(const std::string& path, int recordSize) {
 
 // --- running and reporting ----------------------------------------------------
 
+// --scale_outputs: what the jobs wrote (the report of each, the files at the
+// end), for comparing two builds.
+fs::path Outputs;
+
+void KeepOutput(const Job& job, long n) {
+  if (Outputs.empty()) return;
+  std::string name = job.Name + " at " + std::to_string(n) + ".TMP";
+  std::replace(name.begin(), name.end(), ' ', '_');
+  std::error_code error;
+  if (fs::exists("TAV.TMP")) fs::copy_file("TAV.TMP", Outputs / name, fs::copy_options::overwrite_existing, error);
+}
+
+void KeepFiles() {
+  if (Outputs.empty()) return;
+  for (const auto& [n, dir] : WorkDirectory) {
+    const fs::path to = Outputs / ("n" + std::to_string(n));
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      fs::copy_file(fs::path(dir) / food::FileTable[i].Name, to / food::FileTable[i].Name,
+                    fs::copy_options::overwrite_existing, error);
+  }
+}
+
 std::string RunName(const std::string& what, const std::string& job, long n) {
   return what + ":" + job + "/" + std::to_string(n);
 }
@@ -243,6 +271,9 @@ void Register(const std::vector<Job>& jobs) {
                                        OpenFor(n);
                                        state.ResumeTiming();
                                        job.Run(n);
+                                       state.PauseTiming();
+                                       KeepOutput(job, n);
+                                       state.ResumeTiming();
                                      }
                                    })
           ->Iterations(1)
@@ -263,6 +294,9 @@ void Register(const std::vector<Job>& jobs) {
 }
 
 std::map<std::string, double> Median;  // run name, milliseconds
+// The lines give the time the process ran instead of the time that passed
+// (on a machine busy with other work).
+bool UseCpuTime = false;
 
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
@@ -273,8 +307,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!median && !single) continue;
-      Median[run.run_name.function_name] =
-          run.real_accumulated_time * 1e3 / static_cast<double>(median ? 1 : run.iterations);
+      const double seconds = UseCpuTime ? run.cpu_accumulated_time : run.real_accumulated_time;
+      Median[run.run_name.function_name] = seconds * 1e3 / static_cast<double>(median ? 1 : run.iterations);
     }
   }
 };
@@ -285,7 +319,11 @@ void PrintLines(const std::vector<Job>& jobs) {
     for (long n : Sizes) {
       const auto t = Median.find(RunName("job", job.Name, n));
       const auto f = Median.find(RunName("floor", job.Name, n));
-      if (t == Median.end() || f == Median.end()) continue;
+      if (t == Median.end()) continue;
+      if (f == Median.end()) {  // a run with the floors filtered out
+        std::printf("scale: %s at %ld records: %.1f ms, floor - ms\n", job.Name.c_str(), n, t->second);
+        continue;
+      }
       const auto base = Median.find(RunName("job", job.Name, 10000));
       std::string growth = "-";
       if (base != Median.end() && base->second > 0) {
@@ -309,6 +347,16 @@ bool TakeSizes(int& argc, char** argv) {
     const std::string a = argv[i];
     const std::string flag = "--scale_sizes=";
     const std::string cache = "--scale_slot_cache=";
+    if (a == "--scale_cpu_time") {
+      UseCpuTime = true;
+      continue;
+    }
+    const std::string outputs = "--scale_outputs=";
+    if (a.rfind(outputs, 0) == 0) {
+      Outputs = fs::absolute(a.substr(outputs.size()));
+      fs::create_directories(Outputs);
+      continue;
+    }
     if (a.rfind(cache, 0) == 0) {
       store::SetSlotCacheBytes(std::stoul(a.substr(cache.size())) << 20);
       continue;
@@ -375,6 +423,7 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   food::CloseFileSet();
+  KeepFiles();
   fs::current_path(previous);
   PrintLines(jobs);
   benchmark::Shutdown();
