@@ -1,7 +1,7 @@
 // What it costs a long job to have its progress reach the terminal: the
 // job's ShowProgress call on the terminal backend (which sends the screen
 // when the last send is 50 ms old), against the same call with no terminal
-// to send to.  The terminal is a pseudo-terminal whose output is read and
+// to send to; the job's look for a key at each record, and the error beep.  The terminal is a pseudo-terminal whose output is read and
 // dropped by a thread, so the sends are real writes.
 #include <benchmark/benchmark.h>
 
@@ -37,6 +37,19 @@ void BM_FlushCheckAlone(benchmark::State& state) {
   for (auto _ : state) platform::FlushScreenIfDue();
 }
 BENCHMARK(BM_FlushCheckAlone);
+
+// What a long job's look for a key costs at each record on the terminal
+// (the terminal is looked at once in 2 ms at most while nothing comes).
+void BM_PollKeyOnTheTerminal(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ui::PollKey("OUTPUT"));
+}
+BENCHMARK(BM_PollKeyOnTheTerminal);
+
+// The error beep on the terminal: the bell, and no wait for the sweep.
+void BM_ErrorBeepOnTheTerminal(benchmark::State& state) {
+  for (auto _ : state) ui::ErrorBeep();
+}
+BENCHMARK(BM_ErrorBeepOnTheTerminal)->Unit(benchmark::kMicrosecond);
 
 // The same progress with no terminal to send to (the script backend): what
 // the call cost before its progress was sent.  Runs last: it leaves the

@@ -287,6 +287,7 @@ void Register(const std::vector<Job>& jobs) {
                                      for (auto _ : state)
                                        for (const auto& [path, size] : files) ReadOnce(path, size);
                                    })
+          ->MinTime(0.05)
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
     }
