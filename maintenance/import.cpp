@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "state/settings_block.h"
@@ -68,7 +69,7 @@ bool OpenSource(RecipeSource& source) {
     return false;
   }
   std::string message;
-  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), source.Layout, message) != LayoutProblem::None) {
+  if (ParseImportLayout(SplitTextLines(platform::Cp437FromEitherForm(layoutBytes), 255), source.Layout, message) != LayoutProblem::None) {
     EndWithoutImport(message);
     return false;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maintenance/import_text.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "ui/screen.h"
 
@@ -241,7 +242,7 @@ bool ReadRecipeFiles(const std::string& layoutPath, const std::string& textPath,
     return false;
   }
   ImportLayout layout;
-  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), layout, message) != LayoutProblem::None)
+  if (ParseImportLayout(SplitTextLines(platform::Cp437FromEitherForm(layoutBytes), 255), layout, message) != LayoutProblem::None)
     return false;
   recipes = ReadLayoutRecipes(layout, text);
   return true;

@@ -315,8 +315,10 @@ void ListRecords() {
   CloseListingFiles();
   // A template lays out its own pages.
   ui::NoPageBreaks = form == ListingForm::Template;
+  if (form != ListingForm::Template) ui::OutputForPrograms = false;
   ui::OutputDestination("");
   ui::NoPageBreaks = false;
+  ui::OutputForPrograms = false;
   if (!state::Unwinding()) state::StateLetter = ' ';
 }
 

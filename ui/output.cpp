@@ -15,6 +15,7 @@
 namespace ui {
 
 bool NoPageBreaks = false;
+bool OutputForPrograms = false;
 
 namespace {
 
@@ -36,7 +37,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   copied = 0;
   writeError = 0;
   platform::TextFile source;
-  platform::OpenText(source, OutputName, platform::TextMode::Read);
+  platform::OpenText(source, OutputName, platform::TextMode::Read, platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return CopyEnd::Failed;
   ui::DrawScreenFrame(ui::FrameMode::Processing);
   long count = 0;  // lines on the current page
@@ -88,7 +89,7 @@ bool SourceReadable() {
 
 // The Disk answer: asks for the name and opens it; false to ask S/P/D again.
 bool OpenDiskFile(platform::TextFile& target, std::string& name) {
-  PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
+  PromptLine(name, "File name", 20, NameChars(), "", "DISK OUTPUT");
   name = Trim(name);
   if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
@@ -112,7 +113,8 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
                                          : ", file open or disk error");
     return false;
   }
-  platform::OpenText(target, name, mode);
+  platform::OpenText(target, name, mode,
+                     OutputForPrograms ? platform::TextFor::Program : platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return false;
   return true;
 }
@@ -121,7 +123,6 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
 
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
-  if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
   if (CheckIO(IoReport::WaitForKey) != 0) {
     if (target.IsOpen()) platform::CloseText(target);
     platform::TakeIoResult();
