@@ -69,7 +69,9 @@ bool OpenSource(RecipeSource& source) {
     return false;
   }
   std::string message;
-  if (ParseImportLayout(SplitTextLines(platform::Cp437FromEitherForm(layoutBytes), 255), source.Layout, message) != LayoutProblem::None) {
+  // The layout may have been saved in UTF-8: its columns count characters.
+  const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+  if (ParseImportLayout(SplitTextLines(layoutText, 255), source.Layout, message) != LayoutProblem::None) {
     EndWithoutImport(message);
     return false;
   }

@@ -190,6 +190,23 @@ TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
   EXPECT_EQ(r.Status, 0);
 }
 
+// The layout's columns count characters: saved in UTF-8 (an accented label
+// before the numbers), it reads as the shipped one does.
+TEST(ImportLayoutTest, ALayoutSavedInUtf8ReadsTheSame) {
+  testsupport::ScratchDir dir;
+  const std::string data = std::string(LARDERON_SOURCE_DIR) + "/data/";
+  std::string layout = testsupport::ReadFileBytes(data + "IMPORT.RCP");
+  const std::size_t label = layout.find("Recipe length  ");
+  ASSERT_NE(label, std::string::npos);
+  layout.replace(label, 15, "Dur\xC3\xA9" "e en ligne ");  // 15 characters, 16 bytes
+  testsupport::WriteFileBytes(dir.file("IMPORT.RCP"), layout);
+  std::vector<maintenance::ReadRecipe> recipes;
+  std::string message;
+  ASSERT_TRUE(maintenance::ReadRecipeFiles(dir.file("IMPORT.RCP"), data + "IMPORT.TXT", recipes, message)) << message;
+  ASSERT_EQ(recipes.size(), 3u);
+  EXPECT_EQ(recipes[2].Record.Name.str(), "SUGAR COOKIES");
+}
+
 TEST(ImportLayoutTest, TheShippedLayoutReadsTheShippedSample) {
   testsupport::ScratchDir dir;
   std::vector<maintenance::ReadRecipe> recipes;
