@@ -42,42 +42,64 @@ ino_t Inode(const std::string& path) {
   return info.st_ino;
 }
 
+// The user name typed in a terminal of the locale, the screen the program
+// wrote meanwhile (every byte, from tmux's log) and the name saved.
+struct TypedName {
+  std::string Opening;  // the opening screen as tmux shows it
+  std::string Output;   // what the program wrote
+  std::string Saved;    // the user name of the settings block, with its length byte
+  std::string Before, After;  // the whole settings block before and after
+};
+
+// TAV menu, Custom Settings, User Name: `typed` sent as the terminal's bytes,
+// `shown` waited for after "User Name: "; then Esc and "Exit to DOS".
+TypedName TypeUserName(const ScratchDir& dir, const std::vector<std::string>& environment,
+                       const std::string& typed, const std::string& shown) {
+  TypedName result;
+  const std::string program = testsupport::TavCopy(dir);
+  testsupport::CopyShippedFiles(dir);
+  result.Before = Block(program);
+  std::vector<std::string> settings = {"TAV_DATE=2026-03-15"};
+  settings.insert(settings.end(), environment.begin(), environment.end());
+  TmuxSession tav(FromShell(program), dir.path().string(), settings);
+  EXPECT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
+  result.Opening = tav.Capture();
+  tav.LogOutput(dir.file("output.log"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // tmux starts the logger in its own time
+  tav.SendKeys({"F10"});
+  EXPECT_TRUE(tav.WaitForText("Custom Settings")) << tav.Capture();
+  tav.SendKeys({"Enter"});
+  EXPECT_TRUE(tav.WaitForText("User Name:")) << tav.Capture();
+  tav.SendKeys({"Enter"});
+  tav.SendBytes(typed);
+  tav.SendKeys({"Enter"});
+  EXPECT_TRUE(tav.WaitForText("User Name: " + shown)) << tav.Capture();
+  tav.SendKeys({"Escape"});
+  tav.SendKeys({"Escape"});
+  tav.SendKeys({"Escape"});
+  EXPECT_TRUE(tav.WaitForText("Exit to DOS (Y/N/Esc) ?")) << tav.Capture();
+  tav.SendText("y");
+  EXPECT_TRUE(tav.WaitForText("rc=0")) << tav.Capture();
+  result.Output = ReadFileBytes(dir.file("output.log"));
+  result.After = Block(program);
+  result.Saved = result.After.substr(294, 1 + static_cast<unsigned char>(result.After[294]));
+  return result;
+}
+
 TEST(TavInTerminal, SettingChangedThroughTheMenusIsSavedAtExit) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
+  const TypedName run = TypeUserName(dir, {}, "Ann", "Ann, ");
+  EXPECT_NE(run.Opening.find("Menu-F10 Larderon V4.26"), std::string::npos) << run.Opening;
+  EXPECT_NE(run.Opening.find("Larderon - Version 4.26"), std::string::npos) << run.Opening;
+  EXPECT_NE(run.Opening.find("Dr/Dir> "), std::string::npos) << run.Opening;
+  EXPECT_NE(run.Opening.find("╔══════"), std::string::npos) << "box characters reach the terminal as UTF-8";
+
+  EXPECT_EQ(run.Saved, "\x05" "Ann, ");
+  std::string after = run.After;
+  after.replace(294, 6, run.Before.substr(294, 6));
+  EXPECT_EQ(after, run.Before) << "nothing else in the block changed";
   const std::string program = testsupport::TavCopy(dir);
-  testsupport::CopyShippedFiles(dir);
-  const std::string before = Block(program);
-
-  TmuxSession tav(FromShell(program), dir.path().string(), {"TAV_DATE=2026-03-15"});
-  ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
-  std::string opening = tav.Capture();
-  EXPECT_NE(opening.find("Menu-F10 Larderon V4.26"), std::string::npos) << opening;
-  EXPECT_NE(opening.find("Larderon - Version 4.26"), std::string::npos) << opening;
-  EXPECT_NE(opening.find("Dr/Dir> "), std::string::npos) << opening;
-  EXPECT_NE(opening.find("╔══════"), std::string::npos) << "box characters reach the terminal as UTF-8";
-
-  // TAV menu, Custom Settings, User Name.
-  tav.SendKeys({"F10"});
-  ASSERT_TRUE(tav.WaitForText("Custom Settings")) << tav.Capture();
-  tav.SendKeys({"Enter"});
-  ASSERT_TRUE(tav.WaitForText("User Name:")) << tav.Capture();
-  tav.SendKeys({"Enter"});
-  tav.SendText("Ann");
-  tav.SendKeys({"Enter"});
-  ASSERT_TRUE(tav.WaitForText("User Name: Ann, ")) << tav.Capture();
-  tav.SendKeys({"Escape"});
-  tav.SendKeys({"Escape"});
-
-  tav.SendKeys({"Escape"});
-  ASSERT_TRUE(tav.WaitForText("Ann, Exit to DOS (Y/N/Esc) ?")) << tav.Capture();
-  tav.SendText("y");
-  ASSERT_TRUE(tav.WaitForText("rc=0")) << tav.Capture();
-
-  std::string after = Block(program);
-  EXPECT_EQ(after.substr(294, 6), "\x05" "Ann, ");
-  after.replace(294, 6, before.substr(294, 6));
-  EXPECT_EQ(after, before) << "nothing else in the block changed";
   struct stat info {};
   ::stat(program.c_str(), &info);
   EXPECT_TRUE(info.st_mode & S_IXUSR) << "the program stays executable";
@@ -103,46 +125,6 @@ TEST(TavInTerminal, CtrlCEndsWithTheErrorLineAndSavesNothing) {
   EXPECT_NE(screen.find("Error: User interupt ^C\nrc=255"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Press F10 for Menu"), std::string::npos) << "the terminal's own screen is back";
   EXPECT_EQ(Inode(program), before) << "settings are not saved after a run-time error";
-}
-
-// The user name typed in a terminal of the locale, the screen the program
-// wrote meanwhile (every byte, from tmux's log) and the name saved.
-struct TypedName {
-  std::string Opening;  // the opening screen as tmux shows it
-  std::string Output;   // what the program wrote
-  std::string Saved;    // the user name of the settings block, with its length byte
-};
-
-TypedName TypeUserName(const ScratchDir& dir, const std::vector<std::string>& environment,
-                       const std::string& typed, const std::string& shown) {
-  TypedName result;
-  const std::string program = testsupport::TavCopy(dir);
-  testsupport::CopyShippedFiles(dir);
-  std::vector<std::string> settings = {"TAV_DATE=2026-03-15"};
-  settings.insert(settings.end(), environment.begin(), environment.end());
-  TmuxSession tav(FromShell(program), dir.path().string(), settings);
-  EXPECT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
-  result.Opening = tav.Capture();
-  tav.LogOutput(dir.file("output.log"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // tmux starts the logger in its own time
-  tav.SendKeys({"F10"});
-  EXPECT_TRUE(tav.WaitForText("Custom Settings")) << tav.Capture();
-  tav.SendKeys({"Enter"});
-  EXPECT_TRUE(tav.WaitForText("User Name:")) << tav.Capture();
-  tav.SendKeys({"Enter"});
-  tav.SendBytes(typed);
-  tav.SendKeys({"Enter"});
-  EXPECT_TRUE(tav.WaitForText("User Name: " + shown)) << tav.Capture();
-  tav.SendKeys({"Escape"});
-  tav.SendKeys({"Escape"});
-  tav.SendKeys({"Escape"});
-  EXPECT_TRUE(tav.WaitForText("Exit to DOS (Y/N/Esc) ?")) << tav.Capture();
-  tav.SendText("y");
-  EXPECT_TRUE(tav.WaitForText("rc=0")) << tav.Capture();
-  result.Output = ReadFileBytes(dir.file("output.log"));
-  const std::string block = Block(program);
-  result.Saved = block.substr(294, 1 + static_cast<unsigned char>(block[294]));
-  return result;
 }
 
 bool HasUtf8Frames(const std::string& bytes) { return bytes.find("\xE2\x95") != std::string::npos; }
