@@ -3,10 +3,10 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -210,12 +210,16 @@ bool ReadEightBitSet(const std::string& name, std::array<char32_t, 128>& upper) 
   return usable;
 }
 
-// The codeset of the locale the environment names, without changing the
-// program's own locale (which stays "C": the program's text is CP437).
+// The codeset of the locale the environment names.  The program's own
+// locale is put back at once (it stays "C": the program's text is CP437).
+// setlocale rather than newlocale, which in glibc keeps a copy of LOCPATH
+// that is never freed.
 std::string LocaleCodeset() {
-  if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    std::string codeset = ::nl_langinfo_l(CODESET, loc);
-    ::freelocale(loc);
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string own = current ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    std::string codeset = ::nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, own.c_str());
     return codeset;
   }
   // Not installed: the codeset part of its name ("fr_FR.ISO-8859-1@euro").

@@ -66,10 +66,7 @@ bool OpenReplacement(TextFile& file, const std::string& path) {
   return Fail(5);
 }
 
-}  // namespace
-
-namespace {
-
+// Opens the file or the printer device the name stands for.
 bool OpenHostText(TextFile& file, std::string_view dosName, TextMode mode) {
   int device = PrinterDevice(dosName);
   if (device != 0) {

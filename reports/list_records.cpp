@@ -221,6 +221,7 @@ void ListRecords() {
   const food::KindGlobals files = food::GlobalsOf(kind);
   auto finish = [] {
     CloseListingFiles();
+    ui::OutputForPrograms = false;  // as a MealMaster template may have set it
     if (!state::Unwinding()) state::StateLetter = ' ';
   };
 
@@ -315,7 +316,6 @@ void ListRecords() {
   CloseListingFiles();
   // A template lays out its own pages.
   ui::NoPageBreaks = form == ListingForm::Template;
-  if (form != ListingForm::Template) ui::OutputForPrograms = false;
   ui::OutputDestination("");
   ui::NoPageBreaks = false;
   ui::OutputForPrograms = false;
