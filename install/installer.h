@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "platform/short_string.h"
+#include "platform/version.h"
 
 namespace install {
 
 // The version text; the program archive is named after it ("TAV426.EXE").
-inline constexpr std::string_view VersionText = "4.26";
+inline constexpr std::string_view VersionText = platform::ProgramVersion;
 
 // Menu entries.
 namespace entry {
