@@ -2,38 +2,21 @@
 // warnings without a word, has the sections a manual page needs and names
 // the version of this build; tav.1 names every environment setting of the
 // README's table.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "platform/version.h"
 #include "tests/support/scratch.h"
+#include "tests/tools/source_check.h"
 
 namespace {
 
 using testsupport::ReadFileBytes;
 
-struct Ran {
-  int Code = -1;
-  std::string Output;  // standard output and error
-};
-
-Ran Shell(const std::string& command) {
-  Ran ran;
-  FILE* out = ::popen((command + " 2>&1").c_str(), "r");
-  if (out == nullptr) return ran;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), out) != nullptr) ran.Output += buffer.data();
-  int status = ::pclose(out);
-  ran.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
-}
+using toolstest::RunShellCommand;
 
 std::string Page(const std::string& name) { return std::string(LARDERON_SOURCE_DIR) + "/data/man/" + name; }
 
@@ -49,10 +32,10 @@ TEST(ManualPages, PassTheFormattersChecksAndNameThisVersion) {
   for (const char* program : {"tav", "tavcheck", "install"}) {
     SCOPED_TRACE(program);
     const std::string path = Page(std::string(program) + ".1");
-    Ran lint = Shell("mandoc -T lint -W warning '" + path + "'");
+    toolstest::SourceCheck lint = RunShellCommand("mandoc -T lint -W warning '" + path + "'");
     EXPECT_EQ(lint.Code, 0) << lint.Output << "(tools/deps.sh installs mandoc)";
     EXPECT_EQ(lint.Output, "");
-    Ran groff = Shell("groff -man -ww -z '" + path + "'");
+    toolstest::SourceCheck groff = RunShellCommand("groff -man -ww -z '" + path + "'");
     EXPECT_EQ(groff.Code, 0) << groff.Output << "(tools/deps.sh installs groff-base)";
     EXPECT_EQ(groff.Output, "");
 
