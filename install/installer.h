@@ -84,9 +84,6 @@ struct InstallerState {
   std::string ProgramDirectory;
   // What a finished installation left on its text screen (see ClosingLines).
   std::string Closing;
-  // The user's own copies of shipped files that the last installation kept,
-  // the new ones put beside them as NAME.NEW.
-  std::vector<std::string> KeptCopies;
 };
 extern InstallerState State;
 // Back to the starting values; the two directories are taken from the

@@ -116,7 +116,8 @@ void DrawEntry(int entryNumber, bool selected) {
 // A path as a line of the help box from `column` shows it with `after`
 // following: whole where it fits inside the box, else "..." and its end.
 std::string Fitted(std::string_view path, int column, std::size_t after) {
-  std::size_t room = static_cast<std::size_t>(HelpRight - column + 1) - after;
+  int left = HelpRight - column + 1 - static_cast<int>(after);
+  std::size_t room = static_cast<std::size_t>(left > 3 ? left : 3);
   if (path.size() <= room) return std::string(path);
   return "..." + std::string(path.substr(path.size() - (room - 3)));
 }

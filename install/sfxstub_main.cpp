@@ -5,7 +5,8 @@
 // A failure of any kind removes what the run made: a write past a file-size
 // limit fails (SIGXFSZ is ignored) instead of ending the program half-way,
 // and SIGINT, SIGTERM, SIGHUP and SIGQUIT stop it at the next block, undo
-// the run and then end it by that signal.  libarchive reads the payload; the files are written here,
+// the run and then end it by that signal (once the files are being put in
+// place, the run is finished first and stands).  libarchive reads the payload; the files are written here,
 // not through archive_write_disk: with ARCHIVE_EXTRACT_SAFE_WRITES it still
 // renames a temporary file whose write failed into place when the entry is
 // finished (the close does that), having first stretched it to the size the
@@ -537,8 +538,9 @@ int main(int argc, char** argv) {
   std::string error;
   int status = ExtractArchive(std::string(self, static_cast<std::size_t>(n)), keep, error);
   if (status != install::sfx::ExtractedStatus) std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-  if (StopSignal != 0) {
-    // Undone; now end as the signal would have ended it.
+  if (StopSignal != 0 && status != install::sfx::ExtractedStatus) {
+    // Undone; now end as the signal would have ended it.  A signal that
+    // came once every file was in place stopped nothing: the run stands.
     int s = StopSignal;
     std::signal(s, SIG_DFL);
     std::raise(s);

@@ -257,7 +257,6 @@ Outcome PerformInstallation(int mode) {
   platform::SetTextAttr(Attribute(colour::White, colour::Black));
   platform::ClrScr();
   platform::WriteText("Reading " + State.Source.str() + "\r\n");
-  State.KeptCopies.clear();
   if (mode == entry::NewInstallation || mode == entry::DataOnly) {
     if (!StartOrCopy(State.Metric ? MetricDataArchive : AmericanDataArchive)) return Outcome::BackToMenu;
     if (!StartOrCopy(KeyArchive)) return Outcome::BackToMenu;
@@ -293,7 +292,6 @@ Outcome PerformInstallation(int mode) {
     return Outcome::BackToMenu;
   if (carry && !CarrySettings(settings)) return Outcome::BackToMenu;
   if (!StartOrCopy(CopyCommand, {std::string(ReadmeName)})) return Outcome::BackToMenu;
-  State.KeptCopies = own;
   for (const std::string& name : own)
     platform::WriteText("Your " + name + " is kept; the new one is " + NewCopyOf(name) + ".\r\n");
   platform::WriteText("Enter \"TAV\" to start program.\r\n");

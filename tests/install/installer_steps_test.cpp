@@ -309,7 +309,6 @@ TEST(InstallerUpdate, KeepsTheUsersSettingsAndOwnCopiesAndPutsTheNewOnesBeside) 
       EXPECT_EQ(ReadFileBytes(dir.file(std::string("dest/") + name)), Shipped(name)) << name;
       EXPECT_FALSE(fs::exists(dir.path() / "dest" / (std::string(name) + ".NEW"))) << name;
     }
-    EXPECT_EQ(State.KeptCopies, (std::vector<std::string>{"IMPORT.RCP", "TEMPLATE.RCP"}));
     std::string screen = platform::ScreenText();
     EXPECT_NE(screen.find("Your IMPORT.RCP is kept; the new one is IMPORT.RCP.NEW."), std::string::npos) << screen;
     EXPECT_NE(screen.find("Your TEMPLATE.RCP is kept; the new one is TEMPLATE.RCP.NEW."), std::string::npos);

@@ -355,7 +355,7 @@ TEST(SfxArchives, ASignalAtAnyMomentLeavesEitherEveryFileOrTheDirectoryAsItWas) 
       ASSERT_EQ(::waitpid(child, &status, 0), child);
       std::vector<std::string> left = Names(dir.path() / "dest");
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        EXPECT_EQ(left, names) << "finished before the signal";
+        EXPECT_EQ(left, names) << "finished, or too far to stop";
         EXPECT_EQ(ReadFileBytes(dir.file("dest/FILE3.DAT")), bodies[3]);
       } else {
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
