@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/food_fixture.h"
 #include "editors/ingredient_editor.h"
 #include "food/file_set.h"
 #include "food/file_table.h"
@@ -39,44 +40,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch directory with the files copied from `from` (the missing food
-// files created empty) and TAV.TBL, opened as the file set opens them.
-class Database {
- public:
-  explicit Database(const fs::path& from) {
-    std::string pattern = (fs::temp_directory_path() / "larderon-bench-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) std::abort();
-    dir_ = buffer.data();
-    for (const auto& entry : fs::directory_iterator(from))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    fs::copy_file(fs::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL", dir_ / "TAV.TBL");
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    platform::UseScriptBackend("", false);
-    state::Settings = state::DefaultSettings();
-    state::Settings.IngredientPath.clear();
-    ui::InitScreenToolkit(false);
-    measures::LoadConversionTable();
-    store::InitRecordStore();
-    store::InitPagePool();
-    for (int i = 0; i < food::FoodFileCount; ++i) {
-      const auto id = static_cast<food::FileId>(i);
-      const bool there = fs::exists(dir_ / food::FilePath(id));
-      if (!testsupport::PrepareFoodFile(id, !there)) std::abort();
-    }
-  }
-  ~Database() {
-    food::CloseFileSet();
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
- private:
-  fs::path dir_, previous_;
-};
 
 food::IngredientRecord ReadIngredient(const std::string& name, int& ref) {
   ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, name);
@@ -111,26 +74,14 @@ void FindUsersOf(benchmark::State& state, const std::string& name) {
   state.counters["users"] = static_cast<double>(users);
 }
 
-// The first n ingredients of the shipped database, in key order.
-std::vector<std::pair<std::string, std::string>> Ingredients(int n) {
-  std::vector<std::pair<std::string, std::string>> names;
-  store::ResetKeyPosition(food::IngredientNameKey);
-  while (static_cast<int>(names.size()) < n) {
-    int ref = 0;
-    std::string key;
-    if (!store::NextEntry(food::IngredientNameKey, ref, key)) break;
-    food::IngredientRecord r;
-    store::ReadRecord(food::IngredientData, ref, &r);
-    names.emplace_back(r.Name.str(), r.Measurement.str());
-  }
-  return names;
-}
-
 constexpr int Recipes = 5000, Meals = 1000, Plans = 500;
 std::string Rare, Common;
 
+std::unique_ptr<benchfood::FoodFiles> Large;
+std::unique_ptr<benchfood::FoodFiles> Starter;
+
 void PrepareLarge() {
-  const auto ingredients = Ingredients(401);
+  const auto ingredients = Large->Ingredients(401);
   Rare = ingredients[400].first;
   Common = ingredients[7].first;
   for (int n = 0; n < Recipes; ++n) {
@@ -191,48 +142,46 @@ void PrepareLarge() {
 
 // The database the benchmarks of a group run on, made when the first of them
 // starts (the groups run one after the other).
-enum class Files { None, Starter, Large };
-Files InUse = Files::None;
-std::unique_ptr<Database> Current;
+void UseStarterSet() {
+  if (Starter) return;
+  Large.reset();
+  Starter = std::make_unique<benchfood::FoodFiles>(fs::path(LARDERON_BINARY_DIR) / "starter" / "american",
+                                                   fs::path(LARDERON_SOURCE_DIR) / "data" / "TAV.TBL");
+}
 
-void Use(Files files) {
-  if (InUse == files) return;
-  Current.reset();
-  if (files == Files::Starter) {
-    Current = std::make_unique<Database>(fs::path(LARDERON_BINARY_DIR) / "starter" / "american");
-  } else {
-    Current = std::make_unique<Database>(fs::path(LARDERON_BINARY_DIR) / "ingredients" / "american");
-    PrepareLarge();
-  }
-  InUse = files;
+void UseLargeFiles() {
+  if (Large) return;
+  Starter.reset();
+  Large = std::make_unique<benchfood::FoodFiles>();
+  PrepareLarge();
 }
 
 void BM_FindUsersInStarterSet(benchmark::State& state) {
-  Use(Files::Starter);
+  UseStarterSet();
   FindUsersOf(state, "CHEDDAR CHEESE");
 }
 BENCHMARK(BM_FindUsersInStarterSet)->Unit(benchmark::kMillisecond);
 
 void BM_StoreChangedIngredientOfStarterSet(benchmark::State& state) {
-  Use(Files::Starter);
+  UseStarterSet();
   StoreChangedIngredient(state, "CHEDDAR CHEESE");
 }
 BENCHMARK(BM_StoreChangedIngredientOfStarterSet)->Unit(benchmark::kMillisecond);
 
 void BM_FindUsersOfCommonIngredientIn5000Recipes(benchmark::State& state) {
-  Use(Files::Large);
+  UseLargeFiles();
   FindUsersOf(state, Common);
 }
 BENCHMARK(BM_FindUsersOfCommonIngredientIn5000Recipes)->Unit(benchmark::kMillisecond);
 
 void BM_StoreChangedRareIngredientOf5000Recipes(benchmark::State& state) {
-  Use(Files::Large);
+  UseLargeFiles();
   StoreChangedIngredient(state, Rare);
 }
 BENCHMARK(BM_StoreChangedRareIngredientOf5000Recipes)->Unit(benchmark::kMillisecond);
 
 void BM_StoreChangedCommonIngredientOf5000Recipes(benchmark::State& state) {
-  Use(Files::Large);
+  UseLargeFiles();
   StoreChangedIngredient(state, Common);
 }
 BENCHMARK(BM_StoreChangedCommonIngredientOf5000Recipes)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -243,7 +192,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  Current.reset();
+  Starter.reset();
+  Large.reset();
   benchmark::Shutdown();
   return 0;
 }
