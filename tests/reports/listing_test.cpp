@@ -98,6 +98,7 @@ TEST(SortValueText, NumbersSortAsTextAndFailuresStandApart) {
     const std::string text = reports::SortValueText(odd, 2, false);
     EXPECT_LE(text.size(), 30u);
     EXPECT_GT(text, wider);
+    EXPECT_LT(text, reports::SortValueText(0, 2, true)) << "failures come after everything";
   }
 }
 
@@ -123,6 +124,17 @@ TEST_F(ListingTest, RecipesByCostHighFirstPutFailuresFirst) {
       "TOTAL RECORDS LISTED:4",
   };
   EXPECT_EQ(Joined(List(FileKind::Recipe, reports::choice::Cost, " High First> ")), Joined(expected));
+}
+
+TEST_F(ListingTest, HighFirstPutsFailuresFirstAlsoBeforeFiguresTooWideForTheirColumn) {
+  AddRecipe(Costing("FEAST", 123456789));
+  AddRecipe(Costing("BROKEN", -1.01f));
+  AddRecipe(Costing("TOAST", 2.5f));
+  const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::Cost, " High First> ");
+  std::vector<std::string> names;
+  for (const std::string& line : lines)
+    if (line.size() > 35 && line.substr(0, 3) == "   ") names.push_back(ui::Trim(line.substr(35)));
+  EXPECT_EQ(names, (std::vector<std::string>{"BROKEN", "FEAST", "TOAST"})) << Joined(lines);
 }
 
 TEST_F(ListingTest, EqualCaloriesListUnderOneValueLine) {
