@@ -31,6 +31,10 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
     case LineKind::Meal: text += quantity.str() + " Meals Servings."; break;
     case LineKind::Comment: text += "Multiplier not used on COMMENT."; break;
     default: {
+      if (measures::IsToTasteLine(quantity.view(), measure.view())) {
+        text += "Multiplier not used without quantity.";
+        break;
+      }
       const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, name.str());
       if (ref == 0) {
         text += plan ? "ingredient not found (COMMENT)." : "ERROR:" + name.str() + " not in ING. file.";

@@ -358,7 +358,9 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
              {"1", "SER", "STARTER", ""},
              {"", "CMT", "knead", ""},
              {"1", "", "SALT", ""},
-             {"1", "EA", "EGG", ""}});
+             {"1", "EA", "EGG", ""},
+             {"", "", "PEPPER", ""},
+             {"0", "TSP", "SALT", ""}});
   const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::InventoryOrMultiplier,
                                               " Low First>  ", reports::ListingForm::Complete);
   EXPECT_EQ(lines[2], "With table multiplier for debugging.");
@@ -370,7 +372,9 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
                       "    1SER  STARTER                  1 Recipe Servings.\n"
                       "     CMT  knead                    Multiplier not used on COMMENT.\n"
                       "    1     SALT                     \n"
-                      "    1EA   EGG                      ERROR:EGG not in ING. file.\n"),
+                      "    1EA   EGG                      ERROR:EGG not in ING. file.\n"
+                      "          PEPPER                   Multiplier not used without quantity.\n"
+                      "    0TSP  SALT                     Multiplier not used without quantity.\n"),
             std::string::npos)
       << text;
 
