@@ -40,6 +40,24 @@ void AddRecordKeys(const food::IngredientRecord& record, int n) {
   store::InsertKey(food::IngredientComboKey, n, combo);
 }
 
+// The shopping list files an ingredient under its supplier-section key: an
+// entry of the record under its old key moves to the new one (keeping the
+// quantity to buy, which is in the record).
+void MoveOnShoppingList(int recordNumber, const std::string& oldKey, const std::string& newKey) {
+  store::KeyFile list;
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return;
+  int ref = 0;
+  std::string key = oldKey;
+  if (store::ExactSearch(list, ref, key) && ref == recordNumber) {
+    key = oldKey;
+    store::RemoveKey(list, recordNumber, key);
+    key = newKey;
+    store::InsertKey(list, recordNumber, key);
+    list.Data.SyncAtClose = true;
+  }
+  store::CloseKeyFile(list);
+}
+
 void DrawRecord(food::IngredientRecord& record) {
   DrawIngredientValues(record, IngredientMode::Editing);
 }
@@ -67,15 +85,20 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
   }
   food::IngredientChanged = true;
   nutrition::FillExchangesWhenOn(record);
+  // The old keys are the stored record's, whatever the editor's buffer was
+  // taken for.
+  food::IngredientRecord stored;
+  store::ReadRecord(food::IngredientData, recordNumber, &stored);
+  const std::string oldCombo = food::SupplierSectionKey(stored);
   store::WriteRecord(food::IngredientData, recordNumber, &record);
 
   const std::string combo = food::SupplierSectionKey(record);
-  if (combo != IngredientEditor.LoadedComboKey) {
-    std::string old = IngredientEditor.LoadedComboKey;
+  if (combo != oldCombo) {
+    std::string old = oldCombo;
     store::RemoveKey(food::IngredientComboKey, recordNumber, old);
     std::string fresh = combo;
     store::InsertKey(food::IngredientComboKey, recordNumber, fresh);
-    IngredientEditor.LoadedComboKey = combo;
+    MoveOnShoppingList(recordNumber, oldCombo, combo);
     food::MarkPickerListsStale();
   }
   const std::string name = record.Name.str();

@@ -32,7 +32,6 @@ class IngredientCommands : public ::testing::Test {
     store::InitPagePool();
     food::ResetPicker();
     editors::ResetRecordLoop();
-    editors::ResetIngredientEditor();
     shell::WireRecordEditors();
     measures::ClearConversionTable();
     ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));

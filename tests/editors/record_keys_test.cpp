@@ -1,0 +1,257 @@
+// What the record loop stores and the keys it keeps: a record never goes to
+// its file without its name, whatever key or answer leaves it, and the
+// ingredient's other keys (INGOVER.KEY, SHOPLIST.KEY) follow the record as
+// stored.  The whole-program cases run on a scratch copy of the starter
+// set; the ingredient cases run the loop in-process on a small file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editors/ingredient_editor.h"
+#include "editors/record_loop.h"
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/picker.h"
+#include "food/records.h"
+#include "measures/conversion_table.h"
+#include "platform/script.h"
+#include "shell/modules.h"
+#include "state/settings_block.h"
+#include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
+#include "tests/food/check_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen_session.h"
+#include "tests/support/tav_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const StarterFiles[] = {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
+                                    "MEAL.DAT",   "MEAL.KEY",   "PLAN.DAT",    "PLAN.KEY"};
+
+// The name keys of the four food files with the bytes of the record each
+// entry stands for.
+using Snapshot = std::map<std::string, std::vector<std::pair<KeyFileEntry, std::string>>>;
+
+Snapshot TakeSnapshot() {
+  Snapshot snapshot;
+  for (food::FileKind kind : food::FoodFiles) {
+    const food::KindFiles files = food::FilesOf(kind);
+    const food::FileDescription& key = food::FileTable[files.NameKey];
+    const food::FileDescription& data = food::FileTable[files.Data];
+    const std::string bytes = testsupport::ReadFileBytes(data.Name);
+    for (const KeyFileEntry& e : KeyFileEntries(key.Name, key.KeyLength)) {
+      const auto at = static_cast<std::size_t>(e.Record) * static_cast<std::size_t>(data.RecordSize);
+      snapshot[key.Name].emplace_back(e, bytes.substr(at, static_cast<std::size_t>(data.RecordSize)));
+    }
+  }
+  return snapshot;
+}
+
+class NoEmptyName : public ::testing::Test {
+ protected:
+  void SetUp() override { store::InitPagePool(); }
+
+  // The starter files as shipped and a fresh program file with the shipped
+  // settings.
+  void Fresh() {
+    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
+    for (const char* name : StarterFiles) {
+      ASSERT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
+      fs::copy_file(built / name, dir_.path() / name, fs::copy_options::overwrite_existing);
+    }
+    fs::remove(dir_.path() / "tav");
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+// Each script empties a name (Ctrl-U or F4 on the name field, or a new
+// record that never had one) and leaves the record with a hot key, a
+// command or a copy; the files must hold exactly what they held, and the
+// hot key must still take the user where it asked.
+TEST_F(NoEmptyName, NoKeyOrAnswerStoresARecordWithoutItsName) {
+  struct Case {
+    const char* Title;
+    std::vector<std::string> Arguments;
+    const char* Script;
+    const char* ShownAfter;  // the screen the hot key leads to; "" = none dumped
+  };
+  const Case cases[] = {
+      {"recipe, Ctrl-U, Alt-I", {"R"}, "Ctrl-U Alt-I dump Alt-X", "INGREDIENT FILE"},
+      {"meal, F4, Alt-R", {"M"}, "F4 Alt-R dump Alt-X", "RECIPE FILE"},
+      {"plan, F4, Alt-M", {"P"}, "F4 Alt-M dump Alt-X", "MEAL FILE"},
+      {"ingredient 1% MILK, Ctrl-U on its name, Alt-R", {},
+       "Alt-I Up Up Shift-Tab Shift-Tab Ctrl-U Alt-R dump Alt-X", "RECIPE FILE"},
+      {"new ingredient, name typed and cleared, Alt-X", {}, "Alt-I Ins \"Q\" Home Ctrl-U Alt-X", ""},
+      {"two new ingredients without names", {},
+       "Alt-I Ins \"Q\" Home Ctrl-U Ins \"R\" Home Ctrl-U Alt-X", ""},
+      {"new ingredient copied from another, Alt-X", {}, "Alt-I Ins Alt-C Enter Alt-X", ""},
+      {"new plan copied from another, Alt-X", {}, "Alt-P Ins Alt-C Enter Alt-X", ""},
+  };
+  Fresh();
+  const Snapshot before = TakeSnapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Title);
+    Fresh();
+    testsupport::TavOptions options;
+    options.Arguments = c.Arguments;
+    const testsupport::TavRun run = testsupport::RunTav(dir_, c.Script, options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    if (*c.ShownAfter != '\0') {
+      EXPECT_EQ(run.Dumps.size(), 1u) << run.Output;
+      if (!run.Dumps.empty()) {
+        EXPECT_NE(run.Dumps[0].All().find(c.ShownAfter), std::string::npos) << run.Dumps[0].All();
+      }
+    }
+    const Snapshot after = TakeSnapshot();
+    for (const auto& [file, entries] : before) {
+      const auto& now = after.at(file);
+      if (now.size() != entries.size()) {
+        ADD_FAILURE() << file << " holds " << now.size() << " entries, not " << entries.size();
+        continue;
+      }
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(now[i].first.Key, entries[i].first.Key) << file;
+        EXPECT_EQ(now[i].first.Record, entries[i].first.Record) << file;
+        EXPECT_TRUE(now[i].second == entries[i].second) << file << " record of " << entries[i].first.Key;
+      }
+    }
+    CheckEveryFoodFile();
+  }
+}
+
+// The ingredient loop in-process on three ingredients, each filed by name
+// and by supplier, section and name.
+class IngredientKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::StartScreen("", true);
+    store::InitPagePool();
+    food::ResetPicker();
+    editors::ResetRecordLoop();
+    shell::WireRecordEditors();
+    measures::ClearConversionTable();
+    ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));
+    ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false));
+    for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile, food::SupplierSectionKeyFile})
+      food::FileOpen[id] = true;
+    for (const char* name : {"APPLE", "BANANA", "CORN"}) numbers_.push_back(Add(name));
+  }
+  void TearDown() override {
+    food::CloseFileSet();
+    CheckEveryFoodFile();
+  }
+
+  static int Add(const std::string& name) {
+    food::IngredientRecord r;
+    food::ZeroRecord(r);
+    r.Name = name;
+    r.Supplier = "Market";
+    r.Section = "Produce";
+    r.Measurement = "LB";
+    int n = 0;
+    store::StoreNewRecord(food::IngredientData, n, &r);
+    std::string key = name, combo = food::SupplierSectionKey(r);
+    store::InsertKey(food::IngredientNameKey, n, key);
+    store::InsertKey(food::IngredientComboKey, n, combo);
+    return n;
+  }
+
+  // The loop on the ingredient file from the record named `at`, the editor
+  // on `field`, running the script.
+  static void RunLoop(const std::string& at, int field, const std::string& script) {
+    state::Settings.LastFindNameIngredient = at;
+    state::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
+    platform::AppendScript(script);
+    editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
+  }
+
+  static std::vector<KeyFileEntry> Entries(store::KeyFile& file) {
+    std::vector<KeyFileEntry> entries;
+    store::ResetKeyPosition(file);
+    KeyFileEntry e;
+    while (store::NextEntry(file, e.Record, e.Key)) entries.push_back(e);
+    return entries;
+  }
+
+  testsupport::ScratchDir dir_;
+  std::vector<int> numbers_;
+};
+
+TEST_F(IngredientKeys, DeletingARecordWhoseNameWasClearedRemovesItsStoredKeys) {
+  // F4 on the name of BANANA, then Ctrl-D "Y": the record goes with both
+  // its keys (those of BANANA as stored).
+  RunLoop("BANANA", editors::field::Name, "F4 Ctrl-D \"Y\" Esc");
+  EXPECT_EQ(store::LiveRecords(food::IngredientData), 2);
+  for (store::KeyFile* key : {&food::IngredientNameKey, &food::IngredientComboKey}) {
+    const std::vector<KeyFileEntry> entries = Entries(*key);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const KeyFileEntry& e : entries) EXPECT_NE(e.Record, numbers_[1]) << e.Key;
+  }
+}
+
+TEST_F(IngredientKeys, AnUpdateReplacesTheSupplierKeyOfTheStoredRecord) {
+  // A record stored without a name (by an older program, or a damaged
+  // file): the editor takes it for a new one, and the update that names it
+  // must still take the old supplier key from the record as stored.
+  food::IngredientRecord nameless;
+  store::ReadRecord(food::IngredientData, numbers_[1], &nameless);
+  std::string key = "BANANA";
+  ASSERT_TRUE(store::RemoveKey(food::IngredientNameKey, numbers_[1], key));
+  key = food::SupplierSectionKey(nameless);
+  ASSERT_TRUE(store::RemoveKey(food::IngredientComboKey, numbers_[1], key));
+  nameless.Name.clear();
+  store::WriteRecord(food::IngredientData, numbers_[1], &nameless);
+  key = "";
+  store::InsertKey(food::IngredientNameKey, numbers_[1], key);
+  key = food::SupplierSectionKey(nameless);
+  store::InsertKey(food::IngredientComboKey, numbers_[1], key);
+
+  RunLoop("", editors::field::Name, "\"PLANTAIN\" PgDn Esc");
+  food::IngredientRecord named;
+  store::ReadRecord(food::IngredientData, numbers_[1], &named);
+  EXPECT_EQ(named.Name.str(), "PLANTAIN");
+  int entries = 0;
+  for (const KeyFileEntry& e : Entries(food::IngredientComboKey)) entries += e.Record == numbers_[1];
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IngredientKeys, AChangedSupplierOrNameMovesTheShoppingListEntry) {
+  store::KeyFile list;
+  ASSERT_TRUE(store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
+  for (int n : {numbers_[0], numbers_[1]}) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, n, &r);
+    std::string key = food::SupplierSectionKey(r);
+    store::InsertKey(list, n, key);
+  }
+  store::CloseKeyFile(list);
+
+  // BANANA to another supplier, then APPLE renamed; CORN is not on the list.
+  RunLoop("BANANA", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
+  RunLoop("APPLE", editors::field::Name, "Ctrl-U \"APPLES\" PgDn Esc");
+  RunLoop("CORN", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
+
+  ASSERT_TRUE(store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
+  const std::vector<KeyFileEntry> entries = Entries(list);
+  store::CloseKeyFile(list);
+  ASSERT_EQ(entries.size(), 2u);
+  std::map<int, std::string> keyOf;
+  for (const KeyFileEntry& e : entries) keyOf[e.Record] = e.Key;
+  for (int n : {numbers_[0], numbers_[1]}) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, n, &r);
+    EXPECT_EQ(keyOf[n], food::SupplierSectionKey(r));
+  }
+  EXPECT_EQ(keyOf.count(numbers_[2]), 0u);
+}
+
+}  // namespace
