@@ -197,7 +197,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   if (!Loop.FindText.empty() && !state::Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(food::IngredientNameKey, ref, name)) {
+    if (food::FindPickedName(food::IngredientNameKey, picked, name, ref)) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;

@@ -172,6 +172,21 @@ void StoreChanged(const RecordEditor& editor, const ui::EditEnd& end) {
   if (Loop.Kind == FileKind::Reminder) Loop.KeyText = RecordKeyText(FileKind::Reminder, Loop.Record);
 }
 
+// A full data file takes no new record: the user is told (the message
+// waits) before a blank record is offered, so that nothing typed is lost,
+// and stays on the record shown.  With no record to show, the file is left.
+bool RoomForARecord() {
+  if (!store::FileFull(*Loop.DataFile)) return true;
+  ui::ShowMessage(food::FileFullText(Loop.Kind), "Data Files", 10);
+  // A line's request for its record (Alt-A) is answered.
+  if (state::StateLetter == 'a') state::StateLetter = ' ';
+  if (!Loop.Positioned && !Unwinding()) {
+    state::StateLetter = ' ';
+    state::LastExitKey = state::UnwindCode;
+  }
+  return false;
+}
+
 // Adds records until the editor ends with a command that goes elsewhere in
 // the file; returns that command.
 std::uint8_t AddNewRecords(const RecordEditor& editor) {
@@ -179,6 +194,7 @@ std::uint8_t AddNewRecords(const RecordEditor& editor) {
   const ui::OfferedKeys offered(adding);
   ui::EditEnd end{key::AddRecord, false};
   do {
+    if (!RoomForARecord()) return key::StayInRecord;
     std::memset(&Loop.Record, 0, sizeof Loop.Record);
     std::string oldName;
     end = editor.Edit(Loop.Record, Loop.Kind, oldName, adding, end.Key);
@@ -434,9 +450,11 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const 
     ui::ShowMessage("", "", 0);
     return false;
   }
+  // The name as it will be filed: the comment character, which cuts a
+  // look-up of a typed name, plays no part in whether the key can be stored.
   int ref = 0;
   std::string lookedUp = name;
-  if (!store::LookUpKey(keyFile, ref, lookedUp)) {
+  if (!store::ExactSearch(keyFile, ref, lookedUp)) {
     ui::ShowMessage("", "", 0);
     return false;
   }

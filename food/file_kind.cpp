@@ -1,6 +1,7 @@
 // The parts of the file table that read the settings block.
 #include "food/file_table.h"
 #include "state/settings_block.h"
+#include "store/data_file.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -40,6 +41,13 @@ std::string FileKindName(FileKind kind, KindNameForm form) {
   std::string name;
   FileKindName(kind, form, colour, name);
   return name;
+}
+
+std::string FileFullText(FileKind kind) {
+  std::string name = FileKindName(kind, KindNameForm::Capitalised);
+  if (kind == FileKind::Reminder) name = "Reminder";
+  if (kind == FileKind::ShoppingList) name = "Ingredient";
+  return "The " + name + " file is full: it holds at most " + std::to_string(store::MaxSlots) + " records";
 }
 
 }  // namespace food

@@ -19,6 +19,7 @@
 
 #include "food/file_table.h"
 #include "platform/short_string.h"
+#include "store/key_file.h"
 #include "ui/keys.h"
 
 namespace food {
@@ -98,6 +99,12 @@ PickerList NamesOf(FileKind kind);
 // For the names of a food file the file's key file is left on the name
 // chosen (or on the last key when there is none at or after it).
 Picked PickRecord(PickerList list, const std::string& name);
+
+// The record of a name the user gave a command: a name chosen from a list
+// is a key of the file and is looked up whole; one typed (the list left
+// with Esc) is first cut at the comment character (store::LookUpKey).  True
+// = found, ref its record number.
+bool FindPickedName(store::KeyFile& key, const Picked& picked, const std::string& name, int& ref);
 
 // Shows entry `entry` (1-based) of the current list read-only, in the
 // record screen of its file, until a key is pressed.

@@ -246,6 +246,15 @@ void DropFreeChain(DataFile& file) {
 
 }  // namespace
 
+bool FileFull(DataFile& file) {
+  if (file.SlotCount < MaxSlots) return false;
+  if (file.FirstFree == NoFreeSlot || !FreeLinkInFile(file, file.FirstFree)) return true;
+  if (file.IsKeyFile) return false;
+  // A chain that leads to a live record is dropped by NewRecordNumber.
+  ReadRecord(file, file.FirstFree, StoreWorkBuffer);
+  return SlotStatus(StoreWorkBuffer) == 0;
+}
+
 int NewRecordNumber(DataFile& file) {
   // A chain pointing outside the file, at the header, or (in a data file) at
   // a live record is damaged: reusing that slot would overwrite the header or

@@ -127,6 +127,49 @@ TEST_F(NoEmptyName, NoKeyOrAnswerStoresARecordWithoutItsName) {
   }
 }
 
+// A data file that holds a record under every number the file can give.
+// Its data file is grown to every slot directly: the slots past APPLE are
+// zero-filled live records that no key reaches, so the checker is not run.
+TEST(FullFile, AddingToAFullFileIsRefusedAndTheRecordShownStays) {
+  testsupport::ScratchDir dir;
+  store::InitPagePool();
+  store::DataFile data;
+  store::KeyFile names, combos;
+  ASSERT_TRUE(store::CreateDataFile(data, "INGRED.DAT", 423));
+  ASSERT_TRUE(store::CreateKeyFile(names, "INGRED.KEY", 20, false));
+  ASSERT_TRUE(store::CreateKeyFile(combos, "INGOVER.KEY", 50, false));
+  food::IngredientRecord apple;
+  food::ZeroRecord(apple);
+  apple.Name = "APPLE";
+  int n = 0;
+  store::StoreNewRecord(data, n, &apple);
+  std::string key = "APPLE";
+  store::InsertKey(names, n, key);
+  key = food::SupplierSectionKey(apple);
+  store::InsertKey(combos, n, key);
+  store::CloseKeyFile(combos);
+  store::CloseKeyFile(names);
+  store::CloseDataFile(data);
+  const auto size = static_cast<std::uintmax_t>(store::MaxSlots) * 423;
+  fs::resize_file("INGRED.DAT", size);
+
+  testsupport::TavOptions options;
+  options.Arguments = {"I"};
+  // Ctrl-A: the message waits (Esc), and the editor is on APPLE again.
+  const testsupport::TavRun run =
+      testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" Ctrl-A dump Esc dump Alt-X", options);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  EXPECT_NE(run.Dumps[0].Line(25).find("The Ingredient file is full: it holds at most 32767 records."),
+            std::string::npos)
+      << run.Dumps[0].All();
+  EXPECT_EQ(run.Dumps[1].Text(5, 8, 20), "APPLE               ") << run.Dumps[1].All();
+  EXPECT_EQ(fs::file_size("INGRED.DAT"), size);
+  const std::vector<KeyFileEntry> entries = KeyFileEntries("INGRED.KEY", 20);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Key, "APPLE");
+}
+
 // The ingredient loop in-process on three ingredients, each filed by name
 // and by supplier, section and name.
 class IngredientKeys : public ::testing::Test {
@@ -157,6 +200,7 @@ class IngredientKeys : public ::testing::Test {
     r.Supplier = "Market";
     r.Section = "Produce";
     r.Measurement = "LB";
+    r.Description = name + " from the farm";
     int n = 0;
     store::StoreNewRecord(food::IngredientData, n, &r);
     std::string key = name, combo = food::SupplierSectionKey(r);
@@ -252,6 +296,18 @@ TEST_F(IngredientKeys, AChangedSupplierOrNameMovesTheShoppingListEntry) {
     EXPECT_EQ(keyOf[n], food::SupplierSectionKey(r));
   }
   EXPECT_EQ(keyOf.count(numbers_[2]), 0u);
+}
+
+TEST_F(IngredientKeys, ANameChosenFromTheListIsFoundWholeWhateverTheCommentCharacter) {
+  // With 'N' as the comment character a typed BANANA is looked up as "BA";
+  // chosen from the list it is a key of the file, and Copy finds it.
+  state::Settings.CommentChar = "N";
+  shell::WireStore();  // look-ups ask the settings for it
+  RunLoop("CORN", editors::field::Description, "Alt-C Down Enter PgDn Esc");
+  food::IngredientRecord corn;
+  store::ReadRecord(food::IngredientData, numbers_[2], &corn);
+  EXPECT_EQ(corn.Name.str(), "CORN");
+  EXPECT_EQ(corn.Description.str(), "BANANA from the farm");
 }
 
 }  // namespace
