@@ -43,10 +43,17 @@ std::string FileKindName(FileKind kind, KindNameForm form) {
   return name;
 }
 
+std::string KindInMessages(FileKind kind) {
+  switch (kind) {
+    case FileKind::Reminder: return "Reminder";
+    case FileKind::ShoppingList: return "Shopping list";
+    default: return FileKindName(kind, KindNameForm::Capitalised);
+  }
+}
+
 std::string FileFullText(FileKind kind) {
-  std::string name = FileKindName(kind, KindNameForm::Capitalised);
-  if (kind == FileKind::Reminder) name = "Reminder";
-  if (kind == FileKind::ShoppingList) name = "Ingredient";
+  // The shopping list's records are the ingredients.
+  const std::string name = KindInMessages(kind == FileKind::ShoppingList ? FileKind::Ingredient : kind);
   return "The " + name + " file is full: it holds at most " + std::to_string(store::MaxSlots) + " records";
 }
 

@@ -82,14 +82,18 @@ extern CreateFailureHookType CreateFailureHook;
 // and CreateFailureHook has run.
 [[nodiscard]] bool CreateDataFile(DataFile& file, const std::string& name, int recordSize);
 // Opens `name` and reads its header into `file`.  True = open; false = no
-// file of that name (`file` closed).
+// file of that name, or one too short to hold its header slot (`file`
+// closed; OpenDataFileResult tells the two apart).
 [[nodiscard]] bool OpenDataFile(DataFile& file, const std::string& name, int recordSize);
-// What OpenCurrentDataFile found.
+// What an open found.
 enum class OpenResult : std::uint8_t {
   Opened,
   Missing,       // no file of that name
   OtherVersion,  // a FormatVersion other than CurrentFormatVersion
+  TooShort,      // shorter than one slot: not even the header is there
 };
+// OpenDataFile, saying which of Opened, Missing and TooShort it found.
+[[nodiscard]] OpenResult OpenDataFileResult(DataFile& file, const std::string& name, int recordSize);
 // OpenDataFile for a file that must be of CurrentFormatVersion (the
 // ingredient data file).  A file of another version is closed again, with
 // its header (FormatVersion among it) left in `file`.

@@ -85,4 +85,40 @@ TEST(DamagedKeyFile, AWalkThatComesRoundAgainEndsAtTheFirstEntryMetTwice) {
   }
 }
 
+// MEAL.DAT cut to one byte (REMINDER.DAT the same) ended every job that
+// opens it with "read past EOF"; now the job asks, naming the file, keeps
+// it beside as MEAL.BAD and goes on with a new, empty one.
+TEST(DamagedDataFile, AFileTooShortForItsHeaderIsOfferedForRecreation) {
+  struct Case {
+    const char* File;
+    const char* Kept;
+    std::vector<std::string> Arguments;
+    const char* Shown;  // after the answer
+  };
+  const Case cases[] = {
+      {"MEAL.DAT", "MEAL.BAD", {"M"}, "MEAL FILE"},
+      {"REMINDER.DAT", "REMINDER.BAD", {"Y"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    testsupport::ScratchDir dir;
+    CopyStarterSet(dir);
+    testsupport::WriteFileBytes(c.File, "x");
+    testsupport::TavOptions options;
+    options.Arguments = c.Arguments;
+    const testsupport::TavRun run = testsupport::RunTav(dir, "dump \"Y\" dump Alt-X", options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    ASSERT_GE(run.Dumps.size(), 1u) << run.Output;
+    EXPECT_NE(run.Dumps[0].All().find(std::string(c.File) + " damaged. Keep as " + c.Kept + ", create new file"),
+              std::string::npos)
+        << run.Dumps[0].All();
+    if (*c.Shown != '\0') {
+      ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+      EXPECT_NE(run.Dumps[1].All().find(c.Shown), std::string::npos) << run.Dumps[1].All();
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(c.Kept), "x");
+    CheckEveryFoodFile();
+  }
+}
+
 }  // namespace
