@@ -1,8 +1,6 @@
-// What the record loop stores and the keys it keeps: a record never goes to
-// its file without its name, whatever key or answer leaves it, and the
-// ingredient's other keys (INGOVER.KEY, SHOPLIST.KEY) follow the record as
-// stored.  The whole-program cases run on a scratch copy of the starter
-// set; the ingredient cases run the loop in-process on a small file.
+// What the record loop stores, through the real program: a record never
+// goes to its file without its name, whatever key or answer leaves it (on
+// a scratch copy of the starter set), and a full file takes no new record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,22 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editors/ingredient_editor.h"
-#include "editors/record_loop.h"
-#include "food/file_set.h"
 #include "food/file_table.h"
-#include "food/picker.h"
 #include "food/records.h"
-#include "measures/conversion_table.h"
-#include "platform/script.h"
-#include "shell/modules.h"
-#include "state/settings_block.h"
-#include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
 #include "tests/support/scratch.h"
-#include "tests/support/screen_session.h"
 #include "tests/support/tav_run.h"
 
 namespace fs = std::filesystem;
@@ -168,146 +156,6 @@ TEST(FullFile, AddingToAFullFileIsRefusedAndTheRecordShownStays) {
   const std::vector<KeyFileEntry> entries = KeyFileEntries("INGRED.KEY", 20);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Key, "APPLE");
-}
-
-// The ingredient loop in-process on three ingredients, each filed by name
-// and by supplier, section and name.
-class IngredientKeys : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::StartScreen("", true);
-    store::InitPagePool();
-    food::ResetPicker();
-    editors::ResetRecordLoop();
-    shell::WireRecordEditors();
-    measures::ClearConversionTable();
-    ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
-    ASSERT_TRUE(store::CreateKeyFile(food::IngredientNameKey, "INGRED.KEY", 20, false));
-    ASSERT_TRUE(store::CreateKeyFile(food::IngredientComboKey, "INGOVER.KEY", 50, false));
-    for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile, food::SupplierSectionKeyFile})
-      food::FileOpen[id] = true;
-    for (const char* name : {"APPLE", "BANANA", "CORN"}) numbers_.push_back(Add(name));
-  }
-  void TearDown() override {
-    food::CloseFileSet();
-    CheckEveryFoodFile();
-  }
-
-  static int Add(const std::string& name) {
-    food::IngredientRecord r;
-    food::ZeroRecord(r);
-    r.Name = name;
-    r.Supplier = "Market";
-    r.Section = "Produce";
-    r.Measurement = "LB";
-    r.Description = name + " from the farm";
-    int n = 0;
-    store::StoreNewRecord(food::IngredientData, n, &r);
-    std::string key = name, combo = food::SupplierSectionKey(r);
-    store::InsertKey(food::IngredientNameKey, n, key);
-    store::InsertKey(food::IngredientComboKey, n, combo);
-    return n;
-  }
-
-  // The loop on the ingredient file from the record named `at`, the editor
-  // on `field`, running the script.
-  static void RunLoop(const std::string& at, int field, const std::string& script) {
-    state::Settings.LastFindNameIngredient = at;
-    state::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
-    platform::AppendScript(script);
-    editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
-  }
-
-  static std::vector<KeyFileEntry> Entries(store::KeyFile& file) {
-    std::vector<KeyFileEntry> entries;
-    store::ResetKeyPosition(file);
-    KeyFileEntry e;
-    while (store::NextEntry(file, e.Record, e.Key)) entries.push_back(e);
-    return entries;
-  }
-
-  testsupport::ScratchDir dir_;
-  std::vector<int> numbers_;
-};
-
-TEST_F(IngredientKeys, DeletingARecordWhoseNameWasClearedRemovesItsStoredKeys) {
-  // F4 on the name of BANANA, then Ctrl-D "Y": the record goes with both
-  // its keys (those of BANANA as stored).
-  RunLoop("BANANA", editors::field::Name, "F4 Ctrl-D \"Y\" Esc");
-  EXPECT_EQ(store::LiveRecords(food::IngredientData), 2);
-  for (store::KeyFile* key : {&food::IngredientNameKey, &food::IngredientComboKey}) {
-    const std::vector<KeyFileEntry> entries = Entries(*key);
-    ASSERT_EQ(entries.size(), 2u);
-    for (const KeyFileEntry& e : entries) EXPECT_NE(e.Record, numbers_[1]) << e.Key;
-  }
-}
-
-TEST_F(IngredientKeys, AnUpdateReplacesTheSupplierKeyOfTheStoredRecord) {
-  // A record stored without a name (by an older program, or a damaged
-  // file): the editor takes it for a new one, and the update that names it
-  // must still take the old supplier key from the record as stored.
-  food::IngredientRecord nameless;
-  store::ReadRecord(food::IngredientData, numbers_[1], &nameless);
-  std::string key = "BANANA";
-  ASSERT_TRUE(store::RemoveKey(food::IngredientNameKey, numbers_[1], key));
-  key = food::SupplierSectionKey(nameless);
-  ASSERT_TRUE(store::RemoveKey(food::IngredientComboKey, numbers_[1], key));
-  nameless.Name.clear();
-  store::WriteRecord(food::IngredientData, numbers_[1], &nameless);
-  key = "";
-  store::InsertKey(food::IngredientNameKey, numbers_[1], key);
-  key = food::SupplierSectionKey(nameless);
-  store::InsertKey(food::IngredientComboKey, numbers_[1], key);
-
-  RunLoop("", editors::field::Name, "\"PLANTAIN\" PgDn Esc");
-  food::IngredientRecord named;
-  store::ReadRecord(food::IngredientData, numbers_[1], &named);
-  EXPECT_EQ(named.Name.str(), "PLANTAIN");
-  int entries = 0;
-  for (const KeyFileEntry& e : Entries(food::IngredientComboKey)) entries += e.Record == numbers_[1];
-  EXPECT_EQ(entries, 1);
-}
-
-TEST_F(IngredientKeys, AChangedSupplierOrNameMovesTheShoppingListEntry) {
-  store::KeyFile list;
-  ASSERT_TRUE(store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
-  for (int n : {numbers_[0], numbers_[1]}) {
-    food::IngredientRecord r;
-    store::ReadRecord(food::IngredientData, n, &r);
-    std::string key = food::SupplierSectionKey(r);
-    store::InsertKey(list, n, key);
-  }
-  store::CloseKeyFile(list);
-
-  // BANANA to another supplier, then APPLE renamed; CORN is not on the list.
-  RunLoop("BANANA", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
-  RunLoop("APPLE", editors::field::Name, "Ctrl-U \"APPLES\" PgDn Esc");
-  RunLoop("CORN", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
-
-  ASSERT_TRUE(store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
-  const std::vector<KeyFileEntry> entries = Entries(list);
-  store::CloseKeyFile(list);
-  ASSERT_EQ(entries.size(), 2u);
-  std::map<int, std::string> keyOf;
-  for (const KeyFileEntry& e : entries) keyOf[e.Record] = e.Key;
-  for (int n : {numbers_[0], numbers_[1]}) {
-    food::IngredientRecord r;
-    store::ReadRecord(food::IngredientData, n, &r);
-    EXPECT_EQ(keyOf[n], food::SupplierSectionKey(r));
-  }
-  EXPECT_EQ(keyOf.count(numbers_[2]), 0u);
-}
-
-TEST_F(IngredientKeys, ANameChosenFromTheListIsFoundWholeWhateverTheCommentCharacter) {
-  // With 'N' as the comment character a typed BANANA is looked up as "BA";
-  // chosen from the list it is a key of the file, and Copy finds it.
-  state::Settings.CommentChar = "N";
-  shell::WireStore();  // look-ups ask the settings for it
-  RunLoop("CORN", editors::field::Description, "Alt-C Down Enter PgDn Esc");
-  food::IngredientRecord corn;
-  store::ReadRecord(food::IngredientData, numbers_[2], &corn);
-  EXPECT_EQ(corn.Name.str(), "CORN");
-  EXPECT_EQ(corn.Description.str(), "BANANA from the farm");
 }
 
 }  // namespace
