@@ -165,7 +165,7 @@ ColumnEnd EditName(ItemsEdit& e) {
   const LineKind kind = ItemKind(plan, n);
   ui::KeySet nameKeys = e.Keys;
   nameKeys.set(key::GetList);
-  ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
+  ui::ShowHint(std::string("press ^G to Get a list of ") + KindWords(kind), 5);
   std::uint8_t k = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(),
                                 "Ingredient Field", nameKeys, e.Last, e.Changed);
   if (k != key::RejectConversion) ui::ShowMessage("", "", 0);

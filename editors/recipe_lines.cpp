@@ -242,7 +242,7 @@ ColumnEnd EditName(LinesEdit& e) {
   nameKeys.set(key::GetList);
   if (kind == LineKind::Ingredient) nameKeys.set(key::Locate);
   if (kind != LineKind::Comment)
-    ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
+    ui::ShowHint(std::string("press ^G to Get a list of ") + ListHint(kind), 5);
   std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field",
                                 nameKeys, e.Last, e.Changed);
   if (kind == LineKind::Comment) {

@@ -496,7 +496,7 @@ PickerList NamesOf(FileKind kind) {
 }
 
 Picked PickRecord(PickerList list, const std::string& name) {
-  ui::ShowMessage("Loading choices", "", 0);
+  ui::ShowNote("Loading choices");
   const std::string search = ui::UpperCase(name);
   int start = 0;
   switch (list) {

@@ -53,6 +53,10 @@ void DrawOpeningBox() {
 void DrawStatusLine(FrameMode mode) {
   if (!state::PendingMessage.empty()) {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
+  } else if (!ui::StandingMessage.empty()) {
+    // Said since the last key: it stays until the user has had a key's time
+    // to read it.
+    ui::ShowMessage(ui::StandingMessage, "", 0);
   } else if (mode == FrameMode::Picker) {
     ui::ShowMessage("Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit", "", 0);
   } else {
