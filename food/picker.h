@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "food/file_table.h"
@@ -98,6 +99,12 @@ PickerList NamesOf(FileKind kind);
 // For the names of a food file the file's key file is left on the name
 // chosen (or on the last key when there is none at or after it).
 Picked PickRecord(PickerList list, const std::string& name);
+
+// Locate for a name typed that is not in its file: the list of the names of
+// the kind's file (ingredients, recipes, meals or plans) that contain the
+// text, letter case aside, opened on the first.  Nothing when no name has
+// it (no screen, no message).
+std::optional<Picked> PickNamesContaining(FileKind kind, const std::string& text);
 
 // Shows entry `entry` (1-based) of the current list read-only, in the
 // record screen of its file, until a key is pressed.

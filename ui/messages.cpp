@@ -62,6 +62,8 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
 
 void ShowNote(const std::string& text) { WriteMessage(text, "", 0); }
 
+void EndNote() { WriteMessage(StandingMessage, "", 0); }
+
 void ShowHint(const std::string& text, int beepMs) {
   if (StandingMessage.empty()) WriteMessage(text, "", beepMs);
 }

@@ -98,6 +98,9 @@ extern std::string StandingMessage;
 // without a wait; it does not stand itself and leaves the message standing
 // before it standing, which the next redraw of the frame shows again.
 void ShowNote(const std::string& text);
+// The work a note announced ended without drawing a screen: line 25 shows
+// the message that stands again, or is cleared.
+void EndNote();
 // A hint for the field about to be edited ("press ^G to Get a list"), with
 // its beep; it gives way to a message that stands (the field is entered
 // again after a command that said something), and does not stand itself.

@@ -6,42 +6,23 @@
 // script is the screen at the moment the program reads the next key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "store/key_file.h"
-#include "tests/food/check_files.h"
+#include "tests/editors/starter_run.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 #include "ui/screen.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Each run on its own copy of the starter set (Alt-X stores what a run
-// changed).
 class Messages : public ::testing::Test {
  protected:
   void SetUp() override { store::InitPagePool(); }
-
-  static testsupport::TavRun Run(const testsupport::ScratchDir& dir, const char* editor,
-                                 const std::string& script) {
-    const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
-    for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
-                             "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
-      EXPECT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
-      fs::copy_file(built / name, dir.path() / name);
-    }
-    testsupport::TavOptions options;
-    options.Arguments = {editor};
-    testsupport::TavRun run = testsupport::RunTav(dir, script, options);
-    EXPECT_EQ(run.ExitCode, 0) << script << run.Output;
-    CheckEveryFoodFile();  // the scratch directory is the current one
-    return run;
-  }
 };
+
+using editorstest::RunOnStarterSet;
 
 // Line 8 of Pancakes (its first empty line) is on row 18.
 constexpr const char* PancakesLine8 = "Ctrl-F Esc \"Pancakes\" Enter click 18 5 ";
@@ -79,7 +60,7 @@ TEST_F(Messages, AMessageIsOnTheScreenWhenTheNextKeyIsRead) {
   };
   for (const Case& c : cases) {
     testsupport::ScratchDir dir;
-    const testsupport::TavRun run = Run(dir, c.Editor, c.Script + " dump Alt-X");
+    const testsupport::TavRun run = RunOnStarterSet(dir, c.Editor, c.Script + " dump Alt-X");
     ASSERT_EQ(run.Dumps.size(), 1u) << c.Script << run.Output;
     EXPECT_EQ(ui::Trim(run.Dumps[0].Text(25, 1, 80)), c.Shown) << c.Script << "\n" << run.Dumps[0].All();
   }
@@ -89,7 +70,7 @@ TEST_F(Messages, AMessageIsOnTheScreenWhenTheNextKeyIsRead) {
 // drawn shows its own line 25.
 TEST_F(Messages, TheKeyAfterTheMessageEndsIt) {
   testsupport::ScratchDir dir;
-  const testsupport::TavRun run = Run(dir, "R", "Ctrl-A \"Toast\" Esc \"Y\" dump Alt-R Esc dump Alt-X");
+  const testsupport::TavRun run = RunOnStarterSet(dir, "R", "Ctrl-A \"Toast\" Esc \"Y\" dump Alt-R Esc dump Alt-X");
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   EXPECT_EQ(ui::Trim(run.Dumps[0].Text(25, 1, 40)), "Toast added to Recipe file.");
   EXPECT_NE(run.Dumps[1].Text(25, 1, 80).find("Dr/Dir> "), std::string::npos) << run.Dumps[1].All();
