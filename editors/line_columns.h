@@ -86,10 +86,19 @@ bool OfferNamesContaining(Record& record, int n, measures::LineKind kind, LineLo
 }
 
 // Alt-A on a line whose record is not there: the lines end, and the main
-// loop opens the add screen of that file with the name handed over.
-inline void OpenLineRecord() {
+// loop opens the add screen of that file with the name handed over.  The
+// record of the line (file, name) is figured again once that is added.
+inline void OpenLineRecord(food::FileKind file, const std::string& name) {
+  food::AskedByName.clear();
+  food::AskedByName = name;
+  food::AskedByKind = file;
   state::StateLetter = 'a';
   state::LastExitKey = state::UnwindCode;
 }
+
+// After a record of kind `added` named `name` was added: when it is the one
+// a line asked for with Alt-A, the record of that line is figured again
+// (its update step) and the message says so after the add's own.
+void RefigureRecordThatAsked(food::FileKind added, const std::string& name);
 
 }  // namespace editors

@@ -227,7 +227,7 @@ bool MoveOn(ItemsEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      OpenLineRecord();
+      OpenLineRecord(FileKind::Plan, e.Plan.Name.str());
       return false;
     default:
       return false;  // any other key leaves the items with that key

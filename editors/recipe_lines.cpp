@@ -322,7 +322,7 @@ bool MoveOn(LinesEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      OpenLineRecord();
+      OpenLineRecord(RecipeEditor.File, e.R.Name.str());
       return false;
     default:
       return false;  // any other key leaves the lines with that key

@@ -116,4 +116,36 @@ TEST_F(LineNames, WithoutANameContainingTheTextTheMessageIsAll) {
   EXPECT_EQ(s.CursorLine, 19);  // on to the next line's quantity
 }
 
+// Alt-A adds the record the line names; once it is stored, the recipe or
+// plan whose line asked is figured with it, without the line being entered
+// again.
+TEST_F(LineNames, ARecordAddedWithAltAIsFiguredIntoTheRecordThatAsked) {
+  // The new ingredient: Enter through section, supplier and description,
+  // then its cost and measurement, and stored on leaving.
+  const std::string added = "Alt-A Enter Enter Enter Enter \"2\" Enter \"EA\" Enter Esc \"Y\" dump ";
+  struct Case {
+    const char* Editor;
+    std::string Script;
+    const char* Said;
+    const char* Cost;  // the record's cost when the editor shows it next
+  };
+  const std::vector<Case> cases = {
+      // 2 EA at 2.00 onto Pancakes' 1.44.
+      {"R", std::string(PancakesLine8) + "\"2\" Enter \"EA\" Enter \"zqx\" Enter " + added + "Alt-R ",
+       "zqx added to ingredient file; Pancakes refigured.", "  5.44"},
+      // Item 23, 7 EA APPLE (4.90), becomes 7 EA of the new one (14.00).
+      {"P", "click 22 54 Ctrl-U \"zqx\" Enter " + added + "Alt-P ",
+       "zqx added to ingredient file; Starter Week refigured.", "  62.47"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScratchDir dir;
+    const testsupport::TavRun run = RunOnStarterSet(dir, c.Editor, c.Script + "dump Alt-X");
+    ASSERT_EQ(run.Dumps.size(), 2u) << c.Script << run.Output;
+    EXPECT_EQ(ui::Trim(run.Dumps[0].Text(25, 1, 80)), c.Said) << run.Dumps[0].All();
+    const testsupport::TavScreen& again = run.Dumps[1];
+    const std::string cost = c.Cost;  // from column 73
+    EXPECT_EQ(again.Text(5, 73, static_cast<int>(cost.size())), cost) << again.All();
+  }
+}
+
 }  // namespace
