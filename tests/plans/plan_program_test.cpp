@@ -106,17 +106,22 @@ TEST_F(PlanProgram, TheEditorShowsTheWeekUnderItsDaysAndTheStartDayRenamesThem) 
   EXPECT_EQ(w.Text(19, 42, 2), "D:");
 }
 
-TEST_F(PlanProgram, CtrlNShowsTheNutritionOfTheWholePlan) {
+TEST_F(PlanProgram, CtrlNShowsTheAverageDayOfThePlan) {
   // The plan's totals are handed to the nutrition screen as a recipe's; the
   // copy once went through a misaligned reference into the packed record,
   // which the sanitizer build stopped at.
   auto run = Run("Ctrl-N dump Enter Alt-X");
   ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
   const food::PlanRecord plan = StoredPlan("Starter Week");
-  float calories = 0;
+  float calories = 0, cost = 0;
   std::memcpy(&calories, &plan.Totals[nutrition::slot::Calories], sizeof calories);
-  ASSERT_GT(calories, 1000.0f);
-  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories)) + " Calories")) << run.Dumps[0].All();
+  std::memcpy(&cost, &plan.Totals[nutrition::slot::Cost], sizeof cost);
+  ASSERT_GT(calories, 7000.0f);
+  EXPECT_TRUE(Shows(run.Dumps[0], "Average per day of the plan")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories / 7)) + " Calories")) << run.Dumps[0].All();
+  char week[40];
+  std::snprintf(week, sizeof week, "Cost of the week $%7.2f", static_cast<double>(cost));
+  EXPECT_TRUE(Shows(run.Dumps[0], week)) << run.Dumps[0].All();
 }
 
 TEST_F(PlanProgram, TheShoppingListIsPostedEditedAndPrintedAgain) {
