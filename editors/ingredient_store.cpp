@@ -3,10 +3,10 @@
 // Other Record.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "editors/ingredient_editor.h"
 #include "editors/ingredient_fields.h"
+#include "editors/quick_look.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -196,18 +196,10 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
 void DrawIngredientQuickLook(int recordNumber) {
   food::IngredientRecord record;
   store::ReadRecord(food::IngredientData, recordNumber, &record);
-  // The editor's screen is drawn whole, then only what lies inside the Quick
-  // Look box (lines 5 to 23 between its sides) is kept.
-  std::uint8_t* video = platform::VideoMemory();
-  std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
-  DrawIngredientScreen(IngredientMode::Editing);
-  DrawIngredientValues(record, IngredientMode::Editing);
-  std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
-  std::memcpy(video, before.data(), before.size());
-  for (int line = 5; line <= 23; ++line) {
-    const int at = platform::VideoOffset(line, 2);
-    std::memcpy(video + at, drawn.data() + at, 78 * 2);
-  }
+  DrawInsideQuickLook([&] {
+    DrawIngredientScreen(IngredientMode::Editing);
+    DrawIngredientValues(record, IngredientMode::Editing);
+  });
 }
 
 namespace {

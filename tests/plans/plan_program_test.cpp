@@ -124,6 +124,21 @@ TEST_F(PlanProgram, CtrlNShowsTheAverageDayOfThePlan) {
   EXPECT_TRUE(Shows(run.Dumps[0], week)) << run.Dumps[0].All();
 }
 
+TEST_F(PlanProgram, AltLInTheListOfPlansLooksAtThePlan) {
+  // Find opens the list of plans; Alt-L shows the one under the cursor in the
+  // plan screen, read-only, and any key goes back to the list.
+  auto run = Run("Ctrl-F Alt-L dump Esc dump Esc Esc Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  const testsupport::TavScreen& look = run.Dumps[0];
+  EXPECT_TRUE(Shows(look, "Alt L=Look at Plan")) << look.All();
+  EXPECT_NE(look.Line(4).find(" Quick Look >> PLAN File "), std::string::npos) << look.All();
+  EXPECT_EQ(ui::Trim(look.Text(5, 8, 20)), "Starter Week") << look.All();
+  EXPECT_EQ(look.Text(9, 3, 30), "B:    1 MLS Sunday Brunch     ") << look.All();
+  EXPECT_EQ(look.Text(22, 44, 16), "    7 EA  APPLE ") << look.All();
+  EXPECT_NE(look.Line(24).find(" Quick Look. Press key to continue. "), std::string::npos) << look.All();
+  EXPECT_EQ(run.Dumps[1].Line(4).find("Starter Week"), 0u) << run.Dumps[1].All();  // the list again
+}
+
 TEST_F(PlanProgram, TheShoppingListIsPostedEditedAndPrintedAgain) {
   auto run = Run(PlannerEntry(4) + "\"N\" \"N\" \"N\" \"S\" dump Esc Esc "
                  // Delete Ingredients from List: the first entry goes, Esc
