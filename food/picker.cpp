@@ -279,12 +279,14 @@ void DrawList(const ListView& v) {
       const int entry = (v.Window + sc) * PickerRows + row;
       std::string text = entry < Picker.Count ? Picker.Names[entry].str() : "";
       text.resize(PickerName::Capacity, ' ');
+      // Neighbouring columns differ in their background as well, so that
+      // names of twenty characters do not run into each other.
       if (entry == v.Pos && entry < Picker.Count)
         ui::SetColours(ui::White, ui::Blue, ui::Mono::Normal);
       else if (sc % 2 == 0)
         ui::SetColours(ui::Black, v.Colour, ui::Mono::Reverse);
       else
-        ui::SetColours(ui::Yellow, v.Colour, ui::Mono::Normal);
+        ui::SetColours(v.Colour + 8, ui::Black, ui::Mono::Dim);
       ui::WriteAt(1 + sc * static_cast<int>(PickerName::Capacity), 4 + row, text);
     }
   }
@@ -337,6 +339,11 @@ void PageBy(ListView& v, int step) {
 // Ctrl-L: keeps the entries containing the typed text.  False when the list
 // must close (nothing qualifies, or an unwind).
 bool Qualify(ListView& v) {
+  // The prompt takes the list's last row, all of it, until the list is
+  // drawn again.
+  ui::HideMouse();
+  ui::SetColours(ui::LightGrey, ui::Black, ui::Mono::Dim);
+  ui::WriteAt(1, 23, std::string(80, ' '));
   ui::ShowCursor();
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Enter a name to qualify", 20, ui::PrintableChars(), "", "");
