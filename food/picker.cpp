@@ -393,7 +393,11 @@ ListEnd RunList(ListView& v) {
   DrawListScreen(v);
   for (;;) {
     DrawList(v);
+    // A message said as the list opened stands in the place of the key hints
+    // until a key is read; then they come back.
+    const bool hintsDisplaced = !ui::StandingMessage.empty();
     const std::uint8_t k = ui::GetKey(ui::keymode::RightButtonQuits, "");
+    if (hintsDisplaced) ui::DrawStatusLine(ui::FrameMode::Picker);
     if (k == state::UnwindCode) {
       state::LastExitKey = state::UnwindCode;
       return ListEnd::Unwound;

@@ -50,6 +50,8 @@ void DrawOpeningBox() {
   ui::SetColours(ui::Black, ui::LightGrey, Mono::Reverse);
 }
 
+}  // namespace
+
 void DrawStatusLine(FrameMode mode) {
   if (!state::PendingMessage.empty()) {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
@@ -72,8 +74,6 @@ void DrawStatusLine(FrameMode mode) {
     ui::WriteAt(41, 25, status);
   }
 }
-
-}  // namespace
 
 void DrawScreenFrame(FrameMode mode) {
   ui::HideMouse();

@@ -93,10 +93,13 @@ TEST_F(LineNames, ANameNotFoundOffersTheNamesContainingItAndEscGoesBackToIt) {
 
 TEST_F(LineNames, ANameChosenFromTheOfferIsTakenAsIfTyped) {
   testsupport::ScratchDir dir;
-  const testsupport::TavRun run = RunOnStarterSet(
-      dir, "R", std::string(PancakesLine8) + "\"2\" Enter \"TBS\" Enter \"parmesan\" Enter Enter dump Alt-X");
-  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
-  const testsupport::TavScreen& s = run.Dumps[0];
+  const testsupport::TavRun run =
+      RunOnStarterSet(dir, "R",
+                      std::string(PancakesLine8) + "\"2\" Enter \"TBS\" Enter \"parmesan\" Enter Down dump Up Enter dump Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  // The first key in the list brings its key hints back.
+  EXPECT_EQ(run.Dumps[0].Line(25).find("Use Arrows-PgUp-PgDn"), 0u) << run.Dumps[0].All();
+  const testsupport::TavScreen& s = run.Dumps[1];
   EXPECT_EQ(s.Text(18, 5, 30), "    2 TBS PARMESAN CHEESE     ") << s.All();
   EXPECT_EQ(ui::Trim(s.Text(25, 1, 80)), "multiplier for PARMESAN CHEESE is 4.53 TBS per OZ. Press ^R to Reject.")
       << s.All();

@@ -34,12 +34,8 @@ struct Named {
   std::string Section = "";
 };
 
-// Line 25 as a Quick Look screen found it.
-std::string LookedAtLine25;
-void NoteLine25(int) { LookedAtLine25 = platform::ScreenLine(25); }
-
 // The screen while the list waits (F1 there calls the help hook): the
-// characters and attributes of line 23, the attributes of line 5.
+// characters of line 23, the attributes of lines 23 and 5.
 std::string SeenLine23;
 std::vector<std::uint8_t> SeenAttributes23, SeenAttributes5;
 void NoteScreen(const std::string&) {
@@ -287,11 +283,16 @@ TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
   std::vector<std::string> inOrder;
   for (const Named& n : names) inOrder.push_back(n.Name);
   std::sort(inOrder.begin(), inOrder.end());
-  food::SetQuickLookScreen(food::FileKind::Recipe, NoteLine25);
-  EXPECT_EQ(Pick(List::Recipes, "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
-  food::SetQuickLookScreen(food::FileKind::Recipe, nullptr);
-  EXPECT_NE(LookedAtLine25.find("List shows the first 1200 of 1205 recipe names"), std::string::npos)
-      << LookedAtLine25;
+  // Said on line 25 as the list opens (F1 there takes a picture), in the
+  // place of the key hints until the first key.
+  static std::vector<std::string> seen;
+  seen.clear();
+  ui::ShowHelpHook = [](const std::string&) { seen.push_back(platform::ScreenLine(25)); };
+  EXPECT_EQ(Pick(List::Recipes, "", "F1 Ctrl-PgDn F1 Enter"), inOrder[food::MaxOtherNames - 1]);
+  ui::ShowHelpHook = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].find("List shows the first 1200 of 1205 recipe names."), 0u) << seen[0];
+  EXPECT_EQ(seen[1].find("Use Arrows-PgUp-PgDn"), 0u) << seen[1];
 }
 
 TEST_F(Picker, SuppliersAndSectionsComeFromTheSecondKeyFileAndAreKept) {
