@@ -227,6 +227,8 @@ void LoadNamesContaining(store::KeyFile& key, const std::string& search, int bud
 // Locate: the ingredient names that contain search; when there are none,
 // the ingredients whose description contains it.
 int LoadLocated(const std::string& search) {
+  Picker.Count = 0;
+  if (!KeyFileOpen(IngredientNameKey)) return 0;
   LoadNamesContaining(IngredientNameKey, search, MaxIngredientNames);
   if (Picker.Count == 0 && !search.empty()) {
     EachKey(IngredientNameKey, [&](const std::string& key, int ref) {

@@ -94,7 +94,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
 
     if (result != 0) return static_cast<std::uint8_t>(result);
 
-    LastScanCode = static_cast<std::uint8_t>(Read(platform::ReadKey()));
+    LastScanCode = platform::ReadKey();
     switch (LastScanCode) {
       case platform::scan::AltI: state::StateLetter = 'I'; return state::UnwindCode;
       case platform::scan::AltR: state::StateLetter = 'R'; return state::UnwindCode;
