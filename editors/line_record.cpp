@@ -1,7 +1,8 @@
 // Alt-A on a recipe, meal or plan line whose record is not there opens the
 // add screen of that record; once it is added, the record whose line asked
 // is figured again with it, so that its cost no longer carries the marker of
-// a name not found.
+// a name not found (a new ingredient's add step does that for every record
+// naming it).
 #include <string>
 
 #include "editors/line_columns.h"
@@ -25,6 +26,9 @@ void RefigureRecordThatAsked(FileKind added, const std::string& name) {
     return;
   const FileKind by = *food::AskedByKind;
   food::AskedByKind.reset();
+  // A new ingredient's add step has figured every stored record naming it,
+  // the one that asked among them, and said so.
+  if (added == FileKind::Ingredient) return;
   const food::KindFiles files = food::FilesOf(by);
   if (!files.Known() || !food::FileOpen[files.NameKey] || !food::FileOpen[files.Data]) return;
   int ref = 0;

@@ -135,10 +135,10 @@ TEST_F(LineNames, ARecordAddedWithAltAIsFiguredIntoTheRecordThatAsked) {
   const std::vector<Case> cases = {
       // 2 EA at 2.00 onto Pancakes' 1.44.
       {"R", std::string(PancakesLine8) + "\"2\" Enter \"EA\" Enter \"zqx\" Enter " + added + "Alt-R ",
-       "zqx added to ingredient file; Pancakes refigured.", "  5.44"},
-      // Item 23, 7 EA APPLE (4.90), becomes 7 EA of the new one (14.00).
+       "zqx added to ingredient file; 3 records refigured.", "  5.44"},
+      // Item 23, 7 EA APPLE (4.90) of the week's 53.36, becomes 7 EA of the new one (14.00).
       {"P", "click 22 54 Ctrl-U \"zqx\" Enter " + added + "Alt-P ",
-       "zqx added to ingredient file; Starter Week refigured.", "  62.47"},
+       "zqx added to ingredient file; 1 record refigured.", "  62.46"},
   };
   for (const Case& c : cases) {
     testsupport::ScratchDir dir;
