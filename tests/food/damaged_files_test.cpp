@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const StarterFiles[] = {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY",
-                                    "MEAL.DAT",   "MEAL.KEY",   "PLAN.DAT",    "PLAN.KEY"};
-
-void CopyStarterSet(const testsupport::ScratchDir& dir) {
-  const fs::path built = fs::path(LARDERON_BINARY_DIR) / "starter" / "american";
-  for (const char* name : StarterFiles) {
-    ASSERT_TRUE(fs::exists(built / name)) << "built by the starter_database target";
-    fs::copy_file(built / name, dir.path() / name, fs::copy_options::overwrite_existing);
-  }
-}
-
 std::int16_t WordAt(const std::string& bytes, std::size_t at) {
   std::int16_t w = 0;
   std::memcpy(&w, bytes.data() + at, sizeof w);
@@ -66,7 +55,7 @@ TEST(DamagedKeyFile, AWalkThatComesRoundAgainEndsAtTheFirstEntryMetTwice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Title);
     testsupport::ScratchDir dir;
-    CopyStarterSet(dir);
+    testsupport::CopyStarterSet(dir);
     ShareASubtree("INGRED.KEY");
     testsupport::TavOptions options;
     options.Arguments = c.Arguments;
@@ -102,7 +91,7 @@ TEST(DamagedDataFile, AFileTooShortForItsHeaderIsOfferedForRecreation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     testsupport::ScratchDir dir;
-    CopyStarterSet(dir);
+    testsupport::CopyStarterSet(dir);
     testsupport::WriteFileBytes(c.File, "x");
     testsupport::TavOptions options;
     options.Arguments = c.Arguments;
