@@ -48,6 +48,12 @@ int WaitForRelease(int buttons) {
   return seen;
 }
 
+// A key or a click read: the message on line 25 has been seen.
+int Read(int key) {
+  StandingMessage.clear();
+  return key;
+}
+
 }  // namespace
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
@@ -64,7 +70,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
         if (buttons != 0) {
           MouseColumn = column;
           MouseRow = line;
-          int seen = WaitForRelease(buttons);
+          int seen = Read(WaitForRelease(buttons));
           if (seen == 3) {
             result = key::BothButtons;
           } else if (seen & 1) {
@@ -82,12 +88,12 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
           }
         }
         if (result == mode && platform::KeyPressed()) {
-          result = platform::ReadKey();
+          result = Read(platform::ReadKey());
           typed = true;
         }
       } while (result == mode && mode < keymode::FirstPollMode);
     } else if (mode < keymode::FirstPollMode || platform::KeyPressed()) {
-      result = platform::ReadKey();
+      result = Read(platform::ReadKey());
       typed = true;
     }
 

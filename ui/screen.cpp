@@ -34,6 +34,7 @@ void InitScreenToolkit(bool blackAndWhiteParameter) {
   LastKeyTyped = false;
   LastPolledKey = 0;
   MenuOpen = MenuOpenedByMouse = false;
+  StandingMessage.clear();
   StartAttribute = platform::TextAttr();
   MonochromeAdapter = false;  // a terminal always takes colours
   ColourDisplay = !(MonochromeAdapter || blackAndWhiteParameter);
