@@ -230,17 +230,14 @@ void SetPrices(const std::vector<Price>& prices) {
     } else {
       // A database in other measurements (metric): the price of one of its
       // measurements is that many of the measurement priced.
-      std::string f = measures::TableFactor(p.Measure, own);
-      if (f.empty()) f = measures::EquivalentFactor(record, p.Measure);
-      const float factor = ui::NumberValue(f);
+      const double factor = measures::KnownFactor(record, p.Measure);
       if (factor <= 0) {
         Fail(p.Number, p.Name + " is measured in " + own + ", which " + p.Measure + " does not convert to");
         continue;
       }
-      record.Cost = nutrition::FixedNumber(value * factor, 6, 2).substr(0, 6);
+      record.Cost = nutrition::FixedNumber(static_cast<float>(value * factor), 6, 2).substr(0, 6);
       record.Cost = Trim(record.Cost.str());
     }
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
     std::string oldName = record.Name.str();
     int number = ref;
     editors::UpdateIngredient(record, number, oldName);
@@ -414,7 +411,16 @@ int main(int argc, char** argv) {
   ui::ResetFieldState();
   ui::InitScreenToolkit(false);
   state::Settings.IngredientPath.clear();
-  state::Settings.ProgramPath.assign((table.string() + "/").c_str());
+  // The settings hold a program path of 30 characters: a table directory
+  // deeper than that is named from the output directory instead.
+  std::string tablePath = table.string() + "/";
+  if (tablePath.size() > decltype(state::Settings.ProgramPath)::Capacity)
+    tablePath = fs::relative(table, out, error).string() + "/";
+  if (error || tablePath.size() > decltype(state::Settings.ProgramPath)::Capacity) {
+    std::fprintf(stderr, "starter_set: the path of %s is too long\n", table.string().c_str());
+    return 1;
+  }
+  state::Settings.ProgramPath.assign(tablePath.c_str());
   measures::LoadConversionTable();
   if (!OpenFiles()) return 1;
 

@@ -48,10 +48,19 @@ int WaitForRelease(int buttons) {
   return seen;
 }
 
+// A key or a click read: the message on line 25 has been seen.
+int Read(int key) {
+  StandingMessage.clear();
+  return key;
+}
+
 }  // namespace
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
   for (;;) {
+    // A menu or help shown on the way reads keys of its own: LastKeyTyped
+    // is set as this call returns.
+    bool typed = false;
     int result = mode;
     if (MousePresent) {
       do {
@@ -61,7 +70,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
         if (buttons != 0) {
           MouseColumn = column;
           MouseRow = line;
-          int seen = WaitForRelease(buttons);
+          int seen = Read(WaitForRelease(buttons));
           if (seen == 3) {
             result = key::BothButtons;
           } else if (seen & 1) {
@@ -78,14 +87,17 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
             if (HelpUnwound(helpKeyword)) return state::UnwindCode;
           }
         }
-        if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
+        if (result == mode && platform::KeyPressed()) {
+          result = Read(platform::ReadKey());
+          typed = true;
+        }
       } while (result == mode && mode < keymode::FirstPollMode);
-    } else if (mode < keymode::FirstPollMode) {
-      result = platform::ReadKey();
-    } else if (platform::KeyPressed()) {
-      result = platform::ReadKey();
+    } else if (mode < keymode::FirstPollMode || platform::KeyPressed()) {
+      result = Read(platform::ReadKey());
+      typed = true;
     }
 
+    LastKeyTyped = typed;
     if (result != 0) return static_cast<std::uint8_t>(result);
 
     LastScanCode = platform::ReadKey();
@@ -107,6 +119,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
       case platform::scan::F10: {
         if (MenuOpen) return 0;
         int chosen = RunPullDownMenu(helpKeyword);
+        LastKeyTyped = false;
         if (chosen != MenuNothing) return static_cast<std::uint8_t>(chosen);
         break;
       }
@@ -114,6 +127,10 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
         return 0;
     }
   }
+}
+
+bool TypedCharacter(std::uint8_t key) {
+  return (key >= 32 && key <= 126) || (key >= 128 && key != 255 && LastKeyTyped);
 }
 
 std::uint8_t WaitKey(const std::string& helpKeyword) {

@@ -247,7 +247,7 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
     const bool cursorShown = CursorShown;
     ShowCursor();
     std::string answer;
-    const std::uint8_t answered = PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
+    const std::uint8_t answered = PromptLine(answer, prompt, 20, NameChars(), defaultAnswer, title);
     if (ended != nullptr) *ended = answered;
     if (!cursorShown) HideCursor();
     if (answered != key::NextField) return false;
@@ -290,9 +290,7 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
 
 bool ChooseTextFile(const std::string& defaultName) {
   if (state::InViewer) {
-    // Also kept pending: the pull-down's next pass would overwrite it.
-    state::PendingMessage = "already editing a file, leave screen output first";
-    ShowMessage(state::PendingMessage.str(), "", 10);
+    ShowMessage("already editing a file, leave screen output first", "", 10);
     return false;
   }
   if (!Menu.PendingImport && OutputTextFileHook == nullptr) {
@@ -302,7 +300,7 @@ bool ChooseTextFile(const std::string& defaultName) {
   for (;;) {
     std::string name;
     // Esc keeps the default as the answer; it still abandons the question.
-    if (PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
+    if (PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, NameChars(),
                    defaultName, "Output Text File") != key::NextField)
       return false;
     name = Trim(name);

@@ -25,6 +25,10 @@ extern bool MousePresent;
 extern bool PointerHidden;
 extern int MouseColumn, MouseRow;  // pointer position at the last click
 extern std::uint8_t LastScanCode;
+// The key GetKey returned last came from the keyboard: the bytes 128-255
+// are then typed letters and signs of the PC's page (é is 130), not the
+// menu's command codes of the same value.
+extern bool LastKeyTyped;
 extern bool MenuOpen;              // a pull-down menu or waiting message is up
 extern bool MenuOpenedByMouse;
 
@@ -77,6 +81,9 @@ using HelpHook = void (*)(const std::string& keyword);
 extern HelpHook ShowHelpHook;
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword);
+// A key GetKey just returned is a character typed into a text: printable
+// ASCII, or a letter or sign of the upper half (128-254) from the keyboard.
+bool TypedCharacter(std::uint8_t key);
 std::uint8_t WaitKey(const std::string& helpKeyword);
 // Looks for a key without waiting (a job that goes on until stopped): none
 // waiting, Esc or a hot key (the unwind code is then left in LastExitKey),
@@ -85,7 +92,26 @@ enum class Polled { NoKey, Stop, OtherKey };
 Polled PollKey(const std::string& helpKeyword);
 extern std::uint8_t LastPolledKey;
 
+// A message on line 25 ("." appended; a help keyword makes it wait for a
+// key).  One that does not wait stands until the next key is read: a redraw
+// of the screen frame before then shows it again, so that a step that ends
+// by redrawing its screen does not wipe what the step before it said.  An
+// empty text clears the line and ends the standing message.
 void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs);
+// The message that stands (as given, without the "." or the user's name),
+// or "" when none does: none was shown since the last key, or it was cleared.
+extern std::string StandingMessage;
+// A note of work under way ("Loading choices") on line 25, shown as a message
+// without a wait; it does not stand itself and leaves the message standing
+// before it standing, which the next redraw of the frame shows again.
+void ShowNote(const std::string& text);
+// The work a note announced ended without drawing a screen: line 25 shows
+// the message that stands again, or is cleared.
+void EndNote();
+// A hint for the field about to be edited ("press ^G to Get a list"), with
+// its beep; it gives way to a message that stands (the field is entered
+// again after a command that said something), and does not stand itself.
+void ShowHint(const std::string& text, int beepMs);
 // A question in a box with the answers it offers as buttons; returns the
 // letter of the answer (upper case) or key::Escape.
 enum class Choices {

@@ -188,10 +188,12 @@ TEST_F(RecipeEditing, ASubRecipeLineSaysItIsFoundAndAMissingOneCanBeAdded) {
   // A new recipe with the name filled in.
   EXPECT_TRUE(Shows(run.Dumps[2], "RECIPE FILE")) << run.Dumps[2].All();
   EXPECT_EQ(ui::Trim(run.Dumps[2].Text(5, 8, 20)), "No Such Sauce");
-  // The recipe was stored with its error (line 2 is not in the recipe file).
+  // Alt-X at the leave question stores the new recipe, and the recipe whose
+  // line asked for it is figured again: its line 2 is found now.
+  EXPECT_EQ(Stored("No Such Sauce").Name.str(), "No Such Sauce");
   const food::RecipeRecord r = Stored("Two Sauces");
   EXPECT_EQ(r.ItemNames[1].str(), "No Such Sauce");
-  EXPECT_LT(Cost(r), 0.0f);
+  EXPECT_GT(Cost(r), 0.0f);
 }
 
 TEST_F(RecipeEditing, DirectionsTypedPastTheLineEndWrapAndKeepTheDegreeSign) {
@@ -206,6 +208,21 @@ TEST_F(RecipeEditing, DirectionsTypedPastTheLineEndWrapAndKeepTheDegreeSign) {
   const food::RecipeRecord r = Stored("Pancakes");
   EXPECT_EQ(r.Directions[0].str(), "Bake at 350\xF8 until golden, turning once halfway through so that both sides");
   EXPECT_EQ(r.Directions[1].str().substr(0, 12), "brown evenly");
+}
+
+// e acute, a grave and e circumflex are typed letters in the name and the
+// directions, not the field nutrition, print and copy commands their bytes
+// also stand for.
+TEST_F(RecipeEditing, AccentedLettersAreTypedIntoTheNameAndTheDirections) {
+  const std::string name = "Cr\x8Ame br\x96l\x82" "e \x85\x88";
+  const std::string directions = "Saut\x82 \x85 la minute, pur\x82" "e.";
+  auto run = Run(std::string(FindPancakes) + "Ctrl-U \"" + name + "\" click 8 3 Ctrl-U \"" + directions +
+                 "\" dump Esc PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], directions)) << run.Dumps[0].All();
+  const food::RecipeRecord r = Stored(name);
+  EXPECT_EQ(r.Name.str(), name);
+  EXPECT_EQ(r.Directions[0].str(), directions);
 }
 
 TEST_F(RecipeEditing, FieldNutritionAndTheNutritionDisplay) {

@@ -3,6 +3,8 @@
 // questions and its report, on small recipe files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -190,6 +192,23 @@ TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
   EXPECT_EQ(r.Status, 0);
 }
 
+// The layout's columns count characters: saved in UTF-8 (an accented label
+// before the numbers), it reads as the shipped one does.
+TEST(ImportLayoutTest, ALayoutSavedInUtf8ReadsTheSame) {
+  testsupport::ScratchDir dir;
+  const std::string data = std::string(LARDERON_SOURCE_DIR) + "/data/";
+  std::string layout = testsupport::ReadFileBytes(data + "IMPORT.RCP");
+  const std::size_t label = layout.find("Recipe length  ");
+  ASSERT_NE(label, std::string::npos);
+  layout.replace(label, 15, "Dur\xC3\xA9" "e en ligne ");  // 15 characters, 16 bytes
+  testsupport::WriteFileBytes(dir.file("IMPORT.RCP"), layout);
+  std::vector<maintenance::ReadRecipe> recipes;
+  std::string message;
+  ASSERT_TRUE(maintenance::ReadRecipeFiles(dir.file("IMPORT.RCP"), data + "IMPORT.TXT", recipes, message)) << message;
+  ASSERT_EQ(recipes.size(), 3u);
+  EXPECT_EQ(recipes[2].Record.Name.str(), "SUGAR COOKIES");
+}
+
 TEST(ImportLayoutTest, TheShippedLayoutReadsTheShippedSample) {
   testsupport::ScratchDir dir;
   std::vector<maintenance::ReadRecipe> recipes;
@@ -327,6 +346,51 @@ TEST_F(ImportJobTest, EscAtTheConfirmQuestionEndsTheImportWithTheTotals) {
             "Record number 1 added. BREAD ONE\n\nTotal records  read: 1\nTotal records added: 1\n");
 }
 
+TEST_F(ImportJobTest, ANameHoldingTheCommentCharacterIsLookedUpWhole) {
+  // With 'E' as the comment character a look-up of OLD BREAD would find no
+  // "OLD BR"; the name taken must still be refused, not stored keyless.
+  state::Settings.CommentChar = "E";
+  shell::WireStore();  // look-ups ask the settings for it
+  testsupport::WriteFileBytes("IMPORT.RCP", Layout(2, 0, 0, 1));
+  testsupport::WriteFileBytes("RECIPES.TXT", SevenRecipes());
+  AddRecipe("OLD BREAD", "1", {});
+  const std::vector<std::string> report = RunImport("Y N");
+  ASSERT_EQ(report.size(), 10u);
+  EXPECT_EQ(report[2], "Record number 3 not added. OLD BREAD is already in file.");
+  EXPECT_EQ(report[9], "Total records added: 6");
+  EXPECT_EQ(RecipeNames().size(), 7u);
+}
+
+TEST_F(ImportJobTest, AFullRecipeFileEndsTheImportWithItsReport) {
+  // The recipe file grown to every slot it can number (zero-filled live
+  // records no key reaches), with one slot freed.
+  store::CloseDataFile(food::RecipeData);
+  std::filesystem::resize_file("RECIPE.DAT", static_cast<std::uintmax_t>(store::MaxSlots) * 2187);
+  ASSERT_TRUE(store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187));
+  store::FreeRecord(food::RecipeData, 2);
+  testsupport::WriteFileBytes("IMPORT.RCP", Layout(2, 0, 0, 1));
+  testsupport::WriteFileBytes("RECIPES.TXT", SevenRecipes());
+  // The first recipe added, the rest without asking; the message of the
+  // full file waits for a key.
+  const std::vector<std::string> report = RunImport("Y N Enter");
+  const std::vector<std::string> expected = {
+      "Record number 1 added. BREAD ONE",
+      "The Recipe file is full: it holds at most 32767 records.",
+      "",
+      "Total records  read: 1",
+      "Total records added: 1",
+  };
+  EXPECT_EQ(nutritiontest::Joined(report), nutritiontest::Joined(expected));
+  EXPECT_EQ(RecipeNames(), std::vector<std::string>{"BREAD ONE"});
+  EXPECT_EQ(store::RecordSlots(food::RecipeData), store::MaxSlots);
+  // The unkeyed slots are no work for the checker.
+  for (food::FileId id : {food::RecipeDataFile, food::RecipeKeyFile}) food::FileOpen[id] = false;
+  store::CloseDataFile(food::RecipeData);
+  store::CloseKeyFile(food::RecipeNameKey);
+  std::filesystem::remove("RECIPE.DAT");
+  std::filesystem::remove("RECIPE.KEY");
+}
+
 TEST_F(ImportJobTest, AMissingOrRefusedLayoutImportsNothing) {
   testsupport::WriteFileBytes("RECIPES.TXT", SevenRecipes());
   struct Case {
@@ -364,7 +428,8 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
   ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
   // Files, Recipe file, entry 6 (Import), the file; the first recipe added,
-  // the rest without asking; the report to disk.
+  // the rest without asking; the report to disk (a text for people: LF line
+  // ends in the tests' UTF-8 locale).
   auto run = testsupport::RunTav(
       dir,
       "F10 Right Down Enter Down Down Down Down Down Enter \"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
@@ -378,8 +443,8 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   EXPECT_NE(run.Dumps[1].All().find("Press F10 for Menu - F1 for Help"), std::string::npos) << run.Dumps[1].All();
   const std::string report = testsupport::ReadFileBytes(dir.file("REPORT.TXT"));
   EXPECT_EQ(report,
-            "Record number 1 added. PANCAKES\r\nRecord number 2 added. SCRAMBLED EGGS\r\n"
-            "Record number 3 added. SUGAR COOKIES\r\n\r\nTotal records  read: 3\r\nTotal records added: 3\r\n");
+            "Record number 1 added. PANCAKES\nRecord number 2 added. SCRAMBLED EGGS\n"
+            "Record number 3 added. SUGAR COOKIES\n\nTotal records  read: 3\nTotal records added: 3\n");
   CheckEveryFoodFile();
 
   // Again (the prompt offers the file of the last import): every name is

@@ -201,10 +201,10 @@ TEST_F(CheckTest, TavcheckReportsAnExpectedFileThatCannotBeRead) {
   }
 }
 
-// Records with an empty name are filed under the empty key (the key rebuild
-// does so), so a pair that leaves them out is damaged; only a reminder
-// without its dates has no key.
-TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
+// A record may not be without its name: a live record whose name is empty
+// is a problem whether an entry reaches it (under the empty key) or none
+// does; only a reminder without its dates has no key, and is none.
+TEST_F(CheckTest, NamelessLiveRecordsAreProblemsButDatelessRemindersAreNot) {
   DataFile data;
   ASSERT_TRUE(CreateDataFile(data, "RECIPE.DAT", 2187));
   food::RecipeRecord r;
@@ -216,15 +216,20 @@ TEST_F(CheckTest, NamelessLiveRecordsNeedTheirEntries) {
   CloseDataFile(data);
   KeyFile key;
   ASSERT_TRUE(CreateKeyFile(key, "RECIPE.KEY", 20, false));
+  std::string empty;
+  InsertKey(key, 1, empty);
   CloseKeyFile(key);
   Run run = Tavcheck(dir.path().string());
   EXPECT_EQ(run.Code, 1);
   std::string prefix = dir.path().string() + "/";
+  const std::string nameless = ": live record has an empty name (the key rebuild names it)";
   EXPECT_EQ(run.Lines, (std::vector<std::string>{
-                           prefix + "RECIPE.DAT  slot 1: live record has no entry in " + prefix + "RECIPE.KEY",
+                           prefix + "RECIPE.DAT  slot 1" + nameless,
+                           prefix + "RECIPE.DAT  slot 2" + nameless,
                            prefix + "RECIPE.DAT  slot 2: live record has no entry in " + prefix + "RECIPE.KEY",
+                           prefix + "RECIPE.DAT  slot 3" + nameless,
                            prefix + "RECIPE.DAT  slot 3: live record has no entry in " + prefix + "RECIPE.KEY",
-                           "tavcheck: 2 files checked, 3 problems"}));
+                           "tavcheck: 2 files checked, 5 problems"}));
 
   // A reminder without its dates: not filed, and not a problem.
   ASSERT_TRUE(CreateDataFile(data, "REMINDER.DAT", 93));
@@ -259,6 +264,38 @@ TEST_F(CheckTest, AFileLargerThanItsSlotsIsReportedWithoutReadingItWhole) {
   EXPECT_EQ(run.Lines[1], prefix + "RECIPE.DAT  slot 32767: holds " + std::to_string(slots) +
                               " slots, more than 32767 (the slots past them cannot be reached)");
   EXPECT_EQ(run.Lines.back().rfind("tavcheck: 2 files checked, ", 0), 0u);
+}
+
+// Keys are the program's own CP437; tavcheck quotes them in the user's
+// character set.
+TEST_F(CheckTest, KeysAreQuotedInTheUsersCharacterSet) {
+  MakeRecipes({"Cr\x8Ame", "Soup"});
+  {
+    DataFile data;
+    ASSERT_TRUE(OpenDataFile(data, "RECIPE.DAT", 2187));
+    food::RecipeRecord r;
+    ReadRecord(data, 1, &r);
+    r.Name.assign("Cr\x82pe");
+    WriteRecord(data, 1, &r);
+    CloseDataFile(data);
+  }
+  struct Case {
+    const char* Charset;
+    std::string Problem;
+  };
+  const Case cases[] = {
+      {"UTF-8", "key \"Cr\xC3\xA8me\" does not match record 1, whose key is \"Cr\xC3\xA9pe\""},
+      {"ASCII", "key \"Creme\" does not match record 1, whose key is \"Crepe\""},
+  };
+  for (const Case& c : cases) {
+    ::setenv("TAV_CHARSET", c.Charset, 1);
+    const Run run = Tavcheck(dir.path().string());
+    ::unsetenv("TAV_CHARSET");
+    EXPECT_EQ(run.Code, 1);
+    bool found = false;
+    for (const std::string& line : run.Lines) found = found || line.find(c.Problem) != std::string::npos;
+    EXPECT_TRUE(found) << c.Charset << ": " << (run.Lines.empty() ? "" : run.Lines.front());
+  }
 }
 
 }  // namespace

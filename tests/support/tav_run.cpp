@@ -77,6 +77,16 @@ void CopyShippedFiles(const ScratchDir& dir) {
   }
 }
 
+void CopyStarterSet(const ScratchDir& dir) {
+  const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
+                           "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
+    if (!std::filesystem::exists(built / name))
+      throw std::runtime_error(std::string(name) + " of the starter set is not built");
+    std::filesystem::copy_file(built / name, dir.path() / name);
+  }
+}
+
 TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions& options) {
   const std::string program = TavCopy(dir);
   if (options.ShippedFiles) CopyShippedFiles(dir);
@@ -100,6 +110,9 @@ TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions
     ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
     ::setenv("TAV_DATE", options.Date.c_str(), 1);
     ::unsetenv("TAV_NOMOUSE");
+    // A UTF-8 locale, whatever the tests were started in.
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "TAV_CHARSET"}) ::unsetenv(v);
+    ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.Environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("tav"));
