@@ -49,7 +49,7 @@ namespace scalebench {
 
 namespace fs = std::filesystem;
 
-constexpr const char* MadeBy = "scale directory 1";
+constexpr const char* MadeBy = "scale directory 2";
 // The word of the ingredient query.
 inline constexpr const char* QueryWord = "BUTTER";
 
