@@ -277,6 +277,7 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
 
 void InitRecordStore() {
   LastIoError = 0;
+  ForgetChanges();
   InitPagePool();
 }
 
@@ -319,6 +320,7 @@ void CloseKeyFile(KeyFile& file) {
 }
 
 bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
+  NoteChange(file.Data);
   CutKey(file, key);
   KeyItem up;
   const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
@@ -336,6 +338,7 @@ bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
 }
 
 bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+  NoteChange(file.Data);
   CutKey(file, key);
   const Removing removing = Remove(file, file.Root, key, recordRef, 1);
   if (removing == Removing::Short) {
