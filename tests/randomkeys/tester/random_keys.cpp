@@ -272,9 +272,10 @@ Child RunProgram(const std::vector<std::string>& argv, const std::vector<std::st
   return child;
 }
 
+// The plain files of data/ that are not shipped (LARDERON_UNSHIPPED_DATA).
 bool Unshipped(const std::string& name) {
   return name == "CMakeLists.txt" || name == "README.md" || name == "help-keywords.txt" ||
-         name == "staples.txt";
+         name == "staples.txt" || name == "SHIPPED.SUM";
 }
 
 // The run's directory: the starter data, the shipped plain files and the
