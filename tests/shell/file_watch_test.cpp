@@ -291,6 +291,20 @@ TEST(FileWatch, ChangeDirectoryRefusesADirectoryInUseAndChecksOneLeftUnclean) {
   for (const char* d : {".", "left"}) EXPECT_FALSE(fs::exists(dir.path() / d / "TAV.RUN")) << d;
 }
 
+TEST(FileWatch, AnIngredientPathToFilesInUseIsRefused) {
+  ScratchDir dir;
+  CopyStarterData(dir.path());
+  fs::create_directory(dir.path() / "ING");
+  testsupport::OtherCopy other((dir.path() / "ING").string());
+  ASSERT_TRUE(other.Holds());
+  const testsupport::TavRun run = RunTav(dir, "F10 Enter Down Down Enter \"ING\" Enter dump Enter dump Esc Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "Another copy of TAV is running on the ingredients in ING"))
+      << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[1], "Ingred Path:    ")) << run.Dumps[1].All();
+  EXPECT_FALSE(Shows(run.Dumps[1], "Ingred Path: ING")) << run.Dumps[1].All();
+}
+
 TEST(FileWatch, AnEndInTheMiddleOfAChangeLeavesTheMarker) {
   ScratchDir dir;
   store::InitRecordStore();

@@ -44,9 +44,11 @@ struct Random {
 // '.', '/' or '\' outside a number, so no directory or program outside the
 // run's own can be named), never a quote.
 std::string Word(Random& r) {
+  // OTHER is the run's second directory (Change Directory, the merge's
+  // target); "*" lists the directories.
   static const char* const words[] = {"salt", "Soup", "beans", "MILK", "Tomato", "rice", "oil",
                                       "Cake", "egg", "Apple Pie", "cup", "TBS", "tsp", "OZ",
-                                      "lb", "Chicken", "a", "Q", "Z", "x y"};
+                                      "lb", "Chicken", "a", "Q", "Z", "x y", "OTHER", "*"};
   if (r.Chance(50)) return r.Pick(words);
   std::string w;
   const int n = r.Between(1, 12);
@@ -273,6 +275,9 @@ Child RunProgram(const std::vector<std::string>& argv, const std::vector<std::st
 }
 
 // The plain files of data/ that are not shipped (LARDERON_UNSHIPPED_DATA).
+// A directory of the run for the keys to change to or merge into.
+constexpr const char* Second = "OTHER";
+
 bool Unshipped(const std::string& name) {
   return name == "CMakeLists.txt" || name == "README.md" || name == "help-keywords.txt" ||
          name == "staples.txt" || name == "SHIPPED.SUM";
@@ -285,6 +290,7 @@ bool Prepare(const Setup& setup, const fs::path& run) {
   std::error_code error;
   fs::remove_all(run, error);
   fs::create_directories(run / ".nowhere", error);
+  fs::create_directories(run / Second, error);
   if (error) return false;
   for (const fs::path& from : {setup.StarterDirectory, setup.DataDirectory}) {
     for (const auto& entry : fs::directory_iterator(from, error)) {
@@ -463,15 +469,19 @@ Verdict RunScript(const Setup& setup, const Tokens& tokens, const std::string& r
                           "exit code " + std::to_string(code));
     }
   }
-  if (!verdict.Failed) {
-    const Child check = RunProgram({setup.Tavcheck.string(), run.string()}, {"LC_ALL=C"}, run,
+  // The files of both directories, named as in the run's own.
+  for (const fs::path& dir : {run, run / Second}) {
+    if (verdict.Failed) break;
+    const Child check = RunProgram({setup.Tavcheck.string(), dir.string()}, {"LC_ALL=C"}, run,
                                    run / ".tavcheck", setup, false);
-    // The run's directory out of the report: the files by their names.
     std::string report = ReadAll(run / ".tavcheck");
     const std::string prefix = run.string() + "/";
     for (std::size_t at; (at = report.find(prefix)) != std::string::npos;) report.erase(at, prefix.size());
     if (check.TimedOut || !WIFEXITED(check.Status) || WEXITSTATUS(check.Status) != 0) {
-      const std::string first = FirstLines(report, 1);
+      // The first problem (tavcheck's own notes begin with its name).
+      std::string first;
+      std::istringstream lines(report);
+      while (std::getline(lines, first) && first.rfind("tavcheck:", 0) == 0) first.clear();
       verdict = Failure("tavcheck", Trim(FirstLines(report, 8)), "tavcheck " + first.substr(0, first.find("  slot")));
     }
   }
