@@ -45,6 +45,7 @@ struct KeyCheck {
   store::KeyOfRecord KeyOf;
   bool EveryRecord;
   bool UnkeyedAllowed;
+  bool Named;  // the key is the record's name, which may not be empty
 };
 
 void CheckKey(const KeyCheck& k, std::vector<store::CheckProblem>& problems) {
@@ -63,6 +64,7 @@ void CheckKey(const KeyCheck& k, std::vector<store::CheckProblem>& problems) {
       if (k.KeyOf == KeyOf<ReminderKeyFile>) check.FiledKeyOf = ReminderFiledKey;
       check.EveryRecordKeyed = k.EveryRecord;
       check.UnkeyedRecordsAllowed = k.UnkeyedAllowed;
+      check.NamedRecords = k.Named;
     } else {
       problems.push_back({k.KeyPath, 0, std::string("its data file ") + k.Data->Name + " is missing"});
     }
@@ -84,7 +86,7 @@ std::vector<CheckedFile> CheckFiles(const std::string& directory, const std::str
       store::CheckDataFile(path, d.RecordSize, file.Problems);
     else
       CheckKey({path, d.KeyLength, d.AllowDuplicates, &FileTable[d.DataFile], dir,
-                KeyBuilder(static_cast<FileId>(i)), true, d.Key == KeyKind::Reminder},
+                KeyBuilder(static_cast<FileId>(i)), true, d.Key == KeyKind::Reminder, d.Key == KeyKind::Name},
                file.Problems);
     checked.push_back(std::move(file));
   }
@@ -99,7 +101,7 @@ std::vector<CheckedFile> CheckFiles(const std::string& directory, const std::str
     CheckedFile file{ShoppingListFile, FileKind::ShoppingList, {}};
     CheckKey({shoppingList, ShoppingListKeyLength, false, withIngredients ? &ingredients : nullptr,
               ingredientDirectory, withIngredients ? KeyBuilder(SupplierSectionKeyFile) : nullptr, false,
-              false},
+              false, false},
              file.Problems);
     checked.push_back(std::move(file));
   }

@@ -238,7 +238,6 @@ void SetPrices(const std::vector<Price>& prices) {
       record.Cost = nutrition::FixedNumber(static_cast<float>(value * factor), 6, 2).substr(0, 6);
       record.Cost = Trim(record.Cost.str());
     }
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
     std::string oldName = record.Name.str();
     int number = ref;
     editors::UpdateIngredient(record, number, oldName);
