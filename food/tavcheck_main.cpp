@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "food/file_check.h"
+#include "platform/charset.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/run_marker.h"
@@ -62,9 +63,18 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<food::CheckedFile> files = food::CheckFiles(dir, dir);
+  // The texts of a problem quote keys, which are the program's own CP437;
+  // they are shown in the user's character set (file names are the
+  // system's already).
+  const platform::UserCharset charset = platform::UserCharsetFromEnvironment();
   std::size_t problems = 0;
   for (const food::CheckedFile& f : files) {
-    for (const store::CheckProblem& p : f.Problems) std::printf("%s\n", store::DescribeProblem(p).c_str());
+    for (store::CheckProblem p : f.Problems) {
+      std::string shown;
+      for (char c : p.Text) shown += platform::TerminalForm(static_cast<std::uint8_t>(c), charset);
+      p.Text = shown;
+      std::printf("%s\n", store::DescribeProblem(p).c_str());
+    }
     problems += f.Problems.size();
   }
   const std::size_t checked = files.size();
