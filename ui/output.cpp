@@ -86,9 +86,11 @@ bool SourceReadable() {
   return false;
 }
 
-// The Disk answer: asks for the name and opens it; false to ask S/P/D again.
-bool OpenDiskFile(platform::TextFile& target, std::string& name) {
-  PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
+}  // namespace
+
+bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::string& prompt,
+                  const std::string& helpKeyword) {
+  PromptLine(name, prompt, 20, PrintableChars(), "", helpKeyword);
   name = Trim(name);
   if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
@@ -117,8 +119,6 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   return true;
 }
 
-}  // namespace
-
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
   if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
@@ -139,6 +139,12 @@ bool OpenTempOutput() {
   if (!Menu.PendingImport) ui::DrawScreenFrame(ui::FrameMode::Processing);
   SelectBoxCharacters(false);
   return true;
+}
+
+bool CloseTempOutput() {
+  if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
+  SelectBoxCharacters(true);
+  return CheckIO(IoReport::WaitForKey) == 0;
 }
 
 bool OpenTextForOutput(const std::string& name) {
@@ -220,7 +226,7 @@ void OutputDestination(const std::string& sourceName) {
     if (kind == Destination::Printer) {
       if (!OpenPrinterPort(target, "PRN")) continue;
       linesPerPage = NoPageBreaks ? 0 : state::Settings.PrinterLinesPerPage;
-    } else if (!OpenDiskFile(target, diskName)) {
+    } else if (!OpenDiskFile(target, diskName, "File name", "DISK OUTPUT")) {
       continue;
     }
     long copied = 0;

@@ -231,7 +231,7 @@ std::string RecordsMenuEntry(int entry) {
 
 TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
   // Pancakes: 4 servings, 1 1/2 CUP FLOUR, 2 TBS SUGAR, 2 TSP BAKING POWDER.
-  auto listing = Run(std::string(FindPancakes) + RecordsMenuEntry(16) + "\"S\" dump Esc Esc Alt-X");
+  auto listing = Run(std::string(FindPancakes) + RecordsMenuEntry(14) + "\"S\" dump Esc Esc Alt-X");
   ASSERT_EQ(listing.Dumps.size(), 1u) << listing.Output;
   EXPECT_TRUE(Shows(listing.Dumps[0], "RECIPE: Pancakes")) << listing.Dumps[0].All();
   EXPECT_TRUE(Shows(listing.Dumps[0], "16TBS per CUP")) << listing.Dumps[0].All();  // the sugar line

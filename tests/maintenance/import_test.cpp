@@ -171,7 +171,7 @@ TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
       "Bake 20 minutes.",
   };
   food::RecipeRecord r;
-  maintenance::BuildLayoutRecipe(layout, block, r);
+  maintenance::BuildLayoutRecipe(layout, maintenance::DecodeRecipeLines(block).Lines, r);
   EXPECT_EQ(r.Name.str(), "CORN BREAD");
   EXPECT_EQ(r.Cuisine.str(), "Southern");
   EXPECT_EQ(r.Servings.str(), "8");

@@ -32,7 +32,8 @@ std::string OneColumn(const std::string& q, const std::string& unit, const std::
   return line + text;
 }
 
-// Two ingredients on one line: the second from column 41.
+// Two ingredients on one line: the second from column 41, a column earlier
+// than the form puts it (as some writers do).
 std::string TwoColumns(const std::string& q1, const std::string& u1, const std::string& t1,
                        const std::string& q2, const std::string& u2, const std::string& t2) {
   std::string left = OneColumn(q1, u1, t1);
@@ -125,15 +126,16 @@ TEST(MealMasterReaderTest, ThreeRecipesInOneAndTwoColumns) {
   EXPECT_EQ(bread.Directions[2].str(), "Bake 20 minutes.");
   EXPECT_TRUE(bread.Directions[3].empty());
 
-  // Two columns: each line's left ingredient, then its right one.
+  // Two columns (this writer puts the right one a column early): the left
+  // column top to bottom, then the right.
   const food::RecipeRecord& soup = recipes[1].Record;
   EXPECT_EQ(soup.Name.str(), "Garlic Soup");
   EXPECT_EQ(soup.Servings.str(), "4");
   ExpectLines(soup, {{"1", "LTR", "Chicken stock"},
-                     {"12", "EA", "Garlic cloves"},
                      {"2", "TBS", "Olive oil"},
-                     {"1", "LB", "Potatoes"},
                      {"1/4", "TSP", "Pepper"},
+                     {"12", "EA", "Garlic cloves"},
+                     {"1", "LB", "Potatoes"},
                      {"3", "SLC", "Bread"}});
   EXPECT_EQ(soup.Directions[0].str(), "Simmer the garlic in the stock 30 minutes, then mash the potatoes into");
   EXPECT_EQ(soup.Directions[1].str(), "it.");
@@ -144,10 +146,11 @@ TEST(MealMasterReaderTest, ThreeRecipesInOneAndTwoColumns) {
   EXPECT_TRUE(lemonade.Cuisine.empty());
   ExpectLines(lemonade, {{"6", "EA", "Lemons"}, {"1", "CUP", "Sugar"}, {"2", "QRT", "Water"}, {"1", "pn", "Salt"}});
   EXPECT_EQ(lemonade.Directions[0].str(), "Stir until the sugar is gone.");
-  // The name cut to 20 and the stray line are said in the report.
-  ASSERT_EQ(recipes[0].Notes.size(), 2u);
-  EXPECT_NE(recipes[0].Notes[0].find("name cut to 20"), std::string::npos);
-  EXPECT_NE(recipes[0].Notes[1].find("1 lines outside any recipe skipped"), std::string::npos);
+  // The names cut to 20 and the stray line are said in the report.
+  EXPECT_EQ(nutritiontest::Joined(recipes[0].Notes),
+            "  name cut to 20 characters from \"Skillet Corn Bread With Bacon Drippings\"\n"
+            "  ingredient name cut to 20 characters from \"Bacon drippings, or butter\"\n"
+            "  1 lines outside any recipe skipped\n");
 }
 
 
@@ -234,6 +237,7 @@ TEST_F(MealMasterImportTest, AMealMasterFileIsImportedWithoutALayout) {
   const std::vector<std::string> expected = {
       "Record number 1 NOT added as requested. Skillet Corn Bread W",
       "  name cut to 20 characters from \"Skillet Corn Bread With Bacon Drippings\"",
+      "  ingredient name cut to 20 characters from \"Bacon drippings, or butter\"",
       "  1 lines outside any recipe skipped",
       "Record number 2 added. Garlic Soup",
       "Record number 3 not added. Lemonade is already in file.",
