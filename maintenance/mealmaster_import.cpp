@@ -177,7 +177,7 @@ std::vector<std::string> Directions(const std::vector<std::string>& all, std::ve
 // The head line's value when the line is "label: value" with that label.
 bool HeadValue(const std::string& line, std::string_view label, std::string& value) {
   const std::string t = ui::Trim(line);
-  if (t.size() <= label.size() || Lower(t.substr(0, label.size())) != label) return false;
+  if (t.size() < label.size() || Lower(t.substr(0, label.size())) != label) return false;
   value = ui::Trim(t.substr(label.size()));
   return true;
 }

@@ -24,8 +24,10 @@ namespace {
 
 constexpr const char* HelpKeyword = "MEALMASTER EXPORT";
 
-// A line of the program's text (CP437) in UTF-8.
-std::string Utf8Line(const std::string& line) {
+// A line of the program's text (CP437) in UTF-8, without the blanks at its
+// end that the template's fields leave.
+std::string Utf8Line(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
   std::string out;
   out.reserve(line.size() + 2);
   for (char c : line) {
@@ -66,6 +68,7 @@ std::vector<food::RecipeRecord> RecipesToExport(const food::RecipeRecord& record
         measures::KindOfLine(top.Record.Measures[i].view()) != measures::LineKind::SubRecipe)
       continue;
     const std::string name = top.Record.ItemNames[i].str();
+    if (seen.count(ui::UpperCase(name)) != 0) continue;
     int ref = 0;
     std::string key = name;
     if (!store::LookUpKey(food::RecipeNameKey, ref, key)) {
