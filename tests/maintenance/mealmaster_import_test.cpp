@@ -12,13 +12,18 @@
 #include "food/file_set.h"
 #include "maintenance/import.h"
 #include "maintenance/import_text.h"
+#include "platform/runtime.h"
 #include "platform/script.h"
 #include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
+#include "store/data_file.h"
+#include "store/key_file.h"
 #include "tests/food/check_files.h"
 #include "tests/nutrition/food_files.h"
 #include "tests/nutrition/report_capture.h"
+#include "tests/support/food_scratch.h"
+#include "tests/support/screen_session.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 
@@ -469,6 +474,72 @@ TEST_F(MealMasterImportTest, AMealMasterFileIsImportedWithoutALayout) {
       "Total records added: 1",
   };
   EXPECT_EQ(nutritiontest::Joined(report), nutritiontest::Joined(expected));
+}
+
+// A MealMaster text of recipes R1 ... Rn of one line each.
+std::string SmallRecipes(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i)
+    text += "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n      Title: R" + std::to_string(i) +
+            "\r\n\r\n      1 c  Flour\r\n\r\n  Bake.\r\nMMMMM\r\n";
+  return text;
+}
+
+// The child of the kill test dies when it comes to add this recipe.
+std::string KillAt;
+void AddOrDie(food::RecipeRecord& record, food::FileKind file) {
+  if (record.Name.str() == KillAt) ::kill(::getpid(), SIGKILL);
+  editors::AddRecipeUnflushed(record, file);
+}
+
+int Tavcheck() {
+  const std::string command = "timeout 60 " + std::string(LARDERON_BINARY_DIR) + "/tavcheck . > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MealMasterImportTest, AKillInTheMiddleLosesAtMostTheBatchNotYetOnTheDisk) {
+  const int batch = static_cast<int>(maintenance::ImportBatch);
+  testsupport::WriteFileBytes("MM.TXT", SmallRecipes(2 * batch + 50));
+  state::Settings.ImportFileName = "MM.TXT";
+  food::CloseFileSet();
+  KillAt = "R" + std::to_string(2 * batch + 20);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::SetHaltHandler([](int code) { ::_exit(code); });
+    store::InitPagePool();
+    for (int i = 0; i < food::FoodFileCount; ++i)
+      if (!testsupport::PrepareFoodFile(static_cast<food::FileId>(i), false)) ::_exit(3);
+    maintenance::ImportUses.AddRecipe = &AddOrDie;
+    platform::UseScriptBackend("\"Y\" \"N\" Esc", false);
+    ui::Menu.PendingImport = true;
+    food::RecipeRecord buffer;
+    maintenance::ImportRecipes(buffer);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, code " << WEXITSTATUS(status);
+
+  // tavcheck passes or names the damage; the key rebuild repairs it, and
+  // every recipe of the batches that were flushed is there.
+  const int before = Tavcheck();
+  EXPECT_TRUE(before == 0 || before == 1) << before;
+  testsupport::StartScreen("Enter Enter Enter Enter Enter Enter");
+  store::InitPagePool();
+  ASSERT_TRUE(testsupport::PrepareFoodFile(food::RecipeDataFile, false));
+  ASSERT_TRUE(food::RebuildRecipeKey());
+  const int live = store::LiveRecords(food::RecipeData);
+  EXPECT_GE(live, 2 * batch);
+  EXPECT_LT(live, 2 * batch + 20);
+  for (int i = 1; i <= 2 * batch; ++i) {
+    int ref = 0;
+    std::string key = "R" + std::to_string(i);
+    ASSERT_TRUE(store::LookUpKey(food::RecipeNameKey, ref, key)) << key;
+  }
+  food::CloseFileSet();
+  EXPECT_EQ(Tavcheck(), 0);
 }
 
 }  // namespace
