@@ -83,7 +83,8 @@ bool NextTextLine(TextCursor& cursor, std::string& line) {
     else
       cursor.LineCut = true;
   }
-  if (cursor.Line == 1 && line.rfind(ByteOrderMark, 0) == 0) line.erase(0, ByteOrderMark.size());
+  // A text made of several files may have a mark in front of each.
+  if (line.rfind(ByteOrderMark, 0) == 0) line.erase(0, ByteOrderMark.size());
   return true;
 }
 

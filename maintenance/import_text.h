@@ -29,9 +29,9 @@ constexpr int MaxRecipeLength = 99;
 //
 // A text read line by line, from bytes in memory or from a file read a
 // block at a time (a file of any size is never held whole).  CR LF, LF or a
-// lone CR end a line, Ctrl-Z ends the text, a UTF-8 byte-order mark in
-// front of the first line is dropped; a line longer than MaxLength bytes is
-// cut (LineCut says so).  The cursor owns its file: it is not copied.
+// lone CR end a line, Ctrl-Z ends the text, a UTF-8 byte-order mark at the
+// start of a line is dropped; a line longer than MaxLength bytes is cut
+// (LineCut says so).  The cursor owns its file: it is not copied.
 struct TextCursor {
   TextCursor() = default;
   explicit TextCursor(std::string_view text, std::size_t maxLength = 255) : Text(text), MaxLength(maxLength) {}
