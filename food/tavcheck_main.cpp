@@ -2,7 +2,8 @@
 // DIR (default: the current directory): the ingredient files, the recipe,
 // meal, plan and reminder files, and the shopping list SHOPLIST.KEY against
 // INGRED.DAT.  Prints one line per problem naming the file and the slot, and
-// a one-line summary last.  Exit code 0 when everything is sound, 1 otherwise.
+// a one-line summary last.  Exit code 0 when everything is sound, 1 otherwise,
+// 2 for a wrong command line; --help and --version answer as in every program.
 // A file of an expected name that cannot be read (a directory, a FIFO, a link
 // that leads nowhere) is a problem; nothing is ever waited on.
 #include <cstdio>
@@ -11,10 +12,22 @@
 
 #include "food/file_table.h"
 #include "food/records.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "store/check.h"
 
 namespace {
+
+constexpr platform::ProgramAbout About = {
+    "tavcheck", "[DIR]",
+    "Checks every data file and key file of Larderon in DIR (the current\n"
+    "directory when none is given): the ingredient, recipe, meal, plan and\n"
+    "reminder files and the shopping list.  Prints a line for each problem,\n"
+    "naming the file and the slot, and a summary last.  Exit status: 0 when\n"
+    "every file is sound, 1 when there are problems, 2 for a wrong command\n"
+    "line.\n"
+    "\n"
+    "The manual page tavcheck.1 says more (man -l tavcheck.1).\n"};
 
 template <food::FileId KeyFile>
 std::string KeyOf(const std::uint8_t* record) {
@@ -46,11 +59,13 @@ std::string InDirectory(const std::string& dir, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fputs("usage: tavcheck [DIR]\n", stderr);
-    return 2;
+  platform::CommandLine line = platform::ReadCommandLine(argc, argv, About);
+  if (line.EndWith) return *line.EndWith;
+  if (line.Count() > 2) {
+    std::fputs("Usage: tavcheck [DIR]\nTry 'tavcheck --help' for more.\n", stderr);
+    return platform::OptionsRefused;
   }
-  std::string dir = argc == 2 ? argv[1] : ".";
+  std::string dir = line.Count() == 2 ? line.Arguments[1] : ".";
   if (!platform::DirectoryExists(dir)) {
     std::printf("tavcheck: %s is not a directory\n", dir.c_str());
     return 1;

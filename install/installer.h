@@ -2,19 +2,23 @@
 // destination, source and measurement values behind the first three, and the
 // steps that start the archives of the distribution disk one after another
 // in the destination directory (each unpacks itself there) and copy the
-// README file.  It stands on the platform layer alone.
+// README file.  It stands on the platform layer, and takes the loading and
+// writing of the settings block from the shell (an UPDATE carries the
+// user's settings into the new program).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/short_string.h"
+#include "platform/version.h"
 
 namespace install {
 
 // The version text; the program archive is named after it ("TAV426.EXE").
-inline constexpr std::string_view VersionText = "4.26";
+inline constexpr std::string_view VersionText = platform::ProgramVersion;
 
 // Menu entries.
 namespace entry {
@@ -45,21 +49,31 @@ inline constexpr std::string_view MetricDataArchive = "TAV4DATM.EXE";
 inline constexpr std::string_view KeyArchive = "TAV4KEYS.COM";
 inline constexpr std::string_view UpdateArchive = "TAV4_UPD.COM";
 inline constexpr std::string_view ReadmeName = "README.TAV";
+// The program file the program archive unpacks (its settings block is the
+// user's).
+inline constexpr std::string_view ProgramFileName = "tav";
 // The file name that stands for copying the README instead of starting it.
 inline constexpr std::string_view CopyCommand = "COPY";
 
+// The destination and source values hold a path of up to 255 characters; the
+// menu shows the last 20 (ValueWidth) of a longer one, and the field editor
+// scrolls.
+constexpr int ValueWidth = 20;
+using PathValue = platform::ShortString<255>;
+
 // The program's run-time state.
 struct InstallerState {
-  // The values shown behind menu entries 1 to 3: destination, source (both
-  // padded with blanks to 20) and the measurement text.
-  platform::ShortString<20> Destination;
-  platform::ShortString<20> Source;
+  // The values shown behind menu entries 1 to 3: destination and source (as
+  // typed, without the blanks that pad them on the screen) and the
+  // measurement text.
+  PathValue Destination;
+  PathValue Source;
   platform::ShortString<20> Measurement;
   bool Metric;
   // Working paths, filled from the values when a job starts: trailing blanks
   // removed, the source ending in '\' unless it is empty.
-  platform::ShortString<21> SourcePath;
-  platform::ShortString<21> DestinationPath;
+  std::string SourcePath;
+  std::string DestinationPath;
   // The name of the file last started or copied, for messages.
   platform::ShortString<21> LastFile;
   // The directory the program was started in (relative paths are taken from
@@ -87,8 +101,12 @@ void ShowEntryHelp(int entryNumber);
 // Shows a message in the help box; messages from 10 up say "Press Key to
 // continue." (the caller waits for the key).
 void ShowMessage(int number);
-// Edits a value in place (20 columns at column, row); Escape restores it.
-void EditValue(platform::ShortString<20>& value, int column, int row);
+// Edits a path value in place (20 columns at column, row, scrolling over a
+// longer text); Escape restores it.
+void EditValue(PathValue& value, int column, int row);
+// The 20 columns a path value shows in the menu: its last 20 characters,
+// padded with blanks when shorter.
+std::string ShownValue(std::string_view value);
 // One key: an ASCII code, or 0 with the scan code in `scan`.
 std::uint8_t ReadKeyCode(std::uint8_t& scan);
 
@@ -96,17 +114,20 @@ std::uint8_t ReadKeyCode(std::uint8_t& scan);
 // Fills the working paths from the menu values.
 void FormWorkingPaths();
 // The host directory the working source path stands for, ending in '/'
-// ("./" for an empty source: the destination directory itself).
+// ("./" for an empty source: the destination directory itself).  "~" and a
+// path that begins "~/" stand for the user's home directory, as in the
+// destination.
 std::string SourceDirectory();
 // "TAV" + the version digits + ".EXE".
 std::string ProgramArchiveName();
 // Changes to the destination directory, creating it (and missing parents)
 // when it is not there; false when it cannot be entered.
 bool EnterDestination();
-// Starts one archive from the source in the current directory, or with the
-// name CopyCommand copies the file `argument` from the source; reports a
-// failure on the screen and returns false.
-bool StartOrCopy(std::string_view name, std::string_view argument = {});
+// Starts one archive from the source in the current directory with the
+// given arguments, or with the name CopyCommand copies the file named by the
+// first argument from the source; reports a failure on the screen and
+// returns false.
+bool StartOrCopy(std::string_view name, const std::vector<std::string>& arguments = {});
 // Copies a text file from the source to the current directory, line by line;
 // returns the DOS result (0 when done) and writes the failure line.
 int CopyTextFile(std::string_view name);

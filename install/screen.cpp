@@ -1,5 +1,6 @@
 // The installer's screen: the main screen with its frames, the menu of eight
 // entries, the help box with its messages and the editor of the path values.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -73,7 +74,7 @@ constexpr int MenuColumn = 15, MenuRow = 6;
 constexpr int EntryColumn = 17;
 constexpr int HelpColumn = 11, HelpWidth = 61;
 constexpr int HelpFirstRow = 19, HelpLastRow = 21;
-constexpr int ValueWidth = 20;
+constexpr int HelpRight = HelpColumn + HelpWidth - 1;  // the last column a help line may use
 
 // The top or bottom line of a frame: its two corners and `across` lines
 // between them.
@@ -98,25 +99,27 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-const platform::ShortString<20>* EntryValue(int entryNumber) {
-  switch (entryNumber) {
-    case entry::Destination: return &State.Destination;
-    case entry::Source: return &State.Source;
-    case entry::Measurement: return &State.Measurement;
-    default: return nullptr;
-  }
-}
-
 void DrawEntry(int entryNumber, bool selected) {
   int row = MenuRow + entryNumber;
   std::string_view label = Labels[entryNumber - 1];
   PutText(EntryColumn, row, label,
           selected ? Attribute(colour::Black, colour::Cyan) : Attribute(colour::White, colour::Blue));
-  if (const platform::ShortString<20>* value = EntryValue(entryNumber)) {
-    PutText(EntryColumn + static_cast<int>(label.size()), row, value->view(),
-            selected ? Attribute(colour::Yellow, colour::Cyan)
-                     : Attribute(colour::LightMagenta, colour::Blue));
-  }
+  std::string value;
+  if (entryNumber == entry::Destination) value = ShownValue(State.Destination.view());
+  if (entryNumber == entry::Source) value = ShownValue(State.Source.view());
+  if (entryNumber == entry::Measurement) value = State.Measurement.str();
+  if (!value.empty())
+    PutText(EntryColumn + static_cast<int>(label.size()), row, value,
+            selected ? Attribute(colour::Yellow, colour::Cyan) : Attribute(colour::LightMagenta, colour::Blue));
+}
+
+// A path as a line of the help box from `column` shows it with `after`
+// following: whole where it fits inside the box, else "..." and its end.
+std::string Fitted(std::string_view path, int column, std::size_t after) {
+  int left = HelpRight - column + 1 - static_cast<int>(after);
+  std::size_t room = static_cast<std::size_t>(left > 3 ? left : 3);
+  if (path.size() <= room) return std::string(path);
+  return "..." + std::string(path.substr(path.size() - (room - 3)));
 }
 
 void ClearHelpBox() {
@@ -187,12 +190,12 @@ void ShowEntryHelp(int entryNumber) {
   for (const HelpText& line : help.Lines)
     if (!line.Text.empty()) HelpLine(line.Column, line.Row, line.Text);
   // The path entries show their value in front of what it is.
+  const std::string_view destinationHelp = " << Install TAV here.", sourceHelp = " << Location of distribution disk.";
   if (entryNumber == entry::Destination)
-    HelpLine(16, 19, "     " + std::string(TrimRight(State.Destination.view())) + " << " +
-                         "Install TAV here.");
+    HelpLine(16, 19, "     " + Fitted(TrimRight(State.Destination.view()), 21, destinationHelp.size()) +
+                         std::string(destinationHelp));
   if (entryNumber == entry::Source)
-    HelpLine(16, 19, std::string(TrimRight(State.Source.view())) + " << " +
-                         "Location of distribution disk.");
+    HelpLine(16, 19, Fitted(TrimRight(State.Source.view()), 16, sourceHelp.size()) + std::string(sourceHelp));
 }
 
 void ShowMessage(int number) {
@@ -200,17 +203,24 @@ void ShowMessage(int number) {
   if (number >= message::ReadmeNotFound)
     PutText(HelpColumn, HelpLastRow, std::string(10, ' ') + "Press Key to continue.",
             Attribute(colour::White | colour::Blink, colour::Red));
-  std::string source(State.SourcePath.view());
+  const std::string_view notFound = "  <<  file not found.";
+  auto missing = [&](std::string_view name) {
+    HelpLine(HelpColumn, HelpFirstRow,
+             Fitted(State.SourcePath + std::string(name), HelpColumn, notFound.size()) + std::string(notFound));
+  };
+  auto value = [&](int row, std::string_view text, std::string_view path) {
+    HelpLine(HelpColumn, row, std::string(text) + Fitted(path, HelpColumn + static_cast<int>(text.size()), 0));
+  };
   switch (number) {
     case message::ReadmeNotFound:
-      HelpLine(HelpColumn, HelpFirstRow, source + std::string(ReadmeName) + "  <<  file not found.");
+      missing(ReadmeName);
       break;
     case message::DestinationFailed:
       HelpLine(HelpColumn, HelpFirstRow, "Unable to change to or create detination drive.");
       break;
     case message::Confirm:
-      HelpLine(HelpColumn, 19, "The source Drive/Dir is " + State.Source.str());
-      HelpLine(HelpColumn, 20, "The destination Drive/Dir is " + State.Destination.str());
+      value(19, "The source Drive/Dir is ", State.Source.view());
+      value(20, "The destination Drive/Dir is ", State.Destination.view());
       HelpLine(HelpColumn, 21, "The data measuements are set to " + State.Measurement.str());
       break;
     case message::DiskFull:
@@ -218,7 +228,7 @@ void ShowMessage(int number) {
       break;
     case message::StartFailed + 2:
     case message::StartFailed + 3:
-      HelpLine(HelpColumn, HelpFirstRow, source + State.LastFile.str() + "  <<  file not found.");
+      missing(State.LastFile.view());
       break;
     default:
       if (number >= message::ExtractFailed) HelpLine(HelpColumn, HelpFirstRow, "Error extracting files.");
@@ -252,18 +262,33 @@ int RunMenu(int selected) {
   }
 }
 
-void EditValue(platform::ShortString<20>& value, int column, int row) {
-  const platform::ShortString<20> saved = value;
+std::string ShownValue(std::string_view value) {
+  std::string shown(value.size() > static_cast<std::size_t>(ValueWidth) ? value.substr(value.size() - ValueWidth)
+                                                                         : value);
+  shown.resize(ValueWidth, ' ');
+  return shown;
+}
+
+void EditValue(PathValue& value, int column, int row) {
+  const PathValue saved = value;
+  constexpr std::size_t Width = ValueWidth, Longest = PathValue::Capacity;
   std::string text(TrimRight(value.view()));
   std::size_t cursor = text.size();
+  // The first character in view.  The cursor may stand one column past the
+  // 20 (after the last character of a full view), as on a full field.
+  std::size_t from = 0;
   std::uint8_t fieldColours = Attribute(colour::Yellow, colour::Cyan);
   bool firstKey = true;
   platform::SetCursorVisible(true);
   for (;;) {
-    std::string shown = text;
-    shown.resize(ValueWidth, ' ');
+    // No blank room at the end while the text is cut at the start.
+    from = std::min(from, text.size() > Width ? text.size() - Width : 0);
+    if (cursor < from) from = cursor;
+    if (cursor > from + Width) from = cursor - Width;
+    std::string shown = text.substr(from, Width);
+    shown.resize(Width, ' ');
     PutText(column, row, shown, fieldColours);
-    platform::GotoXY(column + static_cast<int>(cursor), row);
+    platform::GotoXY(column + static_cast<int>(cursor - from), row);
     std::uint8_t scan = 0;
     std::uint8_t c = ReadKeyCode(scan);
     bool first = firstKey;
@@ -290,14 +315,14 @@ void EditValue(platform::ShortString<20>& value, int column, int row) {
         text.clear();
         cursor = 0;
       }
-      if (cursor >= static_cast<std::size_t>(ValueWidth)) continue;
-      if (text.size() >= static_cast<std::size_t>(ValueWidth)) text.pop_back();
+      if (cursor >= Longest) continue;
+      if (text.size() >= Longest) text.pop_back();
       text.insert(cursor++, 1, static_cast<char>(c));
     }
   }
-  text.resize(ValueWidth, ' ');
+  text = std::string(TrimRight(text));
   value.assign(text);
-  PutText(column, row, text, fieldColours);
+  PutText(column, row, ShownValue(text), fieldColours);
   platform::SetCursorVisible(false);
 }
 

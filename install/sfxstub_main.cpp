@@ -1,6 +1,12 @@
 // The extractor at the front of every self-extracting archive: run with no
 // arguments, it unpacks its own payload into the current directory, all of
-// it or nothing.  libarchive reads the payload; the files are written here,
+// it or nothing.  `--keep NAME` (any number of times) keeps a file NAME that
+// is already there: the archive's NAME is written beside it as NAME.NEW.
+// A failure of any kind removes what the run made: a write past a file-size
+// limit fails (SIGXFSZ is ignored) instead of ending the program half-way,
+// and SIGINT, SIGTERM, SIGHUP and SIGQUIT stop it at the next block, undo
+// the run and then end it by that signal (once the files are being put in
+// place, the run is finished first and stands).  libarchive reads the payload; the files are written here,
 // not through archive_write_disk: with ARCHIVE_EXTRACT_SAFE_WRITES it still
 // renames a temporary file whose write failed into place when the entry is
 // finished (the close does that), having first stretched it to the size the
@@ -15,9 +21,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +34,11 @@
 namespace {
 
 using namespace install::sfx;
+
+// The signal that asked the run to stop (0: none).
+volatile std::sig_atomic_t StopSignal = 0;
+extern "C" void OnStopSignal(int signal) { StopSignal = signal; }
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The payload: a range of the archive file, read with pread.
 struct Payload {
@@ -107,6 +120,7 @@ struct Staged {
   std::string Temporary, Target;
 };
 struct Unpacking {
+  std::set<std::string> Keep;  // names whose file already here stays; the new one is NAME.NEW
   std::vector<Staged> Files;
   std::vector<std::string> MadeDirectories;
   mode_t Umask = 022;
@@ -191,6 +205,10 @@ int MakeBeside(const std::string& target, std::string& temporary, Make make) {
 // Writes all of `size` bytes at `offset`.
 bool WriteAll(int fd, const char* data, std::size_t size, off_t offset, int& code) {
   while (size > 0) {
+    if (StopSignal != 0) {
+      code = EINTR;
+      return false;
+    }
     ssize_t n = ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -272,6 +290,7 @@ bool StageEntry(Unpacking& run, struct archive* reader, struct archive_entry* en
   if (kind == EntryKind::Directory) return MakeDirectories(run, name, error);
   if (!MakeDirectories(run, ParentOf(name), error)) return false;
   struct stat st;
+  if (run.Keep.count(name) != 0 && ::lstat(name.c_str(), &st) == 0) name += ".NEW";
   if (::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Failed(run, error, name, EISDIR);
   std::string temporary;
   int fd = -1;
@@ -395,7 +414,7 @@ void Discard(Unpacking& run) {
 // Unpacks the payload of the archive file into the current directory.  Every
 // entry is checked before anything is written, so an archive with one unsafe
 // entry unpacks nothing.  Returns an exit status; `error` says why it failed.
-int ExtractArchive(const std::string& archivePath, std::string& error) {
+int ExtractArchive(const std::string& archivePath, const std::set<std::string>& keep, std::string& error) {
   Payload payload;
   payload.Descriptor = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (payload.Descriptor < 0) {
@@ -454,14 +473,20 @@ int ExtractArchive(const std::string& archivePath, std::string& error) {
   if (status == ExtractedStatus) {
     reader = archive_read_new();
     Unpacking run;
+    run.Keep = keep;
     run.Umask = ::umask(0);
     ::umask(run.Umask);
     if (!OpenPayload(reader, payload)) {
       error = std::string("the archive cannot be read: ") + Text(archive_error_string(reader));
       status = FailedStatus;
     }
-    while (status == ExtractedStatus && (r = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+    while (status == ExtractedStatus && StopSignal == 0 &&
+           (r = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
       if (!StageEntry(run, reader, entry, error)) status = FailedStatus;
+    }
+    if (status == ExtractedStatus && StopSignal != 0) {
+      error = "stopped by a signal; nothing was unpacked";
+      status = FailedStatus;
     }
     if (status == ExtractedStatus && r != ARCHIVE_EOF) {
       error = std::string("the archive is damaged: ") + Text(archive_error_string(reader));
@@ -483,9 +508,26 @@ int ExtractArchive(const std::string& archivePath, std::string& error) {
 
 int main(int argc, char** argv) {
   const char* name = argc > 0 ? argv[0] : "archive";
-  if (argc > 1) {
-    std::fprintf(stderr, "usage: %s  (unpacks its files into the current directory)\n", name);
-    return install::sfx::UsageStatus;
+  std::set<std::string> keep;
+  for (int i = 1; i < argc; i += 2) {
+    if (std::strcmp(argv[i], "--keep") != 0 || i + 1 == argc) {
+      std::fprintf(stderr,
+                   "usage: %s [--keep NAME]...  (unpacks its files into the current directory; a file\n"
+                   "NAME kept there gets the new one beside it as NAME.NEW)\n",
+                   name);
+      return install::sfx::UsageStatus;
+    }
+    keep.insert(argv[i + 1]);
+  }
+  // A write past a file-size limit fails with EFBIG, reported as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int s : StopSignals) {
+    struct sigaction now {};
+    if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(s, &stop, nullptr);
   }
   char self[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -494,7 +536,14 @@ int main(int argc, char** argv) {
     return install::sfx::FailedStatus;
   }
   std::string error;
-  int status = ExtractArchive(std::string(self, static_cast<std::size_t>(n)), error);
+  int status = ExtractArchive(std::string(self, static_cast<std::size_t>(n)), keep, error);
   if (status != install::sfx::ExtractedStatus) std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+  if (StopSignal != 0 && status != install::sfx::ExtractedStatus) {
+    // Undone; now end as the signal would have ended it.  A signal that
+    // came once every file was in place stopped nothing: the run stands.
+    int s = StopSignal;
+    std::signal(s, SIG_DFL);
+    std::raise(s);
+  }
   return status;
 }

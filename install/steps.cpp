@@ -1,15 +1,19 @@
 // The installer's steps: the working paths, entering the destination,
-// starting the archives, copying the README and showing it.
+// starting the archives, carrying the settings and the user's own copies of
+// shipped files over an update, copying the README and showing it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "install/installer.h"
 #include "install/screen_parts.h"
 #include "install/sfx.h"
+#include "install/shipped.h"
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "shell/settings_file.h"
 
 namespace install {
 
@@ -18,7 +22,7 @@ namespace {
 constexpr int ReadmePageLines = 22;
 constexpr int TabWidth = 8;
 
-std::string TrimmedValue(const platform::ShortString<20>& value) {
+std::string TrimmedValue(const PathValue& value) {
   std::string s = value.str();
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -30,8 +34,13 @@ bool HasDrive(std::string_view path) {
 }
 
 // A path the user typed, as a name the platform can open from any current
-// directory: relative paths are taken from where the installer started.
+// directory: "~" and "~/..." are in the home directory, other relative
+// paths are taken from where the installer started.
 std::string FromStart(std::string_view path) {
+  if (path == "~" || (path.size() > 1 && path[0] == '~' && platform::IsSeparator(path[1]))) {
+    std::string home = platform::HomeDirectory();
+    if (!home.empty()) return home + std::string(path.substr(1));
+  }
   std::string_view rest = HasDrive(path) ? path.substr(2) : path;
   if (!rest.empty() && platform::IsSeparator(rest.front())) return std::string(path);
   return platform::WithSeparator(State.StartDirectory) + std::string(rest);
@@ -65,6 +74,46 @@ bool PageEnds() {
   return c == key::Escape || c == 'Q' || c == 'q';
 }
 
+// A failed step on the main screen: its message, then a key.
+void ReportFailure(int message) {
+  DrawMainScreen();
+  ShowMessage(message);
+  WaitForKey();
+}
+
+std::string NewCopyOf(std::string_view name) { return std::string(name) + std::string(NewCopySuffix); }
+
+// The user's own copies of the shipped files the update archive carries
+// (install/shipped.h), read against the list on the distribution disk; a
+// list that cannot be read is reported as a missing file.
+bool UsersOwnCopiesOnTheDisk(std::vector<std::string>& own) {
+  ShippedSums sums;
+  if (!ReadShippedSums(SourceDirectory() + std::string(ShippedSumsName), sums)) {
+    State.LastFile = ShippedSumsName;
+    ReportFailure(message::StartFailed + 2);
+    return false;
+  }
+  own = UsersOwnCopies(sums);
+  return true;
+}
+
+// Puts the new program, unpacked beside the old one as tav.NEW (or in its
+// place, when the old one was found under another case), in the old one's
+// place with the user's settings block in it.  On a failure the old program
+// stays and the new copy goes.
+bool CarrySettings(const state::SettingsBlock& settings) {
+  const std::string program(ProgramFileName), beside = NewCopyOf(ProgramFileName);
+  bool unpackedBeside = platform::FileExists(beside);
+  platform::TakeIoResult();
+  int code = shell::WriteProgramWithSettings(unpackedBeside ? beside : program, settings, program);
+  if (unpackedBeside) platform::EraseFile(beside);
+  platform::TakeIoResult();
+  if (code == 0) return true;
+  State.LastFile = ProgramArchiveName();
+  ReportFailure(code == 101 ? message::DiskFull : message::ExtractFailed);
+  return false;
+}
+
 }  // namespace
 
 void FormWorkingPaths() {
@@ -75,7 +124,7 @@ void FormWorkingPaths() {
 }
 
 std::string SourceDirectory() {
-  std::string source = State.SourcePath.str();
+  std::string source = State.SourcePath;
   if (source.empty()) return "./";
   // A drive alone ("A:\") is the distribution disk the installer runs from.
   if (HasDrive(source) && source.size() <= 3 &&
@@ -93,7 +142,7 @@ std::string ProgramArchiveName() {
 }
 
 bool EnterDestination() {
-  std::string destination = State.DestinationPath.str();
+  std::string destination = State.DestinationPath;
   if (destination.empty()) return false;
   std::string target = FromStart(destination);
   if (platform::ChangeDir(target)) return true;
@@ -135,7 +184,8 @@ int CopyTextFile(std::string_view name) {
     return 0;
   platform::TextFile in, out;
   if (!platform::OpenText(in, from, platform::TextMode::Read)) return platform::TakeIoResult();
-  if (!platform::OpenText(out, name, platform::TextMode::Rewrite)) {
+  // Replace: the old copy stays as it was unless the new one is written whole.
+  if (!platform::OpenText(out, name, platform::TextMode::Replace)) {
     int code = platform::TakeIoResult();
     platform::CloseText(in);
     return code;
@@ -146,18 +196,22 @@ int CopyTextFile(std::string_view name) {
     if (!platform::WriteLine(out, line)) code = platform::TakeIoResult();
   }
   if (code == 0) code = platform::TakeIoResult();  // a read that failed
-  bool closedOut = platform::CloseText(out);
-  if (code == 0 && !closedOut) code = platform::TakeIoResult();
+  if (code != 0) {
+    platform::AbandonText(out);
+  } else if (!platform::CloseText(out)) {
+    code = platform::TakeIoResult();
+  }
   bool closedIn = platform::CloseText(in);
   if (code == 0 && !closedIn) code = platform::TakeIoResult();
   platform::TakeIoResult();
   return code;
 }
 
-bool StartOrCopy(std::string_view name, std::string_view argument) {
+bool StartOrCopy(std::string_view name, const std::vector<std::string>& arguments) {
   if (name == CopyCommand) {
-    State.LastFile = argument;
-    int code = CopyTextFile(argument);
+    std::string file = arguments.empty() ? std::string() : arguments.front();
+    State.LastFile = file;
+    int code = CopyTextFile(file);
     if (code == 0) return true;
     platform::WriteText(CopyErrorText(code) + "\r\n");
     WaitForKey();
@@ -166,7 +220,7 @@ bool StartOrCopy(std::string_view name, std::string_view argument) {
   }
   State.LastFile = name;
   int status = 0;
-  int result = platform::ExecProgram(SourceDirectory() + std::string(name), {}, status);
+  int result = platform::ExecProgram(SourceDirectory() + std::string(name), arguments, status);
   int failure = 0;
   if (result != 0)
     failure = message::StartFailed + result;
@@ -175,9 +229,7 @@ bool StartOrCopy(std::string_view name, std::string_view argument) {
   else if (status != sfx::ExtractedStatus)
     failure = message::ExtractFailed;
   if (failure == 0) return true;
-  DrawMainScreen();
-  ShowMessage(failure);
-  WaitForKey();
+  ReportFailure(failure);
   return false;
 }
 
@@ -221,9 +273,27 @@ Outcome PerformInstallation(int mode) {
         "older than 3.64, then place your mods from the end of your old table to the\r\n"
         "end of the new one. Version 3.64 and newer updates do not need this table.\r\n");
   }
-  if (!StartOrCopy(UpdateArchive) || !StartOrCopy(ProgramArchiveName()) ||
-      !StartOrCopy(CopyCommand, ReadmeName))
+  // A template or import file the user has changed stays; the new one goes
+  // beside it.
+  std::vector<std::string> own;
+  if (!UsersOwnCopiesOnTheDisk(own)) return Outcome::BackToMenu;
+  std::vector<std::string> keep;
+  for (const std::string& name : own) keep.insert(keep.end(), {"--keep", name});
+  if (!StartOrCopy(UpdateArchive, keep)) return Outcome::BackToMenu;
+  // An update keeps the user's settings: the new program comes beside the
+  // old one, takes its settings block and then its place.
+  state::SettingsBlock settings;
+  bool carry = mode == entry::Update && shell::ReadSettingsBlock(std::string(ProgramFileName), settings);
+  if (carry) platform::EraseFile(NewCopyOf(ProgramFileName));
+  platform::TakeIoResult();
+  if (!StartOrCopy(ProgramArchiveName(),
+                   carry ? std::vector<std::string>{"--keep", std::string(ProgramFileName)}
+                         : std::vector<std::string>{}))
     return Outcome::BackToMenu;
+  if (carry && !CarrySettings(settings)) return Outcome::BackToMenu;
+  if (!StartOrCopy(CopyCommand, {std::string(ReadmeName)})) return Outcome::BackToMenu;
+  for (const std::string& name : own)
+    platform::WriteText("Your " + name + " is kept; the new one is " + NewCopyOf(name) + ".\r\n");
   platform::WriteText("Enter \"TAV\" to start program.\r\n");
   platform::SetCursorVisible(true);
   return Outcome::Installed;

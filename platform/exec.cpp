@@ -97,6 +97,7 @@ int ExecProgram(std::string_view program, const std::vector<std::string>& args, 
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGQUIT, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execv(path.c_str(), argv.data());
     int e = errno;
     ssize_t ignored = ::write(report[1], &e, sizeof e);

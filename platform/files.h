@@ -121,6 +121,9 @@ void AbandonText(TextFile& file);
 // Directories.  Paths the program builds use '/'.
 bool ChangeDir(std::string_view dosName);
 std::string CurrentDir();
+// The user's home directory ($HOME, else the password entry's); "" when
+// there is none.
+std::string HomeDirectory();
 bool MakeDir(std::string_view dosName);
 bool RemoveDir(std::string_view dosName);
 constexpr char PathSeparator = '/';

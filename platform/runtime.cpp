@@ -133,8 +133,11 @@ std::vector<std::string> StartPlatform(int argc, char** argv) {
     std::fprintf(stderr, "tav: TAV_DATE must be a date written YYYY-MM-DD\n");
     std::exit(2);
   }
-  // A printer command that dies must give a write error, not end the program.
+  // A printer command that dies must give a write error, not end the program;
+  // so must a write past a file-size limit (ulimit -f): EFBIG, a full disk,
+  // reported and undone like one instead of a program killed half-way.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   std::set_terminate(UncaughtException);
   static bool registered = false;
   if (!registered) {

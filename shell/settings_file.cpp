@@ -40,22 +40,23 @@ bool FindMarker(platform::FileHandle& file) {
   }
 }
 
-// Writes a copy of the program file with the block at `position` beside it
-// and puts the copy in its place (ReplaceFile keeps the file's mode).  Returns the DOS
-// result (0 = done); the original is untouched on any failure.
-int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
+// Writes a copy of the program file with `block` at `position` beside
+// `target` and puts the copy in its place (ReplaceFile keeps the target's
+// mode).  Returns the DOS result (0 = done); the target is untouched on any
+// failure.
+int WriteProgramCopy(platform::FileHandle& original, std::int64_t position, const state::SettingsBlock& block,
+                     const std::string& target) {
   std::int64_t size = platform::FileSize(original);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   if (!platform::SeekFile(original, 0) || !platform::ReadFile(original, bytes.data(), bytes.size())) {
     return platform::TakeIoResult();
   }
   // A marker close to the end makes the file longer, as writing there would.
-  if (bytes.size() < static_cast<std::size_t>(position) + sizeof state::Settings) {
-    bytes.resize(static_cast<std::size_t>(position) + sizeof state::Settings, 0);
+  if (bytes.size() < static_cast<std::size_t>(position) + sizeof block) {
+    bytes.resize(static_cast<std::size_t>(position) + sizeof block, 0);
   }
-  std::memcpy(bytes.data() + position, &state::Settings, sizeof state::Settings);
+  std::memcpy(bytes.data() + position, &block, sizeof block);
 
-  const std::string target = original.Path;
   const std::string copy = target + ".$$$";
   platform::FileHandle out;
   if (!platform::OpenFile(out, copy, platform::OpenMode::Create)) return platform::TakeIoResult();
@@ -63,7 +64,7 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
   int code = platform::TakeIoResult();
   bool closed = platform::CloseFile(out);
   if (code == 0) code = platform::TakeIoResult();
-  // ReplaceFile gives the copy the program file's mode.
+  // ReplaceFile gives the copy the target's mode.
   if (written && closed && code == 0 && !platform::ReplaceFile(copy, target)) code = platform::TakeIoResult();
   if (code != 0 || !written || !closed) {
     platform::EraseFile(copy);
@@ -73,28 +74,48 @@ int WriteProgramCopy(platform::FileHandle& original, std::int64_t position) {
   return 0;
 }
 
+// Opens a program file and finds the block in it: 0 with the file just
+// after the marker; otherwise the file is closed and the DOS result returned
+// (100, read past the end, when it holds no marker).
+int OpenAtBlock(platform::FileHandle& file, const std::string& programFile) {
+  if (!platform::OpenFile(file, programFile, platform::OpenMode::Read)) return platform::TakeIoResult();
+  std::int64_t size = platform::FileSize(file);
+  if (size >= SearchDistance && platform::SeekFile(file, size - SearchDistance) && FindMarker(file)) return 0;
+  int code = platform::TakeIoResult();
+  platform::CloseFile(file);
+  platform::TakeIoResult();
+  return code != 0 ? code : 100;
+}
+
 }  // namespace
 
 bool LoadSettings() { return LoadSettingsFrom(platform::ProgramFile()); }
 
 bool LoadSettingsFrom(const std::string& programFile) {
+  state::SettingsBlock block;
+  if (!ReadSettingsBlock(programFile, block)) return false;
+  state::Settings = block;
+  return true;
+}
+
+bool ReadSettingsBlock(const std::string& programFile, state::SettingsBlock& block) {
   platform::FileHandle file;
-  if (!platform::OpenFile(file, programFile, platform::OpenMode::Read)) {
-    platform::TakeIoResult();
-    return false;
-  }
-  bool loaded = false;
-  std::int64_t size = platform::FileSize(file);
-  if (size >= SearchDistance && platform::SeekFile(file, size - SearchDistance) && FindMarker(file)) {
-    state::SettingsBlock block;
-    if (platform::ReadFile(file, &block, sizeof block)) {
-      state::Settings = block;
-      loaded = true;
-    }
-  }
+  if (OpenAtBlock(file, programFile) != 0) return false;
+  bool read = platform::ReadFile(file, &block, sizeof block);
   platform::CloseFile(file);
   platform::TakeIoResult();
-  return loaded;
+  return read;
+}
+
+int WriteProgramWithSettings(const std::string& program, const state::SettingsBlock& block,
+                             const std::string& target) {
+  platform::FileHandle file;
+  if (int code = OpenAtBlock(file, program)) return code;
+  std::int64_t position = platform::FilePosition(file);
+  int code = position < 0 ? platform::TakeIoResult() : WriteProgramCopy(file, position, block, target);
+  platform::CloseFile(file);
+  platform::TakeIoResult();
+  return code;
 }
 
 void SaveSettings() {
@@ -137,7 +158,7 @@ void SaveSettings() {
     platform::Halt(0);
   }
   std::int64_t position = platform::FilePosition(file);
-  int code = position < 0 ? platform::TakeIoResult() : WriteProgramCopy(file, position);
+  int code = position < 0 ? platform::TakeIoResult() : WriteProgramCopy(file, position, state::Settings, file.Path);
   platform::CloseFile(file);
   platform::TakeIoResult();
   if (code != 0) {

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/version.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/menu.h"
@@ -12,8 +13,6 @@
 namespace ui {
 
 namespace {
-
-constexpr const char* Version = "4.26";
 
 void DrawMenuBar(FrameMode mode) {
   const int bar = state::Settings.ScreenColour;
@@ -24,7 +23,7 @@ void DrawMenuBar(FrameMode mode) {
     if (n <= 2 || (mode != FrameMode::Picker && ui::TitleExists(n)))
       ui::WriteAt(3 + 9 * (n - 1), 1, ui::TitleText(n));
   ui::SetColours(ui::LightCyan, bar, Mono::Reverse);
-  ui::WriteAt(48, 1, std::string("Menu-F10 Larderon V") + Version);
+  ui::WriteAt(48, 1, "Menu-F10 Larderon V" + std::string(platform::ProgramVersion));
 }
 
 void DrawOpeningBox() {
@@ -45,7 +44,7 @@ void DrawOpeningBox() {
   ui::WriteAt(22, 19, std::string(40, ' '));
 
   ui::SetColours(ui::LightMagenta, ui::Blue, Mono::Normal);
-  ui::WriteAt(24, 10, std::string("Larderon - Version ") + Version);
+  ui::WriteAt(24, 10, "Larderon - Version " + std::string(platform::ProgramVersion));
   ui::WriteAt(24, 17, "Press F10 for Menu - F1 for Help");
   ui::SetColours(ui::Black, ui::LightGrey, Mono::Reverse);
 }

@@ -1,8 +1,8 @@
 // The installer from the distribution disk of this build, in a real terminal
-// (tmux): a new metric installation into a directory that is not there yet,
-// the installed program finding its food files, an update that
-// leaves the data files alone, and the two messages of a missing README and
-// a destination that cannot be made.
+// (tmux): a new metric installation into a directory of the home directory
+// that is not there yet, the installed program finding its food files, an
+// update that leaves the data files and the user's template alone, and the
+// two messages of a missing README and a destination that cannot be made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,10 +26,13 @@ using testsupport::WriteFileBytes;
 const std::string Dist = LARDERON_DIST_DIR;
 const std::vector<std::string> Environment = {"TAV_NOMOUSE=1"};
 
-// Runs the installer in the directory until it shows its menu.
+// Runs the installer in the directory (also its home directory) until it
+// shows its menu.
 std::unique_ptr<TmuxSession> StartInstaller(const ScratchDir& dir) {
+  std::vector<std::string> environment = Environment;
+  environment.push_back("HOME=" + dir.path().string());
   auto tmux = std::make_unique<TmuxSession>(std::vector<std::string>{Dist + "/install"},
-                                            dir.path().string(), Environment);
+                                            dir.path().string(), environment);
   EXPECT_TRUE(tmux->WaitForText("Install Destination Dr/Dir >")) << tmux->Capture();
   return tmux;
 }
@@ -61,11 +64,15 @@ std::map<std::string, std::string> DataFiles(const fs::path& dir) {
 TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
-  const fs::path dest = dir.path() / "kitchen" / "tav4";
+  // A path in the home directory, longer than the 20 columns it shows in.
+  const std::string typed = "~/kitchen-of-alexandra/tav4";
+  const fs::path dest = dir.path() / "kitchen-of-alexandra" / "tav4";
   ASSERT_FALSE(fs::exists(dest.parent_path()));
   {
     auto tmux = StartInstaller(dir);
-    TypeValue(*tmux, 1, "kitchen/tav4");
+    TypeValue(*tmux, 1, typed);
+    ASSERT_TRUE(tmux->WaitForText("Install Destination Dr/Dir >" + typed.substr(typed.size() - 20)))
+        << tmux->Capture();
     tmux->SendKeys({"Down", "Down", "Enter"});  // entry 3: metric
     ASSERT_TRUE(tmux->WaitForText("(Extract data with Measurements set to  >Metric")) << tmux->Capture();
     Install(*tmux, 1);
@@ -109,13 +116,23 @@ TEST(InstallEndToEnd, NewMetricInstallationThenAnUpdateThatKeepsTheData) {
   fs::remove(dest / "TAV.DOC");
   fs::remove(dest / "tav");
   WriteFileBytes((dest / "TAV.TBL").string(), "old table\r\n");
+  WriteFileBytes((dest / "TEMPLATE.RCP").string(), "my own template\r\n");
   {
     auto tmux = StartInstaller(dir);
-    TypeValue(*tmux, 1, "kitchen/tav4");
+    TypeValue(*tmux, 1, typed);
     Install(*tmux, 4);
     ASSERT_TRUE(tmux->WaitForText("Enter \"TAV\" to start program.", 20000)) << tmux->Capture();
     EXPECT_NE(tmux->Capture().find("The conversion table (TAV.TBL) is included"), std::string::npos);
+    int code = -1;
+    EXPECT_TRUE(tmux->WaitForExit(code));
+    // The end of the installation names the kept copy, on the normal screen too.
+    EXPECT_NE(tmux->Capture().find("Your TEMPLATE.RCP is kept; the new one is TEMPLATE.RCP.NEW."),
+              std::string::npos)
+        << tmux->Capture();
   }
+  EXPECT_EQ(ReadFileBytes((dest / "TEMPLATE.RCP").string()), "my own template\r\n");
+  EXPECT_EQ(ReadFileBytes((dest / "TEMPLATE.RCP.NEW").string()),
+            ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TEMPLATE.RCP"));
   EXPECT_EQ(DataFiles(dest), before) << "the update changed a data file";
   EXPECT_TRUE(fs::exists(dest / "TAV.DOC"));
   EXPECT_TRUE(fs::exists(dest / "tav"));

@@ -2,11 +2,15 @@
 // the help box and its messages, and the editor of the path values.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "install/installer.h"
 #include "platform/screen.h"
 #include "platform/script.h"
+#include "tests/support/scratch.h"
+#include "tests/support/tav_run.h"
 
 namespace {
 
@@ -144,26 +148,100 @@ TEST(InstallerFieldEditor, EditsAValueInPlace) {
       {"C:\\TAV4", "Home Right Right End \"X\" Up", "C:\\TAV4X"},
       {"ab", "Left Left Right \"Z\" Down", "aZb"},
       {"ab", "Tab", "ab"},
-      // A full field drops its last character to make room.
-      {"abcdefghijklmnopqrst", "Home Right \"X\" Enter", "aXbcdefghijklmnopqrs"},
-      // At the end of a full field nothing more goes in.
-      {"abcdefghijklmnopqrst", "Left Right \"X\" Enter", "abcdefghijklmnopqrst"},
+      {"ab", "End \"  \" Enter", "ab"},  // trailing blanks are no part of a path
+      // Past 20 characters the field goes on.
+      {"abcdefghijklmnopqrst", "Home Right \"X\" Enter", "aXbcdefghijklmnopqrst"},
+      {"abcdefghijklmnopqrst", "Left Right \"XY\" Enter", "abcdefghijklmnopqrstXY"},
       {"abcdefghijklmnopqrst", "\"X\" Enter", "X"},
   };
   for (const Case& c : cases) {
     Start(c.Keys);
-    std::string padded = c.Before;
-    padded.resize(20, ' ');
-    platform::ShortString<20> value = platform::MakeShortString<20>(padded);
+    PathValue value = platform::MakeShortString<255>(c.Before);
     EditValue(value, 45, 7);
-    std::string expected = c.After;
-    expected.resize(20, ' ');
-    EXPECT_EQ(value.str(), expected) << c.Before << " / " << c.Keys;
-    EXPECT_EQ(At(7, 45, 20), expected) << c.Keys;
+    EXPECT_EQ(value.str(), c.After) << c.Before << " / " << c.Keys;
+    EXPECT_EQ(At(7, 45, 20), ShownValue(c.After)) << c.Keys;
     EXPECT_EQ(platform::ScreenAttribute(7, 45), 0x3E) << c.Keys;
     EXPECT_FALSE(platform::CursorVisible());
     EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Keys;
   }
+}
+
+// A key named `count` times over.
+std::string Keys(const std::string& key, int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += (i ? " " : "") + key;
+  return keys;
+}
+
+// The screens of an edit at each "dump" of its keys.
+std::vector<testsupport::TavScreen> EditScreens(const std::string& before, const std::string& keys) {
+  testsupport::ScratchDir dir;
+  ::setenv("TAV_DUMP", dir.file("dumps").c_str(), 1);
+  Start(keys);
+  PathValue value = platform::MakeShortString<255>(before);
+  EditValue(value, 45, 7);
+  ::unsetenv("TAV_DUMP");
+  return testsupport::ParseDumps(testsupport::ReadFileBytes(dir.file("dumps")));
+}
+
+TEST(InstallerFieldEditor, APathLongerThanTheFieldScrollsAndShowsItsLastTwenty) {
+  const std::string home = "/home/alexandra/larderon";  // 24 characters
+  EXPECT_EQ(ShownValue(home), "e/alexandra/larderon");
+  EXPECT_EQ(ShownValue("C:\\TAV4"), "C:\\TAV4             ");
+  // Typed whole, the field shows its end with the cursor after it.
+  std::vector<testsupport::TavScreen> typed = EditScreens("A:", "\"" + home + "\" dump Enter");
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].Text(7, 45, 20), "e/alexandra/larderon");
+  EXPECT_EQ(typed[0].CursorColumn, 65);
+
+  struct Case {
+    std::string Keys;
+    const char* Shown;  // the 20 columns where the keys left the cursor
+    int CursorColumn;
+  } cases[] = {
+      {"", "e/alexandra/larderon", 65},  // after the last character, as on a full field
+      {"Home", "/home/alexandra/lard", 45},
+      {"Home Right Right", "/home/alexandra/lard", 47},
+      {"Left Left Left Left Left", "e/alexandra/larderon", 60},
+      // Past the view's ends it scrolls a character at a time.
+      {"Home " + Keys("Right", 21), "home/alexandra/larde", 65},
+      {Keys("Left", 21), "me/alexandra/lardero", 45},
+      // Deleting brings the start back into view.
+      {"Backspace Backspace Backspace Backspace", "/home/alexandra/lard", 65},
+  };
+  for (const Case& c : cases) {
+    std::vector<testsupport::TavScreen> screens = EditScreens(home, c.Keys + " dump Esc");
+    ASSERT_EQ(screens.size(), 1u) << c.Keys;
+    EXPECT_EQ(screens[0].Text(7, 45, 20), c.Shown) << c.Keys;
+    EXPECT_EQ(screens[0].CursorColumn, c.CursorColumn) << c.Keys;
+    EXPECT_EQ(At(7, 45, 20), "e/alexandra/larderon") << "Esc: the old path again, by its end";
+  }
+}
+
+TEST(InstallerFieldEditor, HoldsAPathOfUpTo255Characters) {
+  Start("\"" + std::string(300, 'p') + "\" Enter");
+  PathValue value = platform::MakeShortString<255>("A:");
+  EditValue(value, 45, 7);
+  EXPECT_EQ(value.str(), std::string(255, 'p')) << "the rest of the keys find the field full";
+}
+
+TEST(InstallerHelp, ALongPathIsShownByItsEndInsideTheHelpBox) {
+  Start("");
+  State.Destination = "/home/alexandra/recipes/larderon/version-four/installed";  // 55 characters
+  State.Source = "/media/alexandra/LARDERON-DISK/dist";                      // 35
+  // Each line ends at column 71, the last of the 61 the box clears.
+  ShowEntryHelp(entry::Destination);
+  EXPECT_EQ(At(19, 16, 57), "     ...eron/version-four/installed << Install TAV here. ");
+  ShowEntryHelp(entry::Source);
+  EXPECT_EQ(At(19, 16, 57), ".../LARDERON-DISK/dist << Location of distribution disk. ");
+  FormWorkingPaths();
+  ShowMessage(message::Confirm);
+  EXPECT_EQ(At(19, 11, 62), "The source Drive/Dir is /media/alexandra/LARDERON-DISK/dist   ");
+  EXPECT_EQ(At(20, 11, 62), "The destination Drive/Dir is ...rderon/version-four/installed ");
+  State.LastFile = "TAV4KEYS.COM";
+  ShowMessage(message::StartFailed + 2);
+  EXPECT_EQ(At(19, 11, 62), "...andra/LARDERON-DISK/dist\\TAV4KEYS.COM  <<  file not found. ");
+  EXPECT_EQ(At(19, 73, 1), "\xBA") << "the frame stays";
 }
 
 TEST(InstallerLoop, EditsTheValuesFlipsTheMeasurementAndLeavesOnEscape) {
@@ -171,8 +249,8 @@ TEST(InstallerLoop, EditsTheValuesFlipsTheMeasurementAndLeavesOnEscape) {
                              false);
   RunInstaller();
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
-  EXPECT_EQ(State.Destination.str(), "dest                ");
-  EXPECT_EQ(State.Source.str(), "A:                  ") << "Escape kept the old source";
+  EXPECT_EQ(State.Destination.str(), "dest");
+  EXPECT_EQ(State.Source.str(), "A:") << "Escape kept the old source";
   EXPECT_TRUE(State.Metric) << "flipped three times";
   EXPECT_EQ(State.Measurement.str(), "Metric  ");
   // Left as a shell expects it: a clear screen in white on black, the cursor on.

@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "install/installer.h"
+#include "install/shipped.h"
+#include "platform/faults.h"
 #include "platform/screen.h"
 #include "platform/script.h"
+#include "shell/settings_file.h"
+#include "state/settings_block.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 
@@ -31,30 +36,41 @@ std::string At(int row, int column, std::size_t length) {
   return platform::ScreenLine(row).substr(static_cast<std::size_t>(column - 1), length);
 }
 
-void SetValue(platform::ShortString<20>& value, std::string text) {
-  text.resize(20, ' ');
-  value = text;
-}
-
 // A distribution disk of stand-in archives in dir/disk: each logs its name
-// into dir/calls.log, leaves NAME.ran where it was started and ends with its
-// exit status.
+// and arguments into dir/calls.log, leaves NAME.ran where it was started and
+// ends with its exit status.
 struct Disk {
   explicit Disk(const ScratchDir& dir) : Dir(dir) { fs::create_directory(dir.path() / "disk"); }
   void Archive(const std::string& name, int status = 0) const {
     std::string path = (Dir.path() / "disk" / name).string();
-    WriteFileBytes(path, "#!/bin/sh\necho " + name + " >> '" + Dir.file("calls.log") + "'\n: > " +
+    WriteFileBytes(path, "#!/bin/sh\necho " + name + " \"$@\" >> '" + Dir.file("calls.log") + "'\n: > " +
                              name + ".ran\nexit " + std::to_string(status) + "\n");
     ::chmod(path.c_str(), 0755);
   }
   void Full() const {
     for (const char* name : {"tav4data", "tav4datm", "tav4keys", "tav4_upd", "tav426"}) Archive(name);
     WriteFileBytes(Dir.file("disk/README.TAV"), "Line one\nLine two\n");
+    WriteFileBytes(Dir.file("disk/SHIPPED.SUM"), Sha256Hex("the shipped template\n") + "  TEMPLATE.RCP\n");
   }
   std::string Calls() const {
     return fs::exists(Dir.file("calls.log")) ? ReadFileBytes(Dir.file("calls.log")) : "";
   }
   const ScratchDir& Dir;
+};
+
+// $HOME for the life of the object.
+struct HomeSetting {
+  explicit HomeSetting(const std::string& home) {
+    if (const char* old = std::getenv("HOME")) Old = old;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~HomeSetting() {
+    if (Old.empty())
+      ::unsetenv("HOME");
+    else
+      ::setenv("HOME", Old.c_str(), 1);
+  }
+  std::string Old;
 };
 
 // The installer's state for a job with these values, keys on the script.
@@ -63,8 +79,8 @@ void Prepare(const std::string& keys, const std::string& source, const std::stri
   platform::UseScriptBackend(keys, false);
   ResetInstaller();
   DrawMainScreen();
-  SetValue(State.Source, source);
-  SetValue(State.Destination, destination);
+  State.Source = source;
+  State.Destination = destination;
   State.Metric = metric;
   State.Measurement = metric ? "Metric  " : "American";
   FormWorkingPaths();
@@ -83,17 +99,23 @@ TEST(InstallerPaths, WorkingPathsAndTheDirectoriesTheyName) {
       {"disk/", "disk/\\", "<start>/disk/\\"},
       {"disk\\sub\\", "disk\\sub\\", "<start>/disk\\sub\\"},
       {"/media/cd", "/media/cd\\", "/media/cd\\"},
+      // The home directory.
+      {"~", "~\\", "/home/alexandra\\"},
+      {"~/larderon/disk", "~/larderon/disk\\", "/home/alexandra/larderon/disk\\"},
+      {"~\\disk", "~\\disk\\", "/home/alexandra\\disk\\"},
+      {"~disk", "~disk\\", "<start>/~disk\\"},  // another user's is not asked for
   };
+  HomeSetting home("/home/alexandra");
   for (const Case& c : cases) {
     Prepare("", c.Source, "  dest  ");
     State.StartDirectory = "/home/cook";
     State.ProgramDirectory = "/media/disk";
-    EXPECT_EQ(State.SourcePath.str(), c.SourcePath) << c.Source;
+    EXPECT_EQ(State.SourcePath, c.SourcePath) << c.Source;
     std::string expected = c.Directory;
     if (expected.rfind("<start>", 0) == 0) expected.replace(0, 7, "/home/cook");
     if (expected.rfind("<program>", 0) == 0) expected.replace(0, 9, "/media/disk");
     EXPECT_EQ(SourceDirectory(), expected) << c.Source;
-    EXPECT_EQ(State.DestinationPath.str(), "  dest") << "only trailing blanks go";
+    EXPECT_EQ(State.DestinationPath, "  dest") << "only trailing blanks go";
   }
   EXPECT_EQ(ProgramArchiveName(), "TAV426.EXE");
 }
@@ -103,6 +125,15 @@ TEST(InstallerDestination, IsCreatedWithTheDirectoriesAboveIt) {
   Prepare("", "", "new/deeper/dest");
   ASSERT_TRUE(EnterDestination());
   EXPECT_EQ(fs::current_path(), dir.path() / "new/deeper/dest");
+  // A Linux home directory alone is longer than the 20 columns shown.
+  {
+    HomeSetting home(dir.file("home/alexandra"));
+    const std::string path = "~/kitchen/larderon-version-4";
+    Prepare("", "", path);
+    ASSERT_EQ(State.DestinationPath, path);
+    ASSERT_TRUE(EnterDestination());
+    EXPECT_EQ(fs::current_path(), dir.path() / "home/alexandra/kitchen/larderon-version-4");
+  }
   // Taken from where the installer started, not from where it is now.
   Prepare("", "", "again");
   State.StartDirectory = dir.path().string();
@@ -166,6 +197,7 @@ TEST(InstallerModes, TheFirstFailureStopsTheInstallationWithItsMessage) {
   } cases[] = {
       {"tav4keys", "", 0, "tav4data\n", "disk\\TAV4KEYS.COM  <<  file not found."},
       {"tav426", "", 0, "tav4data\ntav4keys\ntav4_upd\n", "disk\\TAV426.EXE  <<  file not found."},
+      {"SHIPPED.SUM", "", 0, "tav4data\ntav4keys\n", "disk\\SHIPPED.SUM  <<  file not found."},
       {"", "tav4data", 1, "tav4data\n", "Error extracting files."},
       {"", "tav4_upd", 101, "tav4data\ntav4keys\ntav4_upd\n", "Destination Drive is FULL."},
   };
@@ -221,6 +253,110 @@ TEST(InstallerModes, ADiskThatFillsDuringTheDataLeavesTheOldDatabaseWithTheFullD
       << "nothing half-written is left";
 }
 
+// A program file as an earlier release left it: some program bytes, then the
+// settings trailer (the byte 5 and "QQQQQ" at 67, the block at 73) holding
+// `block`.
+std::string OldProgram(const state::SettingsBlock& block) {
+  std::string trailer(1326, '\0');
+  trailer[67] = 5;
+  trailer.replace(68, 5, "QQQQQ");
+  std::memcpy(trailer.data() + 73, &block, sizeof block);
+  return "#!/bin/sh\necho an older tav\n" + std::string(4000, 'x') + trailer;
+}
+
+// The real archives of this build's disk, with a SHIPPED.SUM that also knows
+// an earlier form of TEMPLATE.ING.
+void RealDisk(const ScratchDir& dir) {
+  fs::create_directory(dir.path() / "disk");
+  for (const char* name : {"tav4data", "tav4keys", "tav4_upd", "tav426", "README.TAV"})
+    fs::copy_file(std::string(LARDERON_DIST_DIR) + "/" + name, dir.path() / "disk" / name);
+  WriteFileBytes(dir.file("disk/SHIPPED.SUM"), ReadFileBytes(std::string(LARDERON_DIST_DIR) + "/SHIPPED.SUM") +
+                                                   Sha256Hex("an earlier TEMPLATE.ING\n") + "  TEMPLATE.ING\n");
+}
+
+std::string Shipped(const std::string& name) { return ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + name); }
+
+TEST(InstallerUpdate, KeepsTheUsersSettingsAndOwnCopiesAndPutsTheNewOnesBeside) {
+  state::SettingsBlock users = state::DefaultSettings();
+  users.UserName = "Alex, ";
+  users.ScreenColour = 4;
+  struct Case {
+    int Mode;
+    bool SettingsCarried;
+  } cases[] = {{entry::Update, true}, {entry::NewInstallation, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ScratchDir dir;
+    RealDisk(dir);
+    fs::create_directory(dir.path() / "dest");
+    WriteFileBytes(dir.file("dest/tav"), OldProgram(users));
+    ::chmod(dir.file("dest/tav").c_str(), 0750);
+    WriteFileBytes(dir.file("dest/TEMPLATE.RCP"), "my own recipe template\n");
+    WriteFileBytes(dir.file("dest/IMPORT.RCP"), "my own import layout\n");
+    WriteFileBytes(dir.file("dest/TEMPLATE.ING"), "an earlier TEMPLATE.ING\n");
+    WriteFileBytes(dir.file("dest/TEMPLATE.ML"), Shipped("TEMPLATE.ML"));
+    Prepare("\"Y\"", "disk", "dest");
+    ASSERT_EQ(PerformInstallation(c.Mode), Outcome::Installed);
+    fs::current_path(dir.path());
+
+    // The user's own copies stay, the new ones beside them; shipped forms,
+    // this release's or an earlier one's, are replaced.
+    EXPECT_EQ(ReadFileBytes(dir.file("dest/TEMPLATE.RCP")), "my own recipe template\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("dest/TEMPLATE.RCP.NEW")), Shipped("TEMPLATE.RCP"));
+    EXPECT_EQ(ReadFileBytes(dir.file("dest/IMPORT.RCP")), "my own import layout\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("dest/IMPORT.RCP.NEW")), Shipped("IMPORT.RCP"));
+    for (const char* name : {"TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN", "MEALMAST.RCP", "IMPORT.TXT"}) {
+      EXPECT_EQ(ReadFileBytes(dir.file(std::string("dest/") + name)), Shipped(name)) << name;
+      EXPECT_FALSE(fs::exists(dir.path() / "dest" / (std::string(name) + ".NEW"))) << name;
+    }
+    std::string screen = platform::ScreenText();
+    EXPECT_NE(screen.find("Your IMPORT.RCP is kept; the new one is IMPORT.RCP.NEW."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Your TEMPLATE.RCP is kept; the new one is TEMPLATE.RCP.NEW."), std::string::npos);
+    EXPECT_LT(screen.find("TEMPLATE.RCP.NEW."), screen.find("Enter \"TAV\" to start program."));
+
+    // The new program, with the user's settings in an update and its own
+    // factory settings in a new installation; the old one's mode.
+    std::string program = ReadFileBytes(dir.file("dest/tav")), built = ReadFileBytes(LARDERON_TAV);
+    ASSERT_EQ(program.size(), built.size());
+    const std::size_t block = built.size() - 1326 + 73;
+    EXPECT_TRUE(program.substr(0, block) == built.substr(0, block)) << "not the new program";
+    state::SettingsBlock now;
+    ASSERT_TRUE(shell::ReadSettingsBlock(dir.file("dest/tav"), now));
+    if (c.SettingsCarried) {
+      EXPECT_EQ(now.UserName.str(), "Alex, ");
+      EXPECT_EQ(std::memcmp(&now, &users, sizeof now), 0);
+    } else {
+      EXPECT_TRUE(program == built) << "a new installation starts from the factory settings";
+    }
+    EXPECT_EQ(fs::status(dir.path() / "dest/tav").permissions() & fs::perms::all,
+              c.SettingsCarried ? fs::perms(0750) : fs::perms(0755));
+    EXPECT_FALSE(fs::exists(dir.path() / "dest/tav.NEW"));
+    EXPECT_FALSE(fs::exists(dir.path() / "dest/tav.$$$"));
+  }
+}
+
+TEST(InstallerUpdate, AFullDiskWhileCarryingTheSettingsLeavesTheOldProgram) {
+  ScratchDir dir;
+  RealDisk(dir);
+  fs::create_directory(dir.path() / "dest");
+  state::SettingsBlock users = state::DefaultSettings();
+  users.UserName = "Alex, ";
+  const std::string old = OldProgram(users);
+  WriteFileBytes(dir.file("dest/tav"), old);
+  Prepare("\"Y\" Enter", "disk", "dest");
+  {
+    platform::ScopedFault full(platform::Fault::DiskFull, "tav.$$$", 1000);
+    EXPECT_EQ(PerformInstallation(entry::Update), Outcome::BackToMenu);
+  }
+  fs::current_path(dir.path());
+  EXPECT_EQ(At(19, 11, 26), "Destination Drive is FULL.");
+  EXPECT_EQ(platform::ScriptTokensLeft(), 0) << "the message waits for a key";
+  EXPECT_TRUE(ReadFileBytes(dir.file("dest/tav")) == old) << "the old program with its settings stays";
+  EXPECT_FALSE(fs::exists(dir.path() / "dest/tav.NEW"));
+  EXPECT_FALSE(fs::exists(dir.path() / "dest/tav.$$$"));
+  EXPECT_FALSE(fs::exists(dir.path() / "dest/README.TAV")) << "the installation stopped there";
+}
+
 TEST(InstallerModes, AnswersOtherThanYesAndABadDestinationGoBackToTheMenu) {
   ScratchDir dir;
   Disk disk(dir);
@@ -252,10 +388,25 @@ TEST(InstallerReadmeCopy, CopiesTheTextLineByLineAndReportsFailures) {
   EXPECT_EQ(CopyTextFile("README.TAV"), 0);
   EXPECT_EQ(ReadFileBytes(dir.file("README.TAV")), "first\r\nsecond\r\n" + longLine + "\r\n\r\nlast\r\n");
 
+  // A disk that fills part-way leaves the copy there as it was.
+  fs::create_directory(dir.path() / "dest");
+  WriteFileBytes(dir.file("dest/README.TAV"), "the README of before\r\n");
+  fs::current_path(dir.path() / "dest");
+  Prepare("", "../disk", "");
+  State.StartDirectory = (dir.path() / "dest").string();
+  FormWorkingPaths();
+  {
+    platform::ScopedFault full(platform::Fault::DiskFull, "", 10);
+    EXPECT_EQ(CopyTextFile("README.TAV"), 101);
+  }
+  EXPECT_EQ(ReadFileBytes(dir.file("dest/README.TAV")), "the README of before\r\n");
+  EXPECT_EQ(testsupport::DirectoryNames(dir.path() / "dest"), std::vector<std::string>{"README.TAV"});
+  fs::current_path(dir.path());
+
   // A missing file: its line on the screen, a key, the main screen again.
   Prepare("Enter", "nowhere", "");
   platform::ClrScr();
-  EXPECT_FALSE(StartOrCopy(CopyCommand, ReadmeName));
+  EXPECT_FALSE(StartOrCopy(CopyCommand, {std::string(ReadmeName)}));
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_EQ(At(2, 6, 11), "TAV VERSION");
 

@@ -145,9 +145,9 @@ TEST(SfxArchives, TheDistributionArchivesUnpackIntoTheCurrentDirectory) {
   EXPECT_EQ(Names(dir.path() / "here"),
             (std::vector<std::string>{"HISTORY.DOC", "IMPORT.RCP", "IMPORT.TXT", "MEALMAST.RCP", "SHARWARE.DOC", "TAV.DOC", "TAV.TBL",
                                       "TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN", "TEMPLATE.RCP", "tav",
-                                      "tavcheck"}));
-  for (const char* name : {"TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC"})
-    EXPECT_EQ(ReadFileBytes(name), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + name))
+                                      "tav.1", "tavcheck", "tavcheck.1"}));
+  for (const char* name : {"TAV.TBL", "TAV.DOC", "HISTORY.DOC", "SHARWARE.DOC", "man/tav.1", "man/tavcheck.1"})
+    EXPECT_EQ(ReadFileBytes(fs::path(name).filename()), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/" + name))
         << name;
   EXPECT_EQ(ReadFileBytes("tav"), ReadFileBytes(LARDERON_TAV));
   EXPECT_NE(fs::status("tav").permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -158,8 +158,29 @@ TEST(SfxArchives, TheDistributionArchivesUnpackIntoTheCurrentDirectory) {
   EXPECT_EQ(RunArchive(dist + "/tav4_upd"), 0);
   EXPECT_EQ(ReadFileBytes("TAV.TBL"), ReadFileBytes(std::string(LARDERON_SOURCE_DIR) + "/data/TAV.TBL"));
 
-  // With arguments it only says how to use it.
-  EXPECT_EQ(RunArchive(dist + "/tav4_upd", {"-x"}), install::sfx::UsageStatus);
+  // Other arguments than --keep NAME only say how to use it.
+  for (std::vector<std::string> args : {std::vector<std::string>{"-x"}, {"--keep"}, {"--keep", "TAV.TBL", "x"}})
+    EXPECT_EQ(RunArchive(dist + "/tav4_upd", args), install::sfx::UsageStatus) << args[0];
+}
+
+TEST(SfxArchives, AKeptFileStaysAndTheNewOneGoesBesideIt) {
+  ScratchDir dir;
+  MakeArchive(dir.file("archive"), {{"TEMPLATE.RCP", AE_IFREG, "the new template"},
+                                    {"IMPORT.RCP", AE_IFREG, "the new layout"},
+                                    {"TAV.TBL", AE_IFREG, "the new table"}});
+  fs::create_directory("dest");
+  fs::current_path("dest");
+  WriteFileBytes("TEMPLATE.RCP", "the user's template");
+  WriteFileBytes("TEMPLATE.RCP.NEW", "left by an earlier update");
+  WriteFileBytes("TAV.TBL", "the old table");
+  // IMPORT.RCP is to be kept but is not there: it is simply unpacked.
+  EXPECT_EQ(RunArchive(dir.file("archive"), {"--keep", "TEMPLATE.RCP", "--keep", "IMPORT.RCP"}), 0);
+  EXPECT_EQ(ReadFileBytes("TEMPLATE.RCP"), "the user's template");
+  EXPECT_EQ(ReadFileBytes("TEMPLATE.RCP.NEW"), "the new template");
+  EXPECT_EQ(ReadFileBytes("IMPORT.RCP"), "the new layout");
+  EXPECT_EQ(ReadFileBytes("TAV.TBL"), "the new table");
+  EXPECT_EQ(Names(dir.path() / "dest"),
+            (std::vector<std::string>{"IMPORT.RCP", "TAV.TBL", "TEMPLATE.RCP", "TEMPLATE.RCP.NEW"}));
 }
 
 TEST(SfxArchives, AnArchiveWithADangerousEntryUnpacksNothing) {
@@ -228,13 +249,18 @@ TEST(SfxArchives, AFileWithoutAWholePayloadFails) {
 }
 
 
+// How a file-size limit shows to the extractor's parent: with SIGXFSZ
+// ignored (a write past it fails with EFBIG) or at its default (which would
+// end a program that did not ignore it itself, as a shell's `ulimit -f` leaves
+// it).
+enum class SizeSignal { Ignored, Default };
+
 // Runs the archive in the current directory with files limited to `limit`
-// bytes (as a disk with that much room left would), SIGXFSZ ignored so a
-// write past it fails with EFBIG.  Returns the exit status.
-int RunArchiveWithFileLimit(const std::string& program, rlim_t limit) {
+// bytes (as a disk with that much room left would).  Returns the exit status.
+int RunArchiveWithFileLimit(const std::string& program, rlim_t limit, SizeSignal signal = SizeSignal::Ignored) {
   pid_t child = ::fork();
   if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, signal == SizeSignal::Ignored ? SIG_IGN : SIG_DFL);
     struct rlimit r = {limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &r);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -242,7 +268,7 @@ int RunArchiveWithFileLimit(const std::string& program, rlim_t limit) {
   }
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -271,32 +297,77 @@ TEST(SfxArchives, ADiskThatFillsPartWayLeavesEveryFileAsItWas) {
       {"full at its last bytes", 200 * 1024 - 1, install::sfx::DiskFullStatus},
       {"room enough", 200 * 1024, install::sfx::ExtractedStatus},
   };
-  for (const Case& c : cases) {
-    ScratchDir dir;
-    MakeArchive(dir.file("archive"), {{"TAV.TBL", AE_IFREG, table.c_str()},
-                                      {"data/INGRED.DAT", AE_IFREG, big.c_str()},
-                                      {"data/NEW.TXT", AE_IFREG, "added"}});
-    fs::create_directories("dest/data");
-    WriteFileBytes("dest/TAV.TBL", "the user's table");
-    WriteFileBytes("dest/data/INGRED.DAT", "the user's ingredients");
-    fs::current_path("dest");
-    EXPECT_EQ(RunArchiveWithFileLimit(dir.file("archive"), c.Limit), c.Status) << c.What;
-    if (c.Status == install::sfx::ExtractedStatus) {
-      EXPECT_EQ(ReadFileBytes("TAV.TBL"), table) << c.What;
-      EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), big) << c.What;
-      EXPECT_EQ(ReadFileBytes("data/NEW.TXT"), "added") << c.What;
-    } else {
-      // Neither the file being written nor the one already placed is new.
-      EXPECT_EQ(ReadFileBytes("TAV.TBL"), "the user's table") << c.What;
-      EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), "the user's ingredients") << c.What;
+  for (SizeSignal signal : {SizeSignal::Ignored, SizeSignal::Default}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (signal == SizeSignal::Ignored ? ", SIGXFSZ ignored" : ", SIGXFSZ default"));
+      ScratchDir dir;
+      MakeArchive(dir.file("archive"), {{"TAV.TBL", AE_IFREG, table.c_str()},
+                                        {"data/INGRED.DAT", AE_IFREG, big.c_str()},
+                                        {"data/NEW.TXT", AE_IFREG, "added"}});
+      fs::create_directories("dest/data");
+      WriteFileBytes("dest/TAV.TBL", "the user's table");
+      WriteFileBytes("dest/data/INGRED.DAT", "the user's ingredients");
+      fs::current_path("dest");
+      EXPECT_EQ(RunArchiveWithFileLimit(dir.file("archive"), c.Limit, signal), c.Status);
+      if (c.Status == install::sfx::ExtractedStatus) {
+        EXPECT_EQ(ReadFileBytes("TAV.TBL"), table);
+        EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), big);
+        EXPECT_EQ(ReadFileBytes("data/NEW.TXT"), "added");
+      } else {
+        // Neither the file being written nor the one already placed is new.
+        EXPECT_EQ(ReadFileBytes("TAV.TBL"), "the user's table");
+        EXPECT_EQ(ReadFileBytes("data/INGRED.DAT"), "the user's ingredients");
+      }
+      // No temporary file is left behind.
+      EXPECT_EQ(Names(dir.path() / "dest"),
+                c.Status == install::sfx::ExtractedStatus
+                    ? (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT", "data/NEW.TXT"})
+                    : (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT"}));
     }
-    // No temporary file is left behind.
-    EXPECT_EQ(Names(dir.path() / "dest"),
-              c.Status == install::sfx::ExtractedStatus
-                  ? (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT", "data/NEW.TXT"})
-                  : (std::vector<std::string>{"TAV.TBL", "data", "data/INGRED.DAT"}))
-        << c.What;
   }
+}
+
+TEST(SfxArchives, ASignalAtAnyMomentLeavesEitherEveryFileOrTheDirectoryAsItWas) {
+  ScratchDir dir;
+  std::vector<std::string> bodies;
+  std::vector<Entry> entries;
+  for (int i = 0; i < 8; ++i) bodies.push_back(Noise(512 * 1024 + static_cast<std::size_t>(i)));
+  std::vector<std::string> names;
+  for (int i = 0; i < 8; ++i) names.push_back("FILE" + std::to_string(i) + ".DAT");
+  for (int i = 0; i < 8; ++i) entries.push_back({names[static_cast<std::size_t>(i)].c_str(), AE_IFREG, bodies[static_cast<std::size_t>(i)].c_str()});
+  MakeArchive(dir.file("archive"), entries);
+  int stopped = 0;
+  for (int delayMs : {0, 1, 3, 10, 30, 100}) {
+    for (int signal : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delayMs) + " ms");
+      fs::create_directory(dir.path() / "dest");
+      WriteFileBytes(dir.file("dest/FILE3.DAT"), "the user's file");
+      pid_t child = ::fork();
+      if (child == 0) {
+        if (::chdir(dir.file("dest").c_str()) != 0) ::_exit(126);
+        const std::string program = dir.file("archive");
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+      ::kill(child, signal);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      std::vector<std::string> left = Names(dir.path() / "dest");
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        EXPECT_EQ(left, names) << "finished, or too far to stop";
+        EXPECT_EQ(ReadFileBytes(dir.file("dest/FILE3.DAT")), bodies[3]);
+      } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal) << "it ends by the signal it was given";
+        EXPECT_EQ(left, std::vector<std::string>{"FILE3.DAT"}) << "nothing of the run is left";
+        EXPECT_EQ(ReadFileBytes(dir.file("dest/FILE3.DAT")), "the user's file");
+        ++stopped;
+      }
+      fs::remove_all(dir.path() / "dest");
+    }
+  }
+  EXPECT_GT(stopped, 0) << "no run was stopped part-way";
 }
 
 TEST(SfxArchives, ADirectoryMadeByAFailedRunIsRemovedAgain) {

@@ -1,0 +1,134 @@
+// SHA-256 (FIPS 180-4) and the list of shipped forms.
+#include "install/shipped.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace install {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 64> RoundConstants = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+constexpr std::uint32_t Rotate(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
+  std::uint32_t w[64];
+  for (int i = 0; i < 16; ++i)
+    w[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 | static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
+           static_cast<std::uint32_t>(block[4 * i + 2]) << 8 | static_cast<std::uint32_t>(block[4 * i + 3]);
+  for (int i = 16; i < 64; ++i) {
+    std::uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+    std::uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+  }
+  std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+  for (int i = 0; i < 64; ++i) {
+    std::uint32_t t1 = k + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) +
+                       RoundConstants[static_cast<std::size_t>(i)] + w[i];
+    std::uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+    k = g;
+    g = f;
+    f = e;
+    e = d + t1;
+    d = c;
+    c = b;
+    b = a;
+    a = t1 + t2;
+  }
+  h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
+}
+
+bool IsHexDigest(std::string_view s) {
+  if (s.size() != 64) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The whole file, or false when it cannot be read.
+bool ReadWhole(const std::string& name, std::string& bytes) {
+  platform::FileHandle file;
+  if (!platform::OpenFile(file, name, platform::OpenMode::Read)) {
+    platform::TakeIoResult();
+    return false;
+  }
+  bytes.clear();
+  char buffer[16 * 1024];
+  std::size_t n;
+  while ((n = platform::ReadSome(file, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  bool read = platform::TakeIoResult() == 0;
+  platform::CloseFile(file);
+  platform::TakeIoResult();
+  return read;
+}
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+  std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                    0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t whole = bytes.size() / 64 * 64;
+  for (std::size_t at = 0; at < whole; at += 64) Compress(h, data + at);
+  // The last bytes, the 1 bit, zeros and the length in bits: one or two blocks.
+  unsigned char tail[128] = {};
+  std::size_t rest = bytes.size() - whole;
+  for (std::size_t i = 0; i < rest; ++i) tail[i] = data[whole + i];
+  tail[rest] = 0x80;
+  std::size_t blocks = rest < 56 ? 1 : 2;
+  std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  for (int i = 0; i < 8; ++i) tail[blocks * 64 - 1 - static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+  for (std::size_t b = 0; b < blocks; ++b) Compress(h, tail + 64 * b);
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::uint32_t word : h)
+    for (int shift = 28; shift >= 0; shift -= 4) hex += digits[(word >> shift) & 0xF];
+  return hex;
+}
+
+ShippedSums ParseShippedSums(std::string_view text) {
+  ShippedSums sums;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // "<digest>  NAME" (sha256sum's text form) or "<digest> *NAME" (its binary form).
+    if (line.size() < 67 || !IsHexDigest(line.substr(0, 64)) || line[64] != ' ' ||
+        (line[65] != ' ' && line[65] != '*'))
+      continue;
+    sums[std::string(line.substr(66))].insert(std::string(line.substr(0, 64)));
+  }
+  return sums;
+}
+
+bool ReadShippedSums(const std::string& path, ShippedSums& sums) {
+  std::string text;
+  if (!ReadWhole(path, text)) return false;
+  sums = ParseShippedSums(text);
+  return true;
+}
+
+std::vector<std::string> UsersOwnCopies(const ShippedSums& sums) {
+  std::vector<std::string> own;
+  std::string bytes;
+  for (const auto& [name, digests] : sums) {
+    if (!platform::FileExists(name)) continue;
+    // A copy that cannot be read is not known to be the shipped one: it is kept.
+    if (!ReadWhole(name, bytes) || digests.count(Sha256Hex(bytes)) == 0) own.push_back(name);
+  }
+  return own;
+}
+
+}  // namespace install
