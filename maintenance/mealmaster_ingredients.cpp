@@ -70,8 +70,8 @@ struct Column {
 };
 
 // Reads one column of a line.  Strict (the right column) asks the fields to
-// stand exactly where the form puts them; otherwise a text-only column may
-// begin a character late.  False when the column is blank or in no
+// stand exactly where the form puts them and the unit to be a code of the
+// form; otherwise a text-only column may begin a character late.  False when the column is blank or in no
 // ingredient form.
 bool ReadColumn(CharsView column, bool strict, Column& out) {
   if (Blank(column)) return false;
@@ -84,9 +84,13 @@ bool ReadColumn(CharsView column, bool strict, Column& out) {
   std::string unit;
   std::size_t textAt = TextAt;
   if (v[UnitAt + 2] == U' ') {
+    // A code of the form; outside the right column any letters (a unit the
+    // form does not know is kept as it is written).
     unit = ui::Trim(Ascii(v.substr(UnitAt, 2), ascii));
-    if (!ascii || (!unit.empty() && !measures::IsMealMasterUnitCode(unit))) return false;
-    if (strict && !unit.empty() && v[UnitAt] == U' ') return false;
+    if (!ascii) return false;
+    for (char c : unit)
+      if (!IsLetter(static_cast<unsigned char>(c))) return false;
+    if (strict && !unit.empty() && (v[UnitAt] == U' ' || !measures::IsMealMasterUnitCode(unit))) return false;
   } else {
     // Three letters in the unit's place and the one after: a measurement
     // without a code as an older export of ours wrote it.

@@ -380,20 +380,22 @@ TEST_F(ImportJobTest, AMissingOrRefusedLayoutImportsNothing) {
 
 namespace {
 
-// Files > Recipe file > Import ASCII Recipe File in the real program, on
-// the shipped layout and sample.
+// Files > Recipe file > Import ASCII Recipe File (its entry 6): the prompt
+// for the text file comes next.
+constexpr const char* ImportMenuKeys = "F10 Right Down Enter Down Down Down Down Down Enter ";
+
+// The import in the real program, on the shipped layout and sample.
 TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   testsupport::ScratchDir dir;
   testsupport::TavOptions recipes;
   recipes.Arguments = {"R"};
   auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
   ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
-  // Files, Recipe file, entry 6 (Import), the file; the first recipe added,
-  // the rest without asking; the report to disk.
-  auto run = testsupport::RunTav(
-      dir,
-      "F10 Right Down Enter Down Down Down Down Down Enter \"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
-      "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
+  // The file; the first recipe added, the rest without asking; the report
+  // to disk.
+  auto run = testsupport::RunTav(dir, std::string(ImportMenuKeys) +
+                                          "\"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
+                                          "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   const testsupport::TavScreen& shown = run.Dumps[0];
@@ -409,7 +411,7 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
 
   // Again (the prompt offers the file of the last import): every name is
   // taken now; Alt-X at the second question leaves the program at once.
-  auto again = testsupport::RunTav(dir, "F10 Right Down Enter Down Down Down Down Down Enter Enter \"Y\" Alt-X");
+  auto again = testsupport::RunTav(dir, std::string(ImportMenuKeys) + "Enter \"Y\" Alt-X");
   EXPECT_EQ(again.ExitCode, 0) << again.Output;
   const std::vector<std::string> second = nutritiontest::ReportLines();
   ASSERT_EQ(second.size(), 4u) << nutritiontest::Joined(second);
@@ -438,10 +440,9 @@ TEST(ImportMenu, DISABLED_ARecipeWithLinesToTasteShowsItsFigures) {
                               "  Halve the eggs and season them.\r\nMMMMM\r\n");
   testsupport::TavOptions recipes;
   recipes.Arguments = {"R"};
-  auto run = testsupport::RunTav(
-      dir,
-      "F10 Right Down Enter Down Down Down Down Down Enter Ctrl-U \"EGGS.MMF\" Enter \"Y\" Esc "
-      "Alt-R Ctrl-F Esc \"Deviled Eggs\" Enter dump Alt-X");
+  auto run = testsupport::RunTav(dir, std::string(ImportMenuKeys) +
+                                          "Ctrl-U \"EGGS.MMF\" Enter \"Y\" Esc "
+                                          "Alt-R Ctrl-F Esc \"Deviled Eggs\" Enter dump Alt-X");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
   const testsupport::TavScreen& shown = run.Dumps[0];

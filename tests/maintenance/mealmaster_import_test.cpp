@@ -299,10 +299,11 @@ TEST(MealMasterReaderTest, TwoColumnBlocksAreReadInColumnOrder) {
         {"2", "CUP", "Sugar"},
         {"2", "CUP", "Berries"},
         {"1", "TSP", "Cinnamon, freshly gr"}}},
-      {"one column with long texts, lines with neither amount nor unit",
-       {OneColumn("1", "c", "Flour; the unbleached kind is best for this bread"), OneColumn("", "", "Salt"),
+      {"one column with long texts, lines with neither amount nor unit, a unit the form has not got",
+       {OneColumn("1", "c", "Flour; the unbleached kind is best for this bread"), OneColumn("1", "dz", "Eggs"),
+        OneColumn("", "", "Salt"),
         OneColumn("", "", "Pepper"), OneColumn("1", "x", "Pie crust"), OneColumn("", "", "CMT Serve it cold")},
-       {{"1", "CUP", "Flour"}, {"", "", "Salt"}, {"", "", "Pepper"}, {"1", "SER", "Pie crust"},
+       {{"1", "CUP", "Flour"}, {"1", "dz", "Eggs"}, {"", "", "Salt"}, {"", "", "Pepper"}, {"1", "SER", "Pie crust"},
         {"", "CMT", "Serve it cold"}}},
   };
   for (const Case& c : cases) {
