@@ -423,9 +423,7 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
 // A MealMaster recipe with lines of neither amount nor unit ("to taste")
 // imported through the menu into the starter set: the line is kept as it
 // stands, adds nothing and needs nothing, so the recipe shows its figures.
-// Disabled until the roll-up skips such lines (it figures them as errors
-// today); enable it with that change.
-TEST(ImportMenu, DISABLED_ARecipeWithLinesToTasteShowsItsFigures) {
+TEST(ImportMenu, ARecipeWithLinesToTasteShowsItsFigures) {
   testsupport::ScratchDir dir;
   const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
   for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
