@@ -92,7 +92,7 @@ std::uint8_t EditWithList(food::IngredientRecord& record, int f, food::PickerLis
                           std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
-  ui::ShowMessage("press ^G to Get a list", "", 5);
+  ui::ShowHint("press ^G to Get a list", 5);
   const std::uint8_t ended = EditText(record, f, 0, s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
@@ -148,9 +148,8 @@ std::uint8_t EditLine(food::IngredientRecord& record, int f, int& position, Sess
 }
 
 void ShowPercentHint(int beepMs) {
-  ui::ShowMessage("Follow number by \"%\" to enter by percent RDA for " +
-                      state::AllowanceSetName.str(),
-                  "", beepMs);
+  ui::ShowHint("Follow number by \"%\" to enter by percent RDA for " + state::AllowanceSetName.str(),
+               beepMs);
 }
 
 // Edits the current field; returns the key or command it ended with.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "editors/quick_look.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -331,6 +332,12 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
   ui::ShowMessage(name + " updated in Plan file", "", 0);
   PositionOn(name);
   oldName = name;
+}
+
+void DrawPlanQuickLook(int recordNumber) {
+  food::PlanRecord plan;
+  store::ReadRecord(food::PlanData, recordNumber, &plan);
+  DrawInsideQuickLook([&] { Redraw(plan); });
 }
 
 namespace {

@@ -116,7 +116,7 @@ std::uint8_t EditName(food::RecipeRecord& record, FileKind file, const std::stri
 std::uint8_t EditCuisine(food::RecipeRecord& record, FileKind file, Session& s, std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
-  ui::ShowMessage("press ^G to Get a list", "", 5);
+  ui::ShowHint("press ^G to Get a list", 5);
   const std::uint8_t ended = EditText(record.Cuisine, 38, 5, ui::PrintableChars(),
                                       IsMeal(file) ? "Meal File" : "Recipe File", s, enteredWith, withList);
   ui::ShowMessage("", "", 0);

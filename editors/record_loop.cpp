@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "editors/line_columns.h"
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/picker.h"
@@ -169,6 +170,7 @@ std::uint8_t AddNewRecords(const RecordEditor& editor) {
       editor.Add(Loop.Record);
       const std::string name = RecordKeyText(Loop.Kind, Loop.Record);
       RememberPosition(Loop.Kind, name);
+      RefigureRecordThatAsked(Loop.Kind, name);
       // The new record is where the loop goes on from.
       SeekOrLast(name);
     }

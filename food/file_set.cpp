@@ -30,6 +30,8 @@ bool ReminderKeyOpen = false;
 bool FileOpen[FoodFileCount] = {};
 platform::ShortString<20> HandedOverName{};
 std::optional<FileKind> HandedOverKind;
+platform::ShortString<20> AskedByName{};
+std::optional<FileKind> AskedByKind;
 bool IngredientChanged = false;
 bool ShoppingListDone = false;
 FoodJobs Jobs = {};

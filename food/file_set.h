@@ -64,6 +64,10 @@ bool& OpenFlag(FileId id);
 // none handed over it returns to the opening screen.
 extern platform::ShortString<20> HandedOverName;
 extern std::optional<FileKind> HandedOverKind;
+// The record whose line asked (a recipe, meal or plan, by its name): once
+// the record handed over is added it is figured again with it.
+extern platform::ShortString<20> AskedByName;
+extern std::optional<FileKind> AskedByKind;
 
 // Set by the ingredient editor when a cost or nutrient changed; after an
 // ingredient visit the dispatcher then reminds the user to update the costs.

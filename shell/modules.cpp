@@ -99,6 +99,7 @@ void WireRecordEditors() {
   food::SetQuickLookScreen(FileKind::Recipe,
                            [](int n) { editors::DrawRecipeQuickLook(FileKind::Recipe, n); });
   food::SetQuickLookScreen(FileKind::Meal, [](int n) { editors::DrawRecipeQuickLook(FileKind::Meal, n); });
+  food::SetQuickLookScreen(FileKind::Plan, &editors::DrawPlanQuickLook);
 }
 
 void WireImport() {
@@ -190,6 +191,7 @@ std::vector<std::string> EmptyHooks() {
       LARDERON_LOOK(FileKind::Ingredient),
       LARDERON_LOOK(FileKind::Recipe),
       LARDERON_LOOK(FileKind::Meal),
+      LARDERON_LOOK(FileKind::Plan),
       LARDERON_HOOK(maintenance::ImportUses.AddRecipe),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeLabels),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeFields),

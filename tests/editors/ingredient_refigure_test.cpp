@@ -209,7 +209,7 @@ TEST_F(IngredientRefigure, ANewIngredientFiguresTheRecipesThatNamedIt) {
   leek.Cost = "0.75";
   editors::AddIngredient(leek);
   EXPECT_NEAR(CostOf(ReadRecipe(soup)), 1.5f, 1e-5);
-  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "1 record refigured with the new figures of LEEK.");
+  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "LEEK added to ingredient file; 1 record refigured.");
 }
 
 TEST_F(IngredientRefigure, ManyAreRefiguredOnTheProcessingFrameWhereEscStops) {
