@@ -20,10 +20,6 @@
 
 namespace editors {
 
-IngredientEditorState IngredientEditor;
-
-void ResetIngredientEditor() { IngredientEditor.LoadedComboKey.clear(); }
-
 namespace {
 
 namespace key = ui::key;
@@ -325,9 +321,6 @@ ui::EditEnd EditIngredient(food::IngredientRecord& record, IngredientMode mode, 
       state::StateLetter = ' ';
     }
     SetCurrentField(field::Name);
-    IngredientEditor.LoadedComboKey.clear();
-  } else {
-    IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
   }
   DrawIngredientValues(record, mode);
   if (mode == IngredientMode::ShoppingList) {

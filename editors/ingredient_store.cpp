@@ -42,6 +42,24 @@ void AddRecordKeys(const food::IngredientRecord& record, int n) {
   store::InsertKey(food::IngredientComboKey, n, combo);
 }
 
+// The shopping list files an ingredient under its supplier-section key: an
+// entry of the record under its old key moves to the new one (keeping the
+// quantity to buy, which is in the record).
+void MoveOnShoppingList(int recordNumber, const std::string& oldKey, const std::string& newKey) {
+  store::KeyFile list;
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return;
+  int ref = 0;
+  std::string key = oldKey;
+  if (store::ExactSearch(list, ref, key) && ref == recordNumber) {
+    key = oldKey;
+    store::RemoveKey(list, recordNumber, key);
+    key = newKey;
+    store::InsertKey(list, recordNumber, key);
+    list.Data.SyncAtClose = true;
+  }
+  store::CloseKeyFile(list);
+}
+
 void DrawRecord(food::IngredientRecord& record) {
   DrawIngredientValues(record, IngredientMode::Editing);
 }
@@ -103,17 +121,21 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     return;
   }
   nutrition::FillExchangesWhenOn(record);
+  // The record as stored: its keys are the ones replaced, whatever the
+  // editor's buffer was taken for, and its figures tell what the users of
+  // the ingredient must refigure.
   food::IngredientRecord before;
   store::ReadRecord(food::IngredientData, recordNumber, &before);
+  const std::string oldCombo = food::SupplierSectionKey(before);
   store::WriteRecord(food::IngredientData, recordNumber, &record);
 
   const std::string combo = food::SupplierSectionKey(record);
-  if (combo != IngredientEditor.LoadedComboKey) {
-    std::string old = IngredientEditor.LoadedComboKey;
+  if (combo != oldCombo) {
+    std::string old = oldCombo;
     store::RemoveKey(food::IngredientComboKey, recordNumber, old);
     std::string fresh = combo;
     store::InsertKey(food::IngredientComboKey, recordNumber, fresh);
-    IngredientEditor.LoadedComboKey = combo;
+    MoveOnShoppingList(recordNumber, oldCombo, combo);
     food::MarkPickerListsStale();
   }
   const std::string name = record.Name.str();
@@ -216,7 +238,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   if (!Loop.FindText.empty() && !state::Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(food::IngredientNameKey, ref, name)) {
+    if (food::FindPickedName(food::IngredientNameKey, picked, name, ref)) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;

@@ -188,7 +188,7 @@ std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(food::PlanNameKey, ref, name)) {
+    if (food::FindPickedName(food::PlanNameKey, picked, name, ref)) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;

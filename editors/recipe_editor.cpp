@@ -210,7 +210,7 @@ std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& change
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(NameKey(file), ref, name)) {
+    if (food::FindPickedName(NameKey(file), picked, name, ref)) {
       const platform::ShortString<20> kept = record.Name;
       if (IsMeal(file))
         nutrition::ReadMealAsRecipe(ref, record);

@@ -149,6 +149,14 @@ extern int RecordsRenamed;
 // opened again.
 void ReopenFiles(FileKind kind);
 
+// A data file too short to hold even its header slot (cut short, or left
+// by a crash as it was made) holds no record.  Asks, naming it, whether to
+// keep it beside as NAME.BAD and make a new one; true when the user agreed
+// and it was renamed (an older NAME.BAD is replaced): the caller then
+// creates the file as for a missing one.  A rename the system refuses is
+// reported and gives false.
+bool SetDamagedFileAside(FileId id);
+
 // What the record store asks of the file set (its hooks):
 // the message when a data file cannot be created, after which the program
 // returns to the opening screen unless a hot key on the message chose the

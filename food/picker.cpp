@@ -587,6 +587,11 @@ std::optional<Picked> PickNamesContaining(FileKind kind, const std::string& text
   return ShowList(list, 0);
 }
 
+bool FindPickedName(store::KeyFile& key, const Picked& picked, const std::string& name, int& ref) {
+  std::string k = name;
+  return picked.Key == ui::key::Quit ? store::LookUpKey(key, ref, k) : store::ExactSearch(key, ref, k);
+}
+
 void QuickLook(int entry, PickerList list) {
   const FileKind kind = FileOf(list);
   const int i = LookIndex(kind);
@@ -597,7 +602,9 @@ void QuickLook(int entry, PickerList list) {
   store::KeyFile& key = *GlobalsOf(kind).NameKey;
   int ref = 0;
   std::string name = Picker.Names[entry - 1].str();
-  if (!KeyFileOpen(key) || !store::LookUpKey(key, ref, name)) {
+  // A name of the list is a key: looked up whole, whatever the comment
+  // character.
+  if (!KeyFileOpen(key) || !store::ExactSearch(key, ref, name)) {
     ui::ErrorBeep();
     return;
   }

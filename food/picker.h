@@ -20,6 +20,7 @@
 
 #include "food/file_table.h"
 #include "platform/short_string.h"
+#include "store/key_file.h"
 #include "ui/keys.h"
 
 namespace food {
@@ -99,6 +100,12 @@ PickerList NamesOf(FileKind kind);
 // For the names of a food file the file's key file is left on the name
 // chosen (or on the last key when there is none at or after it).
 Picked PickRecord(PickerList list, const std::string& name);
+
+// The record of a name the user gave a command: a name chosen from a list
+// is a key of the file and is looked up whole; one typed (the list left
+// with Esc) is first cut at the comment character (store::LookUpKey).  True
+// = found, ref its record number.
+bool FindPickedName(store::KeyFile& key, const Picked& picked, const std::string& name, int& ref);
 
 // Locate for a name typed that is not in its file: the list of the names of
 // the kind's file (ingredients, recipes, meals or plans) that contain the

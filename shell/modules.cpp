@@ -233,7 +233,6 @@ void InitModules() {
   food::InitFileSet();
   platform::ChainExitStep(&food::ExitFileSet);
   editors::ResetRecordLoop();
-  editors::ResetIngredientEditor();
   editors::ResetRecipeEditor();
   plans::ResetShopping();
   maintenance::ResetMerge();

@@ -111,7 +111,6 @@ class IngredientRefigure : public nutritiontest::FoodFilesTest {
   void Store(const std::function<void(food::IngredientRecord&)>& make) {
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, flour_, &r);
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(r);
     std::string oldName = r.Name.str();
     make(r);
     int ref = flour_;
