@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maintenance/import_text.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "ui/screen.h"
 
@@ -256,7 +257,9 @@ bool ReadRecipeFiles(const std::string& layoutPath, const std::string& textPath,
       message = "Error reading IMPORT.RCP";
       return false;
     }
-    if (ParseImportLayout(SplitTextLines(layoutBytes, 255), layout, message) != LayoutProblem::None) return false;
+    // The layout may have been saved in UTF-8: its columns count characters.
+    const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+    if (ParseImportLayout(SplitTextLines(layoutText, 255), layout, message) != LayoutProblem::None) return false;
   }
   MealMasterCursor cursor;
   if (!OpenTextLines(cursor.Text, textPath, 255)) {

@@ -1,5 +1,5 @@
 // The MealMaster export: the recipes found, written through the template
-// into TAV.TMP, and TAV.TMP copied into the user's file in UTF-8 with CR LF.
+// into TAV.TMP, and TAV.TMP copied into the user's file.
 #include "reports/mealmaster_export.h"
 
 #include <set>
@@ -8,7 +8,6 @@
 
 #include "food/file_set.h"
 #include "measures/conversion.h"
-#include "platform/charset.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -24,21 +23,11 @@ namespace {
 
 constexpr const char* HelpKeyword = "MEALMASTER EXPORT";
 
-// A line of the program's text (CP437) in UTF-8, without the blanks at its
-// end that the template's fields leave.
-std::string Utf8Line(std::string line) {
+// A line of the template's output without the blanks at its end that the
+// template's fields leave.
+std::string TrimmedRight(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::string out;
-  out.reserve(line.size() + 2);
-  for (char c : line) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80)
-      out += c;
-    else
-      platform::AppendUtf8(out, platform::Cp437ToUnicode(b));
-  }
-  out += "\r\n";
-  return out;
+  return line;
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ bool WriteMealMasterRecipes(const std::vector<food::RecipeRecord>& recipes, plat
   if (!platform::OpenText(source, ui::TempOutputName, platform::TextMode::Read)) return false;
   std::string line;
   bool written = true;
-  while (written && platform::ReadLine(source, line)) written = platform::WriteText(target, Utf8Line(line));
+  while (written && platform::ReadLine(source, line)) written = platform::WriteLine(target, TrimmedRight(line));
   const int failure = platform::TakeIoResult();
   platform::CloseText(source);
   const int closeFailure = platform::TakeIoResult();
@@ -110,7 +99,12 @@ void ExportMealMaster(const food::RecipeRecord& record) {
   const std::vector<food::RecipeRecord> recipes = RecipesToExport(record, missing);
   platform::TextFile target;
   std::string name;
-  if (!ui::OpenDiskFile(target, name, "MealMaster file name", HelpKeyword)) return;
+  // A file for other programs: the program's own bytes and CR LF in every
+  // locale, as the listing through the same template writes it.
+  ui::OutputForPrograms = true;
+  const bool opened = ui::OpenDiskFile(target, name, "MealMaster file name", HelpKeyword);
+  ui::OutputForPrograms = false;
+  if (!opened) return;
   if (!WriteMealMasterRecipes(recipes, target)) {
     // What was written of a file being replaced is dropped: the old one
     // stays as it was.  (A failure of the report file was said already.)

@@ -1,8 +1,9 @@
 // The MealMaster export of the recipe editor (Alt-W): the recipe on the
 // screen, with every sub-recipe it uses, written through the template
 // MEALMAST.RCP of the program directory into a file the user names, so
-// that whoever imports it gets the sauce too.  The file is in UTF-8 with
-// CR LF line ends, as MealMaster files from other programs are read best.
+// that whoever imports it gets the sauce too.  The file is a file for other
+// programs: the program's own bytes (CP437) with CR LF line ends, as
+// MealMaster files are written, in every locale.
 #pragma once
 
 #include <string>
@@ -21,10 +22,10 @@ inline constexpr const char* MealMasterTemplate = "MEALMAST.RCP";
 // the file does not have, each once.  Needs the recipe files open.
 std::vector<food::RecipeRecord> RecipesToExport(const food::RecipeRecord& record, std::vector<std::string>& missing);
 
-// Writes the recipes through the loaded template into the open target, in
-// UTF-8 with CR LF line ends; false when the report file TAV.TMP they go
-// through could not be written (said already) or the target could not (the
-// I/O result left for CheckIO).
+// Writes the recipes through the loaded template into the open target,
+// line by line without the blanks the fields leave at the end; false when
+// the report file TAV.TMP they go through could not be written (said
+// already) or the target could not (the I/O result left for CheckIO).
 bool WriteMealMasterRecipes(const std::vector<food::RecipeRecord>& recipes, platform::TextFile& target);
 
 // The editor's command: loads the template, asks for the file and writes;

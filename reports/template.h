@@ -58,7 +58,9 @@ int LoadTemplate(FileKind kind);
 // The same for the template of that name.
 int LoadTemplateFile(const std::string& name);
 // The same before a listing in template form: false when it could not be
-// read; the output then has no page breaks (the template lays out the page).
+// read; the output then has no page breaks (the template lays out the page),
+// and a MealMaster template's output is a file for other programs
+// (ui::OutputForPrograms).
 bool LoadTemplateForListing(FileKind kind);
 
 // Writes one record (as read from its file, meals in recipe form) through

@@ -15,6 +15,7 @@
 namespace ui {
 
 bool NoPageBreaks = false;
+bool OutputForPrograms = false;
 
 namespace {
 
@@ -36,7 +37,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   copied = 0;
   writeError = 0;
   platform::TextFile source;
-  platform::OpenText(source, OutputName, platform::TextMode::Read);
+  platform::OpenText(source, OutputName, platform::TextMode::Read, platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return CopyEnd::Failed;
   ui::DrawScreenFrame(ui::FrameMode::Processing);
   long count = 0;  // lines on the current page
@@ -90,7 +91,7 @@ bool SourceReadable() {
 
 bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::string& prompt,
                   const std::string& helpKeyword) {
-  PromptLine(name, prompt, 20, PrintableChars(), "", helpKeyword);
+  PromptLine(name, prompt, 20, NameChars(), "", helpKeyword);
   name = Trim(name);
   if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
@@ -114,14 +115,14 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::stri
                                          : ", file open or disk error");
     return false;
   }
-  platform::OpenText(target, name, mode);
+  platform::OpenText(target, name, mode,
+                     OutputForPrograms ? platform::TextFor::Program : platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return false;
   return true;
 }
 
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
-  if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
   if (CheckIO(IoReport::WaitForKey) != 0) {
     if (target.IsOpen()) platform::CloseText(target);
     platform::TakeIoResult();

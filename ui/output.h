@@ -17,6 +17,11 @@ inline constexpr const char* TempOutputName = "TAV.TMP";
 
 // When set, the printer gets no form feeds of ours (template output).
 extern bool NoPageBreaks;
+// When set, the output is a file for other programs (a MealMaster export):
+// a disk file gets the program's own bytes, CP437 with CR LF, in every
+// locale.  Otherwise disk files and printers get text for people
+// (platform::TextFor::People: UTF-8 with LF in a UTF-8 locale).
+extern bool OutputForPrograms;
 
 // Creates TAV.TMP for writing; false (after reporting) when it cannot.
 bool OpenTempOutput();
@@ -46,9 +51,8 @@ void WriteLineToOutput(std::string_view text = {});
 // Writes count copies of c; returns the number written (1 when count <= 0).
 int WriteRepeatedToOutput(int count, char c);
 
-// Opens a printer port ("PRN", "LPT1"...) for writing and sends it a
-// backspace; false (after reporting, with nothing left open) when the
-// printer cannot be reached.
+// Opens a printer port ("PRN", "LPT1"...) for writing; false (after
+// reporting, with nothing left open) when the printer cannot be reached.
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port);
 
 // Serves an existing text file (the documents, Output text file).

@@ -14,7 +14,6 @@
 #include "maintenance/import_text.h"
 #include "measures/conversion_table.h"
 #include "platform/script.h"
-#include "platform/charset.h"
 #include "platform/files.h"
 #include "reports/listing.h"
 #include "reports/mealmaster_export.h"
@@ -238,7 +237,7 @@ TEST(MealMasterExchangeTest, RecipesOfEveryShapeComeBackThroughTheExport) {
   ASSERT_TRUE(reports::WriteMealMasterRecipes(records, out));
   ASSERT_TRUE(platform::CloseText(out));
   const std::string written = testsupport::ReadFileBytes("OUT.MMF");
-  EXPECT_TRUE(platform::IsValidUtf8(written));
+  EXPECT_NE(written.find("Cr\x8Ame"), std::string::npos) << "in the program's own bytes";
   for (std::size_t p = written.find('\n'); p != std::string::npos; p = written.find('\n', p + 1))
     ASSERT_TRUE(p > 0 && written[p - 1] == '\r') << "a line end without CR at " << p;
 

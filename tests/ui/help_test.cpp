@@ -245,7 +245,7 @@ TEST_F(PrintManualTest, EveryLineGoesToThePortCutToEightyColumns) {
   testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "title\n" + std::string(90, 'w') + "\nend\n");
   platform::UseScriptBackend("", true);
   ui::PrintManual();
-  EXPECT_EQ(Printed(), "\btitle\r\n" + std::string(80, 'w') + "\r\nend\r\n");
+  EXPECT_EQ(Printed(), "title\r\n" + std::string(80, 'w') + "\r\nend\r\n");
   // The progress runs against the manual's real length: it ends at 100 %.
   EXPECT_NE(platform::ScreenLine(14).find("Printing Documentation:100%"), std::string::npos)
       << platform::ScreenLine(14);
@@ -255,7 +255,7 @@ TEST_F(PrintManualTest, EscStopsThePrinting) {
   testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "one\ntwo\nthree\n");
   platform::UseScriptBackend("!Esc", true);
   ui::PrintManual();
-  EXPECT_EQ(Printed(), "\b");
+  EXPECT_EQ(Printed(), "") << "nothing printed, not even a backspace";
 }
 
 // A printer that fails while the manual is printed, or only when its
