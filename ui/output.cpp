@@ -1,5 +1,9 @@
 #include "ui/output.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "state/settings_block.h"
@@ -158,6 +162,28 @@ bool OpenTextForOutput(const std::string& name) {
     return false;
   }
   return true;
+}
+
+void PrepareOutputForEditor(const std::string& fileName) {
+  if (!platform::PeopleTextIsUtf8() || UpperCase(fileName) != UpperCase(OutputName)) return;
+  platform::TextFile source;
+  if (!platform::OpenText(source, OutputName, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    return;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (platform::ReadLine(source, line)) lines.push_back(line);
+  platform::CloseText(source);
+  platform::TextFile target;
+  if (platform::TakeIoResult() != 0 ||
+      !platform::OpenText(target, OutputName, platform::TextMode::Replace, platform::TextFor::People)) {
+    platform::TakeIoResult();
+    return;
+  }
+  for (const std::string& l : lines) platform::WriteLine(target, l);
+  platform::CloseText(target);  // a failed write leaves the old file in place
+  platform::TakeIoResult();
 }
 
 void OutputToScreen() {

@@ -41,6 +41,13 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::stri
 // name); false when it cannot be opened (nothing reported).
 bool OpenTextForOutput(const std::string& name);
 
+// Before a user's editor opens `fileName`: when it is the output file and
+// texts for people are UTF-8, rewrites it in that form (UTF-8, LF line
+// ends), so that the editor shows what the screen shows.  The copies to a
+// printer or a disk file read either form.  Leaves the file as it was when
+// the rewrite fails.
+void PrepareOutputForEditor(const std::string& fileName);
+
 // Points the output straight at the screen (at the cursor, in the current
 // colours) until the next OpenTempOutput.
 void OutputToScreen();

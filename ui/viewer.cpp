@@ -16,6 +16,7 @@
 #include "ui/field.h"
 #include "ui/frame.h"
 #include "ui/help.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -749,6 +750,7 @@ namespace {
 void ShowTextOnce(const std::string& name) {
   const bool textFile = name.rfind("TF-", 0) == 0;
   if (textFile && !state::Settings.UserEditor.empty()) {
+    PrepareOutputForEditor(name.substr(3));
     if (RunUserEditor(name.substr(3))) return;
   }
   if (textFile) {
