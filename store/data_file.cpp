@@ -14,6 +14,15 @@ CreateFailureHookType CreateFailureHook = nullptr;
 
 namespace {
 
+int ChangedFiles = 0;
+
+// The file is closed (or bound anew): whatever changed is on the disk.
+void ChangeDone(DataFile& file) {
+  if (!file.Changed) return;
+  file.Changed = false;
+  if (ChangedFiles > 0) --ChangedFiles;
+}
+
 constexpr int AccessDenied = 5;
 constexpr int DiskWriteError = 101;
 constexpr int FileNotFound = 2;
@@ -84,6 +93,16 @@ std::int16_t ReadWord(const void* p) {
 
 std::int16_t SlotStatus(const void* slot) { return ReadWord(slot); }
 
+void NoteChange(DataFile& file) {
+  if (file.Changed) return;
+  file.Changed = true;
+  ++ChangedFiles;
+}
+
+int FilesInChange() { return ChangedFiles; }
+
+void ForgetChanges() { ChangedFiles = 0; }
+
 void AbortOnIoError(const DataFile& file, int n) {
   if (LastIoError == 0) return;
   WriteAbortLine(file, n);
@@ -104,6 +123,7 @@ namespace {
 void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   ForgetSlots(file);
   if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
+  ChangeDone(file);
   platform::TakeIoResult();
   file.Name = name;
   file.RecordSize = recordSize;
@@ -134,6 +154,8 @@ bool CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   if (CreateStepFailed(file)) return false;
 
   file.SlotCount = 1;
+  // Complete as it stands: an empty file with its header.
+  ChangeDone(file);
   return true;
 }
 
@@ -222,6 +244,7 @@ void CloseDataFile(DataFile& file) {
   platform::CloseFile(file.Handle);
   TakeResult();
   AbortOnIoError(file, 0);
+  ChangeDone(file);
 }
 
 void ReadRecord(DataFile& file, int n, void* destination) {
@@ -235,6 +258,7 @@ void ReadRecord(DataFile& file, int n, void* destination) {
 void WriteRecord(DataFile& file, int n, const void* source) { WriteRecords(file, n, 1, source); }
 
 void WriteRecords(DataFile& file, int n, int count, const void* source) {
+  NoteChange(file);
   platform::WriteFileAt(file.Handle, SlotOffset(file, n), source,
                         static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize));
   TakeResult();
@@ -270,6 +294,7 @@ bool FileFull(DataFile& file) {
 }
 
 int NewRecordNumber(DataFile& file) {
+  NoteChange(file);
   // A chain pointing outside the file, at the header, or (in a data file) at
   // a live record is damaged: reusing that slot would overwrite the header or
   // a record.  The chain is dropped and the file grows instead; the freed

@@ -80,6 +80,7 @@ bool RepairFreeChain(DataFile& file) {
   std::vector<std::int16_t> status = StatusWords(file);
   const bool partial = PartialLastSlot(file);
   if (ChainAgrees(file, status) && !partial) return false;
+  NoteChange(file);
   // The links are written below the slot cache.
   ForgetSlots(file);
   if (partial) {

@@ -373,6 +373,7 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key, bool forward)
 
 void InitRecordStore() {
   LastIoError = 0;
+  ForgetChanges();
   InitPagePool();
 }
 
@@ -425,6 +426,7 @@ void CloseKeyFile(KeyFile& file) {
 
 bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
   NewGeneration(file);
+  NoteChange(file.Data);
   CutKey(file, key);
   KeyItem up;
   const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
@@ -444,6 +446,7 @@ bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
 
 bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
   NewGeneration(file);
+  NoteChange(file.Data);
   CutKey(file, key);
   const Removing removing = Remove(file, file.Root, key, recordRef, 1);
   if (removing == Removing::Short) {
