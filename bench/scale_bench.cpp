@@ -73,15 +73,8 @@ long CurrentSize = 0;
 // --- the program's state ----------------------------------------------------
 
 void StartProgram() {
-  platform::UseScriptBackend("", false);
-  state::Settings = state::DefaultSettings();
-  state::ResetSharedState();
-  ui::ResetFieldState();
-  ui::InitScreenToolkit(false);
-  shell::WireHooks();
+  scalebench::StartProgramState();
   shell::InitModules();
-  state::Settings.IngredientPath.clear();
-  state::Settings.ProgramPath.clear();
   state::Settings.NutritionAsk = 0;
   state::DisplayNutrition = true;
 }

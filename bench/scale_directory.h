@@ -218,10 +218,9 @@ inline void AddPlans(long n, const Made& made) {
   }
 }
 
-// Builds the files of n records in the current directory (which holds
-// TAV.TBL), in this process.
-inline void BuildHere(long n, const std::string& shipped) {
-  const std::vector<food::IngredientRecord> models = Models(shipped);
+// The program as the jobs and the add steps run it: the script backend, the
+// factory settings with every file in the current directory, all hooks.
+inline void StartProgramState() {
   platform::UseScriptBackend("", false);
   state::Settings = state::DefaultSettings();
   state::ResetSharedState();
@@ -230,6 +229,13 @@ inline void BuildHere(long n, const std::string& shipped) {
   shell::WireHooks();
   state::Settings.IngredientPath.clear();
   state::Settings.ProgramPath.clear();
+}
+
+// Builds the files of n records in the current directory (which holds
+// TAV.TBL), in this process.
+inline void BuildHere(long n, const std::string& shipped) {
+  const std::vector<food::IngredientRecord> models = Models(shipped);
+  StartProgramState();
   measures::LoadConversionTable();
   store::InitRecordStore();
   store::InitPagePool();

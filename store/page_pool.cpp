@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "store/use_order.h"
+
 namespace store {
 
 PoolCounters PoolStats;
@@ -40,8 +42,7 @@ struct PagePoolState {
   std::vector<std::unique_ptr<KeyPage[]>> Blocks;  // the pages of the buffers
   std::vector<int> Buckets;  // first buffer of each hash bucket
   unsigned BucketMask = 0;
-  int Oldest = NoBuffer;  // least recently used (empty buffers come first)
-  int Newest = NoBuffer;
+  UseOrder Order;  // least recently used first (empty buffers come first)
 };
 
 PagePoolState Pool;
@@ -64,34 +65,12 @@ unsigned BucketOf(const KeyFile* file, int n) {
 
 // --- the order of use ----------------------------------------------------
 
-void Unlink(int b) {
-  PageBuffer& buffer = Buffer(b);
-  if (buffer.Older != NoBuffer) Buffer(buffer.Older).Newer = buffer.Newer;
-  else Pool.Oldest = buffer.Newer;
-  if (buffer.Newer != NoBuffer) Buffer(buffer.Newer).Older = buffer.Older;
-  else Pool.Newest = buffer.Older;
-}
-
-void LinkNewest(int b) {
-  PageBuffer& buffer = Buffer(b);
-  buffer.Older = Pool.Newest;
-  buffer.Newer = NoBuffer;
-  if (Pool.Newest != NoBuffer) Buffer(Pool.Newest).Newer = b;
-  else Pool.Oldest = b;
-  Pool.Newest = b;
-}
-
-void LinkOldest(int b) {
-  PageBuffer& buffer = Buffer(b);
-  buffer.Older = NoBuffer;
-  buffer.Newer = Pool.Oldest;
-  if (Pool.Oldest != NoBuffer) Buffer(Pool.Oldest).Older = b;
-  else Pool.Newest = b;
-  Pool.Oldest = b;
-}
+void Unlink(int b) { Pool.Order.Unlink(Pool.Buffers, b); }
+void LinkNewest(int b) { Pool.Order.LinkNewest(Pool.Buffers, b); }
+void LinkOldest(int b) { Pool.Order.LinkOldest(Pool.Buffers, b); }
 
 void Touch(int b) {
-  if (b == Pool.Newest) return;
+  if (b == Pool.Order.Newest) return;
   Unlink(b);
   LinkNewest(b);
 }
@@ -215,7 +194,7 @@ int MakeBuffer() {
 // An empty buffer: one never used, a new one while the pool is below its
 // capacity, or else the least recently used page, written back if changed.
 int TakeBuffer() {
-  int b = Pool.Oldest;
+  int b = Pool.Order.Oldest;
   if ((b == NoBuffer || Buffer(b).Owner != nullptr) && Pool.Made < Pool.Capacity) b = MakeBuffer();
   if (Buffer(b).Owner != nullptr) {
     if (Buffer(b).Dirty) WriteBack(b);
@@ -235,7 +214,7 @@ int GetPage(KeyFile& file, int n) {
   if (Pool.Buckets.empty()) InitPagePool();
   if (n < 1 || n >= file.Data.SlotCount) DamagedPage(file, n);
   // The tree code often asks again for the page it asked for last.
-  int b = Pool.Newest;
+  int b = Pool.Order.Newest;
   if (b != NoBuffer && Buffer(b).Owner == &file && Buffer(b).PageNumber == n) return b;
   b = Find(file, n);
   if (b != NoBuffer) {
@@ -311,7 +290,7 @@ void InitPagePool() {
   while (buckets < static_cast<std::size_t>(Pool.Capacity)) buckets *= 2;
   Pool.Buckets.assign(buckets, NoBuffer);
   Pool.BucketMask = static_cast<unsigned>(buckets - 1);
-  Pool.Oldest = Pool.Newest = NoBuffer;
+  Pool.Order = UseOrder{};
   for (int b = 0; b < Pool.Made; ++b) {
     Buffer(b).Owner = nullptr;
     Buffer(b).Dirty = false;

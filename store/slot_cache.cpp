@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "store/use_order.h"
 
 namespace store {
 
@@ -36,8 +37,7 @@ struct SlotCacheState {
   std::vector<Block> Blocks;
   std::vector<int> Buckets;
   unsigned BucketMask = 0;
-  int Oldest = NoBlock;  // free places come first
-  int Newest = NoBlock;
+  UseOrder Order;  // least recently used first (free places come first)
   std::size_t Held = 0;
 };
 
@@ -54,31 +54,9 @@ unsigned BucketOf(const DataFile* file, int number) {
   return (address * 0x9E3779B1u + static_cast<unsigned>(number)) & Cache.BucketMask;
 }
 
-void Unlink(int b) {
-  Block& block = At(b);
-  if (block.Older != NoBlock) At(block.Older).Newer = block.Newer;
-  else Cache.Oldest = block.Newer;
-  if (block.Newer != NoBlock) At(block.Newer).Older = block.Older;
-  else Cache.Newest = block.Older;
-}
-
-void LinkNewest(int b) {
-  Block& block = At(b);
-  block.Older = Cache.Newest;
-  block.Newer = NoBlock;
-  if (Cache.Newest != NoBlock) At(Cache.Newest).Newer = b;
-  else Cache.Oldest = b;
-  Cache.Newest = b;
-}
-
-void LinkOldest(int b) {
-  Block& block = At(b);
-  block.Older = NoBlock;
-  block.Newer = Cache.Oldest;
-  if (Cache.Oldest != NoBlock) At(Cache.Oldest).Older = b;
-  else Cache.Newest = b;
-  Cache.Oldest = b;
-}
+void Unlink(int b) { Cache.Order.Unlink(Cache.Blocks, b); }
+void LinkNewest(int b) { Cache.Order.LinkNewest(Cache.Blocks, b); }
+void LinkOldest(int b) { Cache.Order.LinkOldest(Cache.Blocks, b); }
 
 int Find(const DataFile& file, int number) {
   for (int b = Cache.Buckets[BucketOf(&file, number)]; b != NoBlock; b = At(b).HashNext) {
@@ -107,7 +85,7 @@ void Disown(int b, bool keep) {
 // A place for block `number` of file, holding nothing yet: a free one or the
 // least recently used.
 int TakeBlock(const DataFile& file, int number) {
-  const int b = Cache.Oldest;
+  const int b = Cache.Order.Oldest;
   if (At(b).Owner != nullptr) Disown(b, true);
   Block& block = At(b);
   if (!block.Bytes) {
