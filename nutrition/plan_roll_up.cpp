@@ -132,10 +132,13 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
           if (!(f > 0)) {
             if (measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], false).Changed)
               changed = true;
-            if (ui::Trim(plan.ConversionTexts[i].view()) == "-1")
+            if (ui::Trim(plan.ConversionTexts[i].view()) == "-1") {
               errorItem = errorItem == 0 ? n : errorItem;
-            else
+            } else {
+              // A factor of 0 (from TAV.TBL) counts as 1, as in a recipe.
               f = ui::NumberValue(plan.ConversionTexts[i].view());
+              if (f == 0) f = 1;
+            }
           }
           if (errorItem == 0 && f > 0) {
             const NutrientTotals its = converted.Totals;

@@ -140,6 +140,19 @@ TEST_F(PlanRollUp, TheErrorMarkerNamesTheFirstOfTwoFailingItems) {
   }
 }
 
+// A factor of 0 in TAV.TBL counts as 1, in the plan as in a recipe: three
+// BAG of a CUP ingredient cost three cups.
+TEST_F(PlanRollUp, ATableFactorOfZeroCountsAsOne) {
+  testsupport::WriteFileBytes("TAV.TBL", testsupport::ReadFileBytes("TAV.TBL") + " 0    *  BAG  =  CUP\r\n");
+  measures::LoadConversionTable();
+  Ingredient({"FLOUR", "CUP", ".20"});
+  food::PlanRecord plan = Plan("Week", {{"3", "BAG", "FLOUR"}, {"1", "CUP", "FLOUR", "1"}});
+  for (int pass = 1; pass <= 2; ++pass) {
+    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
+    EXPECT_NEAR(Cost(plan), 0.8f, 1e-5) << "pass " << pass;
+  }
+}
+
 TEST_F(PlanRollUp, ARecipeWithAnErrorMarkerMarksThePlan) {
   Recipe("Broken", "1", {}, Costing(-1.03f));
   food::PlanRecord plan = Plan("Week", At(7, {"1", "SER", "Broken"}));
