@@ -1,6 +1,7 @@
 // The food files for the benchmarks: a scratch directory with a copy of the
-// shipped ingredient database and empty recipe, meal and plan files, opened
-// as the file set opens them, with the screen on the script backend.
+// shipped ingredient database (or of every file of another directory, and a
+// conversion table) and empty files for the rest, opened as the file set
+// opens them, with the screen on the script backend.
 #pragma once
 
 #include <unistd.h>
@@ -26,16 +27,21 @@ namespace benchfood {
 
 class FoodFiles {
  public:
-  FoodFiles() {
+  // The files of `from` (the shipped American ingredient database when
+  // empty); with a table (the path of a TAV.TBL) it is copied and loaded,
+  // else the conversion table stays empty.
+  explicit FoodFiles(const std::filesystem::path& from = {}, const std::filesystem::path& table = {}) {
     std::string pattern = (std::filesystem::temp_directory_path() / "larderon-bench-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) std::abort();
     dir_ = buffer.data();
     previous_ = std::filesystem::current_path();
-    for (const char* f : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY"})
-      std::filesystem::copy_file(std::filesystem::path(LARDERON_BINARY_DIR) / "ingredients" / "american" / f,
-                                 dir_ / f);
+    const std::filesystem::path source =
+        from.empty() ? std::filesystem::path(LARDERON_BINARY_DIR) / "ingredients" / "american" : from;
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
+    if (!table.empty()) std::filesystem::copy_file(table, dir_ / "TAV.TBL");
     std::filesystem::current_path(dir_);
 
     platform::UseScriptBackend("", false);
@@ -44,13 +50,16 @@ class FoodFiles {
     state::DisplayNutrition = true;
     ui::InitScreenToolkit(false);
     ui::SelectBoxCharacters(true);
-    measures::ClearConversionTable();
+    if (table.empty())
+      measures::ClearConversionTable();
+    else
+      measures::LoadConversionTable();
     store::InitRecordStore();
     store::InitPagePool();
     for (int i = 0; i < food::FoodFileCount; ++i) {
       const auto id = static_cast<food::FileId>(i);
-      const bool shipped = food::FileTable[id].InIngredientPath;
-      if (!testsupport::PrepareFoodFile(id, !shipped)) std::abort();
+      const bool there = std::filesystem::exists(dir_ / food::FilePath(id));
+      if (!testsupport::PrepareFoodFile(id, !there)) std::abort();
     }
   }
 

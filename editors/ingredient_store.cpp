@@ -14,12 +14,14 @@
 #include "measures/conversion.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/nutrition_display.h"
+#include "nutrition/refigure.h"
 #include "platform/screen.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "ui/field.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace editors {
@@ -44,6 +46,38 @@ void DrawRecord(food::IngredientRecord& record) {
   DrawIngredientValues(record, IngredientMode::Editing);
 }
 
+// More records than this to refigure take more than a moment: they are
+// refigured on the processing frame, where Esc stops them.
+constexpr long QuietRefigures = 40;
+
+// Refigures the recipes, meals and plans that use the ingredient just
+// stored (`before`: as it was stored until now, null for a new one), when
+// its figures changed; those that named it by its old name too.  Returns
+// the message for line 25, empty when nothing was refigured.  Stopped by
+// Esc, it leaves the reminder to update the costs.
+std::string RefigureUsers(const food::IngredientRecord* before, const food::IngredientRecord& after) {
+  if (before != nullptr && nutrition::SameFigures(*before, after)) return "";
+  std::vector<std::string> names{after.Name.str()};
+  if (before != nullptr) names.push_back(before->Name.str());
+  const nutrition::FigureUsers users = nutrition::FindUsers(names);
+  const long total = users.Count();
+  if (total == 0) return "";
+  const bool framed = total > QuietRefigures;
+  ui::SavedScreen screen;
+  if (framed) {
+    ui::SaveScreen(screen);
+    ui::DrawScreenFrame(ui::FrameMode::Processing);
+  }
+  const nutrition::Refigured done = nutrition::RefigureUsers(
+      users, framed ? nutrition::RefigureProgress::Shown : nutrition::RefigureProgress::Quiet);
+  if (framed) ui::RestoreScreen(screen);
+  if (done.Stopped) food::IngredientChanged = true;
+  const std::string counted = done.Stopped ? std::to_string(done.Records) + " of " + std::to_string(total)
+                                           : std::to_string(done.Records);
+  return counted + (total == 1 ? " record" : " records") + " refigured with the new figures of " +
+         after.Name.str();
+}
+
 }  // namespace
 
 void AddIngredient(food::IngredientRecord& record) {
@@ -56,7 +90,9 @@ void AddIngredient(food::IngredientRecord& record) {
   food::AddToSortedList(food::Picker.Sections, combo.substr(15, 15));
   food::ReopenFiles(FileKind::Ingredient);
   food::MarkPickerListsStale();
-  ui::ShowMessage(record.Name.str() + " added to ingredient file", "", 0);
+  // Recipes that named it before it was there are figured now.
+  const std::string refigured = RefigureUsers(nullptr, record);
+  ui::ShowMessage(refigured.empty() ? record.Name.str() + " added to ingredient file" : refigured, "", 0);
 }
 
 void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName,
@@ -65,8 +101,9 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     store::WriteRecord(food::IngredientData, recordNumber, &record);
     return;
   }
-  food::IngredientChanged = true;
   nutrition::FillExchangesWhenOn(record);
+  food::IngredientRecord before;
+  store::ReadRecord(food::IngredientData, recordNumber, &before);
   store::WriteRecord(food::IngredientData, recordNumber, &record);
 
   const std::string combo = food::SupplierSectionKey(record);
@@ -88,10 +125,12 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
   }
   food::ReopenFiles(FileKind::Ingredient);
   oldName = name;
+  // The recipes, meals and plans that use it take its new figures at once.
+  const std::string refigured = RefigureUsers(&before, record);
   int ref = 0;
   std::string at = name;
   (void)store::SeekKey(food::IngredientNameKey, ref, at);  // the position only
-  ui::ShowMessage(name + " updated in ingredient file", "", 0);
+  ui::ShowMessage(refigured.empty() ? name + " updated in ingredient file" : refigured, "", 0);
 }
 
 std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {

@@ -4,7 +4,7 @@
 
 #include "food/file_set.h"
 #include "nutrition/nutrient_block.h"
-#include "nutrition/plan_roll_up.h"
+#include "nutrition/refigure.h"
 #include "nutrition/roll_up.h"
 #include "state/settings_block.h"
 #include "state/state.h"
@@ -50,10 +50,7 @@ bool UpdateRecipeFile(food::FileKind file, const char* label) {
     else
       store::ReadRecord(data, ref, &record);
     if (ui::PollKey("Update Nutrition") == ui::Polled::Stop) return false;
-    nutrition::StartRollUp(record);
-    int error = 0;
-    nutrition::RollUpRecipe(record, error, file);
-    store::WriteRecord(data, ref, &record);
+    nutrition::RefigureRecipe(file, ref, record);
     if (file == food::FileKind::Recipe) {
       // The roll-up of sub-recipes moved the key's position.
       std::string again = at;
@@ -112,9 +109,7 @@ void BulkUpdate() {
     ui::ShowProgress("Updating Plan Nutrition", ++j, total);
     store::ReadRecord(food::PlanData, ref, &plan);
     if (ui::PollKey("Update Nutrition") == ui::Polled::Stop) return;
-    nutrition::RollUp.Count = 0;
-    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
-    store::WriteRecord(food::PlanData, ref, &plan);
+    nutrition::RefigurePlan(ref, plan);
   }
   state::PendingMessage = "Update Completed";
 }

@@ -7,6 +7,9 @@
 // Conversion values are texts of up to 4 characters in any form ParseNumber
 // reads; "-1" means that no value could be had, "1" the same measurement.
 // In TableFactor and EquivalentFactor an empty text means "not known".
+// Figures are made with the factor at full precision (LineFactor); the text
+// a line stores is the factor written as closely as 4 characters allow, and
+// it is read only where neither the table nor the ingredient knows one.
 #pragma once
 
 #include <string>
@@ -34,19 +37,56 @@ LineKind KindOfLine(std::string_view measure);
 // names nothing, and a list asked for on it is of the ingredients).
 food::FileKind FileOfLine(LineKind kind);
 
+// A "to taste" line: an ingredient line (not SER, MLS or CMT) whose quantity
+// is empty or reads as 0 ("salt to taste").  It adds nothing to any figure
+// and needs no conversion; its ingredient is not even looked up.
+bool IsToTasteLine(std::string_view quantity, std::string_view measure);
+
+// True for a measurement of things bought whole: EA, SLC, CAN, PKG, BOX,
+// BAG, JAR, BTL, BUN, CLV, DOZ, LOF, HEA and the like (letter case
+// ignored).
+bool IsCountedWhole(std::string_view measure);
+
 // True when the measurement is in MeasureList (letter case ignored).
 bool IsKnownMeasurement(std::string_view measure);
 
 // How many lineMeasure make one targetMeasure by the table: "1" for the same
 // name, the factor of an entry lineMeasure -> targetMeasure as it stands, or
-// the reciprocal of an entry targetMeasure -> lineMeasure (written in width
-// 5, cut to 4 characters); empty when unknown.
+// the reciprocal of an entry targetMeasure -> lineMeasure (its
+// ConversionText); empty when unknown.
 std::string TableFactor(std::string_view lineMeasure, std::string_view targetMeasure);
 
 // How many lineMeasure make one measurement of the ingredient through its
-// volume equivalent, else its other equivalent; empty when unknown.
+// volume equivalent, else its other equivalent (the ConversionText of the
+// product); empty when unknown.
 std::string EquivalentFactor(const food::IngredientRecord& ingredient,
                              std::string_view lineMeasure);
+
+// The same factors at full precision, 0 when unknown: the reciprocal of a
+// reversed table entry and the product of an equivalent are worked out from
+// the texts of the table and the ingredient, never from a 4-character text.
+// A table entry whose factor reads as 0 counts as 1 (its reverse gives
+// nothing).
+double TableFactorValue(std::string_view lineMeasure, std::string_view targetMeasure);
+double EquivalentFactorValue(const food::IngredientRecord& ingredient, std::string_view lineMeasure);
+// The table's factor, else the equivalents'; 0 when neither knows one.
+double KnownFactor(const food::IngredientRecord& ingredient, std::string_view lineMeasure);
+
+// The text of at most 4 characters that ParseNumber reads back closest to a
+// factor above 0: a decimal number, a fraction ("1/16"), a percentage
+// (".42%" for 0.0042) or a power of ten ("28e3"), whichever comes nearest;
+// empty for 0 or less.
+std::string ConversionText(double factor);
+
+// The conversion value a line naming `ingredient` in lineMeasure counts
+// with, the one every figure of a line is made with: the known factor
+// (KnownFactor) whenever the table or the equivalents give one, and the
+// line's stored text then rewritten to its ConversionText; otherwise the
+// value the stored text holds when it is above 0 (a value the user typed and
+// chose not to keep); otherwise 0, and the text becomes "-1".  changed is
+// set when the text changed.
+double LineFactor(const food::IngredientRecord& ingredient, std::string_view lineMeasure,
+                  platform::ShortString<4>& text, bool& changed);
 
 // What LineConversion did.
 struct LineConversionEnd {

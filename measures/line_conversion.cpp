@@ -163,12 +163,16 @@ LineConversionEnd LineConversion(const std::string& name, const std::string& lin
     message = "multiplying value for " + name + " is 1";
     if (!lineMeasure.empty()) message += "(" + lineMeasure + "=" + measurement + ")";
   } else {
-    float v = ui::NumberValue(f);
+    // A value the table or the ingredient gives is shown from the factor
+    // itself, not from the 4 characters the line keeps of it.
+    double v = ui::NumberValue(value.view());
+    const double known = KnownFactor(ingredient, lineMeasure);
+    if (known > 0 && ui::NumberValue(ConversionText(known)) == static_cast<float>(v)) v = known;
     std::string p = lineMeasure, q = measurement;
-    if (v == 0.0f) v = 1.0f;
-    if (v < 1.0f) {
-      v = 1.0f / v;
-      f = ui::FormatNumber(v, 4);
+    if (v == 0) v = 1;
+    if (v < 1) {
+      v = 1 / v;
+      f = ui::FormatNumber(static_cast<float>(v), 4);
       std::swap(p, q);
     }
     // Ctrl-R rejects the value in the line editors that show this message.

@@ -134,13 +134,10 @@ void FillExchanges(food::IngredientRecord& ingredient) {
 
   const std::string name = ui::UpperCase(ingredient.Name.view());
 
-  if (percentFat >= 90) {
-    x[slot::Vegetable] = (p + c) / 7;
-  } else if (name.find("MILK") != std::string::npos) {
-    x[slot::Milk] = (p + c) / 20;
-  } else if (percentProtein > 20 && percentFat > 20) {
-    // A meat: 7 g of protein to the exchange; the fat the meat exchanges
-    // carry is taken off, and only what is left becomes fat exchanges.
+  // A meat: 7 g of protein to the exchange; the fat the meat exchanges
+  // carry is taken off, and only what is left becomes fat exchanges.  Its
+  // carbohydrate counts as fruit.
+  auto meat = [&] {
     const float m = p / 7;
     if (f >= 8 * m) {
       x[slot::HighFatMeat] = m;
@@ -156,6 +153,14 @@ void FillExchanges(food::IngredientRecord& ingredient) {
       f = 0;
     }
     if (c > 0) x[slot::Fruit] = c / 10;
+  };
+
+  if (percentFat >= 90) {
+    x[slot::Vegetable] = (p + c) / 7;
+  } else if (name.find("MILK") != std::string::npos) {
+    x[slot::Milk] = (p + c) / 20;
+  } else if (percentProtein > 20 && percentFat > 20) {
+    meat();
   } else if (10 * p < c) {
     x[slot::Fruit] = (p + c) / 10;
   } else if (5 * p < c) {
@@ -163,7 +168,10 @@ void FillExchanges(food::IngredientRecord& ingredient) {
   } else if (c > p) {
     x[slot::Vegetable] = (p + c) / 7;
   } else if (percentProtein > 40) {
-    x[slot::Milk] = (p + c) / 20;
+    // Lean protein foods (skinless poultry, white fish, shrimp, egg white,
+    // nonfat cottage cheese) are lean meat, not milk: a milk exchange would
+    // carry carbohydrate they do not have.  Milk itself was taken above.
+    meat();
   }
   if (f > 0) x[slot::FatExchange] = f / 5;
 

@@ -36,9 +36,12 @@ namespace {
 
 std::string WeekdayText(int weekday) { return std::string(food::WeekdayName(weekday)); }
 
-// The quantity the list shows: "0" stands for all servings of the record.
+// The quantity the list shows: on a recipe or meal item, 0 or nothing
+// stands for all servings of the record.
 std::string ListedQuantity(const food::PlanRecord& plan, int i) {
-  if (ui::Trim(plan.Quantities[i].view()) != "0") return plan.Quantities[i].str();
+  const LineKind kind = measures::KindOfLine(plan.Measures[i].view());
+  if ((kind != LineKind::SubRecipe && kind != LineKind::Meal) || ui::NumberValue(plan.Quantities[i].view()) != 0)
+    return plan.Quantities[i].str();
   return ui::FormatNumber(
       LineQuantity(plan.Quantities[i].str(), plan.Measures[i].str(), plan.ItemNames[i].str()), 5);
 }
@@ -99,9 +102,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
             store::ReadRecord(food::RecipeData, ref, &record);
           else
             ReadMealAsRecipe(ref, record);
-          const float q = ui::Trim(plan.Quantities[i].view()) == "0"
-                              ? ui::NumberValue(record.Servings.view())
-                              : ui::NumberValue(plan.Quantities[i].view());
+          const float q = LineServings(plan.Quantities[i].view(), record);
           if (printout == PlanPrintout::Recipes) {
             ui::WriteLineToOutput();
             RollUp.Reset();
@@ -117,7 +118,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
             AddScaled(planTotals, its, "", q);
           }
         }
-      } else {
+      } else if (!measures::IsToTasteLine(plan.Quantities[i].view(), plan.Measures[i].view())) {
         const int ref = FindFoodRecord(food::FileKind::Ingredient, name);
         if (ref == 0) {
           if (writing) ui::WriteToOutput(" - information only");
@@ -128,22 +129,14 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
           ConvertedIngredient converted;
           IngredientToTotals(ingredient, converted);
           const float q = ui::NumberValue(plan.Quantities[i].view());
-          float f = ui::NumberValue(plan.ConversionTexts[i].view());
-          if (!(f > 0)) {
-            if (measures::LineConversion(name, plan.Measures[i].str(), plan.ConversionTexts[i], false).Changed)
-              changed = true;
-            if (ui::Trim(plan.ConversionTexts[i].view()) == "-1") {
-              errorItem = errorItem == 0 ? n : errorItem;
-            } else {
-              // A factor of 0 (from TAV.TBL) counts as 1, as in a recipe.
-              f = ui::NumberValue(plan.ConversionTexts[i].view());
-              if (f == 0) f = 1;
-            }
-          }
-          if (errorItem == 0 && f > 0) {
+          const double f =
+              measures::LineFactor(ingredient, plan.Measures[i].view(), plan.ConversionTexts[i], changed);
+          if (f == 0 && errorItem == 0) errorItem = n;
+          if (errorItem == 0) {
             const NutrientTotals its = converted.Totals;
-            AddScaled(dayTotals, its, "", q / f);
-            AddScaled(planTotals, its, "", q / f);
+            const float amount = static_cast<float>(q / f);
+            AddScaled(dayTotals, its, "", amount);
+            AddScaled(planTotals, its, "", amount);
           }
         }
       }

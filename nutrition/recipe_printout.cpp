@@ -29,16 +29,11 @@ std::string Cell(const food::RecipeRecord& record, int line, float factor) {
          PadRight(record.Measures[i].str(), 4) + " " + record.ItemNames[i].str();
 }
 
-float StoredServings(const food::RecipeRecord& record) {
-  if (record.Servings.empty()) return 1;  // as the roll-up counts them
-  return ui::NumberValue(record.Servings.view());
-}
-
 }  // namespace
 
 float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name) {
   const LineKind kind = measures::KindOfLine(measurement);
-  if (ui::Trim(quantity) != "0" || (kind != LineKind::SubRecipe && kind != LineKind::Meal))
+  if (ui::NumberValue(quantity) != 0 || (kind != LineKind::SubRecipe && kind != LineKind::Meal))
     return ui::NumberValue(quantity);
   const int ref = FindFoodRecord(measures::FileOfLine(kind), name);
   if (ref == 0) return 0;
@@ -47,7 +42,7 @@ float LineQuantity(const std::string& quantity, const std::string& measurement, 
     store::ReadRecord(food::RecipeData, ref, &named);
   else
     ReadMealAsRecipe(ref, named);
-  return StoredServings(named);
+  return CountedServings(named);
 }
 
 float LineQuantity(const food::RecipeRecord& record, int line) {
@@ -73,8 +68,7 @@ void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKin
       return;
     }
   }
-  float s = ui::NumberValue(record.Servings.view());
-  if (s == 0) s = 1;
+  const float s = CountedServings(record);
 
   ui::WriteLineToOutput();
   ui::WriteLineToOutput();

@@ -25,8 +25,9 @@ enum class SubRecipes { Omitted, Printed };
 void PrintRecipe(const food::RecipeRecord& record, float servings, food::FileKind file,
                  SubRecipes subRecipes);
 
-// The value of a line's quantity; "0" on a sub-recipe or meal line stands
-// for all servings of the record named (0 when it is not there).
+// The value of a line's quantity; 0 or nothing on a sub-recipe or meal line
+// stands for all servings of the record named (CountedServings; 0 when it is
+// not there).
 float LineQuantity(const std::string& quantity, const std::string& measurement, const std::string& name);
 // The same for line i (1 to 20) of a record.
 float LineQuantity(const food::RecipeRecord& record, int line);

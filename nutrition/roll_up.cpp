@@ -75,22 +75,24 @@ float Cost(const food::RecipeRecord& record) {
   return cost;
 }
 
-// The conversion value of an ingredient line: the one stored on the line
-// when it is above 0 (a value the user typed counts even when it was not
-// remembered), else what the table or the ingredient's equivalents give.
-// 0 when none can be had.  Sets changed when the line's value changed.
-float LineFactor(food::RecipeRecord& record, int i, bool& changed) {
-  platform::ShortString<4>& text = record.ConversionTexts[i];
-  float f = ui::NumberValue(text.view());
-  if (f > 0) return f;
-  if (measures::LineConversion(record.ItemNames[i].str(), record.Measures[i].str(), text, false).Changed)
-    changed = true;
-  if (text == "-1") return 0;
-  f = ui::NumberValue(text.view());
-  return f == 0 ? 1 : f;
+// The conversion value of an ingredient line (measures::LineFactor), its
+// stored text kept in step; 0 when none can be had.  Sets changed when the
+// line's text changed.
+double LineFactor(food::RecipeRecord& record, int i, const food::IngredientRecord& ingredient, bool& changed) {
+  return measures::LineFactor(ingredient, record.Measures[i].view(), record.ConversionTexts[i], changed);
 }
 
 }  // namespace
+
+float CountedServings(const food::RecipeRecord& record) {
+  const float s = ui::NumberValue(record.Servings.view());
+  return s == 0 ? 1 : s;
+}
+
+float LineServings(std::string_view quantity, const food::RecipeRecord& named) {
+  const float q = ui::NumberValue(quantity);
+  return q == 0 ? CountedServings(named) : q;
+}
 
 void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float servings,
                   food::FileKind file, int& error) {
@@ -126,7 +128,7 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   } else if (Cost(sub) < 0) {
     error = rollup::SubRecipeFailed;
   }
-  if (quantity == 0) quantity = ui::NumberValue(sub.Servings.view());
+  if (quantity == 0) quantity = CountedServings(sub);
   if (error != 0) return;
   NutrientTotals totals = StoredTotals(record);
   AddScaled(totals, StoredTotals(sub), "", quantity / servings);
@@ -149,8 +151,7 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
   }
   StoreTotals(record, NutrientTotals{});
   if (record.Servings.empty()) record.Servings = "1";
-  float s = ui::NumberValue(record.Servings.view());
-  if (s == 0) s = 1;
+  const float s = CountedServings(record);
 
   int n = 0;
   for (int i = 0; i < food::RecipeLines && error == 0; ++i) {
@@ -162,6 +163,7 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
       case LineKind::Meal: error = rollup::ReferencesMeal; break;
       case LineKind::Comment: break;
       default: {
+        if (measures::IsToTasteLine(record.Quantities[i].view(), record.Measures[i].view())) break;
         const int ref = FindIngredient(record.ItemNames[i].str());
         if (ref == 0) {
           error = rollup::NotInIngredientFile;
@@ -169,15 +171,15 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
         }
         food::IngredientRecord ingredient;
         store::ReadRecord(food::IngredientData, ref, &ingredient);
-        ConvertedIngredient converted;
-        IngredientToTotals(ingredient, converted);
-        const float f = LineFactor(record, i, changed);
+        const double f = LineFactor(record, i, ingredient, changed);
         if (f == 0) {
           error = rollup::CannotConvert;
           break;
         }
+        ConvertedIngredient converted;
+        IngredientToTotals(ingredient, converted);
         NutrientTotals totals = StoredTotals(record);
-        AddScaled(totals, converted.Totals, "", q / (f * s));
+        AddScaled(totals, converted.Totals, "", static_cast<float>(q / (f * s)));
         StoreTotals(record, totals);
         break;
       }
@@ -225,13 +227,14 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
       store::ReadRecord(food::RecipeData, ref, &named);
     else
       ReadMealAsRecipe(ref, named);
-    if (ui::Trim(quantity) == "0") shownQuantity = named.Servings.str();
+    const float q = LineServings(quantity, named);
+    if (ui::NumberValue(quantity) == 0) shownQuantity = ui::FormatNumber(q, 5);
     if (Cost(named) < 0) {
       // Scaling a marker would make another one: the named record's own
       // failure is reported as such, on the line shown.
       totals.Basic[slot::Cost] = static_cast<float>(rollup::SubRecipeFailed) - 0.01f;
     } else {
-      AddScaled(totals, StoredTotals(named), " ", ui::NumberValue(shownQuantity));
+      AddScaled(totals, StoredTotals(named), " ", q);
     }
   } else {
     const int ref = FindIngredient(name);
@@ -244,19 +247,15 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
     ConvertedIngredient converted;
     IngredientToTotals(ingredient, converted);
     const float q = ui::NumberValue(quantity);
-    float c = ui::NumberValue(conversionText);
-    if (!(c > 0)) {
-      // The editor's line is not changed by looking.
-      platform::ShortString<4> value = platform::MakeShortString<4>(conversionText);
-      measures::LineConversion(name, measurement, value, false);
-      if (value == "-1") {
-        ui::ShowMessage("Can't figure nutrition, error converting " + measurement, "", 10);
-        return;
-      }
-      c = ui::NumberValue(value.view());
-      if (c == 0) c = 1;
+    // The editor's line is not changed by looking.
+    platform::ShortString<4> value = platform::MakeShortString<4>(conversionText);
+    bool changed = false;
+    const double c = measures::LineFactor(ingredient, measurement, value, changed);
+    if (c == 0) {
+      ui::ShowMessage("Can't figure nutrition, error converting " + measurement, "", 10);
+      return;
     }
-    AddScaled(totals, converted.Totals, "", q / c);
+    AddScaled(totals, converted.Totals, "", static_cast<float>(q / c));
   }
   work.Quantities[0] = shownQuantity;
   work.Measures[0] = measurement;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "food/file_table.h"
 #include "food/records.h"
@@ -46,6 +47,14 @@ struct RollUpState {
   void Reset();
 };
 extern RollUpState RollUp;
+
+// Servings of a recipe or meal as every figure counts them (the roll-up,
+// the printout, the plans and the shopping list): the value of its servings
+// text, 1 when that is empty or reads as 0.
+float CountedServings(const food::RecipeRecord& record);
+// The servings a sub-recipe or meal line stands for: its quantity, or all
+// the servings of the record it names when the quantity is empty or 0.
+float LineServings(std::string_view quantity, const food::RecipeRecord& named);
 
 // The top-level start: the count back to 0 and the record as the top.
 void StartRollUp(const food::RecipeRecord& record);

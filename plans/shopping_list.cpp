@@ -1,5 +1,6 @@
 #include "plans/shopping_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,12 +45,6 @@ void CloseList() {
   if (Shopping.List.Data.Handle.IsOpen()) store::CloseKeyFile(Shopping.List);
 }
 
-// Servings of a record as its postings count them: empty servings are one.
-float Servings(const food::RecipeRecord& record) {
-  const float s = ui::NumberValue(record.Servings.view());
-  return s > 0 ? s : 1.0f;
-}
-
 bool ReadRecipe(const std::string& name, food::RecipeRecord& record) {
   const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
   if (ref == 0) return false;
@@ -57,28 +52,78 @@ bool ReadRecipe(const std::string& name, food::RecipeRecord& record) {
   return true;
 }
 
-// A sub-recipe line's quantity: "0" stands for all servings of the recipe.
-float LineServings(const food::RecipeRecord& record, int i, const food::RecipeRecord& sub) {
-  if (ui::Trim(record.Quantities[i].view()) == "0") return Servings(sub);
-  return ui::NumberValue(record.Quantities[i].view());
+// Adds amount (in the ingredient's own measurement) to ingredient `ref`,
+// read into `ingredient`: out of the stock first when asked, the rest to
+// buy, and the ingredient entered on the list.
+void PostAmount(int ref, food::IngredientRecord& ingredient, float amount) {
+  if (!(amount > 0)) return;
+  float r = -amount;
+  if (Shopping.SubtractStock) {
+    r = ui::NumberValue(food::InStock(ingredient).view()) - amount;
+    food::InStock(ingredient).clear();
+    food::InStock(ingredient) = r > 0 ? ui::FormatNumber(r, 4) : std::string("0");
+  }
+  if (r < 0) {
+    std::string key = food::SupplierSectionKey(ingredient);
+    int listed = 0;
+    if (store::ExactSearch(Shopping.List, listed, key)) {
+      ingredient.ShoppingQuantity += -r;
+    } else {
+      ingredient.ShoppingQuantity = -r;
+      key = food::SupplierSectionKey(ingredient);
+      store::InsertKey(Shopping.List, ref, key);
+    }
+  }
+  store::WriteRecord(food::IngredientData, ref, &ingredient);
+}
+
+// What posting an ingredient line or item found.
+enum class Posted { Done, NotFound, NoConversion };
+
+// Posts `times` x quantity of a line in its measurement: the amount in the
+// ingredient's own measurement is worked out with the factor every figure
+// uses (the line's stored text is not changed here).  A "to taste" line
+// posts nothing and needs nothing.
+Posted PostLine(const platform::ShortString<5>& quantity, const platform::ShortString<3>& measure,
+                const platform::ShortString<20>& name, const platform::ShortString<4>& conversion, float times) {
+  if (measures::IsToTasteLine(quantity.view(), measure.view())) return Posted::Done;
+  const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, name.str());
+  if (ref == 0) return Posted::NotFound;
+  food::IngredientRecord ingredient;
+  store::ReadRecord(food::IngredientData, ref, &ingredient);
+  platform::ShortString<4> text = conversion;
+  bool changed = false;
+  const double c = measures::LineFactor(ingredient, measure.view(), text, changed);
+  if (c == 0) return Posted::NoConversion;
+  PostAmount(ref, ingredient, static_cast<float>(times * ui::NumberValue(quantity.view()) / c));
+  return Posted::Done;
 }
 
 void PostIngredientLine(const food::RecipeRecord& record, int i, float f) {
   const std::string name = record.ItemNames[i].str();
-  const float q = ui::NumberValue(record.Quantities[i].view());
-  const float c = ui::NumberValue(record.ConversionTexts[i].view());
-  if (!(c > 0)) {
-    AddError("Ingredient " + name + " cannot find conversion value for " + record.Measures[i].str() + " in " +
-             record.Name.str());
-  } else if (!PostIngredient(f * q / c, name)) {
-    AddError("Ingredient " + name + " not found in " + record.Name.str());
+  switch (PostLine(record.Quantities[i], record.Measures[i], record.ItemNames[i], record.ConversionTexts[i], f)) {
+    case Posted::NoConversion:
+      AddError("Ingredient " + name + " cannot find conversion value for " + record.Measures[i].str() + " in " +
+               record.Name.str());
+      break;
+    case Posted::NotFound: AddError("Ingredient " + name + " not found in " + record.Name.str()); break;
+    case Posted::Done: break;
   }
+}
+
+// The quantity a line of the list shows: what is bought whole (EA, CAN ...)
+// rounded up to whole pieces; a difference of rounding in the sums (3 x 1/3)
+// is no piece more.
+float ShownQuantity(const food::IngredientRecord& ingredient) {
+  const float q = ingredient.ShoppingQuantity;
+  if (!(q > 0) || !measures::IsCountedWhole(ingredient.Measurement.view())) return q;
+  return std::max(1.0f, std::ceil(q - 0.001f));
 }
 
 // Writes one line of the list: quantity, measurement, name, unit price and
 // comment.
 void WriteListLine(const food::IngredientRecord& ingredient) {
-  std::string quantity = ui::Trim(ui::FormatNumber(ingredient.ShoppingQuantity, 5));
+  std::string quantity = ui::Trim(ui::FormatNumber(ShownQuantity(ingredient), 5));
   if (quantity.empty()) quantity = ".0001";
   const std::string measure = ingredient.Measurement.str();
   std::string name = ingredient.Name.str();
@@ -119,24 +164,7 @@ bool PostIngredient(float amount, const std::string& name) {
   if (ref == 0) return false;
   food::IngredientRecord ingredient;
   store::ReadRecord(food::IngredientData, ref, &ingredient);
-  float r = -amount;
-  if (Shopping.SubtractStock) {
-    r = ui::NumberValue(food::InStock(ingredient).view()) - amount;
-    food::InStock(ingredient).clear();
-    food::InStock(ingredient) = r > 0 ? ui::FormatNumber(r, 4) : std::string("0");
-  }
-  if (r < 0) {
-    std::string key = food::SupplierSectionKey(ingredient);
-    int listed = 0;
-    if (store::ExactSearch(Shopping.List, listed, key)) {
-      ingredient.ShoppingQuantity += -r;
-    } else {
-      ingredient.ShoppingQuantity = -r;
-      key = food::SupplierSectionKey(ingredient);
-      store::InsertKey(Shopping.List, ref, key);
-    }
-  }
-  store::WriteRecord(food::IngredientData, ref, &ingredient);
+  PostAmount(ref, ingredient, amount);
   return true;
 }
 
@@ -147,7 +175,7 @@ void PostRecipe(const food::RecipeRecord& recipe, float x) {
     AddError("Error on recipe " + recipe.Name.str());
     return;
   }
-  const float s = Servings(recipe);
+  const float s = nutrition::CountedServings(recipe);
   if (x == 0) x = s;
   const float f = x / s;
   for (int i = 0; i < food::RecipeLines && !recipe.ItemNames[i].empty(); ++i) {
@@ -159,7 +187,7 @@ void PostRecipe(const food::RecipeRecord& recipe, float x) {
         AddError("Recipe " + name + " not found in " + recipe.Name.str());
         continue;
       }
-      PostRecipe(sub, f * LineServings(recipe, i, sub));
+      PostRecipe(sub, f * nutrition::LineServings(recipe.Quantities[i].view(), sub));
     } else if (kind == LineKind::Ingredient) {
       PostIngredientLine(recipe, i, f);
     }
@@ -171,7 +199,7 @@ void PostMeal(const std::string& name, float x) {
   if (ref == 0) return;
   food::RecipeRecord meal;
   nutrition::ReadMealAsRecipe(ref, meal);
-  const float s = Servings(meal);
+  const float s = nutrition::CountedServings(meal);
   if (x == 0) x = s;
   const float f = x / s;
   for (int i = 0; i < food::RecipeLines && !meal.ItemNames[i].empty(); ++i) {
@@ -184,7 +212,7 @@ void PostMeal(const std::string& name, float x) {
         continue;
       }
       nutrition::RollUp.Count = 0;
-      PostRecipe(recipe, f * LineServings(meal, i, recipe));
+      PostRecipe(recipe, f * nutrition::LineServings(meal.Quantities[i].view(), recipe));
     } else if (kind == LineKind::Ingredient) {
       PostIngredientLine(meal, i, f);
     }
@@ -286,14 +314,12 @@ void PostPlan(ListRun run) {
       case LineKind::Meal:
         PostMeal(name, q);
         break;
-      default: {
-        const float c = ui::NumberValue(plan.ConversionTexts[i].view());
-        if (c > 0)
-          PostIngredient(q / c, name);
-        else
+      default:
+        // An item whose ingredient is missing is left out without a word.
+        if (PostLine(plan.Quantities[i], plan.Measures[i], plan.ItemNames[i], plan.ConversionTexts[i], 1) ==
+            Posted::NoConversion)
           AddError("Ingredient " + name + " cannot find conversion for " + plan.Measures[i].str());
         break;
-      }
     }
   }
   // The quantities to buy reach the disk before the list is printed.

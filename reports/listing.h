@@ -115,7 +115,8 @@ void PrintLinesWithMultiplier(const food::PlanRecord& plan);
 // The sort value of a figure: right-aligned in 9 characters with the given
 // decimals (so that text order is numeric order), "ERROR" when the record's
 // cost carries the error marker.  A figure too wide for 9 characters sorts
-// after all others, in order; one that is no number sorts last.
+// after all others, in order, one that is no number after those, and
+// "ERROR" after everything (High First lists failures first).
 std::string SortValueText(float value, int decimals, bool costFailed);
 
 // The sort value of a record for the current choice (texts upper-cased,

@@ -31,6 +31,10 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
     case LineKind::Meal: text += quantity.str() + " Meals Servings."; break;
     case LineKind::Comment: text += "Multiplier not used on COMMENT."; break;
     default: {
+      if (measures::IsToTasteLine(quantity.view(), measure.view())) {
+        text += "Multiplier not used without quantity.";
+        break;
+      }
       const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, name.str());
       if (ref == 0) {
         text += plan ? "ingredient not found (COMMENT)." : "ERROR:" + name.str() + " not in ING. file.";
@@ -39,8 +43,11 @@ void MultiplierLine(const platform::ShortString<5>& quantity, const platform::Sh
       food::IngredientRecord ingredient;
       store::ReadRecord(food::IngredientData, ref, &ingredient);
       if (ingredient.Measurement.empty() && measure.empty()) break;
-      if (ui::NumberValue(conversion.view()) > 0)
-        text += PadLeft(conversion.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
+      // The value the figures are made with, as the line keeps it.
+      platform::ShortString<4> value = conversion;
+      bool changed = false;
+      if (measures::LineFactor(ingredient, measure.view(), value, changed) > 0)
+        text += PadLeft(value.str(), 4) + measure.str() + " per " + ingredient.Measurement.str();
       else
         text += "ERROR:cannot convert" + measure.str() + " to " + ingredient.Measurement.str();
       break;

@@ -22,18 +22,21 @@ namespace slot = nutrition::slot;
 
 std::string SortValueText(float value, int decimals, bool costFailed) {
   if (costFailed) return "ERROR";
-  // "~" sorts after the digits and the space: figures too wide for their 9
-  // characters follow all others (right-aligned in 20 among themselves),
-  // and what is no number at all comes last.
-  if (!std::isfinite(value)) return "~~";
+  // ">" sorts after the digits and the space and before the "E" of ERROR:
+  // figures too wide for their 9 characters follow all others
+  // (right-aligned in 20 among themselves), what is no number at all comes
+  // after them, and failures after everything, so that High First lists
+  // them first whatever the figures.
+  constexpr const char* NoNumber = ">~";
+  if (!std::isfinite(value)) return NoNumber;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%9.*f", decimals, static_cast<double>(value));
   if (std::strlen(buffer) <= 9) return buffer;
   if (std::fabs(value) < 1e15f) {
-    std::snprintf(buffer, sizeof buffer, "~%20.*f", decimals, static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, ">%20.*f", decimals, static_cast<double>(value));
     if (std::strlen(buffer) <= SortValueWidth) return buffer;
   }
-  return "~~";
+  return NoNumber;
 }
 
 namespace {

@@ -230,14 +230,12 @@ void SetPrices(const std::vector<Price>& prices) {
     } else {
       // A database in other measurements (metric): the price of one of its
       // measurements is that many of the measurement priced.
-      std::string f = measures::TableFactor(p.Measure, own);
-      if (f.empty()) f = measures::EquivalentFactor(record, p.Measure);
-      const float factor = ui::NumberValue(f);
+      const double factor = measures::KnownFactor(record, p.Measure);
       if (factor <= 0) {
         Fail(p.Number, p.Name + " is measured in " + own + ", which " + p.Measure + " does not convert to");
         continue;
       }
-      record.Cost = nutrition::FixedNumber(value * factor, 6, 2).substr(0, 6);
+      record.Cost = nutrition::FixedNumber(static_cast<float>(value * factor), 6, 2).substr(0, 6);
       record.Cost = Trim(record.Cost.str());
     }
     editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);

@@ -136,7 +136,9 @@ TEST_F(IngredientEditing, AChangeIsStoredByPagingAndEscAsksFirst) {
   EXPECT_EQ(NameShown(run.Dumps[2]), "BUCKWHEAT");
   EXPECT_EQ(ui::Trim(run.Dumps[2].Text(7, 8, 6)), "3");  // still on screen
   EXPECT_TRUE(Shows(run.Dumps[3], "Press F10 for Menu - F1 for Help"));
-  EXPECT_TRUE(Shows(run.Dumps[3], "Update costs for all recipes, meals, and plans to reflect changes"))
+  // What uses the ingredient took its new cost when it was stored: there is
+  // nothing left to update.
+  EXPECT_FALSE(Shows(run.Dumps[3], "Update costs for all recipes, meals, and plans to reflect changes"))
       << run.Dumps[3].Line(25);
   EXPECT_EQ(Stored("BUCKWHEAT").Cost.str(), "2.5");  // "N": the 3 was not stored
 }

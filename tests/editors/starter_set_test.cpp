@@ -142,6 +142,27 @@ TEST_P(StarterSet, ThePlanFillsEveryMealOfTheWeekWithFiguredItems) {
   EXPECT_GT(total, expected);
 }
 
+TEST_P(StarterSet, LeanProteinFoodsAreLeanMeatNotMilk) {
+  namespace slot = nutrition::slot;
+  for (const char* name : {"CHICKEN BREAST", "EGG WHITE", "TUNA", "COD"}) {
+    const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, name);
+    ASSERT_NE(ref, 0) << name;
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, ref, &r);
+    EXPECT_TRUE(r.Exchanges[slot::Milk].empty()) << name << " " << r.Exchanges[slot::Milk].str();
+    EXPECT_GT(ui::NumberValue(r.Exchanges[slot::LowFatMeat].view()), 0.2f) << name;  // an egg white is 0.27
+  }
+  // And so is the recipe made of one.
+  for (const food::RecipeRecord& r : Records(FileKind::Recipe)) {
+    if (r.Name.str() != "Baked Chicken") continue;
+    const nutrition::NutrientTotals t = nutrition::StoredTotals(r);
+    EXPECT_EQ(t.Exchanges[slot::Milk], 0);
+    EXPECT_GT(t.Exchanges[slot::LowFatMeat], 1.5f);
+    return;
+  }
+  ADD_FAILURE() << "no Baked Chicken";
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, StarterSet, ::testing::Values("american", "metric"));
 
 }  // namespace

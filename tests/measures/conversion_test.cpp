@@ -85,9 +85,9 @@ TEST(TableFactor, SameNameDirectAndReversedEntries) {
   SetEntries({{"16", "TBS", "CUP"}, {"4", "CUP", "QRT"}, {"2.2", "LB", "KG"}, {"1/2", "PNT", "EA"}});
   EXPECT_EQ(TableFactor("TBS", "CUP"), "16");
   EXPECT_EQ(TableFactor("tbs", "cup"), "16");
-  // Reversed: 1/16 written in width 5 and cut to 4 characters.
-  EXPECT_EQ(TableFactor("CUP", "TBS"), ui::FormatNumber(1.0f / 16, 5).substr(0, 4));
-  EXPECT_NEAR(Value(TableFactor("CUP", "TBS")), 0.0625f, 0.001f);
+  // Reversed: the nearest 4-character text of 1/16, which is 1/16 itself.
+  EXPECT_EQ(TableFactor("CUP", "TBS"), "1/16");
+  EXPECT_FLOAT_EQ(Value(TableFactor("CUP", "TBS")), 0.0625f);
   EXPECT_FLOAT_EQ(Value(TableFactor("QRT", "CUP")), 0.25f);
   EXPECT_EQ(TableFactor("LB", "KG"), "2.2");
   EXPECT_NEAR(Value(TableFactor("KG", "LB")), 1 / 2.2f, 0.001f);
@@ -107,6 +107,57 @@ TEST(TableFactor, ReversedFactorNeverCutsAFraction) {
   EXPECT_EQ(TableFactor("BAG", "CUP"), "");  // a zero factor gives nothing
 }
 
+TEST(TableFactorValue, ReversedEntriesKeepTheirPrecision) {
+  // The cases of a 4-character text that read back far from the table: 1 LB
+  // of an ingredient kept per OZ, 1 CUP of one kept per ML, 1 LB of one kept
+  // per GR.
+  SetEntries({{"16", "OZ", "LB"}, {"237", "ML", "CUP"}, {"454", "GR", "LB"}, {"2.2", "LB", "KG"}});
+  struct Case {
+    const char *line, *target;
+    double factor;
+    const char* text;  // what a line keeps of it
+  } cases[] = {
+      {"LB", "OZ", 1.0 / 16, "1/16"},   {"CUP", "ML", 1.0 / 237, ".42%"}, {"LB", "GR", 1.0 / 454, ".22%"},
+      {"OZ", "LB", 16, "16"},           {"KG", "LB", 1 / 2.2, "5/11"},    {"kg", "kg", 1, "1"},
+      {"GR", "OZ", 0, ""},  // not chained
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(measures::TableFactorValue(c.line, c.target), c.factor, 1e-7 * c.factor) << c.line << c.target;
+    EXPECT_EQ(TableFactor(c.line, c.target), c.factor == 1 ? "1" : measures::ConversionText(c.factor));
+    EXPECT_EQ(measures::ConversionText(c.factor), c.text) << c.line << c.target;
+  }
+}
+
+TEST(ConversionText, TheNearestTextOfFourCharacters) {
+  struct Case {
+    double factor;
+    const char* text;
+  } cases[] = {
+      {16, "16"},           {0.25, "1/4"},  {0.125, "1/8"},  {2.5, "2.5"},      {1.0 / 3, "1/3"},
+      {67.6, "67.6"},       {3785, "3785"}, {1.012, "1.01"}, {0.0625, "1/16"},  {1.0 / 28.3, "3/85"},
+      {0.004219, ".42%"},   {0.00514, ".51%"},  // percentages keep two more digits
+      {28350, "28e3"},      {123456789, "12e7"},  // powers of ten for what 4 digits cannot hold
+      {0, ""},              {-2, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = measures::ConversionText(c.factor);
+    EXPECT_EQ(text, c.text) << c.factor;
+    EXPECT_LE(text.size(), 4u);
+  }
+  // Whatever the factor, the text reads back within 1 per cent of it, within
+  // a few where only two digits are left (below 0.01, a percentage; beyond
+  // 9999, a power of ten), and never farther than the number text of 4
+  // characters.
+  for (double f = 0.0011; f < 2e5; f *= 1.37) {
+    const std::string text = measures::ConversionText(f);
+    ASSERT_LE(text.size(), 4u) << f;
+    const double back = Value(text);
+    EXPECT_LE(std::fabs(back - f), (f < 0.01 ? 0.03 : f < 1e4 ? 0.01 : 0.05) * f) << f << " " << text;
+    const double plain = ui::NumberValue(ui::FormatNumber(static_cast<float>(f), 4));
+    EXPECT_LE(std::fabs(back - f), std::fabs(plain - f) + 1e-9) << f << " " << text;
+  }
+}
+
 TEST(EquivalentFactor, ThroughVolumeThenOtherEquivalent) {
   SetEntries({{"16", "TBS", "CUP"}, {"16", "OZ", "LB"}});
   // LB ingredient, other equivalent 2 CUP: a TBS line takes 32 TBS per LB.
@@ -121,6 +172,41 @@ TEST(EquivalentFactor, ThroughVolumeThenOtherEquivalent) {
   EXPECT_EQ(EquivalentFactor(Ingredient("LB", "4", "CUP", "", ""), "ML"), "");
   EXPECT_EQ(EquivalentFactor(Ingredient("LB", "0", "CUP", "", ""), "CUP"), "");
   EXPECT_EQ(EquivalentFactor(Ingredient("LB", "", "", "", ""), "CUP"), "");
+}
+
+TEST(LineFactor, DerivedAfreshWheneverKnownElseTheTypedValue) {
+  SetEntries({{"16", "OZ", "LB"}, {"16", "TBS", "CUP"}, {"237", "ML", "CUP"}});
+  struct Case {
+    const char* note;
+    food::IngredientRecord ingredient;
+    const char *line, *stored;
+    double factor;
+    const char* text;  // the line's text afterwards
+  } cases[] = {
+      // The ingredient moved from OZ (4 CUP) to LB (64 CUP): the stale "4"
+      // gives way.
+      {"stale equivalent", Ingredient("LB", "64", "CUP", "", ""), "CUP", "4", 64, "64"},
+      {"changed other equivalent", Ingredient("OZ", "", "", "2", "SLC"), "SLC", "1.01", 2, "2"},
+      // A 4-character text never stands in for the table's factor.
+      {"reversed entry", Ingredient("OZ", "", "", "", ""), "LB", ".063", 1.0 / 16, "1/16"},
+      {"per ML", Ingredient("ML", "", "", "", ""), "CUP", ".004", 1.0 / 237, ".42%"},
+      {"through the table", Ingredient("LB", "2", "CUP", "", ""), "TBS", "", 32, "32"},
+      {"same value, other form", Ingredient("LB", "", "", "4", "CUP"), "CUP", "4.0", 4, "4.0"},
+      {"same measurement", Ingredient("CUP", "", "", "", ""), "cup", "-1", 1, "1"},
+      // Neither knows one: the value the user typed counts as it stands.
+      {"typed", Ingredient("LB", "", "", "", ""), "EA", "7/2", 3.5, "7/2"},
+      {"none", Ingredient("LB", "", "", "", ""), "EA", "-1", 0, "-1"},
+      {"none yet", Ingredient("LB", "", "", "", ""), "EA", "", 0, "-1"},
+      {"zero typed", Ingredient("LB", "", "", "", ""), "EA", "0", 0, "-1"},
+  };
+  for (Case& c : cases) {
+    platform::ShortString<4> text = platform::MakeShortString<4>(c.stored);
+    bool changed = false;
+    const double f = measures::LineFactor(c.ingredient, c.line, text, changed);
+    EXPECT_NEAR(f, c.factor, 1e-6 * c.factor) << c.note;
+    EXPECT_EQ(text.str(), c.text) << c.note;
+    EXPECT_EQ(changed, std::string(c.stored) != c.text) << c.note;
+  }
 }
 
 TEST(ScaleStandardMeasure, MovesToTheNextStandardMeasure) {
@@ -170,6 +256,7 @@ TEST(ScaleStandardMeasure, TheConversionValueFollowsTheNewMeasurement) {
       {"CUP", "1", 0.125f, "TBS", "16"},  // 1/8 CUP is 2 TBS
       {"GR", "1000", 1500, "KG", "1"},
       {"TBS", "2", 8, "CUP", "1/8"},     // 2 TBS per ounce: 8 TBS are 1/2 CUP
+      {"GR", "454", 1500, "KG", ".454"},  // 454 GR per LB: .454 KG per LB
       {"LB", "16", 4, "LB", "16"},        // no move: the value stays
       {"TBS", "-1", 8, "CUP", "-1"},      // not yet converted: found at the roll-up
   };

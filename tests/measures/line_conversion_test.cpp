@@ -124,11 +124,11 @@ TEST_F(LineConversionTest, KnownValueShowsTheMultiplier) {
   EXPECT_EQ(Convert("FLOUR", "CUP", true), "1");
   EXPECT_NE(Line25().find("multiplying value for FLOUR is 1(CUP=CUP)."), std::string::npos) << Line25();
 
-  // Below 1 the message turns the value round: .063 CUP per TBS is shown
-  // as 15.9 TBS per CUP.
+  // Below 1 the message turns the value round: 1/16 CUP per TBS is shown
+  // as 16 TBS per CUP.
   Add("BUTTER", "TBS", "", "", "", "");
-  EXPECT_EQ(Convert("BUTTER", "CUP", true), ".063");
-  EXPECT_NE(Line25().find("multiplier for BUTTER is 15.9 TBS per CUP."), std::string::npos) << Line25();
+  EXPECT_EQ(Convert("BUTTER", "CUP", true), "1/16");
+  EXPECT_NE(Line25().find("multiplier for BUTTER is 16 TBS per CUP."), std::string::npos) << Line25();
 }
 
 TEST_F(LineConversionTest, TypedValueKeptInTheTable) {
@@ -196,7 +196,7 @@ TEST_F(LineConversionTest, ContradictingTheTableIsRefused) {
   Add("BUTTER", "TBS", "", "", "", "");
   measures::AskConversion = true;
   platform::UseScriptBackend("\"1/16\" Enter", false);
-  EXPECT_NEAR(std::stof(Convert("BUTTER", "CUP", true)), 0.0625f, 0.001f);
+  EXPECT_EQ(Convert("BUTTER", "CUP", true), "1/16");
   EXPECT_EQ(platform::ScriptTokensLeft(), 0);
   EXPECT_NE(Line25().find("multiplier for BUTTER"), std::string::npos) << Line25();
 }

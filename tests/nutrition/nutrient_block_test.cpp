@@ -224,8 +224,19 @@ TEST(FillExchanges, FollowsTheRules) {
       {"bread", "BREAD", "1", "2.5", "15",
        {{slot::Bread, 17.5f / 17}, {slot::FatExchange, 0.2f}}},
       {"vegetable", "CARROT", "", "1", "4", {{slot::Vegetable, 5.0f / 7}}},
+      // Lean protein foods (fat 20 % of the calories or less) are lean meat.
       {"protein food", "TOFU", "1", "10", "2",
-       {{slot::Milk, 0.6f}, {slot::FatExchange, 0.2f}}},
+       {{slot::LowFatMeat, 49.0f / 55}, {slot::Fruit, 0.2f}}},
+      {"skinless chicken breast", "CHICKEN BREAST", "1.2", "23", "",
+       {{slot::LowFatMeat, (92 + 10.8f) / 55}}},
+      {"egg white", "EGG WHITE", ".17", "10.9", ".73",
+       {{slot::LowFatMeat, (43.6f + 1.53f) / 55}, {slot::Fruit, 0.073f}}},
+      {"nonfat cottage cheese", "COTTAGE CHEESE", ".3", "10.3", "6.7",
+       {{slot::LowFatMeat, (41.2f + 2.7f) / 55}, {slot::Fruit, 0.67f}}},
+      {"white fish", "COD", ".67", "17.8", "",
+       {{slot::LowFatMeat, (71.2f + 6.03f) / 55}}},
+      {"skim milk stays milk", "NONFAT MILK", ".2", "3.4", "5",
+       {{slot::Milk, 0.42f}, {slot::FatExchange, 0.04f}}},
       {"nothing applies", "GELATIN", "", "", "", {}},
   };
   for (const ExchangeCase& c : cases) {

@@ -165,11 +165,18 @@ TEST(LineQuantity, ZeroOnSubRecipeAndMealLinesMeansAllServings) {
 
 TEST_F(RecipePrintoutTest, LineQuantityReadsTheNamedRecord) {
   AddRecipe("STOCK", "6", {});
+  AddRecipe("BROTH", "0", {});  // no servings said: one
   AddMeal(Recipe("LUNCH", "3", {}));
-  EXPECT_FLOAT_EQ(nutrition::LineQuantity("0", "ser", "stock"), 6);
-  EXPECT_FLOAT_EQ(nutrition::LineQuantity("0", "MLS", "LUNCH"), 3);
-  EXPECT_FLOAT_EQ(nutrition::LineQuantity("2", "MLS", "LUNCH"), 2);
-  EXPECT_FLOAT_EQ(nutrition::LineQuantity("0", "SER", "NONE"), 0);
+  AddMeal(Recipe("SNACK", "", {}));
+  struct Case {
+    const char *quantity, *measure, *name;
+    float value;
+  } cases[] = {
+      {"0", "ser", "stock", 6}, {"", "SER", "STOCK", 6}, {"0", "SER", "BROTH", 1}, {"", "SER", "BROTH", 1},
+      {"0", "MLS", "LUNCH", 3}, {"2", "MLS", "LUNCH", 2}, {"0", "MLS", "SNACK", 1}, {"0", "SER", "NONE", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(nutrition::LineQuantity(c.quantity, c.measure, c.name), c.value) << c.quantity << " " << c.name;
 }
 
 }  // namespace

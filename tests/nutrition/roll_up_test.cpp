@@ -3,6 +3,8 @@
 // both modes, the count of recipe roll-ups, and the nutrition of one line.
 #include "nutrition/roll_up.h"
 
+#include "measures/conversion_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,6 +116,114 @@ TEST_F(RollUpTest, ATableFactorOfZeroCountsAsOne) {
   nutrition::LineNutrition("3", "BAG", "FLOUR", "", FileKind::Recipe);
   ui::ShowHelpHook = nullptr;
   EXPECT_NE(Picture.find("     270g Carbs("), std::string::npos) << Picture;
+}
+
+// A conversion table of a few entries, as TAV.TBL would give it.
+void UseTable(const std::vector<std::vector<std::string>>& entries) {
+  measures::ClearConversionTable();
+  for (const auto& e : entries) {
+    auto& entry = measures::ConversionTable.ConversionEntries[measures::ConversionTable.ConversionCount++];
+    entry.Factor.assign(e[0]);
+    entry.FromMeasure.assign(e[1]);
+    entry.ToMeasure.assign(e[2]);
+  }
+}
+
+TEST_F(RollUpTest, ALinesFactorFollowsTheTableAndTheIngredientAtFullPrecision) {
+  UseTable({{"16", "OZ", "LB"}, {"237", "ML", "CUP"}, {"454", "GR", "LB"}});
+  struct Case {
+    const char* name;
+    const char *measurement, *price, *volume, *other;  // the ingredient as it is now
+    Line line;                                        // with the text an earlier roll-up stored
+    float cost;                                       // of the one serving
+    const char* text;                                 // the line's text afterwards
+  } cases[] = {
+      // Kept per OZ with 4 CUP to the OZ when the line was entered, then
+      // multiplied to LB: 64 CUP to the LB at 16 times the price.
+      {"BASIL", "LB", "16.00", "64 CUP", "", {"2", "CUP", "BASIL", "4"}, 0.5f, "64"},
+      // Its other equivalent changed from 1.012 SLC to 2 SLC.
+      {"CHEDDAR", "OZ", "0.40", "", "2 SLC", {"2", "SLC", "CHEDDAR", "1.01"}, 0.4f, "2"},
+      // Reversed table entries: a pound is 16 OZ, a cup 237 ML, a pound 454 GR.
+      {"SPAGHETTI", "OZ", "0.10", "", "", {"1", "LB", "SPAGHETTI", ".063"}, 1.6f, "1/16"},
+      {"STOCK", "ML", "0.01", "", "", {"1", "CUP", "STOCK", ".004"}, 2.37f, ".42%"},
+      {"RICOTTA", "GR", "0.02", "", "", {"1", "LB", "RICOTTA", ".002"}, 9.08f, ".22%"},
+      // Nothing known: the value the user typed still counts.
+      {"HONEY", "JAR", "3.00", "", "", {"2", "CUP", "HONEY", "4"}, 1.5f, "4"},
+  };
+  for (const Case& c : cases) {
+    AddIngredient(c.name, c.measurement, [&c](food::IngredientRecord& r) {
+      r.Cost = c.price;
+      const std::string volume = c.volume, other = c.other;
+      if (!volume.empty()) {
+        r.VolumeQuantity = volume.substr(0, volume.find(' '));
+        r.VolumeMeasure = volume.substr(volume.find(' ') + 1);
+      }
+      if (!other.empty()) {
+        r.OtherQuantity = other.substr(0, other.find(' '));
+        r.OtherMeasure = other.substr(other.find(' ') + 1);
+      }
+    });
+    food::RecipeRecord r = Recipe(std::string("WITH ") + c.name, "1", {c.line});
+    EXPECT_EQ(Figure(r), 0) << c.name;
+    EXPECT_NEAR(CostOf(r), c.cost, 1e-4f * c.cost) << c.name;
+    EXPECT_EQ(r.ConversionTexts[0].str(), c.text) << c.name;
+    // Figured again from what it stored: the same figures, nothing changed.
+    EXPECT_EQ(Figure(r), 0) << c.name;
+    EXPECT_NEAR(CostOf(r), c.cost, 1e-4f * c.cost) << c.name;
+    EXPECT_FALSE(changed_) << c.name;
+  }
+}
+
+TEST_F(RollUpTest, ToTasteLinesAddNothingAndNeedNothing) {
+  // Each line comes before 2 CUP FLOUR (cost 2.00); none of them may spoil it.
+  const Line cases[] = {
+      {"", "", "SALT", ""},                  // not even in the ingredient file
+      {"", "", "Parsley sprigs", "-1"},      // as an import writes it
+      {"0", "GAL", "SUGAR", "-1"},           // no conversion to be had
+      {"0", "TSP", "FLOUR", "-1"},
+      {"   ", "EA", "GONE", "7"},
+  };
+  for (const Line& line : cases) {
+    food::RecipeRecord r = Recipe("SEASONED", "1", {line, {"2", "CUP", "FLOUR", "1"}});
+    EXPECT_EQ(Figure(r), 0) << line.Name;
+    EXPECT_FLOAT_EQ(CostOf(r), 2) << line.Name;
+    EXPECT_FLOAT_EQ(Slot(r, slot::Carbohydrate), 180) << line.Name;
+    // The line stays in the record as it is.
+    EXPECT_EQ(r.Quantities[0].str(), line.Quantity) << line.Name;
+    EXPECT_EQ(r.ConversionTexts[0].str(), line.Conversion) << line.Name;
+  }
+  // A quantity is still needed on a line that counts, and a sub-recipe line
+  // without one stands for all its servings.
+  AddRecipe("SAUCE", "4", {{"1", "CUP", "FLOUR", "1"}});
+  food::RecipeRecord all = Recipe("ALL", "1", {{"", "SER", "SAUCE", ""}});
+  EXPECT_EQ(Figure(all), 0);
+  EXPECT_FLOAT_EQ(CostOf(all), 1);
+  food::RecipeRecord lost = Recipe("LOST", "1", {{"1", "", "SALT", ""}});
+  EXPECT_EQ(Figure(lost), nutrition::rollup::NotInIngredientFile);
+}
+
+TEST_F(RollUpTest, NoServingsCountAsOneServing) {
+  // A sub-recipe of 1 CUP FLOUR (cost 1.00 in all) with these servings,
+  // used on a line with this quantity, in a recipe of one serving.
+  struct Case {
+    const char *servings, *quantity;
+    float cost;
+  } cases[] = {
+      {"0", "0", 1},  {"0", "", 1},    {"0", "2", 2},   // one serving of 1.00
+      {"", "0", 1},   {"3", "", 1},    {"3", "2", 2 / 3.0f},
+  };
+  for (const Case& c : cases) {
+    for (const FileKind file : {FileKind::Recipe, FileKind::Meal}) {
+      food::RecipeRecord sub = Recipe("PART", c.servings, {{"1", "CUP", "FLOUR", "1"}});
+      if (file == FileKind::Meal) Figure(sub);  // a meal takes the stored figures
+      const int ref = AddRecipe(sub);
+      food::RecipeRecord top = Recipe("WHOLE", "1", {{c.quantity, "SER", "PART", ""}});
+      EXPECT_EQ(Figure(top, file), 0);
+      EXPECT_NEAR(CostOf(top), c.cost, 1e-5) << c.servings << " / " << c.quantity;
+      std::string key = "PART";
+      store::RemoveKey(food::RecipeNameKey, ref, key);
+    }
+  }
 }
 
 TEST_F(RollUpTest, ErrorsAreStoredAsMarkerWithTheLine) {

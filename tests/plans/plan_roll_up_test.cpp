@@ -153,6 +153,35 @@ TEST_F(PlanRollUp, ATableFactorOfZeroCountsAsOne) {
   }
 }
 
+TEST_F(PlanRollUp, ItemsCountAsTheirRecordsAndTheTableSayNow) {
+  // BEEF was kept per OZ when the plan was made (a stale "1" on the OZ
+  // item); it is kept per LB now.
+  Ingredient({"BEEF", "LB", "4.00"});
+  Recipe("Stew", "4", {}, Costing(1.25f));
+  Recipe("Nothing said", "0", {}, Costing(2.0f));
+  struct Case {
+    Item item;
+    float cost;
+    const char* listed;  // the item's line in the list
+  } cases[] = {
+      {{"8", "OZ", "BEEF", "1"}, 2.0f, "        Breakfast:     8  OZ BEEF"},
+      {{"1", "LB", "BEEF", ".063"}, 4.0f, "        Breakfast:     1  LB BEEF"},
+      // "To taste": nothing added, nothing looked up, no error.
+      {{"", "", "SALT"}, 0, "        Breakfast:           SALT"},
+      {{"0", "XYZ", "BEEF"}, 0, "        Breakfast:     0 XYZ BEEF"},
+      // No quantity on a recipe: all its servings; no servings: one.
+      {{"", "SER", "Stew"}, 5.0f, "        Breakfast:     4 SER Stew"},
+      {{"0", "SER", "Nothing said"}, 2.0f, "        Breakfast:     1 SER Nothing said"},
+  };
+  for (const Case& c : cases) {
+    food::PlanRecord plan = Plan("Week", {c.item});
+    const std::vector<std::string> lines = List(plan, 1);
+    EXPECT_NEAR(Cost(plan), c.cost, 1e-5) << c.item.Name;
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[5], c.listed) << Joined(lines);
+  }
+}
+
 TEST_F(PlanRollUp, ARecipeWithAnErrorMarkerMarksThePlan) {
   Recipe("Broken", "1", {}, Costing(-1.03f));
   food::PlanRecord plan = Plan("Week", At(7, {"1", "SER", "Broken"}));

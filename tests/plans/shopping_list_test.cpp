@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "plans/shopping_list.h"
+
+#include "nutrition/report_text.h"
 #include "tests/food/check_files.h"
 #include "tests/nutrition/report_capture.h"
 #include "tests/plans/plan_files.h"
@@ -196,6 +198,76 @@ TEST_F(ShoppingList, TheOtherProblemsOfAPostingAreListed) {
   // Missing items of the plan itself are skipped without an entry.
   EXPECT_EQ(text.find("Not There"), std::string::npos) << text;
   EXPECT_EQ(text.find("NOT THERE"), std::string::npos) << text;
+}
+
+TEST_F(ShoppingList, LinesPostWhatTheirFiguresCount) {
+  // BASIL is kept per LB (64 CUP to the LB) since the recipe's line stored
+  // "4"; the list buys what the recipe's cost is made of.
+  const int basil = Ingredient({"BASIL", "LB", "16.00"});
+  food::IngredientRecord b = Stored(basil);
+  b.VolumeQuantity = "64";
+  b.VolumeMeasure = "CUP";
+  store::WriteRecord(food::IngredientData, basil, &b);
+  const int flour = Ingredient({"FLOUR", "CUP", "1.00"});
+  Ingredient({"SUGAR", "LB", "1.00"});
+  Recipe("Pesto", "1", {{"2", "CUP", "BASIL", "4"},
+                        {"", "", "Salt", ""},       // to taste: not even an ingredient
+                        {"0", "GAL", "SUGAR", "-1"}},  // to taste, no conversion to be had
+         Costing(0.5f));
+  // No servings are one serving: the whole part, used "0", is one serving.
+  Recipe("Part", "0", {{"2", "CUP", "FLOUR", "1"}}, Costing(2.0f));
+  Recipe("Pie", "1", {{"0", "SER", "Part"}}, Costing(2.0f));
+  const std::string text = Joined(Post(Plan("Week", {{"1", "SER", "Pesto"}, {"1", "SER", "Pie"}})));
+  EXPECT_FLOAT_EQ(Stored(basil).ShoppingQuantity, 2 / 64.0f);
+  EXPECT_FLOAT_EQ(Stored(flour).ShoppingQuantity, 2);
+  EXPECT_EQ(Stored(nutrition::FindFoodRecord(food::FileKind::Ingredient, "SUGAR")).ShoppingQuantity, 0);
+  EXPECT_EQ(text.find("errors"), std::string::npos) << text;
+  EXPECT_NE(text.find("$   2.50"), std::string::npos) << text;
+
+  // The plan's cost, figured from the recipes the roll-up figured, is the
+  // list's.
+  for (const char* name : {"Pesto", "Part", "Pie"}) {
+    const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
+    food::RecipeRecord r;
+    store::ReadRecord(food::RecipeData, ref, &r);
+    nutrition::StartRollUp(r);
+    int error = 0;
+    nutrition::RollUpRecipe(r, error, food::FileKind::Recipe);
+    EXPECT_EQ(error, 0) << name;
+    store::WriteRecord(food::RecipeData, ref, &r);
+  }
+  food::PlanRecord plan = Plan("Week", {{"1", "SER", "Pesto"}, {"1", "SER", "Pie"}});
+  nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
+  EXPECT_NEAR(Cost(plan), 2.5f, 1e-5);
+}
+
+TEST_F(ShoppingList, WholeThingsAreListedRoundedUp) {
+  struct Case {
+    const char* measure;
+    Item item;             // what the plan asks for (BIT: 12 to the piece, typed)
+    const char* quantity;  // what the list says
+    float amount;          // what is bought, at 1.20 each
+  } cases[] = {
+      {"EA", {"23", "BIT", "CARROT", "12"}, "2", 23 / 12.0f},
+      {"SLC", {"1/2", "SLC", "CARROT"}, "1", 0.5f},
+      {"can", {"3", "CAN", "CARROT"}, "3", 3},
+      {"PKG", {"4", "BIT", "CARROT", "12"}, "1", 1 / 3.0f},
+      {"LB", {"1 1/2", "LB", "CARROT"}, "1 1/2", 1.5f},  // weighed: as it is
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.measure);
+    const std::string name = "CARROT " + std::to_string(++n);
+    const int carrot = Ingredient({name, c.measure, "1.20"});
+    Item item = c.item;
+    item.Name = name;
+    const std::string text = Joined(Post(Plan("Week", {item})));
+    const std::string quantity = c.quantity;
+    EXPECT_NE(text.find("\n    " + std::string(5 - quantity.size(), ' ') + quantity + " "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("$" + nutrition::FixedNumber(c.amount * 1.2f, 7, 2)), std::string::npos) << text;
+    EXPECT_NEAR(Stored(carrot).ShoppingQuantity, c.amount, 1e-5) << "the amount to buy stays exact";
+  }
 }
 
 TEST_F(ShoppingList, TheListIsOrderedBySupplierAndSectionUnderTheirHeadings) {

@@ -1,10 +1,11 @@
 // The shipped starter plan posted into a new shopping list: the printed list
 // is checked line by line against the amounts this test works out from the
 // plan, meal and recipe records themselves (each line's quantity over its
-// conversion value, scaled by the servings used), ordered by supplier,
-// section and name.
+// conversion factor from the table or the ingredient's equivalents, scaled by
+// the servings used), ordered by supplier, section and name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "food/file_set.h"
 #include "food/records.h"
+#include "measures/conversion.h"
 #include "measures/conversion_table.h"
 #include "nutrition/plan_roll_up.h"
 #include "nutrition/roll_up.h"
@@ -69,14 +71,26 @@ class StarterPlan : public ::testing::Test {
       const float q = ui::NumberValue(r.Quantities[i].view());
       if (measure == "SER") {
         food::RecipeRecord sub = Read(FileKind::Recipe, r.ItemNames[i].str());
-        const float used = ui::Trim(r.Quantities[i].view()) == "0" ? ui::NumberValue(sub.Servings.view()) : q;
+        float used = q;
+        if (used == 0) used = ui::NumberValue(sub.Servings.view());
+        if (used == 0) used = 1;
         Need(sub, f * used);
       } else if (measure != "CMT" && measure != "MLS") {
         const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, r.ItemNames[i].str());
         ASSERT_NE(ref, 0) << r.ItemNames[i].str();
-        amounts_[ref] += f * q / ui::NumberValue(r.ConversionTexts[i].view());
+        amounts_[ref] += f * q / Factor(ref, r.Measures[i].str());
       }
     }
+  }
+
+  // How many `measure` make one measurement of ingredient `ref`: every
+  // starter line converts through the table or the ingredient's equivalents.
+  static double Factor(int ref, const std::string& measure) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, ref, &r);
+    const double f = measures::KnownFactor(r, measure);
+    EXPECT_GT(f, 0) << r.Name.str() << " in " << measure;
+    return f;
   }
 
   static food::RecipeRecord Read(FileKind file, const std::string& name) {
@@ -125,7 +139,7 @@ TEST_F(StarterPlan, PostedIntoANewListItPrintsEveryIngredientWithItsAmountAndCos
     } else {
       const int ref = nutrition::FindFoodRecord(FileKind::Ingredient, plan.ItemNames[i].str());
       ASSERT_NE(ref, 0);
-      amounts_[ref] += q / ui::NumberValue(plan.ConversionTexts[i].view());
+      amounts_[ref] += q / Factor(ref, plan.Measures[i].str());
     }
   }
   ASSERT_GE(amounts_.size(), 20u);
@@ -151,7 +165,11 @@ TEST_F(StarterPlan, PostedIntoANewListItPrintsEveryIngredientWithItsAmountAndCos
       expected.insert(expected.end(), {"", "  " + r.Section.str()});
       section = ui::UpperCase(r.Section.str());
     }
-    std::string quantity = ui::Trim(ui::FormatNumber(r.ShoppingQuantity, 5));
+    // Pieces and slices are bought whole.
+    const std::string unit = ui::UpperCase(r.Measurement.str());
+    const bool whole = unit == "EA" || unit == "SLC";
+    std::string quantity =
+        ui::Trim(ui::FormatNumber(whole ? std::ceil(r.ShoppingQuantity - 0.001f) : r.ShoppingQuantity, 5));
     if (quantity.empty()) quantity = ".0001";
     const float cost = ui::NumberValue(r.Cost.view());
     const std::string measure = r.Measurement.str();

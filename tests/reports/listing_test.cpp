@@ -98,6 +98,7 @@ TEST(SortValueText, NumbersSortAsTextAndFailuresStandApart) {
     const std::string text = reports::SortValueText(odd, 2, false);
     EXPECT_LE(text.size(), 30u);
     EXPECT_GT(text, wider);
+    EXPECT_LT(text, reports::SortValueText(0, 2, true)) << "failures come after everything";
   }
 }
 
@@ -123,6 +124,17 @@ TEST_F(ListingTest, RecipesByCostHighFirstPutFailuresFirst) {
       "TOTAL RECORDS LISTED:4",
   };
   EXPECT_EQ(Joined(List(FileKind::Recipe, reports::choice::Cost, " High First> ")), Joined(expected));
+}
+
+TEST_F(ListingTest, HighFirstPutsFailuresFirstAlsoBeforeFiguresTooWideForTheirColumn) {
+  AddRecipe(Costing("FEAST", 123456789));
+  AddRecipe(Costing("BROKEN", -1.01f));
+  AddRecipe(Costing("TOAST", 2.5f));
+  const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::Cost, " High First> ");
+  std::vector<std::string> names;
+  for (const std::string& line : lines)
+    if (line.size() > 35 && line.substr(0, 3) == "   ") names.push_back(ui::Trim(line.substr(35)));
+  EXPECT_EQ(names, (std::vector<std::string>{"BROKEN", "FEAST", "TOAST"})) << Joined(lines);
 }
 
 TEST_F(ListingTest, EqualCaloriesListUnderOneValueLine) {
@@ -346,7 +358,9 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
              {"1", "SER", "STARTER", ""},
              {"", "CMT", "knead", ""},
              {"1", "", "SALT", ""},
-             {"1", "EA", "EGG", ""}});
+             {"1", "EA", "EGG", ""},
+             {"", "", "PEPPER", ""},
+             {"0", "TSP", "SALT", ""}});
   const std::vector<std::string> lines = List(FileKind::Recipe, reports::choice::InventoryOrMultiplier,
                                               " Low First>  ", reports::ListingForm::Complete);
   EXPECT_EQ(lines[2], "With table multiplier for debugging.");
@@ -358,7 +372,9 @@ TEST_F(ListingTest, TableMultiplierPrintoutShowsEachLinesConversion) {
                       "    1SER  STARTER                  1 Recipe Servings.\n"
                       "     CMT  knead                    Multiplier not used on COMMENT.\n"
                       "    1     SALT                     \n"
-                      "    1EA   EGG                      ERROR:EGG not in ING. file.\n"),
+                      "    1EA   EGG                      ERROR:EGG not in ING. file.\n"
+                      "          PEPPER                   Multiplier not used without quantity.\n"
+                      "    0TSP  SALT                     Multiplier not used without quantity.\n"),
             std::string::npos)
       << text;
 
