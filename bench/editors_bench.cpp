@@ -47,7 +47,6 @@ class ShippedIngredients {
     for (food::FileId id : {food::IngredientDataFile, food::IngredientKeyFile,
                             food::SupplierSectionKeyFile})
       food::FileOpen[id] = true;
-    editors::ResetIngredientEditor();
     shell::WireRecordEditors();
     Ok = open && store::LiveRecords(food::IngredientData) > 1000;
   }

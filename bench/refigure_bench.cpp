@@ -58,7 +58,6 @@ void StoreChangedIngredient(benchmark::State& state, const std::string& name) {
     state.PauseTiming();
     int ref = 0;
     food::IngredientRecord r = ReadIngredient(name, ref);
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(r);
     std::string oldName = r.Name.str();
     r.Cost = (++k % 2 != 0) ? "9.99" : "1.23";
     platform::UseScriptBackend("", false);

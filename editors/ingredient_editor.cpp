@@ -20,10 +20,6 @@
 
 namespace editors {
 
-IngredientEditorState IngredientEditor;
-
-void ResetIngredientEditor() { IngredientEditor.LoadedComboKey.clear(); }
-
 namespace {
 
 namespace key = ui::key;
@@ -92,7 +88,7 @@ std::uint8_t EditWithList(food::IngredientRecord& record, int f, food::PickerLis
                           std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
-  ui::ShowMessage("press ^G to Get a list", "", 5);
+  ui::ShowHint("press ^G to Get a list", 5);
   const std::uint8_t ended = EditText(record, f, 0, s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
@@ -148,9 +144,8 @@ std::uint8_t EditLine(food::IngredientRecord& record, int f, int& position, Sess
 }
 
 void ShowPercentHint(int beepMs) {
-  ui::ShowMessage("Follow number by \"%\" to enter by percent RDA for " +
-                      state::AllowanceSetName.str(),
-                  "", beepMs);
+  ui::ShowHint("Follow number by \"%\" to enter by percent RDA for " + state::AllowanceSetName.str(),
+               beepMs);
 }
 
 // Edits the current field; returns the key or command it ended with.
@@ -326,9 +321,6 @@ ui::EditEnd EditIngredient(food::IngredientRecord& record, IngredientMode mode, 
       state::StateLetter = ' ';
     }
     SetCurrentField(field::Name);
-    IngredientEditor.LoadedComboKey.clear();
-  } else {
-    IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
   }
   DrawIngredientValues(record, mode);
   if (mode == IngredientMode::ShoppingList) {

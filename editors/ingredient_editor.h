@@ -13,14 +13,6 @@
 
 namespace editors {
 
-// The editor's state besides the remembered positions of the settings
-// block: the supplier-section key of the record as loaded.
-struct IngredientEditorState {
-  std::string LoadedComboKey;
-};
-extern IngredientEditorState IngredientEditor;
-void ResetIngredientEditor();
-
 // Fields 0 to 27 (see the screen table in ingredient_screen.cpp).
 constexpr int IngredientFields = 28;
 namespace field {
@@ -46,6 +38,9 @@ void AddIngredient(food::IngredientRecord& record);
 // editor), or the record alone (the shopping list, which changes only the
 // quantity to buy).
 enum class IngredientUpdate { WithKeys, RecordOnly };
+// The keys replaced are those of the record as stored under recordNumber
+// (the supplier-section key in INGOVER.KEY and, when the ingredient is on
+// the shopping list, in SHOPLIST.KEY) and oldName in INGRED.KEY.
 void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName,
                       IngredientUpdate what = IngredientUpdate::WithKeys);
 // The editor's commands return the command the editor goes on with (their

@@ -3,10 +3,10 @@
 // Other Record.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "editors/ingredient_editor.h"
 #include "editors/ingredient_fields.h"
+#include "editors/quick_look.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -42,6 +42,24 @@ void AddRecordKeys(const food::IngredientRecord& record, int n) {
   store::InsertKey(food::IngredientComboKey, n, combo);
 }
 
+// The shopping list files an ingredient under its supplier-section key: an
+// entry of the record under its old key moves to the new one (keeping the
+// quantity to buy, which is in the record).
+void MoveOnShoppingList(int recordNumber, const std::string& oldKey, const std::string& newKey) {
+  store::KeyFile list;
+  if (!store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false)) return;
+  int ref = 0;
+  std::string key = oldKey;
+  if (store::ExactSearch(list, ref, key) && ref == recordNumber) {
+    key = oldKey;
+    store::RemoveKey(list, recordNumber, key);
+    key = newKey;
+    store::InsertKey(list, recordNumber, key);
+    list.Data.SyncAtClose = true;
+  }
+  store::CloseKeyFile(list);
+}
+
 void DrawRecord(food::IngredientRecord& record) {
   DrawIngredientValues(record, IngredientMode::Editing);
 }
@@ -53,8 +71,9 @@ constexpr long QuietRefigures = 40;
 // Refigures the recipes, meals and plans that use the ingredient just
 // stored (`before`: as it was stored until now, null for a new one), when
 // its figures changed; those that named it by its old name too.  Returns
-// the message for line 25, empty when nothing was refigured.  Stopped by
-// Esc, it leaves the reminder to update the costs.
+// how many were refigured for line 25 ("3 records", "5 of 12 records"),
+// empty when none.  Stopped by Esc, it leaves the reminder to update the
+// costs.
 std::string RefigureUsers(const food::IngredientRecord* before, const food::IngredientRecord& after) {
   if (before != nullptr && nutrition::SameFigures(*before, after)) return "";
   std::vector<std::string> names{after.Name.str()};
@@ -74,8 +93,7 @@ std::string RefigureUsers(const food::IngredientRecord* before, const food::Ingr
   if (done.Stopped) food::IngredientChanged = true;
   const std::string counted = done.Stopped ? std::to_string(done.Records) + " of " + std::to_string(total)
                                            : std::to_string(done.Records);
-  return counted + (total == 1 ? " record" : " records") + " refigured with the new figures of " +
-         after.Name.str();
+  return counted + (total == 1 ? " record" : " records");
 }
 
 }  // namespace
@@ -92,7 +110,8 @@ void AddIngredient(food::IngredientRecord& record) {
   food::MarkPickerListsStale();
   // Recipes that named it before it was there are figured now.
   const std::string refigured = RefigureUsers(nullptr, record);
-  ui::ShowMessage(refigured.empty() ? record.Name.str() + " added to ingredient file" : refigured, "", 0);
+  const std::string added = record.Name.str() + " added to ingredient file";
+  ui::ShowMessage(refigured.empty() ? added : added + "; " + refigured + " refigured", "", 0);
 }
 
 void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::string& oldName,
@@ -102,17 +121,21 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
     return;
   }
   nutrition::FillExchangesWhenOn(record);
+  // The record as stored: its keys are the ones replaced, whatever the
+  // editor's buffer was taken for, and its figures tell what the users of
+  // the ingredient must refigure.
   food::IngredientRecord before;
   store::ReadRecord(food::IngredientData, recordNumber, &before);
+  const std::string oldCombo = food::SupplierSectionKey(before);
   store::WriteRecord(food::IngredientData, recordNumber, &record);
 
   const std::string combo = food::SupplierSectionKey(record);
-  if (combo != IngredientEditor.LoadedComboKey) {
-    std::string old = IngredientEditor.LoadedComboKey;
+  if (combo != oldCombo) {
+    std::string old = oldCombo;
     store::RemoveKey(food::IngredientComboKey, recordNumber, old);
     std::string fresh = combo;
     store::InsertKey(food::IngredientComboKey, recordNumber, fresh);
-    IngredientEditor.LoadedComboKey = combo;
+    MoveOnShoppingList(recordNumber, oldCombo, combo);
     food::MarkPickerListsStale();
   }
   const std::string name = record.Name.str();
@@ -130,7 +153,9 @@ void UpdateIngredient(food::IngredientRecord& record, int& recordNumber, std::st
   int ref = 0;
   std::string at = name;
   (void)store::SeekKey(food::IngredientNameKey, ref, at);  // the position only
-  ui::ShowMessage(refigured.empty() ? name + " updated in ingredient file" : refigured, "", 0);
+  ui::ShowMessage(refigured.empty() ? name + " updated in ingredient file"
+                                     : refigured + " refigured with the new figures of " + name,
+                  "", 0);
 }
 
 std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
@@ -213,7 +238,7 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
   if (!Loop.FindText.empty() && !state::Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(food::IngredientNameKey, ref, name)) {
+    if (food::FindPickedName(food::IngredientNameKey, picked, name, ref)) {
       const platform::ShortString<20> kept = record.Name;
       store::ReadRecord(food::IngredientData, ref, &record);
       record.Name = kept;
@@ -235,18 +260,10 @@ std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::stri
 void DrawIngredientQuickLook(int recordNumber) {
   food::IngredientRecord record;
   store::ReadRecord(food::IngredientData, recordNumber, &record);
-  // The editor's screen is drawn whole, then only what lies inside the Quick
-  // Look box (lines 5 to 23 between its sides) is kept.
-  std::uint8_t* video = platform::VideoMemory();
-  std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
-  DrawIngredientScreen(IngredientMode::Editing);
-  DrawIngredientValues(record, IngredientMode::Editing);
-  std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
-  std::memcpy(video, before.data(), before.size());
-  for (int line = 5; line <= 23; ++line) {
-    const int at = platform::VideoOffset(line, 2);
-    std::memcpy(video + at, drawn.data() + at, 78 * 2);
-  }
+  DrawInsideQuickLook([&] {
+    DrawIngredientScreen(IngredientMode::Editing);
+    DrawIngredientValues(record, IngredientMode::Editing);
+  });
 }
 
 namespace {

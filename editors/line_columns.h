@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "food/file_set.h"
+#include "food/file_table.h"
+#include "food/picker.h"
 #include "measures/conversion.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace editors {
 
@@ -36,11 +41,64 @@ measures::LineConversionEnd ConvertLine(Record& record, int n, const std::string
   return end;
 }
 
+// What the look-up of a line's name with Enter found: the key that ended
+// the conversion question (0 when none was asked), and whether the record
+// named is not in its file.
+struct LineLookUp {
+  std::uint8_t Answer = 0;
+  bool Missing = false;
+};
+
+// What a line says of a name that is not in its file.
+inline std::string NotFoundText(const std::string& name) {
+  return name + " not found. Press Alt A to Add, or ^G in field for list";
+}
+
+// The name Alt-A adds to its file (ingredients, recipes or meals).
+inline void HandOver(const std::string& name, food::FileKind file) {
+  food::HandedOverName.clear();
+  food::HandedOverName = name;
+  food::HandedOverKind = file;
+}
+
+// Enter on a name that is not in its file (look.Missing): the names of that
+// file containing it are offered.  One chosen replaces the name on line n,
+// drawn again by draw(), and lookUp() looks it up in look's place; Esc
+// there says the message again and gives false: the name is edited again.
+// Without such names, or after an unwind, nothing more happens.
+template <typename Record, typename LookUp, typename Draw>
+bool OfferNamesContaining(Record& record, int n, measures::LineKind kind, LineLookUp& look, bool& changed,
+                          LookUp lookUp, Draw draw) {
+  if (!look.Missing || state::Unwinding()) return true;
+  auto& name = record.ItemNames[n - 1];
+  const std::optional<food::Picked> picked = food::PickNamesContaining(measures::FileOfLine(kind), name.str());
+  if (!picked || state::Unwinding()) return true;
+  if (!picked->Chosen()) {
+    ui::ShowMessage(NotFoundText(name.str()), "", 0);
+    return false;
+  }
+  changed = true;
+  name.clear();
+  name = picked->Name;
+  draw();
+  look = lookUp();
+  return true;
+}
+
 // Alt-A on a line whose record is not there: the lines end, and the main
-// loop opens the add screen of that file with the name handed over.
-inline void OpenLineRecord() {
+// loop opens the add screen of that file with the name handed over.  The
+// record of the line (file, name) is figured again once that is added.
+inline void OpenLineRecord(food::FileKind file, const std::string& name) {
+  food::AskedByName.clear();
+  food::AskedByName = name;
+  food::AskedByKind = file;
   state::StateLetter = 'a';
   state::LastExitKey = state::UnwindCode;
 }
+
+// After a record of kind `added` named `name` was added: when it is the one
+// a line asked for with Alt-A, the record of that line is figured again
+// (its update step) and the message says so after the add's own.
+void RefigureRecordThatAsked(food::FileKind added, const std::string& name);
 
 }  // namespace editors

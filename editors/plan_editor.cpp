@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "editors/quick_look.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
 #include "food/picker.h"
@@ -187,7 +188,7 @@ std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(food::PlanNameKey, ref, name)) {
+    if (food::FindPickedName(food::PlanNameKey, picked, name, ref)) {
       const platform::ShortString<20> kept = plan.Name;
       store::ReadRecord(food::PlanData, ref, &plan);
       plan.Name = kept;
@@ -331,6 +332,12 @@ void UpdatePlan(food::PlanRecord& plan, int& recordNumber, std::string& oldName)
   ui::ShowMessage(name + " updated in Plan file", "", 0);
   PositionOn(name);
   oldName = name;
+}
+
+void DrawPlanQuickLook(int recordNumber) {
+  food::PlanRecord plan;
+  store::ReadRecord(food::PlanData, recordNumber, &plan);
+  DrawInsideQuickLook([&] { Redraw(plan); });
 }
 
 namespace {

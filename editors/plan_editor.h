@@ -64,7 +64,9 @@ int PlanItemRow(int n);
 // The item a click on (column, row) picks.
 int ClickedPlanItem(int column, int row);
 
-// The record loop's steps of the plan file; the shell plugs them in.
+// The record loop's steps of the plan file and the picker's Quick Look of a
+// plan; the shell plugs them in.
 extern const RecordEditor PlanEditorSteps;
+void DrawPlanQuickLook(int recordNumber);
 
 }  // namespace editors

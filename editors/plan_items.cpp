@@ -85,9 +85,9 @@ std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys,
 
 // Enter on a name: the recipe or meal looked up, the ingredient's conversion
 // found or asked.  Says when the record named is not there (Alt-A then adds
-// it, which keys then offer).  Returns the key that ended the conversion
+// it, which keys then offer).  Answer: the key that ended the conversion
 // question (0 when none was asked); Esc there has the name edited again.
-std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
+LineLookUp LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = plan.ItemNames[i].str();
   const LineKind kind = ItemKind(plan, n);
@@ -98,19 +98,17 @@ std::uint8_t LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, boo
       ui::ShowMessage(name + " found in " + food::FileKindName(file, food::KindNameForm::Capitalised) +
                           " file and will be posted",
                       "", 0);
-      return answer;
+      return {answer};
     }
   } else {
     answer = ConvertLine(plan, n, plan.Measures[i].str(), keys, changed).Answer;
-    if (answer == key::Quit) return answer;
-    if (Unwinding() || nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return answer;
+    if (answer == key::Quit) return {answer};
+    if (Unwinding() || nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return {answer};
   }
-  food::HandedOverName.clear();
-  food::HandedOverName = name;
-  food::HandedOverKind = measures::FileOfLine(kind);
+  HandOver(name, measures::FileOfLine(kind));
   keys.set(key::EditLineRecord);
-  ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
-  return answer;
+  ui::ShowMessage(NotFoundText(name), "", 5);
+  return {answer, true};
 }
 
 int ClickedColumn(int mouseColumn) {
@@ -165,7 +163,7 @@ ColumnEnd EditName(ItemsEdit& e) {
   const LineKind kind = ItemKind(plan, n);
   ui::KeySet nameKeys = e.Keys;
   nameKeys.set(key::GetList);
-  ui::ShowMessage(std::string("press ^G to Get a list of ") + KindWords(kind), "", 5);
+  ui::ShowHint(std::string("press ^G to Get a list of ") + KindWords(kind), 5);
   std::uint8_t k = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(),
                                 "Ingredient Field", nameKeys, e.Last, e.Changed);
   if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
@@ -190,10 +188,16 @@ ColumnEnd EditName(ItemsEdit& e) {
   }
   if (k == key::NextField && plan.ItemNames[i].empty()) return {k, Then::Leave};  // an empty name ends the items
   if (k == key::NextField) {
-    const std::uint8_t answer = LookUpItemName(plan, n, e.Keys, e.Changed);
-    if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
+    LineLookUp look = LookUpItemName(plan, n, e.Keys, e.Changed);
+    const bool onward = OfferNamesContaining(
+        plan, n, kind, look, e.Changed, [&] { return LookUpItemName(plan, n, e.Keys, e.Changed); },
+        [&] { DrawItem(plan, n); });
+    if (!onward) return {key::Quit, Then::Stay};  // Esc in the list: the name again
+    if (look.Answer == key::Quit) return {look.Answer, Then::Stay};  // Esc at the conversion: the name again
     if (Unwinding()) return Unwound();
   }
+  if (k == key::EditLineRecord && !plan.ItemNames[i].empty())
+    HandOver(plan.ItemNames[i].str(), measures::FileOfLine(kind));
   return {k};
 }
 
@@ -223,7 +227,7 @@ bool MoveOn(ItemsEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      OpenLineRecord();
+      OpenLineRecord(FileKind::Plan, e.Plan.Name.str());
       return false;
     default:
       return false;  // any other key leaves the items with that key

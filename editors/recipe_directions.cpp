@@ -231,8 +231,7 @@ std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::Direct
 
   ui::SavedScreen saved;
   ui::SaveScreen(saved);
-  ui::ShowMessage("LINES: F3=Del  ShF3=Undel  Ins=Insert  Home=Begin  End=End  PgUp=Top  PgDn=Bot",
-                  "", 0);
+  ui::ShowHint("LINES: F3=Del  ShF3=Undel  Ins=Insert  Home=Begin  End=End  PgUp=Top  PgDn=Bot", 0);
   ui::SetColours(ui::Yellow, ui::Black, ui::Mono::Dim);
   ui::WriteAt(15, 7, std::string("<Esc>=End of Directions;  \"Cntl ]\" to enter a degree sign(") +
                          DegreeSign + ")");

@@ -116,7 +116,7 @@ std::uint8_t EditName(food::RecipeRecord& record, FileKind file, const std::stri
 std::uint8_t EditCuisine(food::RecipeRecord& record, FileKind file, Session& s, std::uint8_t enteredWith) {
   ui::KeySet withList = s.Keys;
   withList.set(key::GetList);
-  ui::ShowMessage("press ^G to Get a list", "", 5);
+  ui::ShowHint("press ^G to Get a list", 5);
   const std::uint8_t ended = EditText(record.Cuisine, 38, 5, ui::PrintableChars(),
                                       IsMeal(file) ? "Meal File" : "Recipe File", s, enteredWith, withList);
   ui::ShowMessage("", "", 0);
@@ -210,7 +210,7 @@ std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& change
   if (!Loop.FindText.empty() && !Unwinding()) {
     int ref = 0;
     std::string name = Loop.FindText.str();
-    if (store::LookUpKey(NameKey(file), ref, name)) {
+    if (food::FindPickedName(NameKey(file), picked, name, ref)) {
       const platform::ShortString<20> kept = record.Name;
       if (IsMeal(file))
         nutrition::ReadMealAsRecipe(ref, record);

@@ -105,9 +105,9 @@ std::uint8_t AskLineConversionAgain(food::RecipeRecord& r, int n, ui::KeySet& ke
 // The line's name looked up with Enter: the conversion of an ingredient line
 // (asked when it is not known), the recipe of a sub-recipe line.  Says when
 // the record named is not there (Alt-A then adds it, which keys then
-// offer).  Returns the key that ended the conversion question (0 when none
+// offer).  Answer: the key that ended the conversion question (0 when none
 // was asked); Esc there has the name edited again.
-std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
+LineLookUp LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
   const int i = n - 1;
   const std::string name = r.ItemNames[i].str();
   const LineKind kind = LineKindOf(r, n);
@@ -117,23 +117,21 @@ std::uint8_t LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool
     found = nutrition::FindFoodRecord(measures::FileOfLine(kind), name) != 0;
   } else {
     answer = ConvertLine(r, n, r.Measures[i].str(), keys, changed).Answer;
-    if (answer == key::Quit || Unwinding()) return answer;
+    if (answer == key::Quit || Unwinding()) return {answer};
     // The conversion's message stands.
-    if (nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return answer;
+    if (nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return {answer};
   }
   if (found) {
     ui::ShowMessage(name + " found in " +
                         food::FileKindName(measures::FileOfLine(kind), food::KindNameForm::Capitalised) +
                         " file and will be posted",
                     "", 0);
-    return answer;
+    return {answer};
   }
-  food::HandedOverName.clear();
-  food::HandedOverName = name;
-  food::HandedOverKind = measures::FileOfLine(kind);
+  HandOver(name, measures::FileOfLine(kind));
   keys.set(key::EditLineRecord);
-  ui::ShowMessage(name + " not found. Press Alt A to Add, or ^G in field for list", "", 5);
-  return answer;
+  ui::ShowMessage(NotFoundText(name), "", 5);
+  return {answer, true};
 }
 
 // The column a click picks on line n.
@@ -242,7 +240,7 @@ ColumnEnd EditName(LinesEdit& e) {
   nameKeys.set(key::GetList);
   if (kind == LineKind::Ingredient) nameKeys.set(key::Locate);
   if (kind != LineKind::Comment)
-    ui::ShowMessage(std::string("press ^G to Get a list of ") + ListHint(kind), "", 5);
+    ui::ShowHint(std::string("press ^G to Get a list of ") + ListHint(kind), 5);
   std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field",
                                 nameKeys, e.Last, e.Changed);
   if (kind == LineKind::Comment) {
@@ -279,11 +277,16 @@ ColumnEnd EditName(LinesEdit& e) {
     return {k};
   }
   if (k == key::NextField && kind != LineKind::Comment) {
-    const std::uint8_t answer = LookUpLineName(e.R, n, e.Keys, e.Changed);
-    if (answer == key::Quit) return {answer, Then::Stay};  // Esc at the conversion: the name again
+    LineLookUp look = LookUpLineName(e.R, n, e.Keys, e.Changed);
+    const bool onward = OfferNamesContaining(
+        e.R, n, kind, look, e.Changed, [&] { return LookUpLineName(e.R, n, e.Keys, e.Changed); },
+        [&] { DrawLine(e.R, n); });
+    if (!onward) return {key::Quit, Then::Stay};  // Esc in the list: the name again
+    if (look.Answer == key::Quit) return {look.Answer, Then::Stay};  // Esc at the conversion: the name again
     if (Unwinding()) return Unwound();
     return {key::NextField};
   }
+  if (k == key::EditLineRecord && !NameEmpty(e.R, n)) HandOver(e.R.ItemNames[i].str(), measures::FileOfLine(kind));
   return {k};
 }
 
@@ -319,7 +322,7 @@ bool MoveOn(LinesEdit& e) {
       return true;
     }
     case key::EditLineRecord:
-      OpenLineRecord();
+      OpenLineRecord(RecipeEditor.File, e.R.Name.str());
       return false;
     default:
       return false;  // any other key leaves the lines with that key

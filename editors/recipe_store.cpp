@@ -1,9 +1,8 @@
 // The recipe screen (labels and field contents), the add and update steps of
 // the recipe and meal files, and the editor's place in the record loop.
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "editors/quick_look.h"
 #include "editors/recipe_editor.h"
 #include "editors/record_loop.h"
 #include "food/file_set.h"
@@ -11,7 +10,6 @@
 #include "food/records.h"
 #include "nutrition/report_text.h"
 #include "nutrition/roll_up.h"
-#include "platform/screen.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -144,24 +142,17 @@ void UpdateRecipe(food::RecipeRecord& record, FileKind file, int& recordNumber, 
   oldName = name;
 }
 
-// Quick Look: the recipe screen drawn whole, of which only what lies inside
-// the box (lines 5 to 23 between its sides) is kept.
+// Quick Look: the recipe screen.
 void DrawRecipeQuickLook(FileKind file, int recordNumber) {
   food::RecipeRecord record;
   if (IsMeal(file))
     nutrition::ReadMealAsRecipe(recordNumber, record);
   else
     store::ReadRecord(food::RecipeData, recordNumber, &record);
-  std::uint8_t* video = platform::VideoMemory();
-  std::vector<std::uint8_t> before(video, video + platform::VideoBytes);
-  DrawRecipeLabels(file);
-  DrawRecipeFields(record, file);
-  std::vector<std::uint8_t> drawn(video, video + platform::VideoBytes);
-  std::memcpy(video, before.data(), before.size());
-  for (int line = 5; line <= 23; ++line) {
-    const int at = platform::VideoOffset(line, 2);
-    std::memcpy(video + at, drawn.data() + at, 78 * 2);
-  }
+  DrawInsideQuickLook([&] {
+    DrawRecipeLabels(file);
+    DrawRecipeFields(record, file);
+  });
 }
 
 namespace {

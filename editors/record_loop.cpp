@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "editors/line_columns.h"
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/picker.h"
@@ -148,10 +149,43 @@ void ToEnd(bool last) {
   Step(!last, false);
 }
 
+// Whether the record may be stored: a record of a file whose key is its
+// name needs a name.  A name emptied and left with a hot key, a command or
+// a question's answer drops the changes (the record keeps its old name and
+// everything else it had); a new record without one is not added.
+bool HasItsName(FileKind kind, const RecordBuffer& record) {
+  const food::KindFiles files = food::FilesOf(kind);
+  if (!files.Known() || food::FileTable[files.NameKey].Key != food::KeyKind::Name) return true;
+  return !ui::Trim(food::RecordKey(files.NameKey, &record)).empty();
+}
+
+// Stores the record when it changed.  Otherwise the buffer may still hold
+// edits that are not stored (a name emptied before a command, changes the
+// user declined to save): it is read again, so that what follows (the
+// position kept, a delete and the keys it removes) works on the record as
+// it is stored.
 void StoreChanged(const RecordEditor& editor, const ui::EditEnd& end) {
-  if (!end.Changed || end.Key == key::Quit) return;
+  if (!end.Changed || end.Key == key::Quit || !HasItsName(Loop.Kind, Loop.Record)) {
+    store::ReadRecord(*Loop.DataFile, Loop.RecordNumber, &Loop.Record);
+    return;
+  }
   editor.Update(Loop.Record, Loop.RecordNumber, Loop.KeyText);
   if (Loop.Kind == FileKind::Reminder) Loop.KeyText = RecordKeyText(FileKind::Reminder, Loop.Record);
+}
+
+// A full data file takes no new record: the user is told (the message
+// waits) before a blank record is offered, so that nothing typed is lost,
+// and stays on the record shown.  With no record to show, the file is left.
+bool RoomForARecord() {
+  if (!store::FileFull(*Loop.DataFile)) return true;
+  ui::ShowMessage(food::FileFullText(Loop.Kind), "Data Files", 10);
+  // A line's request for its record (Alt-A) is answered.
+  if (state::StateLetter == 'a') state::StateLetter = ' ';
+  if (!Loop.Positioned && !Unwinding()) {
+    state::StateLetter = ' ';
+    state::LastExitKey = state::UnwindCode;
+  }
+  return false;
 }
 
 // Adds records until the editor ends with a command that goes elsewhere in
@@ -161,13 +195,15 @@ std::uint8_t AddNewRecords(const RecordEditor& editor) {
   const ui::OfferedKeys offered(adding);
   ui::EditEnd end{key::AddRecord, false};
   do {
+    if (!RoomForARecord()) return key::StayInRecord;
     std::memset(&Loop.Record, 0, sizeof Loop.Record);
     std::string oldName;
     end = editor.Edit(Loop.Record, Loop.Kind, oldName, adding, end.Key);
-    if (end.Changed && end.Key != key::Quit) {
+    if (end.Changed && end.Key != key::Quit && HasItsName(Loop.Kind, Loop.Record)) {
       editor.Add(Loop.Record);
       const std::string name = RecordKeyText(Loop.Kind, Loop.Record);
       RememberPosition(Loop.Kind, name);
+      RefigureRecordThatAsked(Loop.Kind, name);
       // The new record is where the loop goes on from.
       SeekOrLast(name);
     }
@@ -416,9 +452,11 @@ bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const 
     ui::ShowMessage("", "", 0);
     return false;
   }
+  // The name as it will be filed: the comment character, which cuts a
+  // look-up of a typed name, plays no part in whether the key can be stored.
   int ref = 0;
   std::string lookedUp = name;
-  if (!store::LookUpKey(keyFile, ref, lookedUp)) {
+  if (!store::ExactSearch(keyFile, ref, lookedUp)) {
     ui::ShowMessage("", "", 0);
     return false;
   }

@@ -87,7 +87,8 @@ std::uint8_t ConfirmLeaveRecord(bool& changed);
 enum class NameCheck { Ask, Quietly };
 // True when the editor must stay in the name field: an empty name left with
 // a key that moves between fields (endedWith), or a name another record of
-// keyFile has.  An empty name left otherwise, and a name in use left with
+// keyFile has (the whole name, as its key will be stored: the comment
+// character does not cut it).  An empty name left otherwise, and a name in use left with
 // Esc when the user abandons the modifications, clear changed.
 bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const std::string& newName,
                      std::uint8_t endedWith, bool& changed, NameCheck how = NameCheck::Ask);

@@ -1,6 +1,7 @@
 // The parts of the file table that read the settings block.
 #include "food/file_table.h"
 #include "state/settings_block.h"
+#include "store/data_file.h"
 #include "ui/screen.h"
 
 namespace food {
@@ -40,6 +41,20 @@ std::string FileKindName(FileKind kind, KindNameForm form) {
   std::string name;
   FileKindName(kind, form, colour, name);
   return name;
+}
+
+std::string KindInMessages(FileKind kind) {
+  switch (kind) {
+    case FileKind::Reminder: return "Reminder";
+    case FileKind::ShoppingList: return "Shopping list";
+    default: return FileKindName(kind, KindNameForm::Capitalised);
+  }
+}
+
+std::string FileFullText(FileKind kind) {
+  // The shopping list's records are the ingredients.
+  const std::string name = KindInMessages(kind == FileKind::ShoppingList ? FileKind::Ingredient : kind);
+  return "The " + name + " file is full: it holds at most " + std::to_string(store::MaxSlots) + " records";
 }
 
 }  // namespace food

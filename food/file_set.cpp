@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "state/settings_block.h"
 #include "state/state.h"
+#include "ui/errors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 
@@ -30,6 +31,8 @@ bool ReminderKeyOpen = false;
 bool FileOpen[FoodFileCount] = {};
 platform::ShortString<20> HandedOverName{};
 std::optional<FileKind> HandedOverKind;
+platform::ShortString<20> AskedByName{};
+std::optional<FileKind> AskedByKind;
 bool IngredientChanged = false;
 bool ShoppingListDone = false;
 FoodJobs Jobs = {};
@@ -89,8 +92,7 @@ void CloseOne(FileId id) {
 store::OpenResult OpenIngredientData(const std::string& name) {
   const int size = FileTable[IngredientDataFile].RecordSize;
   if (name == FilePath(IngredientDataFile)) return store::OpenCurrentDataFile(IngredientData, name, size);
-  return store::OpenDataFile(IngredientData, name, size) ? store::OpenResult::Opened
-                                                          : store::OpenResult::Missing;
+  return store::OpenDataFileResult(IngredientData, name, size);
 }
 
 // Opens a file by the name given; true = it is open.
@@ -117,9 +119,10 @@ bool OpenOrRebuildKey(FileId id, const char* question, bool (*rebuild)()) {
   return true;
 }
 
-// A missing data file: on request an empty data file and its key files.
+// A missing data file: on request (a question, or none when the user has
+// answered already) an empty data file and its key files.
 bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
-  if (ui::AskChoice(question, ui::Choices::YesNo, "Data Files") != 'Y') return false;
+  if (question != nullptr && ui::AskChoice(question, ui::Choices::YesNo, "Data Files") != 'Y') return false;
   for (FileId id : files) {
     if (!CreateOne(id)) return false;
     FileOpen[id] = true;
@@ -135,7 +138,13 @@ bool CreateGroup(const char* question, std::initializer_list<FileId> files) {
 // The recipe, meal and plan groups: one data file and its name key.
 bool OpenNameGroup(FileId data, FileId key, char rebuildLetter, bool (*rebuild)(),
                    const char* dataQuestion, const char* keyQuestion) {
-  if (!OpenOne(data, FilePath(data))) return CreateGroup(dataQuestion, {data, key});
+  const FileDescription& f = FileTable[data];
+  switch (store::OpenDataFileResult(*DataFileOf(data), FilePath(data), f.RecordSize)) {
+    case store::OpenResult::Opened: break;
+    case store::OpenResult::TooShort:
+      return SetDamagedFileAside(data) && CreateGroup(nullptr, {data, key});
+    default: return CreateGroup(dataQuestion, {data, key});
+  }
   FileOpen[data] = true;
   if (state::StateLetter == rebuildLetter) {
     rebuild();
@@ -170,6 +179,9 @@ bool OpenIngredientFiles() {
   if (opened == store::OpenResult::Missing)
     return CreateGroup("Ingredient Data file missing. Create new file",
                        {IngredientDataFile, IngredientKeyFile, SupplierSectionKeyFile});
+  if (opened == store::OpenResult::TooShort)
+    return SetDamagedFileAside(IngredientDataFile) &&
+           CreateGroup(nullptr, {IngredientDataFile, IngredientKeyFile, SupplierSectionKeyFile});
   FileOpen[IngredientDataFile] = true;
   if (state::StateLetter == '1') {
     RebuildIngredientKey();
@@ -336,6 +348,28 @@ void ReopenFiles(FileKind kind) {
     if (!reopen[i]) continue;
     if (!OpenOne(group[i], names[i])) OpenFlag(group[i]) = false;
   }
+}
+
+bool SetDamagedFileAside(FileId id) {
+  const std::string name = FilePath(id);
+  const std::string bare = FileTable[id].Name;
+  const std::string badBare = bare.substr(0, bare.find('.')) + ".BAD";
+  const std::string bad = name.substr(0, name.size() - bare.size()) + badBare;
+  if (ui::AskChoice(name + " damaged. Keep as " + badBare + ", create new file", ui::Choices::YesNo,
+                    "Data Files") != 'Y')
+    return false;
+  // An older copy kept the same way gives way to this one.
+  if (platform::EntryExists(bad) && !platform::EraseFile(bad)) {
+    ui::CheckIO(ui::IoReport::WaitForKey);
+    return false;
+  }
+  platform::TakeIoResult();
+  if (!platform::RenameFile(name, bad)) {
+    ui::CheckIO(ui::IoReport::WaitForKey);
+    return false;
+  }
+  platform::TakeIoResult();
+  return true;
 }
 
 void ReportCreateFailure() {

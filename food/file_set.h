@@ -64,6 +64,10 @@ bool& OpenFlag(FileId id);
 // none handed over it returns to the opening screen.
 extern platform::ShortString<20> HandedOverName;
 extern std::optional<FileKind> HandedOverKind;
+// The record whose line asked (a recipe, meal or plan, by its name): once
+// the record handed over is added it is figured again with it.
+extern platform::ShortString<20> AskedByName;
+extern std::optional<FileKind> AskedByKind;
 
 // Set by the ingredient editor when a cost or nutrient changed; after an
 // ingredient visit the dispatcher then reminds the user to update the costs.
@@ -144,6 +148,14 @@ extern int RecordsRenamed;
 // open are reopened; the open flags are not changed unless a file cannot be
 // opened again.
 void ReopenFiles(FileKind kind);
+
+// A data file too short to hold even its header slot (cut short, or left
+// by a crash as it was made) holds no record.  Asks, naming it, whether to
+// keep it beside as NAME.BAD and make a new one; true when the user agreed
+// and it was renamed (an older NAME.BAD is replaced): the caller then
+// creates the file as for a missing one.  A rename the system refuses is
+// reported and gives false.
+bool SetDamagedFileAside(FileId id);
 
 // What the record store asks of the file set (its hooks):
 // the message when a data file cannot be created, after which the program

@@ -180,4 +180,12 @@ enum class KindNameForm { Capitalised, UpperCase };
 void FileKindName(FileKind kind, KindNameForm form, std::int16_t& colour, std::string& name);
 std::string FileKindName(FileKind kind, KindNameForm form);
 
+// The kind's name in messages: FileKindName's capitalised name, and
+// "Reminder" and "Shopping list" for the kinds it leaves unnamed.
+std::string KindInMessages(FileKind kind);
+
+// What the user is told when a file of the kind can take no more records:
+// "The Recipe file is full: it holds at most 32767 records".
+std::string FileFullText(FileKind kind);
+
 }  // namespace food

@@ -56,25 +56,40 @@ int& NextSuffix(NextSuffixes& next, const std::string& name) {
   return it->second;
 }
 
+// The name given to a record without one (a name of blanks too).
+constexpr const char* NoName = "NO NAME";
+// Records given NoName (or a name after it) in this rebuild, among
+// RecordsRenamed.
+int RecordsNamed = 0;
+
+// A new name in the name key file: base itself when tryBase and it is free,
+// else the first free candidate after it.
+std::string FreeName(store::KeyFile& key, const std::string& base, bool tryBase, NextSuffixes& next) {
+  if (tryBase && !KeyTaken(key, base)) return base;
+  for (int& n = NextSuffix(next, base);; ++n) {
+    std::string candidate = Candidate(base, n);
+    if (KeyTaken(key, candidate)) continue;
+    ++n;
+    return candidate;
+  }
+}
+
 // A record whose name another record (with a lower number) already holds in
-// the name key file: it gets the first free candidate name, written into the
-// record, and that name's key.
+// the name key file, or one without a name (nameless), which the key file
+// could not reach: it gets the first free candidate name (NoName, "NO
+// NAME~2", ... for one without), written into the record, and that name's
+// key.
 void RenameInNameKey(FileId keyId, store::KeyFile& key, store::DataFile& data, int slot,
-                     NextSuffixes& next) {
+                     NextSuffixes& next, bool nameless) {
   const FileDescription& d = FileTable[keyId];
   store::ReadRecord(data, slot, &Record);
   platform::ShortString<20>& name = NameField(d.DataFile, Record);
-  const std::string old = name.str();
-  for (int& n = NextSuffix(next, old);; ++n) {
-    std::string candidate = Candidate(old, n);
-    if (KeyTaken(key, candidate)) continue;
-    ++n;
-    name.assign(candidate);
-    store::WriteRecord(data, slot, &Record);
-    store::InsertKey(key, slot, candidate);
-    ++RecordsRenamed;
-    return;
-  }
+  std::string fresh = nameless ? FreeName(key, NoName, true, next) : FreeName(key, name.str(), false, next);
+  name.assign(fresh);
+  store::WriteRecord(data, slot, &Record);
+  store::InsertKey(key, slot, fresh);
+  ++RecordsRenamed;
+  if (nameless) ++RecordsNamed;
 }
 
 // The same for the supplier-section key file: the new name must be free in
@@ -83,9 +98,10 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
   store::ReadRecord(IngredientData, slot, &Record);
   IngredientRecord& record = Record.Ingredient;
   const std::string old = record.Name.str();
+  const std::string base = ui::Trim(old).empty() ? NoName : old;
   const bool nameKeyOpen = FileOpen[IngredientKeyFile];
-  for (int& n = NextSuffix(next, old);; ++n) {
-    std::string candidate = Candidate(old, n);
+  for (int& n = NextSuffix(next, base);; ++n) {
+    std::string candidate = Candidate(base, n);
     if (nameKeyOpen && KeyTaken(IngredientNameKey, candidate)) continue;
     record.Name.assign(candidate);
     std::string combo = SupplierSectionKey(record);
@@ -109,10 +125,15 @@ void RenameInComboKey(int slot, NextSuffixes& next) {
 }
 
 void ReportRenamed(FileKind kind) {
-  if (RecordsRenamed == 0) return;
-  ui::ShowMessage("Renamed " + std::to_string(RecordsRenamed) + " " +
-                      FileKindName(kind, KindNameForm::Capitalised) + " records with duplicate names",
-                  "Key Files", 10);
+  const int duplicates = RecordsRenamed - RecordsNamed;
+  if (duplicates > 0)
+    ui::ShowMessage("Renamed " + std::to_string(duplicates) + " " + KindInMessages(kind) +
+                        " records with duplicate names",
+                    "Key Files", 10);
+  if (RecordsNamed > 0)
+    ui::ShowMessage(std::to_string(RecordsNamed) + " " + KindInMessages(kind) +
+                        " records without a name are named " + NoName,
+                    "Key Files", 10);
 }
 
 // The name a key file is built under: the key file's name with the last
@@ -153,26 +174,29 @@ bool PutInPlace(FileId keyId, store::KeyFile& key, const std::string& keyName) {
   return store::OpenKeyFile(key, keyName, d.KeyLength, d.AllowDuplicates);
 }
 
-void ReportRepairedChain(FileKind kind) {
-  ui::ShowMessage("Rebuilt the list of free slots in the " +
-                      FileKindName(kind, KindNameForm::Capitalised) + " data file",
-                  "Key Files", 10);
+void ReportRepairedHeader(FileKind kind, store::HeaderRepair repair) {
+  if (repair == store::HeaderRepair::None) return;
+  const std::string what =
+      repair == store::HeaderRepair::Header ? "the header of the " : "the list of free slots in the ";
+  ui::ShowMessage("Rebuilt " + what + KindInMessages(kind) + " data file", "Key Files", 10);
 }
 
 bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const char* label) {
   const FileDescription& d = FileTable[keyId];
   RecordsRenamed = 0;
+  RecordsNamed = 0;
   const std::string keyName = FilePath(keyId);
   if (!store::CreateKeyFile(key, BuildingName(keyName), d.KeyLength, d.AllowDuplicates)) return false;
   OpenFlag(keyId) = true;
   DataWrites writes{keyName};
 
-  // A free chain left damaged by a crash or a bad copy is made again from
-  // the slots' status words, before any record is freed below.
-  bool chainRepaired = false;
-  if (!store::FreeChainSound(data)) {
+  // A header left damaged by a crash, a bad copy or a zeroed slot (its free
+  // chain, its version) is made again from the slots' status words, before
+  // any record is freed below.
+  store::HeaderRepair repaired = store::HeaderRepair::None;
+  if (!store::FreeChainSound(data) || !store::HeaderWordsSound(data)) {
     writes.Begin();
-    chainRepaired = store::RepairFreeChain(data);
+    repaired = store::RepairHeader(data);
     // The repaired header goes to stable storage at once (a close and an
     // open), before the new key file can take the old one's place.
     const std::string name = data.Name;
@@ -188,7 +212,7 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
 
   const int n = store::RecordSlots(data) - 1;
   ui::DrawScreenFrame(ui::FrameMode::ProcessingNoAbort);
-  std::vector<int> duplicates;
+  std::vector<int> duplicates, nameless;
   for (int i = 1; i <= n; ++i) {
     ui::ShowProgress(label, i, n);
     store::ReadRecord(data, i, &Record);
@@ -198,6 +222,10 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
       // Without complete dates a reminder cannot be stored at all.
       writes.Begin();
       store::FreeRecord(data, i);
+      continue;
+    }
+    if (d.Key == KeyKind::Name && ui::Trim(k).empty()) {
+      nameless.push_back(i);
       continue;
     }
     if (!store::InsertKey(key, i, k)) duplicates.push_back(i);
@@ -210,13 +238,15 @@ bool RebuildKey(FileId keyId, store::KeyFile& key, store::DataFile& data, const 
     if (d.Key == KeyKind::SupplierSection)
       RenameInComboKey(slot, next);
     else
-      RenameInNameKey(keyId, key, data, slot, next);
+      RenameInNameKey(keyId, key, data, slot, next, false);
   }
+  if (!nameless.empty()) writes.Begin();
+  for (int slot : nameless) RenameInNameKey(keyId, key, data, slot, next, true);
   if (!PutInPlace(keyId, key, keyName)) {
     OpenFlag(keyId) = false;
     return false;
   }
-  if (chainRepaired) ReportRepairedChain(d.Kind);
+  ReportRepairedHeader(d.Kind, repaired);
   ReportRenamed(d.Kind);
   return true;
 }

@@ -212,23 +212,30 @@ int LoadCategories(FileKind kind, const std::string& search) {
   return LoadSorted(list, search);
 }
 
+// The list of the call: the names of a key file whose upper-case form
+// contains search (upper case), in key order, up to budget.
+void LoadNamesContaining(store::KeyFile& key, const std::string& search, int budget) {
+  Picker.Count = 0;
+  EachKey(key, [&](const std::string& name, int) {
+    if (Picker.Count < budget && Contains(ui::UpperCase(name), search)) {
+      Picker.Names[Picker.Count].clear();
+      Picker.Names[Picker.Count++] = name;
+    }
+  });
+}
+
 // Locate: the ingredient names that contain search; when there are none,
 // the ingredients whose description contains it.
 int LoadLocated(const std::string& search) {
   Picker.Count = 0;
   if (!KeyFileOpen(IngredientNameKey)) return 0;
-  // Two passes over the names: by name, then (when no name has the text) by
-  // description.
-  for (int pass = 0; pass < 2 && Picker.Count == 0; ++pass) {
-    if (pass == 1 && search.empty()) break;
+  LoadNamesContaining(IngredientNameKey, search, MaxIngredientNames);
+  if (Picker.Count == 0 && !search.empty()) {
     EachKey(IngredientNameKey, [&](const std::string& key, int ref) {
-      bool found = Contains(ui::UpperCase(key), search);
-      if (pass == 1) {
-        IngredientRecord record;
-        store::ReadRecord(IngredientData, ref, &record);
-        found = record.Status == 0 && Contains(ui::UpperCase(record.Description.view()), search);
-      }
-      if (found && Picker.Count < MaxIngredientNames) {
+      IngredientRecord record;
+      store::ReadRecord(IngredientData, ref, &record);
+      if (record.Status == 0 && Contains(ui::UpperCase(record.Description.view()), search) &&
+          Picker.Count < MaxIngredientNames) {
         Picker.Names[Picker.Count].clear();
         Picker.Names[Picker.Count++] = key;
       }
@@ -274,12 +281,14 @@ void DrawList(const ListView& v) {
       const int entry = (v.Window + sc) * PickerRows + row;
       std::string text = entry < Picker.Count ? Picker.Names[entry].str() : "";
       text.resize(PickerName::Capacity, ' ');
+      // Neighbouring columns differ in their background as well, so that
+      // names of twenty characters do not run into each other.
       if (entry == v.Pos && entry < Picker.Count)
         ui::SetColours(ui::White, ui::Blue, ui::Mono::Normal);
       else if (sc % 2 == 0)
         ui::SetColours(ui::Black, v.Colour, ui::Mono::Reverse);
       else
-        ui::SetColours(ui::Yellow, v.Colour, ui::Mono::Normal);
+        ui::SetColours(v.Colour + 8, ui::Black, ui::Mono::Dim);
       ui::WriteAt(1 + sc * static_cast<int>(PickerName::Capacity), 4 + row, text);
     }
   }
@@ -332,6 +341,11 @@ void PageBy(ListView& v, int step) {
 // Ctrl-L: keeps the entries containing the typed text.  False when the list
 // must close (nothing qualifies, or an unwind).
 bool Qualify(ListView& v) {
+  // The prompt takes the list's last row, all of it, until the list is
+  // drawn again.
+  ui::HideMouse();
+  ui::SetColours(ui::LightGrey, ui::Black, ui::Mono::Dim);
+  ui::WriteAt(1, 23, std::string(80, ' '));
   ui::ShowCursor();
   std::string answer;
   const std::uint8_t ended = ui::PromptLine(answer, "Enter a name to qualify", 20, ui::PrintableChars(), "", "");
@@ -381,7 +395,11 @@ ListEnd RunList(ListView& v) {
   DrawListScreen(v);
   for (;;) {
     DrawList(v);
+    // A message said as the list opened stands in the place of the key hints
+    // until a key is read; then they come back.
+    const bool hintsDisplaced = !ui::StandingMessage.empty();
     const std::uint8_t k = ui::GetKey(ui::keymode::RightButtonQuits, "");
+    if (hintsDisplaced) ui::DrawStatusLine(ui::FrameMode::Picker);
     if (k == state::UnwindCode) {
       state::LastExitKey = state::UnwindCode;
       return ListEnd::Unwound;
@@ -464,6 +482,40 @@ int ColourOf(PickerList list) {
   return colour;
 }
 
+// The list screen on the names loaded, opened on entry start (0-based).
+Picked ShowList(PickerList list, int start) {
+  ListView v{list, TitleOf(list), ColourOf(list), start, 0};
+  ui::SavedScreen saved;
+  ui::SaveScreen(saved);
+  const bool cursorShown = ui::CursorShown;
+  ui::HideCursor();
+  OpenWindow(v);
+  const ListEnd end = RunList(v);
+  std::string result;
+  std::uint8_t ended = state::UnwindCode;
+  if (end == ListEnd::Chosen) {
+    result = Picker.Names[v.Pos].str();
+    ended = ui::key::NextField;
+  } else if (end == ListEnd::Left) {
+    ended = ui::key::Quit;
+  }
+  ui::RestoreScreen(saved);
+  if (cursorShown) ui::ShowCursor();
+
+  if (!result.empty() && ListsNames(list)) {
+    store::KeyFile& key = *GlobalsOf(FileOf(list)).NameKey;
+    if (KeyFileOpen(key)) {
+      int ref = 0;
+      std::string text = result;
+      // Only the position counts: the key file is left on the chosen name,
+      // or on the last key when none is at or after it.
+      if (!store::SeekKey(key, ref, text)) (void)store::PriorEntry(key, ref, text);
+    }
+  }
+  ui::ShowMessage("", "", 0);
+  return {result, ended};
+}
+
 }  // namespace
 
 const SortedList& SupplierList() {
@@ -496,7 +548,7 @@ PickerList NamesOf(FileKind kind) {
 }
 
 Picked PickRecord(PickerList list, const std::string& name) {
-  ui::ShowMessage("Loading choices", "", 0);
+  ui::ShowNote("Loading choices");
   const std::string search = ui::UpperCase(name);
   int start = 0;
   switch (list) {
@@ -511,44 +563,33 @@ Picked PickRecord(PickerList list, const std::string& name) {
     case PickerList::Categories: start = LoadCategories(FileKind::Meal, search); break;
   }
 
-  ListView v{list, TitleOf(list), ColourOf(list), start, 0};
   if (Picker.Count == 0) {
     if (state::Unwinding()) return {"", state::UnwindCode};
     state::PendingMessage.clear();
-    ui::ShowMessage("No records or items for " + v.Title + " file", "", 10);
+    ui::ShowMessage("No records or items for " + TitleOf(list) + " file", "", 10);
     platform::Delay(1000);
     return {"", ui::key::Quit};
   }
+  return ShowList(list, start);
+}
 
-  ui::SavedScreen saved;
-  ui::SaveScreen(saved);
-  const bool cursorShown = ui::CursorShown;
-  ui::HideCursor();
-  OpenWindow(v);
-  const ListEnd end = RunList(v);
-  std::string result;
-  std::uint8_t ended = state::UnwindCode;
-  if (end == ListEnd::Chosen) {
-    result = Picker.Names[v.Pos].str();
-    ended = ui::key::NextField;
-  } else if (end == ListEnd::Left) {
-    ended = ui::key::Quit;
+std::optional<Picked> PickNamesContaining(FileKind kind, const std::string& text) {
+  const PickerList list = NamesOf(kind);
+  const std::string search = ui::UpperCase(ui::Trim(text));
+  if (search.empty()) return std::nullopt;
+  ui::ShowNote("Loading choices");
+  LoadNamesContaining(*GlobalsOf(FileOf(list)).NameKey, search,
+                      list == PickerList::Ingredients ? MaxIngredientNames : MaxOtherNames);
+  if (Picker.Count == 0) {
+    ui::EndNote();
+    return std::nullopt;
   }
-  ui::RestoreScreen(saved);
-  if (cursorShown) ui::ShowCursor();
+  return ShowList(list, 0);
+}
 
-  if (!result.empty() && ListsNames(list)) {
-    store::KeyFile& key = *GlobalsOf(FileOf(list)).NameKey;
-    if (KeyFileOpen(key)) {
-      int ref = 0;
-      std::string text = result;
-      // Only the position counts: the key file is left on the chosen name,
-      // or on the last key when none is at or after it.
-      if (!store::SeekKey(key, ref, text)) (void)store::PriorEntry(key, ref, text);
-    }
-  }
-  ui::ShowMessage("", "", 0);
-  return {result, ended};
+bool FindPickedName(store::KeyFile& key, const Picked& picked, const std::string& name, int& ref) {
+  std::string k = name;
+  return picked.Key == ui::key::Quit ? store::LookUpKey(key, ref, k) : store::ExactSearch(key, ref, k);
 }
 
 void QuickLook(int entry, PickerList list) {
@@ -561,7 +602,9 @@ void QuickLook(int entry, PickerList list) {
   store::KeyFile& key = *GlobalsOf(kind).NameKey;
   int ref = 0;
   std::string name = Picker.Names[entry - 1].str();
-  if (!KeyFileOpen(key) || !store::LookUpKey(key, ref, name)) {
+  // A name of the list is a key: looked up whole, whatever the comment
+  // character.
+  if (!KeyFileOpen(key) || !store::ExactSearch(key, ref, name)) {
     ui::ErrorBeep();
     return;
   }

@@ -15,10 +15,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "food/file_table.h"
 #include "platform/short_string.h"
+#include "store/key_file.h"
 #include "ui/keys.h"
 
 namespace food {
@@ -99,13 +101,24 @@ PickerList NamesOf(FileKind kind);
 // chosen (or on the last key when there is none at or after it).
 Picked PickRecord(PickerList list, const std::string& name);
 
+// The record of a name the user gave a command: a name chosen from a list
+// is a key of the file and is looked up whole; one typed (the list left
+// with Esc) is first cut at the comment character (store::LookUpKey).  True
+// = found, ref its record number.
+bool FindPickedName(store::KeyFile& key, const Picked& picked, const std::string& name, int& ref);
+
+// Locate for a name typed that is not in its file: the list of the names of
+// the kind's file (ingredients, recipes, meals or plans) that contain the
+// text, letter case aside, opened on the first.  Nothing when no name has
+// it (no screen, no message).
+std::optional<Picked> PickNamesContaining(FileKind kind, const std::string& text);
+
 // Shows entry `entry` (1-based) of the current list read-only, in the
 // record screen of its file, until a key is pressed.
 void QuickLook(int entry, PickerList list);
 
 // The read-only screen of a file's record for Quick Look, the editor's of
-// that file (ingredients, recipes, meals; plans have none), plugged in by
-// the shell; it draws the record read at recordNumber inside the Quick Look
+// that file (ingredients, recipes, meals, plans), plugged in by the shell; it draws the record read at recordNumber inside the Quick Look
 // box.  Without one, Alt-L only beeps.
 using QuickLookScreen = void (*)(int recordNumber);
 void SetQuickLookScreen(FileKind kind, QuickLookScreen screen);

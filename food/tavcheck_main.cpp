@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   int checked = 0;
   auto checkKeyFile = [&](const std::string& keyPath, int keyLength, bool duplicates,
                           const food::FileDescription* data, store::KeyOfRecord keyOf, bool everyRecord,
-                          bool unkeyedAllowed) {
+                          bool unkeyedAllowed, bool named) {
     store::KeyFileCheck check;
     check.KeyPath = keyPath;
     check.KeyLength = keyLength;
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         if (keyOf == KeyOf<food::ReminderKeyFile>) check.FiledKeyOf = ReminderFiledKey;
         check.EveryRecordKeyed = everyRecord;
         check.UnkeyedRecordsAllowed = unkeyedAllowed;
+        check.NamedRecords = named;
       } else {
         problems.push_back({keyPath, 0, std::string("its data file ") + data->Name + " is missing"});
       }
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
       continue;
     }
     checkKeyFile(path, d.KeyLength, d.AllowDuplicates, &food::FileTable[d.DataFile],
-                 KeyBuilder(static_cast<food::FileId>(i)), true, d.Key == food::KeyKind::Reminder);
+                 KeyBuilder(static_cast<food::FileId>(i)), true, d.Key == food::KeyKind::Reminder,
+                 d.Key == food::KeyKind::Name);
   }
   // The shopping list: ingredients by supplier, section and name; only the
   // ingredients posted from a plan are in it.  It lives with the recipes,
@@ -122,9 +124,9 @@ int main(int argc, char** argv) {
     const food::FileDescription& ingredients = food::FileTable[food::IngredientDataFile];
     if (platform::EntryExists(InDirectory(dir, ingredients.Name)))
       checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, &ingredients,
-                   KeyBuilder(food::SupplierSectionKeyFile), false, false);
+                   KeyBuilder(food::SupplierSectionKeyFile), false, false, false);
     else
-      checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, nullptr, nullptr, false, false);
+      checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, nullptr, nullptr, false, false, false);
   }
 
   for (const store::CheckProblem& p : problems) {

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "food/file_set.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "state/settings_block.h"
 #include "state/state.h"
+#include "store/data_file.h"
 #include "ui/errors.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -79,6 +81,16 @@ void WriteNotes(const ReadRecipe& recipe) {
   for (const std::string& note : recipe.Notes) ui::WriteLineToOutput(note);
 }
 
+// A recipe file that can take no more records ends the import: the report
+// says why, and so does a message that waits.
+bool RecipeFileFull() {
+  if (!store::FileFull(food::RecipeData)) return false;
+  const std::string text = food::FileFullText(food::FileKind::Recipe);
+  ui::WriteLineToOutput(text + ".");
+  ui::ShowMessage(text, HelpKeyword, 10);
+  return true;
+}
+
 void ShowRecipe(const food::RecipeRecord& record) {
   if (ImportUses.DrawRecipeLabels != nullptr) ImportUses.DrawRecipeLabels(food::FileKind::Recipe);
   if (ImportUses.DrawRecipeFields != nullptr) ImportUses.DrawRecipeFields(record, food::FileKind::Recipe);
@@ -120,7 +132,7 @@ void ImportRecipes(food::RecipeRecord& record) {
   // One recipe read ahead: the questions end with the last one.
   ReadRecipe current;
   bool have = NextRecipe(source, current);
-  while (have) {
+  while (have && !RecipeFileFull()) {
     ReadRecipe following;
     const bool more = NextRecipe(source, following);
     record = current.Record;

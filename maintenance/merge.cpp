@@ -22,6 +22,7 @@ void ResetMerge() {
   Merge.Source = nullptr;
   Merge.Directory.clear();
   Merge.SourceRecords = 0;
+  Merge.TargetFull = false;
 }
 
 namespace {
@@ -44,6 +45,7 @@ std::string InTarget(const food::FileDescription& file) { return Merge.Directory
 bool OpenMergeTarget(food::FileKind kind, store::DataFile& source) {
   CloseMergeTarget();
   Merge.Kind = kind;
+  Merge.TargetFull = false;
   Merge.Source = &source;
   if (state::Settings.LastDirectory.empty() && !ui::ChangeDirectory(ui::DirectoryUse::MergeTarget))
     return false;
@@ -82,11 +84,17 @@ void CloseMergeTarget() {
 }
 
 bool MergeRecord(const std::string& name, int recordNumber, std::string& message) {
+  // The name is looked up whole, as it is filed: the comment character that
+  // cuts a typed name short must not let a name already there be copied.
   int ref = 0;
   std::string lookedUp = name;
   bool added = false;
-  if (store::LookUpKey(Merge.TargetKey, ref, lookedUp)) {
-    message = name + " NOT ADDED; Already in target " + Caption() + " file";
+  const std::string present = name + " NOT ADDED; Already in target " + Caption() + " file";
+  if (store::ExactSearch(Merge.TargetKey, ref, lookedUp)) {
+    message = present;
+  } else if (store::FileFull(Merge.TargetData)) {
+    Merge.TargetFull = true;
+    message = name + " NOT ADDED; " + food::FileFullText(Merge.Kind);
   } else {
     food::RecordBuffer record;
     food::ZeroRecord(record);
@@ -94,7 +102,13 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
     int n = 0;
     store::StoreNewRecord(Merge.TargetData, n, &record);
     std::string key = name;
-    store::InsertKey(Merge.TargetKey, n, key);
+    if (!store::InsertKey(Merge.TargetKey, n, key)) {
+      // A record the target cannot find by its name is not kept there.
+      store::FreeRecord(Merge.TargetData, n);
+      message = present;
+      ui::ShowMessage(message, "", 0);
+      return false;
+    }
     if (Merge.Kind == food::FileKind::Ingredient) {
       store::KeyFile combo;
       if (store::OpenKeyFile(combo, InTarget(ComboKey()), ComboKey().KeyLength, false)) {
@@ -106,7 +120,11 @@ bool MergeRecord(const std::string& name, int recordNumber, std::string& message
     message = name + " added to target " + Caption() + " file";
     added = true;
   }
-  ui::ShowMessage(message, "", 0);
+  // A full target waits for a key: the merge ends there.
+  if (Merge.TargetFull)
+    ui::ShowMessage(food::FileFullText(Merge.Kind), "Data Files", 10);
+  else
+    ui::ShowMessage(message, "", 0);
   return added;
 }
 
@@ -128,6 +146,7 @@ void MergeFile(food::FileKind kind, store::KeyFile& keyFile, store::DataFile& da
     std::string message;
     if (MergeRecord(name, ref, message)) ++added;
     ui::WriteLineToOutput(message + ".");
+    if (Merge.TargetFull) break;
     more = store::NextEntry(keyFile, ref, name);
     if (ui::PollKey("Merging Data Files") == ui::Polled::Stop) break;
   }

@@ -21,6 +21,7 @@ struct MergeState {
   store::KeyFile TargetKey;
   std::string Directory;  // the target directory, ending in a separator
   long SourceRecords = 0;
+  bool TargetFull = false;  // the target data file holds all the slots it can
 };
 extern MergeState Merge;
 void ResetMerge();
@@ -30,7 +31,9 @@ void ResetMerge();
 // the data file is missing.  False when there is no target to merge into.
 bool OpenMergeTarget(food::FileKind kind, store::DataFile& source);
 // Copies source record recordNumber under name into the open target unless
-// the target has that name; the message says which and is shown.
+// the target has that name (looked up whole) or is full (TargetFull is then
+// set); the message says which and is shown, a full target's waiting for a
+// key.  A record whose key the target refuses is not kept there.
 bool MergeRecord(const std::string& name, int recordNumber, std::string& message);
 void CloseMergeTarget();
 

@@ -83,7 +83,7 @@ void CheckOutdatedLine(TableReader& reader, std::string_view line) {
 void ReadTable(TableReader& reader) {
   const int set = state::Settings.RdaSet;
   state::SetAllowanceName();
-  ui::ShowMessage("Reading in table (TAV.TBL)", "", 0);
+  ui::ShowNote("Reading in table (TAV.TBL)");
   ClearConversionTable();
   reader.Start();
 

@@ -119,6 +119,49 @@ void WriteUserNutrients(const Figures& f) {
 
 bool WithCost(Display mode) { return mode == Display::Screen || mode == Display::Report; }
 
+// A plan's week as one day: every figure divided by 7 (the calories and the
+// shares of them worked out again), the cost kept as the week's.
+Figures AverageDay(const NutrientTotals& week) {
+  NutrientTotals day{};
+  AddScaled(day, week, "", 1.0f / 7.0f);
+  FigureCalories(day);
+  Figures f = Copy(day);
+  f.Basic[slot::Cost] = Copy(week).Basic[slot::Cost];
+  return f;
+}
+
+// A box over the window's middle (lines 7 to 15) for what stands in the
+// place of the figures: a heading and up to three lines of text, the first
+// at column 9, the others at column `further`.
+void NoticeBox(const std::string& heading, const std::string (&text)[3], int further) {
+  const std::string bar(70, ui::Box.DoubleHorizontal);
+  ui::WriteAt(5, 7, ui::Box.DoubleTopLeft + bar + ui::Box.DoubleTopRight);
+  for (int line = 8; line <= 14; ++line)
+    ui::WriteAt(5, line, ui::Box.DoubleVertical + std::string(70, ' ') + ui::Box.DoubleVertical);
+  std::string bottom = ui::Box.DoubleBottomLeft + bar + ui::Box.DoubleBottomRight;
+  const std::string press = "Press any key to continue.";
+  bottom.replace((bottom.size() - press.size()) / 2, press.size(), press);
+  ui::WriteAt(5, 15, bottom);
+  ui::WriteAt(7, 9, heading);
+  for (int i = 0; i < 3; ++i)
+    if (!text[i].empty()) ui::WriteAt(i == 0 ? 9 : further, 11 + i, text[i]);
+}
+
+// What the window says when the display of nutrition is off, and how it
+// comes back on.
+void ExplainDisplayOff() {
+  const std::string place = "TAV > Custom Settings > Nutrition Options.";
+  if (state::Settings.NutritionAsk == 1) {
+    NoticeBox("Nutrition display is off.",
+              {"To show it, answer Y to \"Display Nutritional Information\" when",
+               "you print, or set Display Nutrition to YES in", place},
+              9);
+  } else {
+    NoticeBox("Nutrition display is off.",
+              {"To show it, set Display Nutrition to YES (or ASK) in", place, ""}, 9);
+  }
+}
+
 }  // namespace
 
 std::string PercentText(float value, float allowance, Display mode) {
@@ -139,14 +182,14 @@ std::string PercentText(float value, float allowance, Display mode) {
 }
 
 void ShowNutrition(const NutrientTotals& totals, Display mode) {
-  const bool screen = mode == Display::Screen || mode == Display::ScreenPlain;
+  const bool screen = mode == Display::Screen || mode == Display::ScreenPlain || mode == Display::PlanScreen;
   if (screen) {
     ui::OutputToScreen();
     platform::GotoXY(23, 5);
     if (mode == Display::ScreenPlain) ui::WriteLineToOutput();
   }
   if (!state::DisplayNutrition) return;
-  const Figures f = Copy(totals);
+  const Figures f = mode == Display::PlanScreen ? AverageDay(totals) : Copy(totals);
   if (f.Basic[slot::Cost] < 0) {
     ui::WriteLineToOutput("   **  Nutritional Information could not be figured because of errors.  **");
     return;
@@ -154,6 +197,7 @@ void ShowNutrition(const NutrientTotals& totals, Display mode) {
   ui::NutritionOutputActive = true;
   if (mode == Display::Report) ui::WriteToOutput(std::string(20, ' '));
   if (WithCost(mode)) ui::WriteLineToOutput(" Nutritional information per serving ");
+  if (mode == Display::PlanScreen) ui::WriteLineToOutput(" Average per day of the plan ");
 
   const float* b = f.Basic;
   const float* m = f.Minerals;
@@ -185,6 +229,10 @@ void ShowNutrition(const NutrientTotals& totals, Display mode) {
   if (WithCost(mode)) {
     const float cost = b[slot::Cost];
     ContentLine("Cost per serving $" + FixedNumber(cost, 6, cost < 1000 ? 2 : 0));
+  }
+  if (mode == Display::PlanScreen) {
+    const float cost = b[slot::Cost];
+    ContentLine("Cost of the week $" + FixedNumber(cost, 7, cost < 10000 ? 2 : 0));
   }
   FrameLine(ui::Box.DoubleBottomLeft, ui::Box.DoubleHorizontal, ui::Box.DoubleBottomRight);
   if (mode == Display::PlanReport && (s.ShowVitamins || s.ShowMinerals))
@@ -257,22 +305,16 @@ void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionO
   std::memcpy(&cost, &record.Totals[0], sizeof cost);
   if (cost < 0) {
     const ErrorLines text = ExplainError(record);
-    const std::string bar(70, ui::Box.DoubleHorizontal);
-    ui::WriteAt(5, 7, ui::Box.DoubleTopLeft + bar + ui::Box.DoubleTopRight);
-    for (int line = 8; line <= 14; ++line)
-      ui::WriteAt(5, line, ui::Box.DoubleVertical + std::string(70, ' ') + ui::Box.DoubleVertical);
-    std::string bottom = ui::Box.DoubleBottomLeft + bar + ui::Box.DoubleBottomRight;
-    const std::string press = "Press any key to continue.";
-    bottom.replace((bottom.size() - press.size()) / 2, press.size(), press);
-    ui::WriteAt(5, 15, bottom);
-    ui::WriteAt(7, 9, "Nutritional information and cost could not be figured:");
-    ui::WriteAt(9, 11, text.First);
-    if (!text.Second.empty()) ui::WriteAt(16, 12, text.Second);
+    NoticeBox("Nutritional information and cost could not be figured:", {text.First, text.Second, ""}, 16);
+  } else if (!state::DisplayNutrition) {
+    ExplainDisplayOff();
   } else {
     NutrientTotals totals;
     std::memcpy(&totals, record.Totals, sizeof totals);
-    const bool plain = singleLine || file == food::FileKind::Plan;
-    ShowNutrition(totals, plain ? Display::ScreenPlain : Display::Screen);
+    const Display mode = singleLine                       ? Display::ScreenPlain
+                         : file == food::FileKind::Plan ? Display::PlanScreen
+                                                          : Display::Screen;
+    ShowNutrition(totals, mode);
   }
   const bool cursorShown = ui::CursorShown;
   ui::HideCursor();

@@ -20,6 +20,8 @@ enum class Display {
   Report,       // into a report, per serving: the heading after 20 spaces, and the cost
   PlanReport,   // into a plan report: the allowance percentages averaged over 7 days
   BlockOnly,    // the block with neither heading nor cost
+  PlanScreen,   // on the screen, a plan's week as the average day: the heading
+                // "Average per day of the plan", and the cost of the week
 };
 
 // Width of the text between the two frame characters of a block line.
@@ -37,10 +39,11 @@ void ShowNutrition(const NutrientTotals& totals, Display mode);
 std::string PercentText(float value, float allowance, Display mode);
 
 // The nutrition window over the screen for a recipe or meal, a plan (a work
-// record carrying the plan's totals) or a single line of one of their
-// editors (the line is the record's first), until a key is pressed.  A
-// figure that could not be worked out is explained instead.  A key that
-// unwinds is left in LastExitKey.
+// record carrying the plan's totals, shown as the average day) or a single
+// line of one of their editors (the line is the record's first), until a
+// key is pressed.  A figure that could not be worked out is explained
+// instead, and so is a display of nutrition that is switched off.  A key
+// that unwinds is left in LastExitKey.
 enum class NutritionOf { Record, OneLine };
 void NutritionScreen(food::RecipeRecord& record, food::FileKind file, NutritionOf what = NutritionOf::Record);
 

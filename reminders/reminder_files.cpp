@@ -31,8 +31,9 @@ void OpenKey() {
 // Opens the data file and the key file the job needs.  Returns when a file
 // could not be opened or made (its flag stays false).
 void OpenReminderFiles() {
-  if (store::OpenDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
-                          static_cast<int>(food::ReminderRecordSize))) {
+  const store::OpenResult opened = store::OpenDataFileResult(
+      food::ReminderData, food::FilePath(food::ReminderDataFile), static_cast<int>(food::ReminderRecordSize));
+  if (opened == store::OpenResult::Opened) {
     DataOpen() = true;
     if (StateLetter == job::RebuildKey) {
       food::RebuildReminderKey();
@@ -45,7 +46,9 @@ void OpenReminderFiles() {
       food::RebuildReminderKey();  // sets the key's open flag when it made the file
     return;
   }
-  if (ui::AskChoice("Reminder file missing. Create new file", ui::Choices::YesNo, "Data Files") != 'Y')
+  if (opened == store::OpenResult::TooShort ? !food::SetDamagedFileAside(food::ReminderDataFile)
+                                             : ui::AskChoice("Reminder file missing. Create new file",
+                                                             ui::Choices::YesNo, "Data Files") != 'Y')
     return;
   if (!store::CreateDataFile(food::ReminderData, food::FilePath(food::ReminderDataFile),
                              static_cast<int>(food::ReminderRecordSize)))

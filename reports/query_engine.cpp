@@ -421,7 +421,9 @@ void RunQuery(FileKind kind, store::KeyFile& keyFile, store::DataFile& dataFile)
   ui::WriteLineToOutput();
   ui::WriteLineToOutput("Total of " + std::to_string(count) + " records qualifying.");
   ui::WriteLineToOutput("For more complete output, \"LIST\" the records from last query.");
-  ui::WriteLineToOutput("                (ZEV-FILES-filename-LIST)");
+  // Where that is in the menus.
+  ui::WriteLineToOutput("                (Files, " + food::FileKindName(kind, food::KindNameForm::Capitalised) +
+                        " file, List records in file, From Query)");
   ui::OutputDestination("");
 }
 

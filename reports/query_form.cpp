@@ -239,7 +239,7 @@ std::uint8_t EditWithList(FileKind kind, int f, std::optional<food::PickerList> 
   if (!list) return EditOne(kind, f, 0, enteredWith);
   ui::KeySet withList = FormExitKeys();
   withList.set(key::GetList);
-  ui::ShowMessage("press ^G to Get a list", "", 5);
+  ui::ShowHint("press ^G to Get a list", 5);
   const std::uint8_t ended = EditOne(kind, f, 0, enteredWith, withList);
   ui::ShowMessage("", "", 0);
   if (ended != key::GetList) return ended;
@@ -287,7 +287,7 @@ std::uint8_t EditCurrent(FileKind kind, std::uint8_t enteredWith) {
     case qfield::Fat:
     case qfield::Protein:
     case qfield::Carbohydrate: {
-      ui::ShowMessage(std::string("Follow number by \"%\" to query by percent ") + shares[f - qfield::Fat], "", 0);
+      ui::ShowHint(std::string("Follow number by \"%\" to query by percent ") + shares[f - qfield::Fat], 0);
       const std::uint8_t ended = EditOne(kind, f, 0, enteredWith);
       ui::ShowMessage("", "", 0);
       return ended;

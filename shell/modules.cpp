@@ -98,6 +98,7 @@ void WireRecordEditors() {
   food::SetQuickLookScreen(FileKind::Recipe,
                            [](int n) { editors::DrawRecipeQuickLook(FileKind::Recipe, n); });
   food::SetQuickLookScreen(FileKind::Meal, [](int n) { editors::DrawRecipeQuickLook(FileKind::Meal, n); });
+  food::SetQuickLookScreen(FileKind::Plan, &editors::DrawPlanQuickLook);
 }
 
 void WireImport() {
@@ -188,6 +189,7 @@ std::vector<std::string> EmptyHooks() {
       LARDERON_LOOK(FileKind::Ingredient),
       LARDERON_LOOK(FileKind::Recipe),
       LARDERON_LOOK(FileKind::Meal),
+      LARDERON_LOOK(FileKind::Plan),
       LARDERON_HOOK(maintenance::ImportUses.AddRecipe),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeLabels),
       LARDERON_HOOK(maintenance::ImportUses.DrawRecipeFields),
@@ -228,7 +230,6 @@ void InitModules() {
   food::InitFileSet();
   platform::ChainExitStep(&food::ExitFileSet);
   editors::ResetRecordLoop();
-  editors::ResetIngredientEditor();
   editors::ResetRecipeEditor();
   plans::ResetShopping();
   maintenance::ResetMerge();

@@ -222,6 +222,10 @@ std::string Cut(std::string key, int length) {
   return key;
 }
 
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+constexpr const char* NoNameText = "live record has an empty name (the key rebuild names it)";
+
 }  // namespace
 
 std::string DescribeProblem(const CheckProblem& problem) {
@@ -285,6 +289,8 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
       const std::uint8_t* record = ReadSlot(data, e.Ref, dataReport);
       if (record == nullptr) return false;
       std::string expected = Cut(check.KeyOf(record), check.KeyLength);
+      // A record reached by two entries is named once.
+      if (check.NamedRecords && Blank(expected) && entriesPerRecord[e.Ref] == 1) dataReport(e.Ref, NoNameText);
       const std::string filed =
           check.FiledKeyOf != nullptr ? Cut(check.FiledKeyOf(record), check.KeyLength) : "";
       if (expected != e.Key && (filed.empty() || filed != e.Key)) {
@@ -296,14 +302,15 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
   if (check.EveryRecordKeyed) {
     for (int i = 1; i < data.Slots; ++i) {
       if (data.Status[static_cast<std::size_t>(i)] != 0) continue;
-      if (check.UnkeyedRecordsAllowed && check.KeyOf != nullptr) {
-        // A reminder without its dates has no key and is not filed.
-        const std::uint8_t* record = ReadSlot(data, i, dataReport);
-        if (record == nullptr) return false;
-        if (check.KeyOf(record).empty()) continue;
-      }
       auto it = entriesPerRecord.find(i);
       int entries = it == entriesPerRecord.end() ? 0 : it->second;
+      if (entries == 0 && check.KeyOf != nullptr && (check.UnkeyedRecordsAllowed || check.NamedRecords)) {
+        const std::uint8_t* record = ReadSlot(data, i, dataReport);
+        if (record == nullptr) return false;
+        // A reminder without its dates has no key and is not filed.
+        if (check.UnkeyedRecordsAllowed && check.KeyOf(record).empty()) continue;
+        if (check.NamedRecords && Blank(check.KeyOf(record))) dataReport(i, NoNameText);
+      }
       if (entries == 0) dataReport(i, "live record has no entry in " + check.KeyPath);
       else if (entries > 1) dataReport(i, "live record has " + std::to_string(entries) + " entries in " + check.KeyPath);
     }

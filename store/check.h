@@ -12,7 +12,8 @@
 // no page reached twice or both in the tree and free, every slot either in
 // the tree or free, and the keys in strictly ascending key order.  Against
 // its data file: every entry points at a live record whose key is the
-// entry's key text, and (for the name keys) every live record has one entry.
+// entry's key text, and (for the name keys) every live record has one entry
+// and a name.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +46,12 @@ struct KeyFileCheck {
   KeyOfRecord FiledKeyOf = nullptr;
   bool EveryRecordKeyed = false;    // each live record has exactly one entry
   // Live records whose key is empty have no entry (reminders without their
-  // dates); in every other key file a record with an empty name is filed
-  // under the empty key like any other.
+  // dates).
   bool UnkeyedRecordsAllowed = false;
+  // The key is the record's name, which may not be empty (or blanks): every
+  // live record reached by an entry or (with EveryRecordKeyed) left without
+  // one is looked at, and one without a name is a problem.
+  bool NamedRecords = false;
 };
 
 // Each appends what it finds to problems and returns true when it found none.

@@ -175,8 +175,13 @@ OpenResult OpenData(DataFile& file, const std::string& name, int recordSize, boo
     platform::TakeIoResult();
     return OpenResult::OtherVersion;
   }
-  // A file shorter than its header slot ends the program here, as a read
-  // past the end of slot 0.
+  // A file shorter than its header slot (cut short, or left by a crash as
+  // it was made) holds no record; the caller decides what becomes of it.
+  if (slots == 0) {
+    platform::CloseFile(file.Handle);
+    platform::TakeIoResult();
+    return OpenResult::TooShort;
+  }
   ReadRecord(file, 0, StoreWorkBuffer);
   return OpenResult::Opened;
 }
@@ -185,6 +190,10 @@ OpenResult OpenData(DataFile& file, const std::string& name, int recordSize, boo
 
 bool OpenDataFile(DataFile& file, const std::string& name, int recordSize) {
   return OpenData(file, name, recordSize, false) == OpenResult::Opened;
+}
+
+OpenResult OpenDataFileResult(DataFile& file, const std::string& name, int recordSize) {
+  return OpenData(file, name, recordSize, false);
 }
 
 OpenResult OpenCurrentDataFile(DataFile& file, const std::string& name, int recordSize) {
@@ -245,6 +254,15 @@ void DropFreeChain(DataFile& file) {
 }
 
 }  // namespace
+
+bool FileFull(DataFile& file) {
+  if (file.SlotCount < MaxSlots) return false;
+  if (file.FirstFree == NoFreeSlot || !FreeLinkInFile(file, file.FirstFree)) return true;
+  if (file.IsKeyFile) return false;
+  // A chain that leads to a live record is dropped by NewRecordNumber.
+  ReadRecord(file, file.FirstFree, StoreWorkBuffer);
+  return SlotStatus(StoreWorkBuffer) == 0;
+}
 
 int NewRecordNumber(DataFile& file) {
   // A chain pointing outside the file, at the header, or (in a data file) at

@@ -82,14 +82,18 @@ extern CreateFailureHookType CreateFailureHook;
 // and CreateFailureHook has run.
 [[nodiscard]] bool CreateDataFile(DataFile& file, const std::string& name, int recordSize);
 // Opens `name` and reads its header into `file`.  True = open; false = no
-// file of that name (`file` closed).
+// file of that name, or one too short to hold its header slot (`file`
+// closed; OpenDataFileResult tells the two apart).
 [[nodiscard]] bool OpenDataFile(DataFile& file, const std::string& name, int recordSize);
-// What OpenCurrentDataFile found.
+// What an open found.
 enum class OpenResult : std::uint8_t {
   Opened,
   Missing,       // no file of that name
   OtherVersion,  // a FormatVersion other than CurrentFormatVersion
+  TooShort,      // shorter than one slot: not even the header is there
 };
+// OpenDataFile, saying which of Opened, Missing and TooShort it found.
+[[nodiscard]] OpenResult OpenDataFileResult(DataFile& file, const std::string& name, int recordSize);
 // OpenDataFile for a file that must be of CurrentFormatVersion (the
 // ingredient data file).  A file of another version is closed again, with
 // its header (FormatVersion among it) left in `file`.
@@ -103,9 +107,13 @@ void ReadRecord(DataFile& file, int n, void* destination);
 void WriteRecord(DataFile& file, int n, const void* source);
 // Writes slots n .. n+count-1 from source in one step (an error names slot n).
 void WriteRecords(DataFile& file, int n, int count, const void* source);
+// Whether the file can take no new record: it has MaxSlots slots and none
+// of them on a free chain that can be used.  A full file is a state the
+// user can reach; the adding steps ask before they take a slot.
+[[nodiscard]] bool FileFull(DataFile& file);
 // The number of a slot for a new record: the last one freed, or a new one at
 // the end (a damaged free chain is dropped and the file grows instead).  The
-// slot is not written.  A file of MaxSlots slots ends the program.
+// slot is not written.  A full file (FileFull) ends the program.
 int NewRecordNumber(DataFile& file);
 // Writes source into a new slot; n (out) is its number.
 void StoreNewRecord(DataFile& file, int& n, const void* source);

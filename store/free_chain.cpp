@@ -92,4 +92,17 @@ bool RepairFreeChain(DataFile& file) {
   return true;
 }
 
+bool HeaderWordsSound(const DataFile& file) {
+  return file.FormatVersion == CurrentFormatVersion && file.RootPage == 0;
+}
+
+HeaderRepair RepairHeader(DataFile& file) {
+  const bool words = HeaderWordsSound(file);
+  const bool chain = RepairFreeChain(file);
+  if (words) return chain ? HeaderRepair::FreeChain : HeaderRepair::None;
+  file.FormatVersion = CurrentFormatVersion;
+  file.RootPage = 0;
+  return HeaderRepair::Header;
+}
+
 }  // namespace store

@@ -1,7 +1,9 @@
-// The free chain of a data file, checked against the slots' status words and
-// made again from them.  The store itself only drops a chain it finds damaged
-// (the file then grows instead of reusing slots); the key rebuild calls the
-// repair, so that a crash or a bad copy does not leave the damage for ever.
+// The header of a data file, checked against the slots' status words and
+// made again from them: the free chain and its count, and the words every
+// data file of this format holds (the version, no root page).  The store
+// itself only drops a chain it finds damaged (the file then grows instead of
+// reusing slots); the key rebuild calls the repair, so that a crash, a bad
+// copy or a zeroed header slot does not leave the damage for ever.
 #pragma once
 
 #include "store/data_file.h"
@@ -20,5 +22,20 @@ bool FreeChainSound(DataFile& file);
 // live records are not touched.  True when something was repaired (the header
 // reaches the disk when the file is closed).
 bool RepairFreeChain(DataFile& file);
+
+// Whether the header words besides the chain are those of a data file of
+// this format: FormatVersion 3 and a RootPage of 0.
+bool HeaderWordsSound(const DataFile& file);
+
+// What RepairHeader did.
+enum class HeaderRepair : std::uint8_t {
+  None,       // the header was sound
+  FreeChain,  // only the free chain and its count were made again
+  Header,     // the other words were wrong too (a zeroed or overwritten slot)
+};
+// Makes the whole header sound: RepairFreeChain, then FormatVersion and
+// RootPage (the record count, ClosedSlots, is written at every close).  The
+// header reaches the disk when the file is closed.
+HeaderRepair RepairHeader(DataFile& file);
 
 }  // namespace store

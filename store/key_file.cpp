@@ -267,8 +267,23 @@ void Push(KeyFile& file, int page, int index) {
   Top(file) = PathEntry{static_cast<std::int16_t>(page), static_cast<std::int16_t>(index)};
 }
 
-void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key) {
+// The position is now on (key, ref).
+void StandOn(KeyFile& file, std::string_view key, int ref) {
+  file.OnEntry = true;
+  file.EntryRef = static_cast<std::int16_t>(ref);
+  file.EntryKey.assign(key);
+}
+
+// Hands out the item the position is on, which a step has just reached: it
+// must lie after (forward) or before the entry the position was on.
+void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key, bool forward) {
   const KeyItem& it = Item(PageOf(b), Top(file).Index);
+  if (file.OnEntry) {
+    const int order = CompareKeys(it.KeyText.view(), it.RecordRef, file.EntryKey.view(), file.EntryRef,
+                                  file.AllowDuplicates);
+    if (forward ? order <= 0 : order >= 0) DamagedPage(file, Top(file).Page);
+  }
+  StandOn(file, it.KeyText.view(), it.RecordRef);
   ref = it.RecordRef;
   key.assign(it.KeyText.view());
 }
@@ -287,6 +302,7 @@ void SetUpKeyFile(KeyFile& file, int keyLength, bool allowDuplicates) {
   file.AllowDuplicates = allowDuplicates;
   file.KeyLength = static_cast<std::int16_t>(keyLength);
   file.PathDepth = 0;
+  file.OnEntry = false;
 }
 }  // namespace
 
@@ -315,6 +331,7 @@ void CloseKeyFile(KeyFile& file) {
   ReleasePages(file);
   file.Data.RootPage = file.Root;
   file.PathDepth = 0;
+  file.OnEntry = false;
   CloseDataFile(file.Data);
 }
 
@@ -332,6 +349,7 @@ bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
     file.Root = PageNumberOf(b);
   }
   file.PathDepth = 0;
+  file.OnEntry = false;
   return placing != Placing::Present;
 }
 
@@ -346,6 +364,7 @@ bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
     }
   }
   file.PathDepth = 0;
+  file.OnEntry = false;
   return removing != Removing::Missing;
 }
 
@@ -370,6 +389,10 @@ bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
     while (file.PathDepth > 1 && Top(file).Index == 0) --file.PathDepth;
     if (file.PathDepth > 0 && Top(file).Index == 0) file.PathDepth = 0;
   }
+  // The steps go on from the key looked for (a key not there lies between
+  // the entries around the position).
+  if (file.PathDepth != 0) StandOn(file, key, found ? recordRef : 0);
+  else file.OnEntry = false;
   return found;
 }
 
@@ -414,9 +437,10 @@ bool NextEntry(KeyFile& file, int& recordRef, std::string& key) {
   }
   if (Top(file).Index < PageOf(b).ItemCount) {
     ++Top(file).Index;
-    ReturnEntry(file, b, recordRef, key);
+    ReturnEntry(file, b, recordRef, key, true);
   } else {
     file.PathDepth = 0;
+    file.OnEntry = false;
   }
   return file.PathDepth != 0;
 }
@@ -443,12 +467,16 @@ bool PriorEntry(KeyFile& file, int& recordRef, std::string& key) {
     if (Top(file).Index < 1) {
       file.PathDepth = 0;
     } else {
-      ReturnEntry(file, GetPage(file, Top(file).Page), recordRef, key);
+      ReturnEntry(file, GetPage(file, Top(file).Page), recordRef, key, false);
     }
   }
+  if (file.PathDepth == 0) file.OnEntry = false;
   return file.PathDepth != 0;
 }
 
-void ResetKeyPosition(KeyFile& file) { file.PathDepth = 0; }
+void ResetKeyPosition(KeyFile& file) {
+  file.PathDepth = 0;
+  file.OnEntry = false;
+}
 
 }  // namespace store

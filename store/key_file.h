@@ -91,6 +91,13 @@ struct KeyFile {
   std::int16_t Root = 0;
   std::int16_t PathDepth = 0;
   PathEntry Path[MaxTreeDepth + 1] = {};  // Path[1..PathDepth]
+  // The entry the position is on (the one the last step returned, or the
+  // key a search looked for), which the next step must pass: in a sound
+  // tree every step goes on in key order.  None while the position is
+  // cleared.
+  bool OnEntry = false;
+  std::int16_t EntryRef = 0;
+  platform::ShortString<MaxKeyLength> EntryKey{};
 };
 
 // Counts of pool traffic, for measuring: page requests, pages read from disk,
@@ -153,7 +160,11 @@ extern CommentCharHookType CommentCharHook;
 // The entry after (before) the position, which moves onto it.  True =
 // recordRef and key (out) are that entry's; false = there is none (the end
 // was passed), recordRef and key unchanged and the position cleared, so the
-// next call starts again from the first (last) entry.
+// next call starts again from the first (last) entry.  A step that does not
+// go on in key order from the position (a page that links back into the
+// tree, a page reached twice: a walk over such a tree would come round for
+// ever) ends the program as a damaged page: every walk over a key file
+// stops there, at the first entry met again.
 [[nodiscard]] bool NextEntry(KeyFile& file, int& recordRef, std::string& key);
 [[nodiscard]] bool PriorEntry(KeyFile& file, int& recordRef, std::string& key);
 // Clears the position.

@@ -238,7 +238,6 @@ void SetPrices(const std::vector<Price>& prices) {
       record.Cost = nutrition::FixedNumber(static_cast<float>(value * factor), 6, 2).substr(0, 6);
       record.Cost = Trim(record.Cost.str());
     }
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(record);
     std::string oldName = record.Name.str();
     int number = ref;
     editors::UpdateIngredient(record, number, oldName);
@@ -412,7 +411,16 @@ int main(int argc, char** argv) {
   ui::ResetFieldState();
   ui::InitScreenToolkit(false);
   state::Settings.IngredientPath.clear();
-  state::Settings.ProgramPath.assign((table.string() + "/").c_str());
+  // The settings hold a program path of 30 characters: a table directory
+  // deeper than that is named from the output directory instead.
+  std::string tablePath = table.string() + "/";
+  if (tablePath.size() > decltype(state::Settings.ProgramPath)::Capacity)
+    tablePath = fs::relative(table, out, error).string() + "/";
+  if (error || tablePath.size() > decltype(state::Settings.ProgramPath)::Capacity) {
+    std::fprintf(stderr, "starter_set: the path of %s is too long\n", table.string().c_str());
+    return 1;
+  }
+  state::Settings.ProgramPath.assign(tablePath.c_str());
   measures::LoadConversionTable();
   if (!OpenFiles()) return 1;
 

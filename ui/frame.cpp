@@ -49,9 +49,15 @@ void DrawOpeningBox() {
   ui::SetColours(ui::Black, ui::LightGrey, Mono::Reverse);
 }
 
+}  // namespace
+
 void DrawStatusLine(FrameMode mode) {
   if (!state::PendingMessage.empty()) {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
+  } else if (!ui::StandingMessage.empty()) {
+    // Said since the last key: it stays until the user has had a key's time
+    // to read it.
+    ui::ShowMessage(ui::StandingMessage, "", 0);
   } else if (mode == FrameMode::Picker) {
     ui::ShowMessage("Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit", "", 0);
   } else {
@@ -67,8 +73,6 @@ void DrawStatusLine(FrameMode mode) {
     ui::WriteAt(41, 25, status);
   }
 }
-
-}  // namespace
 
 void DrawScreenFrame(FrameMode mode) {
   ui::HideMouse();

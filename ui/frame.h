@@ -16,5 +16,8 @@ enum class FrameMode {
   ProcessingNoAbort,  // "Processing." that cannot be interrupted
 };
 void DrawScreenFrame(FrameMode mode);
+// Line 25 as the frame of that mode draws it: a pending or standing message,
+// else the picker's key hints or the current directory.
+void DrawStatusLine(FrameMode mode);
 
 }  // namespace ui

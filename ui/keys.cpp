@@ -48,6 +48,12 @@ int WaitForRelease(int buttons) {
   return seen;
 }
 
+// A key or a click read: the message on line 25 has been seen.
+int Read(int key) {
+  StandingMessage.clear();
+  return key;
+}
+
 }  // namespace
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
@@ -61,7 +67,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
         if (buttons != 0) {
           MouseColumn = column;
           MouseRow = line;
-          int seen = WaitForRelease(buttons);
+          int seen = Read(WaitForRelease(buttons));
           if (seen == 3) {
             result = key::BothButtons;
           } else if (seen & 1) {
@@ -78,12 +84,12 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
             if (HelpUnwound(helpKeyword)) return state::UnwindCode;
           }
         }
-        if (result == mode && platform::KeyPressed()) result = platform::ReadKey();
+        if (result == mode && platform::KeyPressed()) result = Read(platform::ReadKey());
       } while (result == mode && mode < keymode::FirstPollMode);
     } else if (mode < keymode::FirstPollMode) {
-      result = platform::ReadKey();
+      result = Read(platform::ReadKey());
     } else if (platform::KeyPressed()) {
-      result = platform::ReadKey();
+      result = Read(platform::ReadKey());
     }
 
     if (result != 0) return static_cast<std::uint8_t>(result);

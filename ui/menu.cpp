@@ -468,7 +468,7 @@ std::uint8_t PullDownMenu(const std::string& fieldKeyword) {
     if (!state::PendingMessage.empty())
       ShowMessage(state::PendingMessage.str(), "", 0);
     else
-      ShowMessage(MenuHint, "", 0);
+      ShowHint(MenuHint, 0);  // a command's message stays up with the menu
     state::PendingMessage.clear();
     Menu.RequestedTitle = 0;
 

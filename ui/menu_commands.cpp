@@ -290,9 +290,7 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
 
 bool ChooseTextFile(const std::string& defaultName) {
   if (state::InViewer) {
-    // Also kept pending: the pull-down's next pass would overwrite it.
-    state::PendingMessage = "already editing a file, leave screen output first";
-    ShowMessage(state::PendingMessage.str(), "", 10);
+    ShowMessage("already editing a file, leave screen output first", "", 10);
     return false;
   }
   if (!Menu.PendingImport && OutputTextFileHook == nullptr) {

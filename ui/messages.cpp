@@ -2,6 +2,7 @@
 // error sound.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -12,7 +13,11 @@
 
 namespace ui {
 
-void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
+std::string StandingMessage;
+
+namespace {
+
+void WriteMessage(std::string text, const std::string& helpKeyword, int beepMs) {
   HideMouse();
   int foreground, background;
   GetColours(foreground, background);
@@ -45,6 +50,22 @@ void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
 
   SetColours(foreground, background, Mono::Kept);
   ShowMouse();
+}
+
+}  // namespace
+
+void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs) {
+  // A message that waits is read with the key that ends the wait.
+  StandingMessage = helpKeyword.empty() ? text : std::string();
+  WriteMessage(std::move(text), helpKeyword, beepMs);
+}
+
+void ShowNote(const std::string& text) { WriteMessage(text, "", 0); }
+
+void EndNote() { WriteMessage(StandingMessage, "", 0); }
+
+void ShowHint(const std::string& text, int beepMs) {
+  if (StandingMessage.empty()) WriteMessage(text, "", beepMs);
 }
 
 void ErrorBeep() {

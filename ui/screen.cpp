@@ -32,6 +32,7 @@ void InitScreenToolkit(bool blackAndWhiteParameter) {
   LastScanCode = 0;
   LastPolledKey = 0;
   MenuOpen = MenuOpenedByMouse = false;
+  StandingMessage.clear();
   StartAttribute = platform::TextAttr();
   MonochromeAdapter = false;  // a terminal always takes colours
   ColourDisplay = !(MonochromeAdapter || blackAndWhiteParameter);

@@ -85,7 +85,26 @@ enum class Polled { NoKey, Stop, OtherKey };
 Polled PollKey(const std::string& helpKeyword);
 extern std::uint8_t LastPolledKey;
 
+// A message on line 25 ("." appended; a help keyword makes it wait for a
+// key).  One that does not wait stands until the next key is read: a redraw
+// of the screen frame before then shows it again, so that a step that ends
+// by redrawing its screen does not wipe what the step before it said.  An
+// empty text clears the line and ends the standing message.
 void ShowMessage(std::string text, const std::string& helpKeyword, int beepMs);
+// The message that stands (as given, without the "." or the user's name),
+// or "" when none does: none was shown since the last key, or it was cleared.
+extern std::string StandingMessage;
+// A note of work under way ("Loading choices") on line 25, shown as a message
+// without a wait; it does not stand itself and leaves the message standing
+// before it standing, which the next redraw of the frame shows again.
+void ShowNote(const std::string& text);
+// The work a note announced ended without drawing a screen: line 25 shows
+// the message that stands again, or is cleared.
+void EndNote();
+// A hint for the field about to be edited ("press ^G to Get a list"), with
+// its beep; it gives way to a message that stands (the field is entered
+// again after a command that said something), and does not stand itself.
+void ShowHint(const std::string& text, int beepMs);
 // A question in a box with the answers it offers as buttons; returns the
 // letter of the answer (upper case) or key::Escape.
 enum class Choices {

@@ -748,7 +748,7 @@ void ShowTextOnce(const std::string& name) {
   } else {
     View.Kind = Profile{true, FrameMode::Help, 9, 79, 70, static_cast<std::uint8_t>(ColourDisplay ? 0x0E : 0x0F)};
     View.FileName = state::ProgramDirectoryFile("TAV.DOC");
-    ShowMessage("Loading TAV.DOC", "", 0);
+    ShowNote("Loading TAV.DOC");
     HideCursor();
   }
   platform::TextFile file;

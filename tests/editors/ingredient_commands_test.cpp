@@ -2,6 +2,7 @@
 // shopping-list loop, run in-process on a small ingredient file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ class IngredientCommands : public ::testing::Test {
     store::InitPagePool();
     food::ResetPicker();
     editors::ResetRecordLoop();
-    editors::ResetIngredientEditor();
     shell::WireRecordEditors();
     measures::ClearConversionTable();
     ASSERT_TRUE(store::CreateDataFile(food::IngredientData, "INGRED.DAT", 423));
@@ -75,6 +75,23 @@ class IngredientCommands : public ::testing::Test {
     editors::EditIngredient(r, editors::IngredientMode::Editing, oldName, editors::BaseExitKeys());
     if (out) *out = r;
     return state::Settings.IngredientEditorField;
+  }
+
+  // The record loop on the file from the record named `at`, the editor on
+  // `field`, running the script.
+  static void RunLoop(const std::string& at, int field, const std::string& script) {
+    state::Settings.LastFindNameIngredient = at;
+    state::Settings.IngredientEditorField = static_cast<std::int16_t>(field);
+    platform::AppendScript(script);
+    editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
+  }
+
+  static std::vector<KeyFileEntry> Entries(store::KeyFile& file) {
+    std::vector<KeyFileEntry> entries;
+    store::ResetKeyPosition(file);
+    KeyFileEntry e;
+    while (store::NextEntry(file, e.Record, e.Key)) entries.push_back(e);
+    return entries;
   }
 
   testsupport::ScratchDir dir_;
@@ -254,6 +271,90 @@ TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {
   EXPECT_EQ(state::PendingMessage.str(), "No records on list");
   EXPECT_EQ(state::StateLetter, 'P');
   store::CloseKeyFile(list);
+}
+
+TEST_F(IngredientCommands, DeletingARecordWhoseNameWasClearedRemovesItsStoredKeys) {
+  // F4 on the name of BREAD, then Ctrl-D "Y": the record goes with both
+  // its keys (those of BREAD as stored).
+  RunLoop("BREAD", editors::field::Name, "F4 Ctrl-D \"Y\" Esc");
+  EXPECT_EQ(store::LiveRecords(food::IngredientData), 2);
+  for (store::KeyFile* key : {&food::IngredientNameKey, &food::IngredientComboKey}) {
+    const std::vector<KeyFileEntry> entries = Entries(*key);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const KeyFileEntry& e : entries) EXPECT_NE(e.Record, numbers_[1]) << e.Key;
+  }
+}
+
+TEST_F(IngredientCommands, AnUpdateReplacesTheSupplierKeyOfTheStoredRecord) {
+  // A record stored without a name (by an older program, or a damaged
+  // file): the editor takes it for a new one, and the update that names it
+  // must still take the old supplier key from the record as stored.
+  food::IngredientRecord nameless;
+  store::ReadRecord(food::IngredientData, numbers_[1], &nameless);
+  std::string key = "BREAD";
+  ASSERT_TRUE(store::RemoveKey(food::IngredientNameKey, numbers_[1], key));
+  key = food::SupplierSectionKey(nameless);
+  ASSERT_TRUE(store::RemoveKey(food::IngredientComboKey, numbers_[1], key));
+  nameless.Name.clear();
+  store::WriteRecord(food::IngredientData, numbers_[1], &nameless);
+  key = "";
+  store::InsertKey(food::IngredientNameKey, numbers_[1], key);
+  key = food::SupplierSectionKey(nameless);
+  store::InsertKey(food::IngredientComboKey, numbers_[1], key);
+
+  RunLoop("", editors::field::Name, "\"PLANTAIN\" PgDn Esc");
+  food::IngredientRecord named;
+  store::ReadRecord(food::IngredientData, numbers_[1], &named);
+  EXPECT_EQ(named.Name.str(), "PLANTAIN");
+  int entries = 0;
+  for (const KeyFileEntry& e : Entries(food::IngredientComboKey)) entries += e.Record == numbers_[1];
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IngredientCommands, AChangedSupplierOrNameMovesTheShoppingListEntry) {
+  store::KeyFile list;
+  ASSERT_TRUE(store::CreateKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
+  for (int n : {numbers_[0], numbers_[1]}) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, n, &r);
+    std::string key = food::SupplierSectionKey(r);
+    store::InsertKey(list, n, key);
+  }
+  store::CloseKeyFile(list);
+
+  // BREAD to another supplier, then APPLE renamed; CORN is not on the list.
+  RunLoop("BREAD", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
+  RunLoop("APPLE", editors::field::Name, "Ctrl-U \"APPLES\" PgDn Esc");
+  RunLoop("CORN", editors::field::Supplier, "Ctrl-U \"Corner Shop\" PgDn Esc");
+
+  ASSERT_TRUE(store::OpenKeyFile(list, food::ShoppingListFile, food::ShoppingListKeyLength, false));
+  const std::vector<KeyFileEntry> entries = Entries(list);
+  store::CloseKeyFile(list);
+  ASSERT_EQ(entries.size(), 2u);
+  std::map<int, std::string> keyOf;
+  for (const KeyFileEntry& e : entries) keyOf[e.Record] = e.Key;
+  for (int n : {numbers_[0], numbers_[1]}) {
+    food::IngredientRecord r;
+    store::ReadRecord(food::IngredientData, n, &r);
+    EXPECT_EQ(keyOf[n], food::SupplierSectionKey(r));
+  }
+  EXPECT_EQ(keyOf.count(numbers_[2]), 0u);
+}
+
+TEST_F(IngredientCommands, ANameChosenFromTheListIsFoundWholeWhateverTheCommentCharacter) {
+  // With 'R' as the comment character a typed BREAD is looked up as "B";
+  // chosen from the list it is a key of the file, and Copy finds it.
+  food::IngredientRecord bread;
+  store::ReadRecord(food::IngredientData, numbers_[1], &bread);
+  bread.Description = "baked daily";
+  store::WriteRecord(food::IngredientData, numbers_[1], &bread);
+  state::Settings.CommentChar = "R";
+  shell::WireStore();  // look-ups ask the settings for it
+  RunLoop("CORN", editors::field::Description, "Alt-C Down Enter PgDn Esc");
+  food::IngredientRecord corn;
+  store::ReadRecord(food::IngredientData, numbers_[2], &corn);
+  EXPECT_EQ(corn.Name.str(), "CORN");
+  EXPECT_EQ(corn.Description.str(), "baked daily");
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ class IngredientRefigure : public nutritiontest::FoodFilesTest {
   void Store(const std::function<void(food::IngredientRecord&)>& make) {
     food::IngredientRecord r;
     store::ReadRecord(food::IngredientData, flour_, &r);
-    editors::IngredientEditor.LoadedComboKey = food::SupplierSectionKey(r);
     std::string oldName = r.Name.str();
     make(r);
     int ref = flour_;
@@ -209,7 +208,7 @@ TEST_F(IngredientRefigure, ANewIngredientFiguresTheRecipesThatNamedIt) {
   leek.Cost = "0.75";
   editors::AddIngredient(leek);
   EXPECT_NEAR(CostOf(ReadRecipe(soup)), 1.5f, 1e-5);
-  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "1 record refigured with the new figures of LEEK.");
+  EXPECT_EQ(ui::Trim(platform::ScreenLine(25)), "LEEK added to ingredient file; 1 record refigured.");
 }
 
 TEST_F(IngredientRefigure, ManyAreRefiguredOnTheProcessingFrameWhereEscStops) {

@@ -188,10 +188,12 @@ TEST_F(RecipeEditing, ASubRecipeLineSaysItIsFoundAndAMissingOneCanBeAdded) {
   // A new recipe with the name filled in.
   EXPECT_TRUE(Shows(run.Dumps[2], "RECIPE FILE")) << run.Dumps[2].All();
   EXPECT_EQ(ui::Trim(run.Dumps[2].Text(5, 8, 20)), "No Such Sauce");
-  // The recipe was stored with its error (line 2 is not in the recipe file).
+  // Alt-X at the leave question stores the new recipe, and the recipe whose
+  // line asked for it is figured again: its line 2 is found now.
+  EXPECT_EQ(Stored("No Such Sauce").Name.str(), "No Such Sauce");
   const food::RecipeRecord r = Stored("Two Sauces");
   EXPECT_EQ(r.ItemNames[1].str(), "No Such Sauce");
-  EXPECT_LT(Cost(r), 0.0f);
+  EXPECT_GT(Cost(r), 0.0f);
 }
 
 TEST_F(RecipeEditing, DirectionsTypedPastTheLineEndWrapAndKeepTheDegreeSign) {

@@ -61,6 +61,7 @@ void CheckEveryFoodFile() {
       check.KeyOf = KeyFunction(id);
       if (id == food::ReminderKeyFile) check.FiledKeyOf = ReminderFiledKeyOf;
       check.EveryRecordKeyed = true;
+      check.NamedRecords = d.Key == food::KeyKind::Name;
     }
     store::CheckKeyFile(check, problems);
   }

@@ -397,10 +397,10 @@ TEST_F(FileSet, DuplicateNamesKeepTheLowestRecordAndRenameTheOthers) {
 }
 
 // A zero-filled tail (a crash or a bad copy leaves one) is thousands of live
-// records without a name: the first keeps the empty name and the others are
-// renamed in one pass, each taking the next suffix.
-TEST_F(FileSet, AZeroFilledTailIsRenamedInOnePass) {
-  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Bread", "~3"});
+// records without a name: each is named NO NAME, NO NAME~2, ... in one
+// pass, each taking the next suffix free.
+TEST_F(FileSet, AZeroFilledTailIsNamedInOnePass) {
+  WriteNamedRecords<food::RecipeRecord>(food::RecipeDataFile, {"Bread", "NO NAME~3"});
   constexpr int Zeros = 4000;
   {
     std::string bytes = testsupport::ReadFileBytes("RECIPE.DAT");
@@ -409,14 +409,15 @@ TEST_F(FileSet, AZeroFilledTailIsRenamedInOnePass) {
   }
   Dispatch('2', R"(dump Enter)");
   ASSERT_EQ(Screens().size(), 1u);
-  EXPECT_TRUE(Shows(Screens()[0], "Renamed 3999 Recipe records with duplicate names"));
+  EXPECT_TRUE(Shows(Screens()[0], "4000 Recipe records without a name are named NO NAME"));
   std::vector<std::string> keys = KeyEntries(food::RecipeKeyFile);
   ASSERT_EQ(keys.size(), Zeros + 2u);
-  // "~3" was taken by slot 2: slot 4 gets "~2", slot 5 "~4", the last "~4001".
-  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 3).Name.str(), "");
-  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "~2");
-  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 5).Name.str(), "~4");
-  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, Zeros + 2).Name.str(), "~4001");
+  // "NO NAME~3" was taken by slot 2: slot 4 gets "~2", slot 5 "~4", the
+  // last "~4001".
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 3).Name.str(), "NO NAME");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 4).Name.str(), "NO NAME~2");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, 5).Name.str(), "NO NAME~4");
+  EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, Zeros + 2).Name.str(), "NO NAME~4001");
 }
 
 TEST_F(FileSet, RenamedIngredientsKeepBothKeyFilesInStep) {
@@ -769,36 +770,43 @@ TEST_F(FileSet, AnInterruptedRebuildLeavesTheOldKeyFileOrNone) {
   EXPECT_FALSE(platform::FileExists("RECIPE.KE$"));
 }
 
-// A free chain the store could only drop (and grow the file instead) is made
-// again from the slots' status words by the key rebuild, which says so; a
-// sound chain is left as it is, without a word.  The records are not touched.
-TEST_F(FileSet, TheKeyRebuildRepairsADamagedFreeChainAndSaysSo) {
+// A free chain the store could only drop (and grow the file instead), or a
+// whole header slot lost, is made again from the slots' status words by the
+// key rebuild, which says so; a sound header is left as it is, without a
+// word.  The records are not touched.
+TEST_F(FileSet, TheKeyRebuildRepairsADamagedHeaderAndSaysSo) {
   struct Case {
     const char* What;
     std::function<std::string(std::string)> Damage;
     std::size_t Live;
+    const char* Says;
   };
   const std::size_t slot = 2187;
+  const char* const chain = "Rebuilt the list of free slots in the Recipe data file";
+  const char* const header = "Rebuilt the header of the Recipe data file";
   const Case cases[] = {
-      {"sound", [](std::string b) { return b; }, 29},
+      {"sound", [](std::string b) { return b; }, 29, ""},
       {"a freed slot left off the chain (a stale header)",
-       [&](std::string b) { return WithWord(b, 20 * slot, -1); }, 28},
-      {"the chain leads into a live record", [](std::string b) { return WithWord(b, 0, 7); }, 29},
-      {"the chain leads outside the file", [](std::string b) { return WithWord(b, 0, 400); }, 29},
-      {"the chain loops", [&](std::string b) { return WithWord(b, 12 * slot, 12); }, 29},
-      {"FreeCount is wrong", [](std::string b) { return WithWord(b, 2, 3); }, 29},
-      {"a partial last slot", [](std::string b) { return b + std::string(100, 'x'); }, 29},
+       [&](std::string b) { return WithWord(b, 20 * slot, -1); }, 28, chain},
+      {"the chain leads into a live record", [](std::string b) { return WithWord(b, 0, 7); }, 29, chain},
+      {"the chain leads outside the file", [](std::string b) { return WithWord(b, 0, 400); }, 29, chain},
+      {"the chain loops", [&](std::string b) { return WithWord(b, 12 * slot, 12); }, 29, chain},
+      {"FreeCount is wrong", [](std::string b) { return WithWord(b, 2, 3); }, 29, chain},
+      {"a partial last slot", [](std::string b) { return b + std::string(100, 'x'); }, 29, chain},
+      {"the header slot zeroed", [&](std::string b) { return std::string(slot, '\0') + b.substr(slot); }, 29,
+       header},
+      {"a root page in the data file", [](std::string b) { return WithWord(b, 4, 3); }, 29, header},
   };
   WriteThirtyRecipes();
   const std::string original = testsupport::ReadFileBytes("RECIPE.DAT");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     testsupport::WriteFileBytes("RECIPE.DAT", c.Damage(original));
-    const bool sound = std::string(c.What) == "sound";
+    const bool sound = *c.Says == '\0';
     Dispatch('2', sound ? "" : "dump Enter");
     if (!sound) {
       ASSERT_FALSE(Screens().empty());
-      EXPECT_TRUE(Shows(Screens().back(), "Rebuilt the list of free slots in the Recipe data file"));
+      EXPECT_TRUE(Shows(Screens().back(), c.Says)) << Screens().back();
     }
     // Sound now, with the same live records.
     std::vector<store::CheckProblem> problems;
@@ -807,6 +815,41 @@ TEST_F(FileSet, TheKeyRebuildRepairsADamagedFreeChainAndSaysSo) {
     for (int i : {1, 11, 13, 30}) {
       EXPECT_EQ(ReadSlot<food::RecipeRecord>(food::RecipeDataFile, i).Name.str(), "R" + std::to_string(i));
     }
+  }
+}
+
+// A data file too short to hold its header slot holds no record: opening
+// its group asks, naming it, whether to keep it as NAME.BAD and make the
+// group anew; declining ends the job with the file left as it was.
+TEST_F(FileSet, ADataFileTooShortForItsHeaderIsKeptAsideOnRequest) {
+  struct Case {
+    food::FileId Data;
+    food::FileId Key;
+    std::size_t Size;
+  };
+  const Case cases[] = {{food::MealDataFile, food::MealKeyFile, 1032},
+                        {food::IngredientDataFile, food::SupplierSectionKeyFile, 423}};
+  for (const Case& c : cases) {
+    const std::string name = food::FileTable[c.Data].Name;
+    const std::string bad = name.substr(0, name.find('.')) + ".BAD";
+    SCOPED_TRACE(name);
+    CreateEmptyFoodFiles();
+    testsupport::WriteFileBytes(name, "x");
+    for (const char* answer : {"N", "Y"}) {
+      SCOPED_TRACE(answer);
+      JobLog.clear();
+      Dispatch('R', std::string("dump \"") + answer + "\"");
+      EXPECT_TRUE(Shows(Screens().back(), name + " damaged. Keep as " + bad + ", create new file"))
+          << Screens().back();
+      EXPECT_EQ(JobLog.size(), *answer == 'Y' ? 1u : 0u);
+      if (*answer == 'N') {
+        EXPECT_EQ(testsupport::ReadFileBytes(name), "x");
+      }
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(bad), "x");
+    EXPECT_EQ(fs::file_size(scratch_.path() / name), c.Size);
+    EXPECT_TRUE(KeyEntries(c.Key).empty());
+    fs::remove(scratch_.path() / bad);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
 #include "ui/field.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -33,9 +34,19 @@ struct Named {
   std::string Section = "";
 };
 
-// Line 25 as a Quick Look screen found it.
-std::string LookedAtLine25;
-void NoteLine25(int) { LookedAtLine25 = platform::ScreenLine(25); }
+// The screen while the list waits (F1 there calls the help hook): the
+// characters of line 23, the attributes of lines 23 and 5.
+std::string SeenLine23;
+std::vector<std::uint8_t> SeenAttributes23, SeenAttributes5;
+void NoteScreen(const std::string&) {
+  SeenLine23 = platform::ScreenLine(23);
+  SeenAttributes23.clear();
+  SeenAttributes5.clear();
+  for (int column = 1; column <= 80; ++column) {
+    SeenAttributes23.push_back(platform::ScreenAttribute(23, column));
+    SeenAttributes5.push_back(platform::ScreenAttribute(5, column));
+  }
+}
 
 class Picker : public ::testing::Test {
  protected:
@@ -233,6 +244,44 @@ TEST_F(Picker, CtrlLAndLocateFindMixedCaseNames) {
   }
 }
 
+// The four columns of twenty touch: neighbouring ones differ in their
+// background (the file's colour, then black), in colour and in black and
+// white, and the current entry stands out in either.
+TEST_F(Picker, NeighbouringColumnsAreToldApartByTheirBackground) {
+  Make('I', Numbered(80));
+  ui::ShowHelpHook = NoteScreen;
+  struct Case {
+    bool Colour;
+    std::uint8_t Odd, Even, Current;  // columns 1 and 3, 2 and 4, the cursor
+  };
+  const std::uint8_t green = static_cast<std::uint8_t>(state::Settings.IngredientColour);
+  for (const Case& c : {Case{true, static_cast<std::uint8_t>(green << 4), static_cast<std::uint8_t>(green + 8), 0x1F},
+                        Case{false, 0x70, 0x07, 0x0F}}) {
+    ui::ColourDisplay = c.Colour;
+    EXPECT_EQ(Pick(List::Ingredients, "NAME 022", "F1 Enter"), "NAME 022");
+    for (int column : {1, 20, 41, 60}) EXPECT_EQ(SeenAttributes5[column - 1], c.Odd) << c.Colour << column;
+    for (int column : {61, 80}) EXPECT_EQ(SeenAttributes5[column - 1], c.Even) << c.Colour << column;
+    // NAME 022 is the second of the second column (line 5).
+    for (int column : {21, 40}) EXPECT_EQ(SeenAttributes5[column - 1], c.Current) << c.Colour << column;
+    EXPECT_NE(c.Current, c.Odd);
+    EXPECT_NE(c.Current, c.Even);
+  }
+  ui::ShowHelpHook = nullptr;
+}
+
+// Ctrl-L asks on line 23, the list's last row: the row is cleared for the
+// question, so no name shows on either side of it.
+TEST_F(Picker, TheQualifyQuestionHasTheLastRowToItself) {
+  Make('I', Numbered(80));
+  ui::ShowHelpHook = NoteScreen;
+  EXPECT_EQ(Pick(List::Ingredients, "", "Ctrl-L F1 \"07\" Enter Down Enter"), "NAME 070");
+  EXPECT_EQ(SeenLine23.substr(0, 27), "  Enter a name to qualify: ") << SeenLine23;
+  EXPECT_EQ(ui::Trim(SeenLine23.substr(47)), "") << SeenLine23;
+  EXPECT_EQ(SeenAttributes23[0] >> 4, 0);   // black under column 1
+  EXPECT_EQ(SeenAttributes23[79] >> 4, 0);  // and column 80
+  ui::ShowHelpHook = nullptr;
+}
+
 TEST_F(Picker, CuisinesAreListedOnceEachInUpperCase) {
   Make('R', {{"LASAGNE", "Italian"}, {"PESTO", "italian"}, {"GYROS", "Greek"}, {"TOAST", ""}});
   EXPECT_EQ(Pick(List::Cuisines, "", "Enter"), "GREEK");
@@ -264,11 +313,16 @@ TEST_F(Picker, AFileWithMoreNamesThanTheListHoldsShowsTheFirstAndSaysSo) {
   std::vector<std::string> inOrder;
   for (const Named& n : names) inOrder.push_back(n.Name);
   std::sort(inOrder.begin(), inOrder.end());
-  food::SetQuickLookScreen(food::FileKind::Recipe, NoteLine25);
-  EXPECT_EQ(Pick(List::Recipes, "", "Alt-L Esc Ctrl-PgDn Enter"), inOrder[food::MaxOtherNames - 1]);
-  food::SetQuickLookScreen(food::FileKind::Recipe, nullptr);
-  EXPECT_NE(LookedAtLine25.find("List shows the first 1200 of 1205 recipe names"), std::string::npos)
-      << LookedAtLine25;
+  // Said on line 25 as the list opens (F1 there takes a picture), in the
+  // place of the key hints until the first key.
+  static std::vector<std::string> seen;
+  seen.clear();
+  ui::ShowHelpHook = [](const std::string&) { seen.push_back(platform::ScreenLine(25)); };
+  EXPECT_EQ(Pick(List::Recipes, "", "F1 Ctrl-PgDn F1 Enter"), inOrder[food::MaxOtherNames - 1]);
+  ui::ShowHelpHook = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].find("List shows the first 1200 of 1205 recipe names."), 0u) << seen[0];
+  EXPECT_EQ(seen[1].find("Use Arrows-PgUp-PgDn"), 0u) << seen[1];
 }
 
 TEST_F(Picker, SuppliersAndSectionsComeFromTheSecondKeyFileAndAreKept) {

@@ -3,6 +3,8 @@
 // questions and its report, on small recipe files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -325,6 +327,51 @@ TEST_F(ImportJobTest, EscAtTheConfirmQuestionEndsTheImportWithTheTotals) {
   const std::vector<std::string> report = RunImport("Y Esc");
   EXPECT_EQ(nutritiontest::Joined(report),
             "Record number 1 added. BREAD ONE\n\nTotal records  read: 1\nTotal records added: 1\n");
+}
+
+TEST_F(ImportJobTest, ANameHoldingTheCommentCharacterIsLookedUpWhole) {
+  // With 'E' as the comment character a look-up of OLD BREAD would find no
+  // "OLD BR"; the name taken must still be refused, not stored keyless.
+  state::Settings.CommentChar = "E";
+  shell::WireStore();  // look-ups ask the settings for it
+  testsupport::WriteFileBytes("IMPORT.RCP", Layout(2, 0, 0, 1));
+  testsupport::WriteFileBytes("RECIPES.TXT", SevenRecipes());
+  AddRecipe("OLD BREAD", "1", {});
+  const std::vector<std::string> report = RunImport("Y N");
+  ASSERT_EQ(report.size(), 10u);
+  EXPECT_EQ(report[2], "Record number 3 not added. OLD BREAD is already in file.");
+  EXPECT_EQ(report[9], "Total records added: 6");
+  EXPECT_EQ(RecipeNames().size(), 7u);
+}
+
+TEST_F(ImportJobTest, AFullRecipeFileEndsTheImportWithItsReport) {
+  // The recipe file grown to every slot it can number (zero-filled live
+  // records no key reaches), with one slot freed.
+  store::CloseDataFile(food::RecipeData);
+  std::filesystem::resize_file("RECIPE.DAT", static_cast<std::uintmax_t>(store::MaxSlots) * 2187);
+  ASSERT_TRUE(store::OpenDataFile(food::RecipeData, "RECIPE.DAT", 2187));
+  store::FreeRecord(food::RecipeData, 2);
+  testsupport::WriteFileBytes("IMPORT.RCP", Layout(2, 0, 0, 1));
+  testsupport::WriteFileBytes("RECIPES.TXT", SevenRecipes());
+  // The first recipe added, the rest without asking; the message of the
+  // full file waits for a key.
+  const std::vector<std::string> report = RunImport("Y N Enter");
+  const std::vector<std::string> expected = {
+      "Record number 1 added. BREAD ONE",
+      "The Recipe file is full: it holds at most 32767 records.",
+      "",
+      "Total records  read: 1",
+      "Total records added: 1",
+  };
+  EXPECT_EQ(nutritiontest::Joined(report), nutritiontest::Joined(expected));
+  EXPECT_EQ(RecipeNames(), std::vector<std::string>{"BREAD ONE"});
+  EXPECT_EQ(store::RecordSlots(food::RecipeData), store::MaxSlots);
+  // The unkeyed slots are no work for the checker.
+  for (food::FileId id : {food::RecipeDataFile, food::RecipeKeyFile}) food::FileOpen[id] = false;
+  store::CloseDataFile(food::RecipeData);
+  store::CloseKeyFile(food::RecipeNameKey);
+  std::filesystem::remove("RECIPE.DAT");
+  std::filesystem::remove("RECIPE.KEY");
 }
 
 TEST_F(ImportJobTest, AMissingOrRefusedLayoutImportsNothing) {

@@ -13,6 +13,7 @@
 #include "maintenance/merge.h"
 #include "platform/files.h"
 #include "platform/script.h"
+#include "shell/modules.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -162,6 +163,56 @@ TEST_F(Merging, ExportCopiesTheOneRecordAndRefusesANameAlreadyThere) {
   EXPECT_NE(platform::ScreenLine(25).find("STEW NOT ADDED; Already in target Recipe file"),
             std::string::npos);
   EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20).size(), 1u);
+}
+
+TEST_F(Merging, NamesHoldingTheCommentCharacterAreLookedUpWhole) {
+  // With 'e' as the comment character a typed "Baked Chicken" would be
+  // looked up as "Bak"; the merge looks every name up whole, as it files it.
+  state::Settings.CommentChar = "e";
+  shell::WireStore();  // look-ups ask the settings for it
+  Sources('R', {"Bak", "Baked Chicken", "Beef Stew"});
+  std::vector<std::string> report = MergeAnswering('R', "\"Y\"");
+  EXPECT_EQ(report.back(), "3 record(s) added to target Recipe file.");
+  report = MergeAnswering('R', "");
+  ASSERT_EQ(report.size(), 5u);
+  EXPECT_EQ(report[1], "Baked Chicken NOT ADDED; Already in target Recipe file.");
+  EXPECT_EQ(report.back(), "0 record(s) added to target Recipe file.");
+  EXPECT_EQ(KeyTexts("target/RECIPE.KEY", 20), (std::vector<std::string>{"Bak", "Baked Chicken", "Beef Stew"}));
+}
+
+TEST_F(Merging, AFullTargetEndsTheMergeWithTheRecordsCopiedSoFar) {
+  Sources('R', {"BREAD", "CAKE", "DAL"});
+  // A target data file of every slot it can number (zero-filled live
+  // records no key reaches), with one slot freed.
+  {
+    store::DataFile target;
+    store::KeyFile key;
+    ASSERT_TRUE(store::CreateDataFile(target, "target/RECIPE.DAT", 2187));
+    ASSERT_TRUE(store::CreateKeyFile(key, "target/RECIPE.KEY", 20, false));
+    store::CloseKeyFile(key);
+    store::CloseDataFile(target);
+    fs::resize_file(dir_.path() / "target" / "RECIPE.DAT", static_cast<std::uintmax_t>(store::MaxSlots) * 2187);
+    ASSERT_TRUE(store::OpenDataFile(target, "target/RECIPE.DAT", 2187));
+    store::FreeRecord(target, 5);
+    store::CloseDataFile(target);
+  }
+  // The message of the full file waits for a key (Enter).
+  const std::vector<std::string> report = MergeAnswering('R', "Enter");
+  const std::vector<std::string> expected = {
+      "BREAD added to target Recipe file.",
+      "CAKE NOT ADDED; The Recipe file is full: it holds at most 32767 records.",
+      "",
+      "1 record(s) added to target Recipe file.",
+  };
+  EXPECT_EQ(report, expected);
+  EXPECT_EQ(fs::file_size(dir_.path() / "target" / "RECIPE.DAT"), static_cast<std::uintmax_t>(store::MaxSlots) * 2187);
+  const std::vector<KeyFileEntry> entries = KeyFileEntries("target/RECIPE.KEY", 20);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Key, "BREAD");
+  EXPECT_EQ(entries[0].Record, 5);
+  // The unkeyed slots are no work for the checker.
+  fs::remove(dir_.path() / "target" / "RECIPE.DAT");
+  fs::remove(dir_.path() / "target" / "RECIPE.KEY");
 }
 
 // Files > Recipe file > Merge TAV Data Files in the real program.

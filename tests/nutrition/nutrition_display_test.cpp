@@ -258,6 +258,67 @@ TEST_F(NutritionDisplayTest, WindowOfALineShowsItsHeadingAndTheBlockWithoutCost)
   ui::ShowHelpHook = nullptr;
 }
 
+// A plan's totals are a week's: the window shows the average day, whose
+// percentages are those of one day's allowance, and the week's cost.
+TEST_F(NutritionDisplayTest, WindowOfAPlanShowsTheAverageDayAndTheCostOfTheWeek) {
+  platform::UseScriptBackend("F1 Enter", false);
+  ui::ShowHelpHook = TakePicture;
+  state::Settings.UserNutrientName1.assign("Iodine");
+  NutrientTotals week{};
+  nutrition::AddScaled(week, Sample(), "", 7);
+  nutrition::FigureCalories(week);
+  week.Basic[slot::Cost] = 53.37f;
+  food::RecipeRecord r = RecordWithCost(0);
+  std::memcpy(r.Totals, &week, sizeof week);
+  nutrition::NutritionScreen(r, FileKind::Plan);
+  EXPECT_EQ(PictureLine(5).substr(22, 29), " Average per day of the plan ");
+  EXPECT_NE(PictureLine(7).find("    480mg Sodium     35mg Cholesterol"), std::string::npos) << PictureLine(7);
+  EXPECT_NE(PictureLine(9).find("10g Fat(31%)      20g Prot(28%)      30g Carbs(41%)      290 Calories"), std::string::npos)
+      << PictureLine(9);
+  EXPECT_NE(PictureLine(10).find("  12.3 Iodine"), std::string::npos) << PictureLine(10);
+  EXPECT_NE(PictureLine(14).find("30mg C(50%)"), std::string::npos) << PictureLine(14);
+  EXPECT_EQ(PictureLine(23).substr(0, 26), "\xBA" "Cost of the week $  53.37");
+  EXPECT_EQ(WindowPicture.find("per serving"), std::string::npos);
+  EXPECT_EQ(PictureLine(24)[0], '\xC8');
+  ui::ShowHelpHook = nullptr;
+}
+
+// With the display of nutrition off (an earlier "N" to "Display Nutritional
+// Information", or the setting) the window says so and how to turn it on.
+TEST_F(NutritionDisplayTest, WindowSaysWhenTheDisplayOfNutritionIsOff) {
+  struct Case {
+    std::uint8_t Ask;
+    nutrition::NutritionOf What;
+    std::vector<std::string> Lines;  // lines 11 to 13 from column 9
+  };
+  const std::string place = "TAV > Custom Settings > Nutrition Options.";
+  const Case cases[] = {
+      {1, nutrition::NutritionOf::Record,
+       {"To show it, answer Y to \"Display Nutritional Information\" when",
+        "you print, or set Display Nutrition to YES in", place}},
+      {1, nutrition::NutritionOf::OneLine,
+       {"To show it, answer Y to \"Display Nutritional Information\" when",
+        "you print, or set Display Nutrition to YES in", place}},
+      {0, nutrition::NutritionOf::Record, {"To show it, set Display Nutrition to YES (or ASK) in", place, ""}},
+  };
+  for (const Case& c : cases) {
+    platform::UseScriptBackend("F1 Enter", false);
+    ui::ShowHelpHook = TakePicture;
+    state::Settings.NutritionAsk = c.Ask;
+    state::DisplayNutrition = false;
+    food::RecipeRecord r = RecordWithCost(0);
+    NutrientTotals t = Sample();
+    std::memcpy(r.Totals, &t, sizeof t);
+    nutrition::NutritionScreen(r, FileKind::Recipe, c.What);
+    EXPECT_EQ(ui::Trim(PictureLine(9).substr(6, 60)), "Nutrition display is off.");
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(ui::Trim(PictureLine(11 + i).substr(8, 66)), c.Lines[static_cast<std::size_t>(i)]) << i;
+    EXPECT_NE(PictureLine(15).find("Press any key to continue."), std::string::npos);
+    EXPECT_EQ(WindowPicture.find("NUTRITION:"), std::string::npos);
+  }
+  ui::ShowHelpHook = nullptr;
+}
+
 TEST_F(NutritionDisplayTest, AnUnwindAtTheWindowIsPassedOn) {
   platform::UseScriptBackend("Alt-X", false);
   food::RecipeRecord r = RecordWithCost(-1.01f);

@@ -106,17 +106,37 @@ TEST_F(PlanProgram, TheEditorShowsTheWeekUnderItsDaysAndTheStartDayRenamesThem) 
   EXPECT_EQ(w.Text(19, 42, 2), "D:");
 }
 
-TEST_F(PlanProgram, CtrlNShowsTheNutritionOfTheWholePlan) {
+TEST_F(PlanProgram, CtrlNShowsTheAverageDayOfThePlan) {
   // The plan's totals are handed to the nutrition screen as a recipe's; the
   // copy once went through a misaligned reference into the packed record,
   // which the sanitizer build stopped at.
   auto run = Run("Ctrl-N dump Enter Alt-X");
   ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
   const food::PlanRecord plan = StoredPlan("Starter Week");
-  float calories = 0;
+  float calories = 0, cost = 0;
   std::memcpy(&calories, &plan.Totals[nutrition::slot::Calories], sizeof calories);
-  ASSERT_GT(calories, 1000.0f);
-  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories)) + " Calories")) << run.Dumps[0].All();
+  std::memcpy(&cost, &plan.Totals[nutrition::slot::Cost], sizeof cost);
+  ASSERT_GT(calories, 7000.0f);
+  EXPECT_TRUE(Shows(run.Dumps[0], "Average per day of the plan")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[0], std::to_string(std::lround(calories / 7)) + " Calories")) << run.Dumps[0].All();
+  char week[40];
+  std::snprintf(week, sizeof week, "Cost of the week $%7.2f", static_cast<double>(cost));
+  EXPECT_TRUE(Shows(run.Dumps[0], week)) << run.Dumps[0].All();
+}
+
+TEST_F(PlanProgram, AltLInTheListOfPlansLooksAtThePlan) {
+  // Find opens the list of plans; Alt-L shows the one under the cursor in the
+  // plan screen, read-only, and any key goes back to the list.
+  auto run = Run("Ctrl-F Alt-L dump Esc dump Esc Esc Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  const testsupport::TavScreen& look = run.Dumps[0];
+  EXPECT_TRUE(Shows(look, "Alt L=Look at Plan")) << look.All();
+  EXPECT_NE(look.Line(4).find(" Quick Look >> PLAN File "), std::string::npos) << look.All();
+  EXPECT_EQ(ui::Trim(look.Text(5, 8, 20)), "Starter Week") << look.All();
+  EXPECT_EQ(look.Text(9, 3, 30), "B:    1 MLS Sunday Brunch     ") << look.All();
+  EXPECT_EQ(look.Text(22, 44, 16), "    7 EA  APPLE ") << look.All();
+  EXPECT_NE(look.Line(24).find(" Quick Look. Press key to continue. "), std::string::npos) << look.All();
+  EXPECT_EQ(run.Dumps[1].Line(4).find("Starter Week"), 0u) << run.Dumps[1].All();  // the list again
 }
 
 TEST_F(PlanProgram, TheShoppingListIsPostedEditedAndPrintedAgain) {

@@ -265,7 +265,7 @@ TEST_F(QueryTest, OrNeedsOneCriterionAndNeedsAll) {
       "",
       "Total of 1 records qualifying.",
       "For more complete output, \"LIST\" the records from last query.",
-      "                (ZEV-FILES-filename-LIST)",
+      "                (Files, Ingredient file, List records in file, From Query)",
   };
   EXPECT_EQ(Joined(lines), Joined(expected));
   Run(FileKind::Ingredient, reports::NewQuery, both("O"));

@@ -79,15 +79,29 @@ TEST(DrawScreenFrame, EachMode) {
             "Use Arrows-PgUp-PgDn-^PgUp-^PgDn-Home-End;  <Ret>(Left But)=select; <Esc>=Quit. ");
 }
 
-TEST(DrawScreenFrame, PendingMessageIsShownOnceThenTheDirectory) {
+// A message stands until a key is read: every redraw of the frame before
+// then shows it again, the first one after shows the status line.
+TEST(DrawScreenFrame, AMessageIsShownUntilTheNextKeyThenTheDirectory) {
   testsupport::ScratchDir dir;
   std::filesystem::create_directories(dir.path() / "a-rather-long-directory-name" / "kitchen");
   platform::ChangeDir((dir.path() / "a-rather-long-directory-name" / "kitchen").string());
-  StartScreen("");
+  StartScreen("\"x\" \"y\"");
   state::PendingMessage = "Update costs";
   ui::DrawScreenFrame(ui::FrameMode::Picker);
   EXPECT_EQ(ScreenText(25, 1, 14), "Update costs. ");
   EXPECT_TRUE(state::PendingMessage.empty());
+  ui::DrawScreenFrame(ui::FrameMode::RecordEditor);
+  EXPECT_EQ(ScreenText(25, 1, 14), "Update costs. ");
+  ui::WaitKey("");
+
+  ui::ShowMessage("Pancakes added to Recipe file", "", 0);
+  ui::DrawScreenFrame(ui::FrameMode::Opening);
+  EXPECT_EQ(ScreenText(25, 1, 31), "Pancakes added to Recipe file. ");
+  // A note of work under way leaves the message that stands.
+  ui::ShowNote("Loading choices");
+  ui::DrawScreenFrame(ui::FrameMode::Picker);
+  EXPECT_EQ(ScreenText(25, 1, 31), "Pancakes added to Recipe file. ");
+  ui::WaitKey("");
 
   ui::DrawScreenFrame(ui::FrameMode::RecordEditor);
   std::string cwd = platform::CurrentDir();

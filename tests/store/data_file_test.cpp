@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/script.h"
 #include "state/state.h"
@@ -287,6 +288,34 @@ TEST_F(DataFileTest, AppendingBeyond32767SlotsFailsWithAMessageInsteadOfWrapping
   std::string bytes = ReadFileBytes("PLAN.DAT");
   EXPECT_EQ(bytes.size(), 327670u);
   EXPECT_EQ(bytes.substr(0, 10), HeaderSlot(-1, 0, 0, 1, 3, 10).substr(0, 10));
+}
+
+TEST_F(DataFileTest, AFileOfEveryNumberedSlotIsFullUntilASlotIsFreed) {
+  DataFile f;
+  ASSERT_TRUE(CreateDataFile(f, "PLAN.DAT", 10));
+  CloseDataFile(f);
+  // Every record number taken: the header, then zero-filled live records.
+  std::filesystem::resize_file("PLAN.DAT", static_cast<std::uintmax_t>(MaxSlots) * 10);
+  ASSERT_TRUE(OpenDataFile(f, "PLAN.DAT", 10));
+  EXPECT_TRUE(FileFull(f));
+  FreeRecord(f, 5);
+  EXPECT_FALSE(FileFull(f));
+  int n = 0;
+  std::string r = RecordSlot(0, "x", 10);
+  StoreNewRecord(f, n, r.data());
+  EXPECT_EQ(n, 5);
+  EXPECT_TRUE(FileFull(f));
+  // A chain that leads to a live record gives no slot: it is dropped.
+  f.FirstFree = 7;
+  f.FreeCount = 1;
+  EXPECT_TRUE(FileFull(f));
+  f.FirstFree = NoFreeSlot;
+  f.FreeCount = 0;
+  CloseDataFile(f);
+
+  ASSERT_TRUE(CreateDataFile(f, "MEAL.DAT", 10));
+  EXPECT_FALSE(FileFull(f));
+  CloseDataFile(f);
 }
 
 }  // namespace

@@ -500,6 +500,12 @@ std::vector<Damage> DamagedFiles() {
        "page reached twice"},
       {"two pages pointing at each other", header + PageSlot(9, 2, {{5, 0, "M"}}) + PageSlot(9, 1, {{6, 0, "N"}}),
        1, "has no child"},
+      // Pages 2 and 3 both lead to leaf 4: a walk meets A again after M.
+      {"a leaf under two parents",
+       HeaderSlot(-1, 0, 1, 7, 3, 227) + PageSlot(9, 2, {{1, 3, "M"}}) + PageSlot(9, 4, {{2, 5, "D"}}) +
+           PageSlot(9, 4, {{3, 6, "P"}}) + PageSlot(9, 0, {{4, 0, "A"}, {5, 0, "B"}}) +
+           PageSlot(9, 0, {{6, 0, "E"}}) + PageSlot(9, 0, {{7, 0, "Q"}}),
+       4, "page reached twice"},
       {"root outside the file", HeaderSlot(-1, 0, 7, 2, 3, 227) + leaf, 7, "page number outside the file"},
       {"key text longer than the key length", HeaderSlot(-1, 0, 1, 2, 3, 227) + longKey, 1,
        "has a key length of 10"},

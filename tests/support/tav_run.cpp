@@ -77,6 +77,16 @@ void CopyShippedFiles(const ScratchDir& dir) {
   }
 }
 
+void CopyStarterSet(const ScratchDir& dir) {
+  const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
+                           "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"}) {
+    if (!std::filesystem::exists(built / name))
+      throw std::runtime_error(std::string(name) + " of the starter set is not built");
+    std::filesystem::copy_file(built / name, dir.path() / name);
+  }
+}
+
 TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions& options) {
   const std::string program = TavCopy(dir);
   if (options.ShippedFiles) CopyShippedFiles(dir);

@@ -58,6 +58,10 @@ struct TavOptions {
 // that are there already).
 void CopyShippedFiles(const ScratchDir& dir);
 
+// Copies the starter set this build made (the priced ingredient files, the
+// starter recipes, meals and plan) into the directory.
+void CopyStarterSet(const ScratchDir& dir);
+
 TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions& options = {});
 
 // The path of the program copy in the directory (made on first use).
