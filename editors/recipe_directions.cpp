@@ -245,7 +245,7 @@ std::uint8_t EditDirections(platform::ShortString<76> (&directions)[food::Direct
     key = ui::WaitKey("Directions");
     if (key == ui::key::Escape || key == state::UnwindCode) break;
     bool redraw = true;
-    if ((key >= 32 && key <= 126) || key == CtrlRightBracket) {
+    if (ui::TypedCharacter(key) || key == CtrlRightBracket) {
       if (TypeDirectionCharacter(t, key == CtrlRightBracket ? DegreeSign : static_cast<char>(key))) {
         changed = true;
       } else {

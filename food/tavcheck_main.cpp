@@ -12,6 +12,7 @@
 
 #include "food/file_table.h"
 #include "food/records.h"
+#include "platform/charset.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "store/check.h"
@@ -129,7 +130,14 @@ int main(int argc, char** argv) {
       checkKeyFile(shoppingList, food::ShoppingListKeyLength, false, nullptr, nullptr, false, false, false);
   }
 
-  for (const store::CheckProblem& p : problems) {
+  // The texts of a problem quote keys, which are the program's own CP437;
+  // they are shown in the user's character set (file names are the
+  // system's already).
+  const platform::UserCharset charset = platform::UserCharsetFromEnvironment();
+  for (store::CheckProblem p : problems) {
+    std::string shown;
+    for (char c : p.Text) shown += platform::TerminalForm(static_cast<std::uint8_t>(c), charset);
+    p.Text = shown;
     std::printf("%s\n", store::DescribeProblem(p).c_str());
   }
   std::printf("tavcheck: %d file%s checked, %zu problem%s\n", checked, checked == 1 ? "" : "s",

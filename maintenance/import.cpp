@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "food/file_set.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "state/settings_block.h"
@@ -70,7 +71,9 @@ bool OpenSource(RecipeSource& source) {
     return false;
   }
   std::string message;
-  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), source.Layout, message) != LayoutProblem::None) {
+  // The layout may have been saved in UTF-8: its columns count characters.
+  const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+  if (ParseImportLayout(SplitTextLines(layoutText, 255), source.Layout, message) != LayoutProblem::None) {
     EndWithoutImport(message);
     return false;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maintenance/import_text.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "ui/screen.h"
 
@@ -241,7 +242,9 @@ bool ReadRecipeFiles(const std::string& layoutPath, const std::string& textPath,
     return false;
   }
   ImportLayout layout;
-  if (ParseImportLayout(SplitTextLines(layoutBytes, 255), layout, message) != LayoutProblem::None)
+  // The layout may have been saved in UTF-8: its columns count characters.
+  const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+  if (ParseImportLayout(SplitTextLines(layoutText, 255), layout, message) != LayoutProblem::None)
     return false;
   recipes = ReadLayoutRecipes(layout, text);
   return true;

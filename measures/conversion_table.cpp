@@ -142,7 +142,7 @@ void AskForProgramPath() {
   ui::ShowMessage("Cannot locate " + TablePath() + ", Please specify path where TAV is installed",
                   "", 300);
   std::string answer;
-  ui::PromptLine(answer, "Enter Path of TAV installation (<Esc> to exit)", 29, ui::PrintableChars(),
+  ui::PromptLine(answer, "Enter Path of TAV installation (<Esc> to exit)", 29, ui::NameChars(),
                  "", "TAV Path");
   if (answer.empty()) platform::Halt(0);
   state::Settings.ProgramPath.assign(platform::WithSeparator(answer));
@@ -226,7 +226,7 @@ float AllowanceValue(std::string_view line, int set) {
 void LoadConversionTable() {
   for (;;) {
     TableReader reader;
-    platform::OpenText(reader.File, TablePath(), platform::TextMode::Read);
+    platform::OpenText(reader.File, TablePath(), platform::TextMode::Read, platform::TextFor::People);
     if (ui::CheckIO(ui::IoReport::NoWait) != 0) {
       AskForProgramPath();
       continue;

@@ -1,7 +1,13 @@
 // Character sets at the edges (see charset.h).
 #include "platform/charset.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+
 #include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 
@@ -137,6 +143,98 @@ char32_t Compose(char32_t base, int accent) {
   for (const Entry& e : Entries)
     if (static_cast<char32_t>(static_cast<unsigned char>(e.Base)) == base) return e.Forms[accent];
   return 0;
+}
+
+// The one-character ASCII forms of the CP437 bytes, 16 a row.
+constexpr char AsciiCells[257] =
+    " oo*****#o#oodd*"        // 0-15: faces, suits, bullets, notes, sun
+    "><|!PS-|^v><L-^v"        // 16-31: pointers, arrows, pilcrow, section
+    " !\"#$%&'()*+,-./"       // 32-127: ASCII, the house as "^"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAA"        // 128-143
+    "EaAooouuyOUcLYPf"        // 144-159
+    "aiounNao?--?" "?!<>"     // 160-175: the fractions have no one-letter form
+    ".:#|++++++|+++++"        // 176-191: shades, frames
+    "++++-++++++++=++"        // 192-207
+    "+++++++++++#####"        // 208-223: frames, blocks
+    "asGpSsutFOOd8fen"        // 224-239: Greek and mathematics
+    "=+><()/~o..vn2# ";       // 240-255
+static_assert(sizeof AsciiCells == 257);
+
+// The user's set while the program runs (see ActiveCharset).
+UserCharset Active{TerminalCharset::Utf8, {}, true};
+
+// A codeset name in capitals without '-' and '_' ("utf-8" and "UTF8" alike).
+std::string Squeezed(std::string_view name) {
+  std::string s;
+  for (char c : name) {
+    if (c == '-' || c == '_') continue;
+    s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return s;
+}
+
+// Reads an 8-bit set's upper half from iconv; false when iconv does not
+// know the set or it is not one byte a character (a byte of the upper half
+// that begins a longer sequence, or ASCII that is not ASCII).
+bool ReadEightBitSet(const std::string& name, std::array<char32_t, 128>& upper) {
+  iconv_t cd = ::iconv_open("UTF-32LE", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  bool usable = true;
+  for (int b = 0x20; usable && b < 0x100; ++b) {
+    if (b == 0x7F) continue;
+    char in[1] = {static_cast<char>(b)};
+    unsigned char out[8] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t r = ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    char32_t c = 0;
+    if (r == static_cast<std::size_t>(-1)) {
+      if (errno == EINVAL) usable = false;  // the start of a longer sequence
+    } else if (sizeof out - outLeft == 4) {
+      c = static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24));
+    }
+    if (b < 0x80) {
+      usable = usable && c == static_cast<char32_t>(b);
+    } else {
+      upper[static_cast<std::size_t>(b - 0x80)] = c;
+    }
+  }
+  ::iconv_close(cd);
+  return usable;
+}
+
+// The codeset of the locale the environment names.  The program's own
+// locale is put back at once (it stays "C": the program's text is CP437).
+// setlocale rather than newlocale, which in glibc keeps a copy of LOCPATH
+// that is never freed.
+std::string LocaleCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string own = current ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    std::string codeset = ::nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, own.c_str());
+    return codeset;
+  }
+  // Not installed: the codeset part of its name ("fr_FR.ISO-8859-1@euro").
+  std::string name;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) {
+      name = v;
+      break;
+    }
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return "";
+  std::string codeset = name.substr(dot + 1);
+  return codeset.substr(0, codeset.find('@'));
 }
 
 }  // namespace
@@ -326,5 +424,64 @@ DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from) {
 }
 
 DecodedText DecodeToCp437(std::string_view bytes) { return DecodeToCp437(bytes, GuessTextEncoding(bytes)); }
+
+std::string Cp437FromEitherForm(std::string_view bytes) {
+  if (GuessTextEncoding(bytes) == TextEncoding::Utf8) return DecodeToCp437(bytes, TextEncoding::Utf8).Text;
+  return std::string(bytes);
+}
+
+int Cp437Key(char32_t c) {
+  if (c < 0x80) return static_cast<int>(c);
+  if (IsSpaceLike(c)) return ' ';
+  if (Vanishes(c)) return NoKey;
+  const int byte = Cp437FromUnicode(c);
+  if (byte >= 0x80 && byte < 0xFF) return byte;
+  for (const StandIn& s : LookAlikes)
+    if (s.Char == c) return static_cast<unsigned char>(s.Text[0]);
+  return Refused;
+}
+
+char AsciiCell(std::uint8_t c) { return AsciiCells[c]; }
+
+UserCharset CharsetNamed(std::string_view codeset) {
+  UserCharset charset;
+  const std::string squeezed = Squeezed(codeset);
+  if (squeezed == "UTF8") return charset;
+  charset.DosText = true;
+  charset.Terminal = TerminalCharset::Ascii;
+  if (squeezed.empty() || squeezed == "ASCII" || squeezed == "USASCII" || squeezed == "ANSIX3.41968" ||
+      squeezed == "C" || squeezed == "POSIX")
+    return charset;
+  if (ReadEightBitSet(std::string(codeset), charset.Upper)) {
+    charset.Terminal = TerminalCharset::EightBit;
+  } else {
+    charset.Upper = {};
+  }
+  return charset;
+}
+
+UserCharset UserCharsetFromEnvironment() {
+  const char* forced = std::getenv("TAV_CHARSET");
+  const std::string setting = forced ? forced : "";
+  if (!setting.empty() && Squeezed(setting) != "DOS") return CharsetNamed(setting);
+  UserCharset charset = CharsetNamed(LocaleCodeset());
+  if (!setting.empty()) charset.DosText = true;
+  return charset;
+}
+
+const UserCharset& ActiveCharset() { return Active; }
+void SetActiveCharset(const UserCharset& charset) { Active = charset; }
+bool PeopleTextIsUtf8() { return Active.Terminal == TerminalCharset::Utf8 && !Active.DosText; }
+
+std::string TerminalForm(std::uint8_t c, const UserCharset& charset) {
+  if (charset.Terminal == TerminalCharset::Utf8) return Cp437Glyph(c);
+  if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
+  if (charset.Terminal == TerminalCharset::EightBit) {
+    const char32_t u = Cp437ToUnicode(c);
+    for (std::size_t i = 0; i < charset.Upper.size(); ++i)
+      if (charset.Upper[i] == u) return std::string(1, static_cast<char>(0x80 + i));
+  }
+  return std::string(1, AsciiCell(c));
+}
 
 }  // namespace platform

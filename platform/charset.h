@@ -4,6 +4,7 @@
 // by character, with a close ASCII form for what the page lacks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,5 +64,64 @@ struct DecodedText {
 DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from);
 // The same, in the encoding GuessTextEncoding finds.
 DecodedText DecodeToCp437(std::string_view bytes);
+
+// A text of the program's own (TAV.TBL, a template, the manual) that may
+// have been saved in either form: valid UTF-8 holding a character past
+// ASCII is turned into CP437, anything else is taken as CP437 already.
+std::string Cp437FromEitherForm(std::string_view bytes);
+
+// The byte a typed character gives, as a DOS keyboard would hand it over:
+// its CP437 byte (a letter or sign of the upper half, printable ASCII) or a
+// look-alike (Greek mu for the micro sign's byte); a plain space for the
+// no-break and thin spaces.  NoKey for a character that types nothing (a
+// zero-width one, a byte-order mark); Refused for one the page lacks, and
+// for the control glyphs, whose bytes are command keys.
+constexpr int NoKey = -1, Refused = -2;
+int Cp437Key(char32_t c);
+
+// A one-character ASCII form of every CP437 byte, for a screen that can
+// show nothing else: the byte itself from 32 to 126, "+", "-", "=" and "|"
+// for the frame characters, the bare letter for an accented one, "#" for
+// the blocks, "o" for the degree sign, "^" and "v" for the arrows, ...
+char AsciiCell(std::uint8_t c);
+
+// The user's character set: what the terminal shows and sends, and the form
+// texts for people (disk output, printouts, saved texts) are written in.
+enum class TerminalCharset : std::uint8_t {
+  Utf8,      // every character of the page
+  EightBit,  // an 8-bit set (ISO-8859-1, KOI8-R, ...): its characters, ASCII for the rest
+  Ascii,     // plain ASCII (LANG=C, a set this program cannot use)
+};
+struct UserCharset {
+  TerminalCharset Terminal = TerminalCharset::Utf8;
+  // EightBit: the character of each byte 128-255 (0 where the set has none).
+  std::array<char32_t, 128> Upper{};
+  // Texts for people in the program's own form (CP437, lines ending CR LF)
+  // rather than in UTF-8 with LF.
+  bool DosText = false;
+};
+
+// The set of a codeset name as nl_langinfo(CODESET) or the user gives it:
+// UTF-8 (any spelling), ASCII ("ANSI_X3.4-1968", "C", "POSIX"), an 8-bit set
+// the system's iconv knows (its table read from iconv); anything else, a
+// multibyte set such as EUC-JP too, is ASCII.  DosText unless UTF-8.
+UserCharset CharsetNamed(std::string_view codeset);
+// TAV_CHARSET when set: a codeset name, or "DOS" for texts for people in the
+// program's own form with the terminal in the locale's set; otherwise the
+// locale's codeset (LC_ALL, LC_CTYPE, LANG; the codeset part of the name
+// when the locale is not installed).
+UserCharset UserCharsetFromEnvironment();
+
+// The set the layer works in.  StartPlatform reads it from the environment;
+// until then (in-process tests) it is a UTF-8 terminal with texts for people
+// in the program's own form, as the program wrote them on DOS.
+const UserCharset& ActiveCharset();
+void SetActiveCharset(const UserCharset& charset);
+// Texts for people are written in UTF-8 with LF line ends.
+bool PeopleTextIsUtf8();
+
+// How a CP437 byte is written to a terminal in the set: its UTF-8 glyph, the
+// set's byte for the character, or its ASCII cell.
+std::string TerminalForm(std::uint8_t c, const UserCharset& charset);
 
 }  // namespace platform

@@ -97,21 +97,31 @@ bool SetFileMode(std::string_view dosName, unsigned mode);
 // only) is refused with 5 as Rewrite would refuse it, and so is a directory;
 // a device (NUL) has no content to lose and is written as by Rewrite.
 enum class TextMode { Read, Rewrite, Append, Replace };
+// Who a text file is for.  Program: the program's own bytes (CP437, lines
+// written with CR LF, read as they are).  People: a text people read or
+// edit as well (disk output, a saved text; TAV.TBL, the templates and the
+// manual, which they may have edited): written in the user's form (UTF-8
+// with LF line ends where PeopleTextIsUtf8, charset.h; else as Program) and
+// read in either form, a line in UTF-8 coming in as CP437.  The printer
+// devices are always written for people.
+enum class TextFor : std::uint8_t { Program, People };
 struct TextFile {
   void* Stream = nullptr;  // FILE*
   std::string Path;
   int Device = 0;  // internal: a printer device when not 0
   std::string Target;  // internal: the host path a Replace file takes the place of
+  TextFor For = TextFor::Program;  // internal: as opened
+  bool Utf8 = false;   // internal: written in UTF-8 with LF line ends
   bool IsOpen() const { return Stream != nullptr; }
 };
-bool OpenText(TextFile& file, std::string_view dosName, TextMode mode);
+bool OpenText(TextFile& file, std::string_view dosName, TextMode mode, TextFor use = TextFor::Program);
 // The next line (false at the end).  Of a line longer than MaxTextLine only
 // the first MaxTextLine characters are kept; the rest is skipped.
 constexpr std::size_t MaxTextLine = 65535;
 bool ReadLine(TextFile& file, std::string& line);
 bool AtEnd(TextFile& file);
 bool WriteText(TextFile& file, std::string_view text);
-bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF
+bool WriteLine(TextFile& file, std::string_view text);  // text + CR LF (LF in UTF-8)
 bool CloseText(TextFile& file);
 // Closes without keeping what was written: a Replace file is removed and the
 // file it was to replace stays as it was (the result is left as it was, for

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -253,9 +252,20 @@ int Utf8Length(unsigned char c) {
   return 0;
 }
 
+// The key of a typed character (nothing for one that types nothing).
+void CharacterKey(char32_t c, std::vector<InputEvent>& out) {
+  const int key = c == 0 ? Refused : Cp437Key(c);
+  if (key == Refused) {
+    out.push_back({InputEvent::Refused, 0, 0, false, 0, 0});
+  } else if (key != NoKey) {
+    out.push_back(KeyEvent(static_cast<std::uint8_t>(key)));
+  }
+}
+
 }  // namespace
 
-std::size_t DecodeInput(std::string_view b, bool final, std::vector<InputEvent>& out) {
+std::size_t DecodeInput(std::string_view b, bool final, std::vector<InputEvent>& out,
+                        const UserCharset& charset) {
   std::size_t i = 0;
   while (i < b.size()) {
     auto c = static_cast<unsigned char>(b[i]);
@@ -318,31 +328,32 @@ std::size_t DecodeInput(std::string_view b, bool final, std::vector<InputEvent>&
       ++i;
       continue;
     }
-    int n = Utf8Length(c);
-    if (n == 0) {
-      ++i;  // a stray byte
+    if (charset.Terminal == TerminalCharset::EightBit) {
+      CharacterKey(charset.Upper[c - 0x80], out);
+      ++i;
       continue;
     }
-    if (i + static_cast<std::size_t>(n) > b.size()) {
-      if (!final) return i;
-      i = b.size();
-      break;
+    // UTF-8 (also taken under plain ASCII, where no byte past 127 is
+    // anything else).
+    int n = Utf8Length(c);
+    if (n > 0 && i + static_cast<std::size_t>(n) > b.size()) {
+      // The rest of the character may be on its way.
+      bool partial = true;
+      for (std::size_t k = i + 1; k < b.size(); ++k)
+        partial = partial && (static_cast<unsigned char>(b[k]) & 0xC0) == 0x80;
+      if (partial && !final) return i;
     }
-    char32_t cp = c & (0xFF >> (n + 1));
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      auto cc = static_cast<unsigned char>(b[i + static_cast<std::size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) {
-        ok = false;
-        n = k;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
+    char32_t cp = 0;
+    const int length = DecodeUtf8(b, i, cp);
+    if (length == 0) {
+      // Not UTF-8: this byte and the continuation bytes after it.
+      out.push_back({InputEvent::Refused, 0, 0, false, 0, 0});
+      ++i;
+      while (i < b.size() && (static_cast<unsigned char>(b[i]) & 0xC0) == 0x80) ++i;
+      continue;
     }
-    i += static_cast<std::size_t>(n);
-    if (!ok) continue;
-    int byte = Cp437FromUnicode(cp);
-    if (byte >= 0) out.push_back(KeyEvent(static_cast<std::uint8_t>(byte)));
+    i += static_cast<std::size_t>(length);
+    CharacterKey(cp, out);
   }
   return i;
 }

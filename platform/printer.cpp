@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cp437.h"
 #include "platform/exec.h"
 
 namespace platform {
@@ -143,8 +142,7 @@ bool OpenPrinter(TextFile& file, int device) {
 
 bool WritePrinter(TextFile& file, std::string_view text) {
   auto* f = static_cast<std::FILE*>(file.Stream);
-  std::string out = Cp437ToUtf8(text, true);
-  if (std::fwrite(out.data(), 1, out.size(), f) != out.size()) return Fail(PrinterWriteError);
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) return Fail(PrinterWriteError);
   SetIoResult(0);
   return true;
 }

@@ -12,9 +12,10 @@
 // non-zero status, gives 160 "Write Error, Printer Off?".
 //
 // The devices are opened with OpenText (files.h) under their DOS names, in
-// any letter case, with or without a trailing ':'.  Output is turned from
-// CP437 into UTF-8 on the way (line ends, form feeds and other control bytes
-// pass unchanged).
+// any letter case, with or without a trailing ':'.  They are written for
+// people (files.h): in a UTF-8 locale the output is UTF-8 with LF line ends,
+// otherwise the program's CP437 with CR LF; form feeds and the other control
+// bytes pass unchanged.
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ int PrinterDevice(std::string_view dosName);
 // What a device is pointed at, as its setting reads ("" when unset).
 std::string PrinterSetting(int device);
 
-// Used by OpenText, WriteText and CloseText for printer devices.
+// Used by OpenText, WriteText and CloseText for printer devices (WriteText
+// hands over the text in the form the file is written in).
 bool OpenPrinter(TextFile& file, int device);
 bool WritePrinter(TextFile& file, std::string_view text);
 bool ClosePrinter(TextFile& file);

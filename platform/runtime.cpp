@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/backend.h"
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/script.h"
@@ -144,6 +145,8 @@ std::vector<std::string> StartPlatform(int argc, char** argv) {
     std::atexit(AtExit);
     registered = true;
   }
+  // The terminal and the texts for people follow the user's locale.
+  SetActiveCharset(UserCharsetFromEnvironment());
   bool noMouse = Truthy(std::getenv("TAV_NOMOUSE"));
   const char* script = std::getenv("TAV_SCRIPT");
   if (script && *script) {

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cp437.h"
+#include "platform/charset.h"
 #include "platform/keydecode.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/terminal_render.h"
 
 namespace platform::detail {
@@ -37,6 +38,7 @@ termios SavedMode{};
 bool Active = false;      // raw mode and the alternate screen are on
 bool Suspended = false;   // handed to a child program
 RenderState Render;
+CellGlyphs Glyphs;        // the screen's characters in the terminal's set
 std::string InputBytes;   // bytes read but not yet decoded
 int HeldButtons = 0;
 timespec LastFlush{};
@@ -237,8 +239,14 @@ bool ReadAvailable() {
 }
 
 void Apply(const std::vector<InputEvent>& events) {
+  bool refused = false;
   for (const InputEvent& e : events) {
     switch (e.What) {
+      case InputEvent::Refused:
+        // One beep for a run of them (a paste).
+        if (!refused) Bell();
+        refused = true;
+        break;
       case InputEvent::Key:
         QueueKey(e.Code);
         break;
@@ -264,15 +272,16 @@ void Apply(const std::vector<InputEvent>& events) {
 void DecodeRead() {
   if (InputBytes.empty()) return;
   std::vector<InputEvent> events;
-  std::size_t used = DecodeInput(InputBytes, false, events);
+  const UserCharset& charset = ActiveCharset();
+  std::size_t used = DecodeInput(InputBytes, false, events, charset);
   InputBytes.erase(0, used);
   if (!InputBytes.empty()) {
     pollfd p{InputFd, POLLIN, 0};
     if (::poll(&p, 1, EscTimeoutMs) > 0) ReadAvailable();
-    used = DecodeInput(InputBytes, false, events);
+    used = DecodeInput(InputBytes, false, events, charset);
     InputBytes.erase(0, used);
     if (!InputBytes.empty()) {
-      DecodeInput(InputBytes, true, events);
+      DecodeInput(InputBytes, true, events, charset);
       InputBytes.clear();
     }
   }
@@ -285,6 +294,8 @@ bool TerminalStart() {
   if (::tcgetattr(InputFd, &SavedMode) != 0) return false;
   const char* term = std::getenv("TERM");
   XtermModes = !(term && std::strncmp(term, "linux", 5) == 0);
+  SetCellGlyphs(Glyphs, ActiveCharset());
+  Render.Glyphs = &Glyphs;
   if (!EnterRawMode()) return false;
   Active = true;
   Suspended = false;
@@ -368,7 +379,9 @@ void TerminalPrintAfterExit(const std::string& lines) {
   while (start <= lines.size()) {
     std::size_t end = lines.find('\n', start);
     if (end == std::string::npos) end = lines.size();
-    s += Cp437ToUtf8(lines.substr(start, end - start), false) + "\n";
+    for (char c : std::string_view(lines).substr(start, end - start))
+      s += Glyphs.Of(static_cast<std::uint8_t>(c));
+    s += "\n";
     start = end + 1;
   }
   WriteAll(s);

@@ -1,7 +1,9 @@
 // The terminal renderer: changed cells only.
 #include "platform/terminal_render.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -49,6 +51,15 @@ const char Notice[] = "Larderon needs 80 x 25 or more: make this terminal larger
 
 }  // namespace
 
+void SetCellGlyphs(CellGlyphs& glyphs, const UserCharset& charset) {
+  for (int c = 0; c < 256; ++c) {
+    const std::string form = TerminalForm(static_cast<std::uint8_t>(c), charset);
+    std::size_t n = std::min<std::size_t>(form.size(), sizeof glyphs.Text[c] - 1);
+    form.copy(glyphs.Text[c], n);
+    glyphs.Text[c][n] = '\0';
+  }
+}
+
 void AppendAttribute(int attribute, int current, std::string& out) {
   if (attribute == current) return;
   int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
@@ -86,6 +97,7 @@ void RenderScreen(const std::uint8_t* cells, int line, int column, bool cursorSh
     }
     return;
   }
+  auto glyph = [&state](std::uint8_t c) { return state.Glyphs ? state.Glyphs->Of(c) : Cp437Glyph(c); };
   bool full = !state.Valid;
   if (full) {
     out += "\x1b[0m\x1b[2J";
@@ -130,14 +142,14 @@ void RenderScreen(const std::uint8_t* cells, int line, int column, bool cursorSh
           if (cells[o + 1] != state.Attribute || cells[o] < 32 || cells[o] >= 127) cheap = false;
         }
         if (cheap) {
-          for (int k = state.Column; k < c; ++k) out += Cp437Glyph(cells[rowOffset + (k - 1) * 2]);
+          for (int k = state.Column; k < c; ++k) out += glyph(cells[rowOffset + (k - 1) * 2]);
           state.Column = c;
         }
       }
       MoveTo(l, c, state, out);
       AppendAttribute(cells[off + 1], state.Attribute, out);
       state.Attribute = cells[off + 1];
-      out += Cp437Glyph(cells[off]);
+      out += glyph(cells[off]);
       state.Shadow[off] = cells[off];
       state.Shadow[off + 1] = cells[off + 1];
       // After the last column the terminal's cursor position is uncertain

@@ -7,9 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/screen.h"
 
 namespace platform {
+
+// What each CP437 byte is written as in the terminal's character set
+// (TerminalForm), looked up once per set.
+struct CellGlyphs {
+  char Text[256][4] = {};  // NUL-terminated: at most 3 bytes of UTF-8
+  const char* Of(std::uint8_t c) const { return Text[c]; }
+};
+void SetCellGlyphs(CellGlyphs& glyphs, const UserCharset& charset);
 
 struct RenderState {
   std::uint8_t Shadow[VideoBytes] = {};  // what the terminal shows
@@ -18,6 +27,7 @@ struct RenderState {
   int Attribute = -1;        // the terminal's current colours (-1: not known)
   int CursorShown = -1;      // 1 shown, 0 hidden, -1 not known
   int Rows = 25, Columns = 80;  // the terminal's size
+  const CellGlyphs* Glyphs = nullptr;  // the terminal's set; none: UTF-8
 };
 
 // Appends to `out` what brings the terminal from `state` to `cells` with the

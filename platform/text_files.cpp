@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/charset.h"
+#include "platform/cp437.h"
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -64,10 +66,8 @@ bool OpenReplacement(TextFile& file, const std::string& path) {
   return Fail(5);
 }
 
-}  // namespace
-
-bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
-  if (file.IsOpen()) CloseText(file);
+// Opens the file or the printer device the name stands for.
+bool OpenHostText(TextFile& file, std::string_view dosName, TextMode mode) {
   int device = PrinterDevice(dosName);
   if (device != 0) {
     if (mode == TextMode::Read) return Fail(5);
@@ -101,6 +101,19 @@ bool OpenText(TextFile& file, std::string_view dosName, TextMode mode) {
   file.Path = path;
   file.Device = 0;
   SetIoResult(0);
+  return true;
+}
+
+}  // namespace
+
+bool OpenText(TextFile& file, std::string_view dosName, TextMode mode, TextFor use) {
+  if (file.IsOpen()) CloseText(file);
+  file.For = TextFor::Program;
+  file.Utf8 = false;
+  if (!OpenHostText(file, dosName, mode)) return false;
+  if (file.Device != 0) use = TextFor::People;
+  file.For = use;
+  file.Utf8 = use == TextFor::People && mode != TextMode::Read && PeopleTextIsUtf8();
   return true;
 }
 
@@ -139,6 +152,7 @@ bool ReadLine(TextFile& file, std::string& line) {
     return Fail(injected);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (file.For == TextFor::People) line = Cp437FromEitherForm(line);
   SetIoResult(0);
   return true;
 }
@@ -155,8 +169,11 @@ bool AtEnd(TextFile& file) {
   return c == 26;
 }
 
-bool WriteText(TextFile& file, std::string_view text) {
+bool WriteText(TextFile& file, std::string_view cp437) {
   if (!file.IsOpen()) return Fail(103);
+  // Line ends, form feeds and the other control bytes stay as they are.
+  const std::string utf8 = file.Utf8 ? Cp437ToUtf8(cp437, true) : std::string();
+  const std::string_view text = file.Utf8 ? std::string_view(utf8) : cp437;
   if (file.Device != 0) return WritePrinter(file, text);
   auto* f = static_cast<std::FILE*>(file.Stream);
   int injected = 0;
@@ -173,7 +190,7 @@ bool WriteText(TextFile& file, std::string_view text) {
 
 bool WriteLine(TextFile& file, std::string_view text) {
   std::string s(text);
-  s += "\r\n";
+  s += file.Utf8 ? "\n" : "\r\n";
   return WriteText(file, s);
 }
 

@@ -221,6 +221,7 @@ void ListRecords() {
   const food::KindGlobals files = food::GlobalsOf(kind);
   auto finish = [] {
     CloseListingFiles();
+    ui::OutputForPrograms = false;  // as a MealMaster template may have set it
     if (!state::Unwinding()) state::StateLetter = ' ';
   };
 
@@ -317,6 +318,7 @@ void ListRecords() {
   ui::NoPageBreaks = form == ListingForm::Template;
   ui::OutputDestination("");
   ui::NoPageBreaks = false;
+  ui::OutputForPrograms = false;
   if (!state::Unwinding()) state::StateLetter = ' ';
 }
 

@@ -292,7 +292,7 @@ bool ChooseTemplate(FileKind kind) {
   for (;;) {
     ui::ShowCursor();
     const std::uint8_t ended = ui::PromptLine(answer, "INPUT Form (Use wildcard for List. E.g. \"TEMPLATE.*\") ",
-                                              15, ui::PrintableChars(), answer, "OUTPUT BY TEMPLATE");
+                                              15, ui::NameChars(), answer, "OUTPUT BY TEMPLATE");
     answer = ui::Trim(answer);
     if (answer.empty() || ended != ui::key::NextField) return false;
     if (answer.find_first_of("*?") != std::string::npos) {
@@ -322,7 +322,8 @@ bool ChooseTemplate(FileKind kind) {
 int LoadTemplate(FileKind kind) {
   LoadedTemplate.Reset();
   platform::TextFile file;
-  if (!platform::OpenText(file, TemplateSetting(kind).view(), platform::TextMode::Read)) {
+  if (!platform::OpenText(file, TemplateSetting(kind).view(), platform::TextMode::Read,
+                          platform::TextFor::People)) {
     const int code = platform::TakeIoResult();
     return code != 0 ? code : 2;
   }
@@ -373,6 +374,12 @@ void FillTemplate(FileKind kind, const void* record) {
 bool LoadTemplateForListing(FileKind kind) {
   if (LoadTemplate(kind) != 0) return false;
   ui::NoPageBreaks = true;
+  // A MealMaster template makes a file for other recipe programs, which
+  // keeps its CR LF line ends in every locale.
+  ui::OutputForPrograms = false;
+  for (int i = 0; i < LoadedTemplate.Count; ++i)
+    if (LoadedTemplate.Lines[i].Text.find("Recipe via Meal-Master") != std::string::npos)
+      ui::OutputForPrograms = true;
   return true;
 }
 

@@ -56,7 +56,9 @@ bool ChooseTemplate(FileKind kind);
 // Reads the file's template; the I/O result (0 = read).
 int LoadTemplate(FileKind kind);
 // The same before a listing in template form: false when it could not be
-// read; the output then has no page breaks (the template lays out the page).
+// read; the output then has no page breaks (the template lays out the page),
+// and a MealMaster template's output is a file for other programs
+// (ui::OutputForPrograms).
 bool LoadTemplateForListing(FileKind kind);
 
 // Writes one record (as read from its file, meals in recipe form) through

@@ -86,7 +86,7 @@ void EditProgramPath(int line) {
   const std::string old = state::Settings.ProgramPath.str();
   std::string text = old;
   EditSettingText(text, ValueColumn(BoxColumn, 10), line, 29, RightColumn(BoxColumn, CustomLabelWidth),
-                  "TAV PATH");
+                  "TAV PATH", ui::NameChars());
   if (text == old) return;
   const std::string path = platform::WithSeparator(text);
   const std::string program = path + "TAV" + ".EXE";
@@ -106,7 +106,7 @@ void EditIngredientPath(int line) {
   const std::string old = state::Settings.IngredientPath.str();
   std::string text = old;
   EditSettingText(text, ValueColumn(BoxColumn, 13), line, 29, RightColumn(BoxColumn, CustomLabelWidth),
-                  "INGREDIENT PATH");
+                  "INGREDIENT PATH", ui::NameChars());
   if (text == old) return;
   // An empty path is the current directory, which is always there.
   if (!text.empty()) {
@@ -129,7 +129,7 @@ void EditUserEditor(int line) {
   bool messageLeft = false;
   for (;;) {
     if (EditSettingText(text, ValueColumn(BoxColumn, 13), line, 30, RightColumn(BoxColumn, CustomLabelWidth),
-                        "USER EDITOR") == ui::key::Quit)
+                        "USER EDITOR", ui::NameChars()) == ui::key::Quit)
       break;
     if (text.empty()) {
       state::Settings.UserEditor = "";
@@ -186,7 +186,7 @@ bool NamesEditorProgram(const std::string& path) {
 }
 
 std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
-                             const std::string& helpKeyword) {
+                             const std::string& helpKeyword, const ui::FieldChars& chars) {
   ui::ShowCursor();
   if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
   const std::string old = text;
@@ -201,7 +201,7 @@ std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLen
   platform::WriteText(Fit(text, static_cast<std::size_t>(maxLength)));
   ui::ShowMouse();
   const std::uint8_t ended =
-      ui::EditField(text, column, line, maxLength, ui::PrintableChars(), helpKeyword,
+      ui::EditField(text, column, line, maxLength, chars, helpKeyword,
                     ui::MakeKeySet({ui::key::PreviousField, ui::key::NextField, ui::key::Quit, state::UnwindCode}))
           .Key;
   if (ended == ui::key::Quit) text = old;

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/field.h"
 
 namespace shell {
 
 void CustomSettings();
 // Edits one value in place on a menu line, with Tab, Enter, Esc and the unwind code as the exit
-// keys; Esc gives the old value back.  Returns the key that ended the edit.
+// keys; Esc gives the old value back.  Returns the key that ended the edit.  A path or a
+// program name takes ui::NameChars.
 std::uint8_t EditSettingText(std::string& text, int column, int line, int maxLength, int rightColumn,
-                             const std::string& helpKeyword);
+                             const std::string& helpKeyword,
+                             const ui::FieldChars& chars = ui::PrintableChars());
 void NutritionOptions();
 void PrinterSetup();
 void FileColours();

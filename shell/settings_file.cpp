@@ -131,7 +131,7 @@ void SaveSettings() {
     platform::TakeIoResult();
     ui::ShowMessage("Cannot locate " + name, "", 100);
     std::string path;
-    ui::PromptLine(path, "Enter Path (<Esc> to exit)", 29, ui::PrintableChars(), "", "TAV Path");
+    ui::PromptLine(path, "Enter Path (<Esc> to exit)", 29, ui::NameChars(), "", "TAV Path");
     path = ui::Trim(path);
     if (path.empty()) return;
     state::Settings.ProgramPath = platform::WithSeparator(path);

@@ -2,8 +2,9 @@
 # Checks the Debian packages the build and the tests need; installs the
 # missing ones when run as root, otherwise names them.  `deps.sh fuzz` checks
 # those of `make fuzz` too (clang and its libFuzzer runtime).  groff-base and
-# mandoc check the manual pages (data/man/).
-PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux libarchive-dev zlib1g-dev groff-base mandoc"
+# mandoc check the manual pages (data/man/); locales has the sources the
+# terminal tests build an ISO-8859-1 locale from.
+PKGS="cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux libarchive-dev zlib1g-dev groff-base mandoc locales"
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang libclang-rt-dev"
 missing=""
 for p in $PKGS; do

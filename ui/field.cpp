@@ -26,6 +26,15 @@ KeySet MakeKeySet(std::initializer_list<int> codes) {
 const FieldChars& PrintableChars() {
   static const FieldChars set = [] {
     CharSet s;
+    for (int c = 32; c <= 254; ++c) s.set(static_cast<std::size_t>(c), c != 127);
+    return FieldChars(s, FieldKind::Text);
+  }();
+  return set;
+}
+
+const FieldChars& NameChars() {
+  static const FieldChars set = [] {
+    CharSet s;
     for (int c = 32; c <= 126; ++c) s.set(static_cast<std::size_t>(c));
     return FieldChars(s, FieldKind::Text);
   }();
@@ -114,7 +123,7 @@ EditEnd EditField(std::string& text, int column, int line, int maxLength, const 
     length = static_cast<int>(text.size());
     bool exits = false;
 
-    if (k >= 32 && k <= 126) {
+    if (TypedCharacter(static_cast<std::uint8_t>(k))) {
       if (!allowed.test(static_cast<std::size_t>(k)) || p == maxLength) {
         ErrorBeep();
       } else {
@@ -135,7 +144,9 @@ EditEnd EditField(std::string& text, int column, int line, int maxLength, const 
         DrawFrom(text, column, line, p, maxLength);
         ++p;
       }
-      exits = IsExitKey(exitKeys, k);
+      // A typed letter of the upper half shares its byte with a command
+      // code: it never ends the field.
+      exits = k < 128 && IsExitKey(exitKeys, k);
     } else if (k == 0) {
       switch (LastScanCode) {
         case platform::scan::Home: p = 0; break;

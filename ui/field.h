@@ -39,7 +39,11 @@ struct FieldChars {
   // A plain character set makes a code field.
   FieldChars(const CharSet& allowed, FieldKind kind = FieldKind::Code) : Allowed(allowed), Kind(kind) {}
 };
-const FieldChars& PrintableChars();  // 32..126, a text field
+// A text field: printable ASCII and the letters and signs of the PC's page
+// (32-126, 128-254).
+const FieldChars& PrintableChars();
+// A file name or a path, which goes to the system as typed: 32-126 only.
+const FieldChars& NameChars();
 const FieldChars& NumberChars();     // ' ', '%', '.', '/', '0'..'9', a number field
 
 // Edits text in place at (column, line) until a key or command of exitKeys

@@ -45,7 +45,7 @@ void ShowHelp(const std::string& keyword) {
 void PrintManual() {
   const std::string manual = state::ProgramDirectoryFile("TAV.DOC");
   platform::TextFile doc;
-  if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
+  if (!platform::OpenText(doc, manual, platform::TextMode::Read, platform::TextFor::People)) {
     platform::TakeIoResult();
     ShowMessage("Error - " + manual + " not found", "ZEV-TAV", 10);
     return;
@@ -62,7 +62,7 @@ void PrintManual() {
   std::string line;
   while (platform::ReadLine(doc, line)) ++total;
   platform::CloseText(doc);
-  if (!platform::OpenText(doc, manual, platform::TextMode::Read)) {
+  if (!platform::OpenText(doc, manual, platform::TextMode::Read, platform::TextFor::People)) {
     platform::CloseText(printer);
     CheckIO(IoReport::WaitForKey);
     return;

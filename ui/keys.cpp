@@ -58,6 +58,9 @@ int Read(int key) {
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
   for (;;) {
+    // A menu or help shown on the way reads keys of its own: LastKeyTyped
+    // is set as this call returns.
+    bool typed = false;
     int result = mode;
     if (MousePresent) {
       do {
@@ -84,14 +87,17 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
             if (HelpUnwound(helpKeyword)) return state::UnwindCode;
           }
         }
-        if (result == mode && platform::KeyPressed()) result = Read(platform::ReadKey());
+        if (result == mode && platform::KeyPressed()) {
+          result = Read(platform::ReadKey());
+          typed = true;
+        }
       } while (result == mode && mode < keymode::FirstPollMode);
-    } else if (mode < keymode::FirstPollMode) {
+    } else if (mode < keymode::FirstPollMode || platform::KeyPressed()) {
       result = Read(platform::ReadKey());
-    } else if (platform::KeyPressed()) {
-      result = Read(platform::ReadKey());
+      typed = true;
     }
 
+    LastKeyTyped = typed;
     if (result != 0) return static_cast<std::uint8_t>(result);
 
     LastScanCode = platform::ReadKey();
@@ -113,6 +119,7 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
       case platform::scan::F10: {
         if (MenuOpen) return 0;
         int chosen = RunPullDownMenu(helpKeyword);
+        LastKeyTyped = false;
         if (chosen != MenuNothing) return static_cast<std::uint8_t>(chosen);
         break;
       }
@@ -120,6 +127,10 @@ std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword) {
         return 0;
     }
   }
+}
+
+bool TypedCharacter(std::uint8_t key) {
+  return (key >= 32 && key <= 126) || (key >= 128 && key != 255 && LastKeyTyped);
 }
 
 std::uint8_t WaitKey(const std::string& helpKeyword) {

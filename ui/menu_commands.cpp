@@ -247,7 +247,7 @@ bool ChangeDirectory(DirectoryUse use, std::uint8_t* ended) {
     const bool cursorShown = CursorShown;
     ShowCursor();
     std::string answer;
-    const std::uint8_t answered = PromptLine(answer, prompt, 20, PrintableChars(), defaultAnswer, title);
+    const std::uint8_t answered = PromptLine(answer, prompt, 20, NameChars(), defaultAnswer, title);
     if (ended != nullptr) *ended = answered;
     if (!cursorShown) HideCursor();
     if (answered != key::NextField) return false;
@@ -300,7 +300,7 @@ bool ChooseTextFile(const std::string& defaultName) {
   for (;;) {
     std::string name;
     // Esc keeps the default as the answer; it still abandons the question.
-    if (PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, PrintableChars(),
+    if (PromptLine(name, "File name (Use wildcard for List. E.g. \"*.*\")", 20, NameChars(),
                    defaultName, "Output Text File") != key::NextField)
       return false;
     name = Trim(name);

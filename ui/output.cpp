@@ -1,5 +1,9 @@
 #include "ui/output.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "state/settings_block.h"
@@ -15,6 +19,7 @@
 namespace ui {
 
 bool NoPageBreaks = false;
+bool OutputForPrograms = false;
 
 namespace {
 
@@ -36,7 +41,7 @@ CopyEnd CopyOutput(platform::TextFile& target, Destination kind, int linesPerPag
   copied = 0;
   writeError = 0;
   platform::TextFile source;
-  platform::OpenText(source, OutputName, platform::TextMode::Read);
+  platform::OpenText(source, OutputName, platform::TextMode::Read, platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return CopyEnd::Failed;
   ui::DrawScreenFrame(ui::FrameMode::Processing);
   long count = 0;  // lines on the current page
@@ -88,7 +93,7 @@ bool SourceReadable() {
 
 // The Disk answer: asks for the name and opens it; false to ask S/P/D again.
 bool OpenDiskFile(platform::TextFile& target, std::string& name) {
-  PromptLine(name, "File name", 20, PrintableChars(), "", "DISK OUTPUT");
+  PromptLine(name, "File name", 20, NameChars(), "", "DISK OUTPUT");
   name = Trim(name);
   if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
@@ -112,7 +117,8 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
                                          : ", file open or disk error");
     return false;
   }
-  platform::OpenText(target, name, mode);
+  platform::OpenText(target, name, mode,
+                     OutputForPrograms ? platform::TextFor::Program : platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return false;
   return true;
 }
@@ -121,7 +127,6 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
 
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
-  if (platform::PeekIoResult() == 0) platform::WriteText(target, "\b");
   if (CheckIO(IoReport::WaitForKey) != 0) {
     if (target.IsOpen()) platform::CloseText(target);
     platform::TakeIoResult();
@@ -151,6 +156,28 @@ bool OpenTextForOutput(const std::string& name) {
     return false;
   }
   return true;
+}
+
+void PrepareOutputForEditor(const std::string& fileName) {
+  if (!platform::PeopleTextIsUtf8() || UpperCase(fileName) != UpperCase(OutputName)) return;
+  platform::TextFile source;
+  if (!platform::OpenText(source, OutputName, platform::TextMode::Read)) {
+    platform::TakeIoResult();
+    return;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (platform::ReadLine(source, line)) lines.push_back(line);
+  platform::CloseText(source);
+  platform::TextFile target;
+  if (platform::TakeIoResult() != 0 ||
+      !platform::OpenText(target, OutputName, platform::TextMode::Replace, platform::TextFor::People)) {
+    platform::TakeIoResult();
+    return;
+  }
+  for (const std::string& l : lines) platform::WriteLine(target, l);
+  platform::CloseText(target);  // a failed write leaves the old file in place
+  platform::TakeIoResult();
 }
 
 void OutputToScreen() {

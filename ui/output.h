@@ -17,6 +17,11 @@ inline constexpr const char* TempOutputName = "TAV.TMP";
 
 // When set, the printer gets no form feeds of ours (template output).
 extern bool NoPageBreaks;
+// When set, the output is a file for other programs (a MealMaster export):
+// a disk file gets the program's own bytes, CP437 with CR LF, in every
+// locale.  Otherwise disk files and printers get text for people
+// (platform::TextFor::People: UTF-8 with LF in a UTF-8 locale).
+extern bool OutputForPrograms;
 
 // Creates TAV.TMP for writing; false (after reporting) when it cannot.
 bool OpenTempOutput();
@@ -24,6 +29,13 @@ bool OpenTempOutput();
 // Points the output at an existing text file, for OutputDestination("TF-" +
 // name); false when it cannot be opened (nothing reported).
 bool OpenTextForOutput(const std::string& name);
+
+// Before a user's editor opens `fileName`: when it is the output file and
+// texts for people are UTF-8, rewrites it in that form (UTF-8, LF line
+// ends), so that the editor shows what the screen shows.  The copies to a
+// printer or a disk file read either form.  Leaves the file as it was when
+// the rewrite fails.
+void PrepareOutputForEditor(const std::string& fileName);
 
 // Points the output straight at the screen (at the cursor, in the current
 // colours) until the next OpenTempOutput.
@@ -35,9 +47,8 @@ void WriteLineToOutput(std::string_view text = {});
 // Writes count copies of c; returns the number written (1 when count <= 0).
 int WriteRepeatedToOutput(int count, char c);
 
-// Opens a printer port ("PRN", "LPT1"...) for writing and sends it a
-// backspace; false (after reporting, with nothing left open) when the
-// printer cannot be reached.
+// Opens a printer port ("PRN", "LPT1"...) for writing; false (after
+// reporting, with nothing left open) when the printer cannot be reached.
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port);
 
 // Serves an existing text file (the documents, Output text file).

@@ -21,6 +21,7 @@ bool MousePresent = false;
 bool PointerHidden = true;
 int MouseColumn = 1, MouseRow = 1;
 std::uint8_t LastScanCode = 0;
+bool LastKeyTyped = false;
 bool MenuOpen = false;
 bool MenuOpenedByMouse = false;
 std::uint8_t StartAttribute = 0x07;
@@ -30,6 +31,7 @@ void InitScreenToolkit(bool blackAndWhiteParameter) {
   CursorShown = true;
   MouseColumn = MouseRow = 1;
   LastScanCode = 0;
+  LastKeyTyped = false;
   LastPolledKey = 0;
   MenuOpen = MenuOpenedByMouse = false;
   StandingMessage.clear();

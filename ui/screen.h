@@ -25,6 +25,10 @@ extern bool MousePresent;
 extern bool PointerHidden;
 extern int MouseColumn, MouseRow;  // pointer position at the last click
 extern std::uint8_t LastScanCode;
+// The key GetKey returned last came from the keyboard: the bytes 128-255
+// are then typed letters and signs of the PC's page (é is 130), not the
+// menu's command codes of the same value.
+extern bool LastKeyTyped;
 extern bool MenuOpen;              // a pull-down menu or waiting message is up
 extern bool MenuOpenedByMouse;
 
@@ -77,6 +81,9 @@ using HelpHook = void (*)(const std::string& keyword);
 extern HelpHook ShowHelpHook;
 
 std::uint8_t GetKey(std::uint8_t mode, const std::string& helpKeyword);
+// A key GetKey just returned is a character typed into a text: printable
+// ASCII, or a letter or sign of the upper half (128-254) from the keyboard.
+bool TypedCharacter(std::uint8_t key);
 std::uint8_t WaitKey(const std::string& helpKeyword);
 // Looks for a key without waiting (a job that goes on until stopped): none
 // waiting, Esc or a hot key (the unwind code is then left in LastExitKey),

@@ -16,6 +16,7 @@
 #include "ui/field.h"
 #include "ui/frame.h"
 #include "ui/help.h"
+#include "ui/output.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -619,7 +620,7 @@ void ForwardFind() {
 // complete, so a failed save leaves the file as it was.
 bool SaveText() {
   platform::TextFile out;
-  platform::OpenText(out, View.FileName, platform::TextMode::Replace);
+  platform::OpenText(out, View.FileName, platform::TextMode::Replace, platform::TextFor::People);
   if (CheckIO(IoReport::WaitForKey) != 0) return false;
   // The one line of an empty file stays out of it while it is blank.
   const bool nothing = View.EmptyText && View.First->Next == View.Marker && TextOf(View.First).empty();
@@ -669,6 +670,15 @@ bool FindOrLeave() {
 // Handles one key; true when the viewer closes.
 bool HandleKey(std::uint8_t key) {
   const bool edit = !View.Kind.Help;
+  // A typed letter of the upper half shares its byte with a command code.
+  if (key >= 128 && TypedCharacter(key)) {
+    if (edit) {
+      TypeChar(static_cast<char>(key));
+    } else {
+      ErrorBeep();
+    }
+    return false;
+  }
   switch (key) {
     case 0:
       switch (LastScanCode) {
@@ -740,6 +750,7 @@ namespace {
 void ShowTextOnce(const std::string& name) {
   const bool textFile = name.rfind("TF-", 0) == 0;
   if (textFile && !state::Settings.UserEditor.empty()) {
+    PrepareOutputForEditor(name.substr(3));
     if (RunUserEditor(name.substr(3))) return;
   }
   if (textFile) {
@@ -752,7 +763,7 @@ void ShowTextOnce(const std::string& name) {
     HideCursor();
   }
   platform::TextFile file;
-  if (!platform::OpenText(file, View.FileName, platform::TextMode::Read)) {
+  if (!platform::OpenText(file, View.FileName, platform::TextMode::Read, platform::TextFor::People)) {
     platform::TakeIoResult();
     ShowMessage(textFile ? "Error reading TAV.TMP - Disk full?"
                          : "Error reading TAV.DOC; help not available",

@@ -210,6 +210,21 @@ TEST_F(RecipeEditing, DirectionsTypedPastTheLineEndWrapAndKeepTheDegreeSign) {
   EXPECT_EQ(r.Directions[1].str().substr(0, 12), "brown evenly");
 }
 
+// e acute, a grave and e circumflex are typed letters in the name and the
+// directions, not the field nutrition, print and copy commands their bytes
+// also stand for.
+TEST_F(RecipeEditing, AccentedLettersAreTypedIntoTheNameAndTheDirections) {
+  const std::string name = "Cr\x8Ame br\x96l\x82" "e \x85\x88";
+  const std::string directions = "Saut\x82 \x85 la minute, pur\x82" "e.";
+  auto run = Run(std::string(FindPancakes) + "Ctrl-U \"" + name + "\" click 8 3 Ctrl-U \"" + directions +
+                 "\" dump Esc PgDn Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], directions)) << run.Dumps[0].All();
+  const food::RecipeRecord r = Stored(name);
+  EXPECT_EQ(r.Name.str(), name);
+  EXPECT_EQ(r.Directions[0].str(), directions);
+}
+
 TEST_F(RecipeEditing, FieldNutritionAndTheNutritionDisplay) {
   auto run = Run(std::string(FindPancakes) +
                  "Alt-N dump "                      // in the name field

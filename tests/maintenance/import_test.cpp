@@ -192,6 +192,23 @@ TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
   EXPECT_EQ(r.Status, 0);
 }
 
+// The layout's columns count characters: saved in UTF-8 (an accented label
+// before the numbers), it reads as the shipped one does.
+TEST(ImportLayoutTest, ALayoutSavedInUtf8ReadsTheSame) {
+  testsupport::ScratchDir dir;
+  const std::string data = std::string(LARDERON_SOURCE_DIR) + "/data/";
+  std::string layout = testsupport::ReadFileBytes(data + "IMPORT.RCP");
+  const std::size_t label = layout.find("Recipe length  ");
+  ASSERT_NE(label, std::string::npos);
+  layout.replace(label, 15, "Dur\xC3\xA9" "e en ligne ");  // 15 characters, 16 bytes
+  testsupport::WriteFileBytes(dir.file("IMPORT.RCP"), layout);
+  std::vector<maintenance::ReadRecipe> recipes;
+  std::string message;
+  ASSERT_TRUE(maintenance::ReadRecipeFiles(dir.file("IMPORT.RCP"), data + "IMPORT.TXT", recipes, message)) << message;
+  ASSERT_EQ(recipes.size(), 3u);
+  EXPECT_EQ(recipes[2].Record.Name.str(), "SUGAR COOKIES");
+}
+
 TEST(ImportLayoutTest, TheShippedLayoutReadsTheShippedSample) {
   testsupport::ScratchDir dir;
   std::vector<maintenance::ReadRecipe> recipes;
@@ -411,7 +428,8 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
   ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
   // Files, Recipe file, entry 6 (Import), the file; the first recipe added,
-  // the rest without asking; the report to disk.
+  // the rest without asking; the report to disk (a text for people: LF line
+  // ends in the tests' UTF-8 locale).
   auto run = testsupport::RunTav(
       dir,
       "F10 Right Down Enter Down Down Down Down Down Enter \"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
@@ -425,8 +443,8 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   EXPECT_NE(run.Dumps[1].All().find("Press F10 for Menu - F1 for Help"), std::string::npos) << run.Dumps[1].All();
   const std::string report = testsupport::ReadFileBytes(dir.file("REPORT.TXT"));
   EXPECT_EQ(report,
-            "Record number 1 added. PANCAKES\r\nRecord number 2 added. SCRAMBLED EGGS\r\n"
-            "Record number 3 added. SUGAR COOKIES\r\n\r\nTotal records  read: 3\r\nTotal records added: 3\r\n");
+            "Record number 1 added. PANCAKES\nRecord number 2 added. SCRAMBLED EGGS\n"
+            "Record number 3 added. SUGAR COOKIES\n\nTotal records  read: 3\nTotal records added: 3\n");
   CheckEveryFoodFile();
 
   // Again (the prompt offers the file of the last import): every name is

@@ -1,6 +1,8 @@
 #include "platform/charset.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,152 @@ TEST(Charset, StandInsOfExtendedLatinLetters) {
       {U'\u0178', "Y"}, {U'\u017D', "Z"},  {U'\u017E', "z"},  {U'\u017F', "s"},  {U'\u2122', "(TM)"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::AsciiStandIn(c.c), c.text) << static_cast<int>(c.c);
+}
+
+// The terminal's and the texts' set from a codeset name: UTF-8 as every
+// spelling of it, 8-bit sets through iconv, everything else plain ASCII.
+TEST(UserCharset, CodesetNamesGiveTheirSet) {
+  using platform::TerminalCharset;
+  struct Case {
+    const char* name;
+    TerminalCharset terminal;
+    std::uint8_t byte;  // a byte of the upper half and the character it is
+    char32_t is;
+  } cases[] = {
+      {"UTF-8", TerminalCharset::Utf8, 0, 0},
+      {"utf8", TerminalCharset::Utf8, 0, 0},
+      {"ANSI_X3.4-1968", TerminalCharset::Ascii, 0, 0},
+      {"C", TerminalCharset::Ascii, 0, 0},
+      {"", TerminalCharset::Ascii, 0, 0},
+      {"ISO-8859-1", TerminalCharset::EightBit, 0xE9, U'\u00E9'},
+      {"ISO-8859-15", TerminalCharset::EightBit, 0xA4, U'\u20AC'},
+      {"KOI8-R", TerminalCharset::EightBit, 0x80, U'\u2500'},
+      {"CP1252", TerminalCharset::EightBit, 0x80, U'\u20AC'},
+      {"EUC-JP", TerminalCharset::Ascii, 0, 0},  // more than one byte a character
+      {"NO-SUCH-SET", TerminalCharset::Ascii, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const platform::UserCharset set = platform::CharsetNamed(c.name);
+    EXPECT_EQ(set.Terminal, c.terminal) << c.name;
+    EXPECT_EQ(set.DosText, c.terminal != TerminalCharset::Utf8) << c.name;
+    if (c.byte != 0) {
+      EXPECT_EQ(set.Upper[c.byte - 0x80], c.is) << c.name;
+    }
+  }
+  EXPECT_EQ(platform::CharsetNamed("ISO-8859-1").Upper[0x81 - 0x80], U'\u0081') << "C1 bytes are controls";
+  EXPECT_EQ(platform::CharsetNamed("CP1252").Upper[0x81 - 0x80], 0u) << "a byte the set leaves out";
+}
+
+TEST(UserCharset, TheEnvironmentNamesTheSet) {
+  struct Case {
+    const char* charset;  // TAV_CHARSET ("" unset)
+    const char* lang;
+    platform::TerminalCharset terminal;
+    bool dosText;
+  } cases[] = {
+      {"", "C.UTF-8", platform::TerminalCharset::Utf8, false},
+      {"", "C", platform::TerminalCharset::Ascii, true},
+      // Not installed here: the codeset part of the name still counts.
+      {"", "xx_XX.ISO-8859-1@euro", platform::TerminalCharset::EightBit, true},
+      {"", "xx_XX", platform::TerminalCharset::Ascii, true},
+      {"DOS", "C.UTF-8", platform::TerminalCharset::Utf8, true},
+      {"ascii", "C.UTF-8", platform::TerminalCharset::Ascii, true},
+      {"latin1", "C.UTF-8", platform::TerminalCharset::EightBit, true},
+      {"UTF-8", "C", platform::TerminalCharset::Utf8, false},
+  };
+  for (const char* v : {"LC_ALL", "LC_CTYPE"}) ::unsetenv(v);
+  for (const Case& c : cases) {
+    ::setenv("LANG", c.lang, 1);
+    if (*c.charset) {
+      ::setenv("TAV_CHARSET", c.charset, 1);
+    } else {
+      ::unsetenv("TAV_CHARSET");
+    }
+    const platform::UserCharset set = platform::UserCharsetFromEnvironment();
+    EXPECT_EQ(set.Terminal, c.terminal) << c.charset << " " << c.lang;
+    EXPECT_EQ(set.DosText, c.dosText) << c.charset << " " << c.lang;
+  }
+  ::setenv("LANG", "C", 1);
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(platform::UserCharsetFromEnvironment().Terminal, platform::TerminalCharset::Utf8)
+      << "LC_ALL comes before LANG";
+  for (const char* v : {"LC_ALL", "TAV_CHARSET", "LANG"}) ::unsetenv(v);
+}
+
+// Each class of the page's characters as a terminal in each set gets it.
+TEST(UserCharset, TheScreenIsWrittenInTheTerminalsSet) {
+  struct Case {
+    const char* what;
+    std::uint8_t cp437;
+    std::string utf8, latin1, koi8, ascii;
+  } cases[] = {
+      {"ASCII", 'A', "A", "A", "A", "A"},
+      {"accented letter", 0x82, "\xC3\xA9", "\xE9", "e", "e"},
+      {"sign", 0xF8, "\xC2\xB0", "\xB0", "\x9C", "o"},
+      {"fraction", 0xAB, "\xC2\xBD", "\xBD", "?", "?"},
+      {"single frame", 0xC4, "\xE2\x94\x80", "-", "\x80", "-"},
+      {"double frame", 0xCD, "\xE2\x95\x90", "=", "\xA0", "="},
+      {"double corner", 0xC9, "\xE2\x95\x94", "+", "\xA5", "+"},
+      {"vertical", 0xBA, "\xE2\x95\x91", "|", "\xA1", "|"},
+      {"block", 0xDB, "\xE2\x96\x88", "#", "\x8D", "#"},
+      {"shade", 0xB2, "\xE2\x96\x93", "#", "\x92", "#"},
+      {"arrow", 25, "\xE2\x86\x93", "v", "v", "v"},
+      {"Greek", 0xE3, "\xCF\x80", "p", "p", "p"},
+      {"blank", 0, " ", " ", " ", " "},
+  };
+  const platform::UserCharset utf8 = platform::CharsetNamed("UTF-8");
+  const platform::UserCharset latin1 = platform::CharsetNamed("ISO-8859-1");
+  const platform::UserCharset koi8 = platform::CharsetNamed("KOI8-R");
+  const platform::UserCharset ascii = platform::CharsetNamed("ANSI_X3.4-1968");
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::TerminalForm(c.cp437, utf8), c.utf8) << c.what;
+    EXPECT_EQ(platform::TerminalForm(c.cp437, latin1), c.latin1) << c.what;
+    EXPECT_EQ(platform::TerminalForm(c.cp437, koi8), c.koi8) << c.what;
+    EXPECT_EQ(platform::TerminalForm(c.cp437, ascii), c.ascii) << c.what;
+  }
+  for (int b = 0; b < 256; ++b) {
+    const char cell = platform::AsciiCell(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(cell >= 32 && cell <= 126) << b;
+    if (b >= 32 && b < 127) {
+      EXPECT_EQ(cell, static_cast<char>(b));
+    }
+  }
+}
+
+// A typed character gives its CP437 byte, nothing, or is refused.
+TEST(UserCharset, TypedCharactersGiveTheirByteOrAreRefused) {
+  struct Case {
+    char32_t c;
+    int key;
+  } cases[] = {
+      {U'a', 'a'},
+      {U'\u00E9', 0x82},            // e acute
+      {U'\u00F1', 0xA4},            // n tilde
+      {U'\u00B0', 0xF8},            // degree
+      {U'\u00BD', 0xAB},            // one half
+      {U'\u00A3', 0x9C},            // pound
+      {U'\u03BC', 0xE6},            // Greek mu: the micro sign's byte
+      {U'\u2500', 0xC4},            // a frame character
+      {U'\u00A0', ' '},             // no-break space
+      {U'\u200B', platform::NoKey}, // zero-width space
+      {U'\u20AC', platform::Refused},
+      {U'\u2019', platform::Refused},  // no ASCII stand-ins from the keyboard
+      {U'\u263A', platform::Refused},  // a control byte's glyph: its byte is a command
+      {U'\U0001F345', platform::Refused},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Cp437Key(c.c), c.key) << static_cast<long>(c.c);
+}
+
+TEST(UserCharset, OwnTextsAreReadInEitherForm) {
+  struct Case {
+    std::string bytes, cp437;
+  } cases[] = {
+      {"Cr\xC3\xA8me 350\xC2\xB0", "Cr\x8Ame 350\xF8"},     // UTF-8
+      {"\xEF\xBB\xBFTAV", "TAV"},                              // with a byte-order mark
+      {"Cr\x8Ame \xC9\xCD\xBB", "Cr\x8Ame \xC9\xCD\xBB"},     // CP437 stays
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Cp437FromEitherForm(c.bytes), c.cp437) << c.bytes;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/charset.h"
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -96,21 +98,48 @@ TEST_F(Printers, DeviceNamesAreCaseBlindAndPrnIsLpt1) {
   EXPECT_EQ(PrinterDevice("PRN"), 4);  // PRN set on its own
 }
 
-TEST_F(Printers, FileAndCommandDevicesGetUtf8AndKeepControlBytes) {
-  ScratchDir dir;
-  std::string file = dir.file("printed.txt");
-  std::string piped = dir.file("piped.txt");
-  ::setenv("TAV_LPT2", ("file:" + file).c_str(), 1);
-  ::setenv("TAV_LPT1", ("cmd:tee " + piped).c_str(), 1);
+// Prints lines (each written with WriteLine) and then a form feed.
+int PrintPage(const char* device, const std::vector<std::string>& lines) {
+  TextFile t;
+  if (!OpenText(t, device, TextMode::Rewrite)) return TakeIoResult();
+  for (const std::string& line : lines) WriteLine(t, line);
+  WriteText(t, "\f");
+  int r = TakeIoResult();
+  CloseText(t);
+  int c = TakeIoResult();
+  return r ? r : c;
+}
 
-  const std::string page = "\xC9\xCD\xBB 1\xF8\r\n\x0C";
-  EXPECT_EQ(Print("LPT2", page), 0);
-  EXPECT_EQ(Print("LPT2", "more\r\n"), 0);  // a file device collects what is printed
-  EXPECT_EQ(ReadFileBytes(file), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 1\xC2\xB0\r\n\x0C" "more\r\n");
+TEST_F(Printers, FileAndCommandDevicesGetTextInTheUsersFormAndKeepControlBytes) {
+  struct Case {
+    const char* set;
+    const char* frame;  // the frame line and degree sign as printed
+    const char* end;    // the line end
+    const char* micro;
+  } cases[] = {
+      {"DOS", "\xC9\xCD\xBB 1\xF8", "\r\n", "\xE6"},
+      {"UTF-8", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 1\xC2\xB0", "\n", "\xC2\xB5"},
+  };
+  const UserCharset before = ActiveCharset();
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    std::string file = dir.file("printed.txt");
+    std::string piped = dir.file("piped.txt");
+    ::setenv("TAV_LPT2", ("file:" + file).c_str(), 1);
+    ::setenv("TAV_LPT1", ("cmd:tee " + piped).c_str(), 1);
+    UserCharset charset = CharsetNamed("UTF-8");
+    charset.DosText = std::string(c.set) == "DOS";
+    SetActiveCharset(charset);
 
-  EXPECT_EQ(Print("PRN", "\x08" "abc\xE6\r\n"), 0);
-  EXPECT_EQ(ReadFileBytes(piped), "\x08" "abc\xC2\xB5\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("TAV.TMP")));
+    EXPECT_EQ(PrintPage("LPT2", {"\xC9\xCD\xBB 1\xF8"}), 0);
+    EXPECT_EQ(PrintPage("LPT2", {"more"}), 0);  // a file device collects what is printed
+    EXPECT_EQ(ReadFileBytes(file), std::string(c.frame) + c.end + "\f" + "more" + c.end + "\f") << c.set;
+
+    EXPECT_EQ(PrintPage("PRN", {"\x08" "abc\xE6"}), 0);
+    EXPECT_EQ(ReadFileBytes(piped), std::string("\x08" "abc") + c.micro + c.end + "\f") << c.set;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("TAV.TMP")));
+  }
+  SetActiveCharset(before);
 }
 
 TEST_F(Printers, APrinterThatIsNotThereOrFailsGivesThePrinterErrors) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/charset.h"
 #include "platform/faults.h"
 #include "tests/support/scratch.h"
 #include "tests/support/without_root.h"
@@ -163,6 +164,53 @@ TEST(TextFiles, LinesEndInCrLfOrLfAndCtrlZEndsTheFile) {
   EXPECT_EQ(line, "only");
   EXPECT_TRUE(AtEnd(t));
   CloseText(t);
+}
+
+// A text for people is written in the user's form and read in either; the
+// program's own texts keep their bytes both ways.
+TEST(TextFiles, TextsForPeopleFollowTheUsersFormAndAreReadInEither) {
+  ScratchDir dir;
+  const UserCharset before = ActiveCharset();
+  struct Case {
+    const char* what;
+    bool dosText;
+    TextFor use;
+    TextMode mode;
+    std::string written;
+  } cases[] = {
+      {"UTF-8 locale", false, TextFor::People, TextMode::Rewrite, "\xE2\x95\x94 Cr\xC3\xA8me\n\f\n"},
+      {"UTF-8 locale, replaced", false, TextFor::People, TextMode::Replace, "\xE2\x95\x94 Cr\xC3\xA8me\n\f\n"},
+      {"DOS text", true, TextFor::People, TextMode::Rewrite, "\xC9 Cr\x8Ame\r\n\f\r\n"},
+      {"the program's own", false, TextFor::Program, TextMode::Rewrite, "\xC9 Cr\x8Ame\r\n\f\r\n"},
+  };
+  for (const Case& c : cases) {
+    UserCharset charset = CharsetNamed("UTF-8");
+    charset.DosText = c.dosText;
+    SetActiveCharset(charset);
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, "OUT.TXT", c.mode, c.use)) << c.what;
+    ASSERT_TRUE(WriteLine(t, "\xC9 Cr\x8Ame"));
+    ASSERT_TRUE(WriteLine(t, "\f"));
+    ASSERT_TRUE(CloseText(t));
+    EXPECT_EQ(ReadFileBytes("OUT.TXT"), c.written) << c.what;
+  }
+  SetActiveCharset(before);
+
+  // Lines of both forms, even in one file.
+  WriteFileBytes("in.txt", "Cr\xC3\xA8me\r\nCr\x8Ame\n\xC9\xCD\xBB\nplain\n");
+  for (TextFor use : {TextFor::People, TextFor::Program}) {
+    TextFile t;
+    ASSERT_TRUE(OpenText(t, "IN.TXT", TextMode::Read, use));
+    std::vector<std::string> lines;
+    std::string line;
+    while (ReadLine(t, line)) lines.push_back(line);
+    CloseText(t);
+    if (use == TextFor::People) {
+      EXPECT_EQ(lines, (std::vector<std::string>{"Cr\x8Ame", "Cr\x8Ame", "\xC9\xCD\xBB", "plain"}));
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{"Cr\xC3\xA8me", "Cr\x8Ame", "\xC9\xCD\xBB", "plain"}));
+    }
+  }
 }
 
 TEST(TextFiles, AppendNeedsAnExistingFile) {

@@ -11,10 +11,11 @@ using platform::DecodeInput;
 using platform::InputEvent;
 
 // The key bytes a DOS program would read (extended keys as 0, scan code;
-// Ctrl-C as -1), decoding all the bytes as one read after the Esc timeout.
-std::vector<int> Keys(const std::string& bytes) {
+// Ctrl-C as -1, a refused character as -2), decoding all the bytes as one
+// read after the Esc timeout, in the terminal's set.
+std::vector<int> Keys(const std::string& bytes, const platform::UserCharset& charset = {}) {
   std::vector<InputEvent> events;
-  std::size_t used = DecodeInput(bytes, true, events);
+  std::size_t used = DecodeInput(bytes, true, events, charset);
   EXPECT_EQ(used, bytes.size()) << "bytes left over";
   std::vector<int> keys;
   for (const InputEvent& e : events) {
@@ -25,6 +26,8 @@ std::vector<int> Keys(const std::string& bytes) {
       keys.push_back(e.Code);
     } else if (e.What == InputEvent::Interrupt) {
       keys.push_back(-1);
+    } else if (e.What == InputEvent::Refused) {
+      keys.push_back(-2);
     }
   }
   return keys;
@@ -126,16 +129,55 @@ const Case Cases[] = {
     {"any", "Ctrl-U", "\x15", {21}},
     {"any", "Ctrl-C", "\x03", {-1}},
     {"any", "Ctrl-Space", std::string("\0", 1), {0, 3}},
-    // Text, including UTF-8 turned into the PC's characters.
     {"any", "typed text and a key", "ab\x1b[A" "c", {'a', 'b', 0, 72, 'c'}},
-    {"any", "e acute", "\xc3\xa9", {0x82}},
-    {"any", "degree, micro", "\xc2\xb0\xc2\xb5", {248, 230}},
-    {"any", "a character CP437 lacks", "\xe2\x82\xac" "x", {'x'}},
     {"any", "unknown sequence dropped", "\x1b[?1;2c" "x", {'x'}},
 };
 
 TEST(KeyDecoder, EveryKeyInEachTerminalsForm) {
   for (const Case& c : Cases) EXPECT_EQ(Keys(c.bytes), c.codes) << c.terminal << " " << c.key;
+}
+
+// Typed text in each set the terminal may send, each class of character:
+// the PC's byte as a DOS keyboard gave it, or refused (the beep), never a
+// key of another meaning; the keys around it are untouched.
+TEST(KeyDecoder, TypedTextIsReadInTheTerminalsSet) {
+  const platform::UserCharset utf8 = platform::CharsetNamed("UTF-8");
+  const platform::UserCharset latin1 = platform::CharsetNamed("ISO-8859-1");
+  const platform::UserCharset koi8 = platform::CharsetNamed("KOI8-R");
+  const platform::UserCharset ascii = platform::CharsetNamed("C");
+  struct TextCase {
+    const char* set;
+    const platform::UserCharset& charset;
+    const char* what;
+    std::string bytes;
+    std::vector<int> codes;
+  } cases[] = {
+      {"UTF-8", utf8, "letters", "K\xC3\xA4se Cr\xC3\xA8me", {'K', 0x84, 's', 'e', ' ', 'C', 'r', 0x8A, 'm', 'e'}},
+      {"UTF-8", utf8, "e acute, a grave, e circumflex", "\xC3\xA9\xC3\xA0\xC3\xAA", {130, 133, 136}},
+      {"UTF-8", utf8, "signs", "\xC2\xB0\xC2\xBD\xC2\xA3\xC2\xB5", {248, 171, 156, 230}},
+      {"UTF-8", utf8, "a frame character", "\xE2\x95\x90", {205}},
+      {"UTF-8", utf8, "the page lacks it", "\xE2\x82\xAC" "x", {-2, 'x'}},
+      {"UTF-8", utf8, "a control byte's glyph", "\xE2\x86\x91", {-2}},
+      {"UTF-8", utf8, "outside the BMP", "\xF0\x9F\x8D\x85", {-2}},
+      {"UTF-8", utf8, "not UTF-8", "\xE9t\xE9", {-2, 't', -2}},
+      {"UTF-8", utf8, "a lone continuation byte", "\x80\xBF" "a", {-2, 'a'}},
+      {"UTF-8", utf8, "cut short", "\xC3", {-2}},
+      {"UTF-8", utf8, "zero-width space", "a\xE2\x80\x8B" "b", {'a', 'b'}},
+      {"UTF-8", utf8, "no-break space", "\xC2\xA0", {' '}},
+      {"UTF-8", utf8, "Alt-letter after a letter", "\xC3\xA9\x1bx", {130, 0, 45}},
+      {"ISO-8859-1", latin1, "letters", "K\xE4se \xE9\xE0\xEA\xF1", {'K', 0x84, 's', 'e', ' ', 130, 133, 136, 164}},
+      {"ISO-8859-1", latin1, "signs", "\xB0\xBD\xA3\xB5", {248, 171, 156, 230}},
+      {"ISO-8859-1", latin1, "the page lacks it", "\xA4\xBE", {-2, -2}},
+      {"ISO-8859-1", latin1, "C1 controls", "\x85\x9B", {-2, -2}},
+      {"ISO-8859-1", latin1, "UTF-8 bytes are Latin-1 the page lacks", "\xC3\xA9", {-2, -2}},
+      {"ISO-8859-1", latin1, "Alt-letters and keys", "\x1bx\x1b[A\xE9", {0, 45, 0, 72, 130}},
+      {"ISO-8859-1", latin1, "Esc then a letter of the upper half", "\x1b\xE9", {27, 130}},
+      {"KOI8-R", koi8, "a frame character", "\xA0", {205}},
+      {"KOI8-R", koi8, "Cyrillic", "\xC1", {-2}},
+      {"ASCII", ascii, "UTF-8 is still read", "\xC3\xA9", {130}},
+      {"ASCII", ascii, "other bytes are refused", "\xE9t", {-2, 't'}},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(Keys(c.bytes, c.charset), c.codes) << c.set << ": " << c.what;
 }
 
 TEST(KeyDecoder, AnIncompleteSequenceWaitsForMoreBytesOrTheTimeout) {

@@ -83,6 +83,37 @@ TEST(TerminalRender, OnlyChangedCellsAreSentAfterTheFirstDraw) {
   EXPECT_EQ(Render(s, state, 6, 1, false), "\x1b[?25l");
 }
 
+// A terminal in another set gets each cell in one byte of it: the set's
+// character, or the ASCII stand-in for what it lacks.
+TEST(TerminalRender, CellsAreWrittenInTheTerminalsSet) {
+  struct Case {
+    const char* codeset;
+    const char* line;  // the first cells as sent
+  } cases[] = {
+      {"UTF-8", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Cr\xC3\xA8me 350\xC2\xB0"},
+      {"ISO-8859-1", "+=+ Cr\xE8me 350\xB0"},
+      {"ANSI_X3.4-1968", "+=+ Creme 350o"},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    const std::string text = "\xC9\xCD\xBB Cr\x8Ame 350\xF8";
+    for (std::size_t i = 0; i < text.size(); ++i) s.Put(1, static_cast<int>(i) + 1, text[i], 0x1E);
+    CellGlyphs glyphs;
+    SetCellGlyphs(glyphs, CharsetNamed(c.codeset));
+    RenderState state;
+    state.Glyphs = &glyphs;
+    const std::string out = Render(s, state, 2, 1);
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.codeset;
+    // A cell changed later, and a short run written again, in the same set.
+    s.Put(1, 5, '\x80', 0x1E);
+    s.Put(1, 7, '\x82', 0x1E);
+    const std::string again = Render(s, state, 2, 1);
+    const std::string expected = TerminalForm(0x80, CharsetNamed(c.codeset)) + "r" +
+                                 TerminalForm(0x82, CharsetNamed(c.codeset));
+    EXPECT_NE(again.find(expected), std::string::npos) << c.codeset;
+  }
+}
+
 TEST(TerminalRender, TheLastColumnLeavesTheCursorPlacedAgain) {
   Screen s;
   RenderState state;

@@ -266,4 +266,36 @@ TEST_F(CheckTest, AFileLargerThanItsSlotsIsReportedWithoutReadingItWhole) {
   EXPECT_EQ(run.Lines.back().rfind("tavcheck: 2 files checked, ", 0), 0u);
 }
 
+// Keys are the program's own CP437; tavcheck quotes them in the user's
+// character set.
+TEST_F(CheckTest, KeysAreQuotedInTheUsersCharacterSet) {
+  MakeRecipes({"Cr\x8Ame", "Soup"});
+  {
+    DataFile data;
+    ASSERT_TRUE(OpenDataFile(data, "RECIPE.DAT", 2187));
+    food::RecipeRecord r;
+    ReadRecord(data, 1, &r);
+    r.Name.assign("Cr\x82pe");
+    WriteRecord(data, 1, &r);
+    CloseDataFile(data);
+  }
+  struct Case {
+    const char* Charset;
+    std::string Problem;
+  };
+  const Case cases[] = {
+      {"UTF-8", "key \"Cr\xC3\xA8me\" does not match record 1, whose key is \"Cr\xC3\xA9pe\""},
+      {"ASCII", "key \"Creme\" does not match record 1, whose key is \"Crepe\""},
+  };
+  for (const Case& c : cases) {
+    ::setenv("TAV_CHARSET", c.Charset, 1);
+    const Run run = Tavcheck(dir.path().string());
+    ::unsetenv("TAV_CHARSET");
+    EXPECT_EQ(run.Code, 1);
+    bool found = false;
+    for (const std::string& line : run.Lines) found = found || line.find(c.Problem) != std::string::npos;
+    EXPECT_TRUE(found) << c.Charset << ": " << (run.Lines.empty() ? "" : run.Lines.front());
+  }
+}
+
 }  // namespace

@@ -110,6 +110,9 @@ TavRun RunTav(const ScratchDir& dir, const std::string& script, const TavOptions
     ::setenv("TAV_DUMP", dumpFile.c_str(), 1);
     ::setenv("TAV_DATE", options.Date.c_str(), 1);
     ::unsetenv("TAV_NOMOUSE");
+    // A UTF-8 locale, whatever the tests were started in.
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "TAV_CHARSET"}) ::unsetenv(v);
+    ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.Environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("tav"));

@@ -8,8 +8,9 @@
 //
 // The program is copied into the directory as `tav` first (unless a `tav` is
 // there already, so a second run sees the settings the first one saved), and
-// runs there with TAV_SCRIPT, TAV_DUMP and a fixed TAV_DATE, beside the
-// plain shipped files of data/ (unless the options say otherwise).
+// runs there with TAV_SCRIPT, TAV_DUMP, a fixed TAV_DATE and the locale
+// C.UTF-8 (LANG; LC_ALL, LC_CTYPE and TAV_CHARSET unset), beside the plain
+// shipped files of data/ (unless the options say otherwise).
 #pragma once
 
 #include <cstdint>

@@ -68,16 +68,19 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::str
             "set -g escape-time 0\n"
             "set -g default-terminal screen\n";
   }
-  std::vector<std::string> args = {"tmux", "-f", config_, "-L", socket_, "new-session", "-d",
+  std::vector<std::string> args = {"tmux", "-u", "-f", config_, "-L", socket_, "new-session", "-d",
                                    "-s", "main", "-x", std::to_string(columns), "-y",
                                    std::to_string(lines), "-c", workdir};
-  for (const std::string& e : environment) {
+  // A UTF-8 locale unless the test names another.
+  std::vector<std::string> settings = {"LC_ALL=", "LC_CTYPE=", "TAV_CHARSET=", "LANG=C.UTF-8"};
+  settings.insert(settings.end(), environment.begin(), environment.end());
+  for (const std::string& e : settings) {
     args.push_back("-e");
     args.push_back(e);
   }
   for (const std::string& c : command) args.push_back(c);
   int status = -1;
-  Run(std::vector<std::string>(args.begin() + 5, args.end()), &status);
+  Run(std::vector<std::string>(args.begin() + 6, args.end()), &status);
   if (status != 0) throw std::runtime_error("tmux did not start the session");
 }
 
@@ -87,7 +90,8 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Run(const std::vector<std::string>& args, int* status) {
-  std::vector<std::string> full = {"tmux", "-f", config_, "-L", socket_};
+  // -u: tmux takes the terminal for UTF-8 whatever locale the tests run in.
+  std::vector<std::string> full = {"tmux", "-u", "-f", config_, "-L", socket_};
   full.insert(full.end(), args.begin(), args.end());
   return RunProgram(full, status);
 }

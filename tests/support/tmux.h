@@ -15,6 +15,8 @@ class TmuxSession {
 
   // Starts `command` (program and arguments, no shell) in `workdir` with the
   // extra environment settings ("NAME=value") in a terminal of the given size.
+  // The locale is C.UTF-8 (LC_ALL, LC_CTYPE and TAV_CHARSET empty) unless the
+  // settings say otherwise.
   TmuxSession(const std::vector<std::string>& command, const std::string& workdir,
               const std::vector<std::string>& environment = {}, int columns = 80, int lines = 25);
   ~TmuxSession();  // ends the session and its server

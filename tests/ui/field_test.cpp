@@ -127,6 +127,46 @@ TEST(EditField, ExtendedKeysBecomeCommandCodes) {
   }
 }
 
+std::uint8_t MenuAnswer = 0;
+std::uint8_t AnsweringMenu(const std::string&) { return MenuAnswer; }
+
+// The letters and signs of the upper half share their bytes with the menu's
+// command codes (130 is both e acute and field nutrition): typed, they are
+// text, whatever keys end the field; chosen from the menu, a command.
+TEST(EditField, TypedLettersOfTheUpperHalfAreTextNeverCommands) {
+  const struct {
+    const char* Initial;
+    const char* Script;
+    Chars Allowed;
+    const char* Result;
+    int ExitKey;
+  } cases[] = {
+      {"", "\"Cr\\x8Ame br\\x96l\\x82" "e \\x85\\x88\" Enter", Chars::Printable,
+       "Cr\x8Ame br\x96l\x82" "e \x85\x88", 13},
+      {"abc", "End \"\\x83\\x84\\xA4\\xF8\\xAB\" Enter", Chars::Printable, "abc\x83\x84\xA4\xF8\xAB", 13},
+      {"abc", "\"\\x82\" Enter", Chars::Letters, "abc", 13},  // a code field refuses it (beep)
+      {"abc", "F10", Chars::Printable, "abc", 130},         // the menu's command
+  };
+  MenuAnswer = 130;
+  for (const auto& c : cases) {
+    StartField(c.Script);
+    ui::PullDownMenuHook = AnsweringMenu;
+    std::string text = c.Initial;
+    const ui::KeySet keys = ui::MakeKeySet({13, 27, 30, 130, 131, 132, 133, 135, 136, 137, 138});
+    const ui::EditEnd end = ui::EditField(text, 10, 5, 20, SetOf(c.Allowed), "FIELD", keys);
+    EXPECT_EQ(text, c.Result) << c.Script;
+    EXPECT_EQ(end.Key, c.ExitKey) << c.Script;
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Script;
+  }
+  ui::PullDownMenuHook = nullptr;
+
+  // A file name goes to the system as typed: ASCII only.
+  StartField("\"a\\x82" "b\" Enter");
+  std::string name;
+  ui::EditField(name, 10, 5, 20, ui::NameChars(), "FIELD", FieldKeys);
+  EXPECT_EQ(name, "ab");
+}
+
 TEST(EditField, UnwindEndsTheFieldEvenWhenTheScreenDidNotListIt) {
   StartScreen("Alt-R");
   std::string text = "abc";

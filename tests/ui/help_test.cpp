@@ -1,6 +1,8 @@
 // Help out of the manual, and the user's editor standing in for the viewer.
 #include <gtest/gtest.h>
 
+#include "platform/charset.h"
+
 #include <sys/stat.h>
 
 #include <csignal>
@@ -175,6 +177,28 @@ TEST_F(HelpTest, TheUsersEditorEditsTheReportThatDiskOutputThenWrites) {
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "report\r\nedited\r\n");
 }
 
+// In a UTF-8 locale the editor gets the report as texts for people are
+// written (UTF-8, LF), and what it saves in that form goes on to the disk
+// file.
+TEST_F(HelpTest, TheUsersEditorSeesTheReportInTheUsersCharacterSet) {
+  const platform::UserCharset before = platform::ActiveCharset();
+  platform::SetActiveCharset(platform::CharsetNamed("UTF-8"));
+  std::string editor = dir_.file("editor");
+  testsupport::WriteFileBytes(editor,
+                              "#!/bin/sh\ncp \"$1\" seen.txt\nprintf 'Cr\\303\\250me\\n' >> \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  state::Settings.UserEditor = "./editor";
+  platform::UseScriptBackend("\"S\" \"D\" \"out.txt\" Enter Esc", true);
+  ASSERT_TRUE(ui::OpenTempOutput());
+  ui::WriteLineToOutput("\xC4\xC4 Cr\x82pe 425\xF8");
+  ui::OutputDestination("");
+  platform::SetActiveCharset(before);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("seen.txt")),
+            "\xE2\x94\x80\xE2\x94\x80 Cr\xC3\xA9pe 425\xC2\xB0\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")),
+            "\xE2\x94\x80\xE2\x94\x80 Cr\xC3\xA9pe 425\xC2\xB0\nCr\xC3\xA8me\n");
+}
+
 TEST_F(HelpTest, AnEditorThatCannotBeFoundFallsBackToTheViewer) {
   state::Settings.UserEditor = "NOEDITOR.EXE";
   platform::UseScriptBackend("\"S\" Enter Esc Esc", true);
@@ -245,7 +269,7 @@ TEST_F(PrintManualTest, EveryLineGoesToThePortCutToEightyColumns) {
   testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "title\n" + std::string(90, 'w') + "\nend\n");
   platform::UseScriptBackend("", true);
   ui::PrintManual();
-  EXPECT_EQ(Printed(), "\btitle\r\n" + std::string(80, 'w') + "\r\nend\r\n");
+  EXPECT_EQ(Printed(), "title\r\n" + std::string(80, 'w') + "\r\nend\r\n");
   // The progress runs against the manual's real length: it ends at 100 %.
   EXPECT_NE(platform::ScreenLine(14).find("Printing Documentation:100%"), std::string::npos)
       << platform::ScreenLine(14);
@@ -255,7 +279,7 @@ TEST_F(PrintManualTest, EscStopsThePrinting) {
   testsupport::WriteFileBytes(dir_.file("TAV.DOC"), "one\ntwo\nthree\n");
   platform::UseScriptBackend("!Esc", true);
   ui::PrintManual();
-  EXPECT_EQ(Printed(), "\b");
+  EXPECT_EQ(Printed(), "") << "nothing printed, not even a backspace";
 }
 
 // A printer that fails while the manual is printed, or only when its

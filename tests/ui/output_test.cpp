@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/script.h"
@@ -30,6 +31,7 @@ class OutputTest : public ::testing::Test {
     state::LastExitKey = ' ';
     state::StateLetter = ' ';
     ui::NoPageBreaks = false;
+    ui::OutputForPrograms = false;
     printer_ = dir_.file("printer.out");
     ::setenv("TAV_PRN", ("file:" + printer_).c_str(), 1);
   }
@@ -67,7 +69,7 @@ int Count(const std::string& s, char c) {
 TEST_F(OutputTest, TheQuestionComesBackAfterScreenPrinterAndDisk) {
   Report({"alpha", "beta"}, "\"S\" Esc \"P\" \"D\" \"out.txt\" Enter Esc");
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), "alpha\r\nbeta\r\n");
-  EXPECT_EQ(Printed(), "\balpha\r\nbeta\r\n\f");
+  EXPECT_EQ(Printed(), "alpha\r\nbeta\r\n\f");
   // The message is shown on the next frame, under the question.
   EXPECT_EQ(platform::ScreenLine(25).find("Output is in file out.txt."), 0u);
 }
@@ -126,7 +128,7 @@ TEST_F(OutputTest, EscWhileCopyingStopsWithoutTheFinalFormFeed) {
   // after that line.
   Report(Numbered(40), "\"P\" !Esc Esc");
   std::string printed = Printed();
-  EXPECT_EQ(printed, "\bline 1\r\n");
+  EXPECT_EQ(printed, "line 1\r\n");
 }
 
 TEST_F(OutputTest, AnExistingTextFileIsServedUnderItsName) {
@@ -135,6 +137,49 @@ TEST_F(OutputTest, AnExistingTextFileIsServedUnderItsName) {
   ASSERT_TRUE(ui::OpenTextForOutput("DOC.TXT"));
   ui::OutputDestination("TF-DOC.TXT");
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("copy.txt")), "hello\r\n");
+}
+
+// Disk files and printouts are texts for people: in a UTF-8 locale UTF-8
+// with LF line ends, elsewhere the program's own CP437 with CR LF; a file
+// for other programs (a MealMaster export) keeps the program's form.  A text
+// file served from either form reads the same.
+TEST_F(OutputTest, DiskFilesAndPrintoutsAreWrittenInTheUsersForm) {
+  struct Case {
+    const char* what;
+    bool dosText;
+    bool forPrograms;
+    std::string disk;
+    std::string printed;
+  } cases[] = {
+      {"UTF-8 locale", false, false, "\xE2\x95\x94\xE2\x95\x90 Cr\xC3\xA8me\n-\n",
+       "\xE2\x95\x94\xE2\x95\x90 Cr\xC3\xA8me\n-\n\f"},
+      {"DOS text", true, false, "\xC9\xCD Cr\x8Ame\r\n-\r\n", "\xC9\xCD Cr\x8Ame\r\n-\r\n\f"},
+      {"for programs", false, true, "\xC9\xCD Cr\x8Ame\r\n-\r\n",
+       "\xE2\x95\x94\xE2\x95\x90 Cr\xC3\xA8me\n-\n\f"},
+  };
+  const platform::UserCharset before = platform::ActiveCharset();
+  for (const Case& c : cases) {
+    platform::UserCharset charset = platform::CharsetNamed("UTF-8");
+    charset.DosText = c.dosText;
+    platform::SetActiveCharset(charset);
+    ui::OutputForPrograms = c.forPrograms;
+    std::filesystem::remove(printer_);
+    std::filesystem::remove(dir_.file("out.txt"));
+    Report({"\xC9\xCD Cr\x8Ame", "-"}, "\"P\" \"D\" \"out.txt\" Enter Esc");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("out.txt")), c.disk) << c.what;
+    EXPECT_EQ(Printed(), c.printed) << c.what;
+  }
+  ui::OutputForPrograms = false;
+  platform::SetActiveCharset(before);
+
+  for (const char* form : {"Cr\xC3\xA8me\n", "Cr\x8Ame\r\n"}) {
+    testsupport::WriteFileBytes(dir_.file("DOC.TXT"), form);
+    std::filesystem::remove(dir_.file("copy.txt"));
+    platform::UseScriptBackend("\"D\" \"copy.txt\" Enter Esc", true);
+    ASSERT_TRUE(ui::OpenTextForOutput("DOC.TXT"));
+    ui::OutputDestination("TF-DOC.TXT");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir_.file("copy.txt")), "Cr\x8Ame\r\n") << form;
+  }
 }
 
 }  // namespace

@@ -34,21 +34,22 @@ int MarkerRow(const TavScreen& screen) {
 }
 
 // Every key on an empty text works on its one line: the end marker stays
-// below it, unedited, and what was typed is what the file holds after Y.
+// below it, unedited, and what was typed is what the file holds after Y (a
+// text for people: in the UTF-8 locale the tests run in, LF line ends).
 TEST(ScreensProgram, AnEmptyTextKeepsItsMarkerAndWhatWasTyped) {
   const struct {
     const char* Keys;
     const char* Shown;  // the first line of the text
     const char* Saved;
   } cases[] = {
-      {"\"hello\"", "hello", "hello\r\n"},
-      {"F3 \"a\"", "a", "a\r\n"},
+      {"\"hello\"", "hello", "hello\n"},
+      {"F3 \"a\"", "a", "a\n"},
       {"F3 Down", "", ""},
-      {"F3 Enter", "", "\r\n\r\n"},  // the line split in two
+      {"F3 Enter", "", "\n\n"},  // the line split in two
       {"F3 Backspace", "", ""},
       {"F3 Del", "", ""},
       {"F3 Shift-F3", "", ""},
-      {"F3 Ctrl-PgDn \"b\"", "b", "b\r\n"},
+      {"F3 Ctrl-PgDn \"b\"", "b", "b\n"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;

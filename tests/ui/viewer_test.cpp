@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/screen.h"
 #include "platform/script.h"
 #include "state/settings_block.h"
@@ -94,6 +95,19 @@ TEST_F(ViewerTest, OverstrikePastTheEndFillsWithBlanks) {
 TEST_F(ViewerTest, InsertModeTypesAtTheCursorAndSavesWithoutTrailingBlanks) {
   std::string after = View("ac   \nsecond\n", "Right \"b\" Esc \"Y\"");
   EXPECT_EQ(after, "abc\r\nsecond\r\n");
+}
+
+// A typed letter of the upper half is text, though its byte is also one of
+// the viewer's commands (131 a circumflex, End of line); the file is read
+// in either form and saved in the user's.
+TEST_F(ViewerTest, TypedLettersOfTheUpperHalfAreTextAndTheFileKeepsTheUsersForm) {
+  EXPECT_EQ(View("bc\n", "\"\\x83\" Esc \"Y\""), "\x83" "bc\r\n");
+  EXPECT_EQ(View("Cr\xC3\xA8me\n", "End \"\\x82\" Esc \"Y\""), "Cr\x8Ame\x82\r\n") << "UTF-8 read";
+
+  const platform::UserCharset before = platform::ActiveCharset();
+  platform::SetActiveCharset(platform::CharsetNamed("UTF-8"));
+  EXPECT_EQ(View("Cr\x8Ame\r\n", "End \"\\x82\" Esc \"Y\""), "Cr\xC3\xA8me\xC3\xA9\n") << "UTF-8 saved";
+  platform::SetActiveCharset(before);
 }
 
 TEST_F(ViewerTest, AFullLineRefusesMoreTypingInInsertMode) {
