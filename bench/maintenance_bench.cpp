@@ -1,9 +1,12 @@
 // The whole-file maintenance jobs over the shipped ingredient database:
 // the bulk refigure of 5 000 recipes of 20 ingredient lines and 2 000 plans
 // of 24 items (goal: under a second), and the import of a MealMaster file of
-// 1 000 recipes, read alone and read and added to the recipe file.
+// 10 000 recipes in one and two columns, read alone and read, stored, keyed
+// and figured into the recipe file (goal: at most 2 seconds).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ benchfood::FoodFiles* Files = nullptr;
 
 constexpr int BulkRecipes = 5000;
 constexpr int BulkPlans = 2000;
-constexpr int ImportedRecipes = 1000;
+constexpr int ImportedRecipes = 10000;
 
 std::string RecipeName(int n) { return "RECIPE " + std::to_string(n); }
 
@@ -83,8 +86,8 @@ void BM_BulkRefigureOfRecipesAndPlans(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkRefigureOfRecipesAndPlans)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A MealMaster file of 1 000 recipes of 10 ingredients and a few lines of
-// directions each.
+// A MealMaster file of 10 000 recipes of 10 ingredients and a few lines of
+// directions each, every other one in two columns.
 std::string MealMasterFile() {
   const auto ingredients = Files->Ingredients(400);
   static const char* const units[] = {"c", "ts", "tb", "oz", "lb", "", "ea"};
@@ -93,10 +96,20 @@ std::string MealMasterFile() {
     text += "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n";
     text += "      Title: IMPORTED " + std::to_string(n) + "\r\n";
     text += " Categories: Main dish, Test\r\n      Yield: 4 servings\r\n\r\n";
+    std::vector<std::string> lines;
     for (int k = 0; k < 10; ++k) {
       std::string line = "      " + std::to_string(1 + k % 3) + " " + units[k % 7];
       line.resize(11, ' ');
-      text += line + ingredients[static_cast<std::size_t>(n * 3 + k * 11) % ingredients.size()].first + "\r\n";
+      lines.push_back(line + ingredients[static_cast<std::size_t>(n * 3 + k * 11) % ingredients.size()].first);
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (n % 2 == 0) {
+        text += lines[k] + "\r\n";
+      } else if (k < 5) {
+        std::string left = lines[k];
+        left.resize(41, ' ');
+        text += left + lines[k + 5] + "\r\n";
+      }
     }
     text += "\r\n  Mix everything together in a large bowl and let it stand for ten minutes\r\n";
     text += "  before baking it in a moderate oven until done.\r\n\r\n  Serve hot.\r\n\r\nMMMMM\r\n\r\n";
@@ -121,7 +134,7 @@ BENCHMARK(BM_ReadMealMasterFile)->Unit(benchmark::kMillisecond);
 
 // The whole import into an empty recipe file: read, named, added with keys,
 // cost and nutrition, reported (the first recipe confirmed, the rest added
-// without asking).
+// without asking), the recipe files reopened every few hundred recipes.
 void BM_ImportMealMasterFile(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -135,7 +148,10 @@ void BM_ImportMealMasterFile(benchmark::State& state) {
     ui::Menu.PendingImport = true;
     state.ResumeTiming();
     food::RecipeRecord buffer;
+    const auto start = std::chrono::steady_clock::now();
     maintenance::ImportRecipes(buffer);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("import of %d recipes: %.2f s (goal: at most 2 s)\n", ImportedRecipes, took.count());
     if (maintenance::Import.Added != ImportedRecipes) {
       state.SkipWithError("recipes not added");
       break;

@@ -227,6 +227,14 @@ std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& change
   return Unwinding() ? state::UnwindCode : key::CopyRecord;
 }
 
+// The export leaves what it wrote in the pending message, which the redraw
+// shows.
+std::uint8_t MealMasterCommand(const food::RecipeRecord& record, FileKind file) {
+  if (RecipeHooks.ExportMealMaster != nullptr) RecipeHooks.ExportMealMaster(record);
+  Redraw(record, file);
+  return Unwinding() ? state::UnwindCode : key::ExportMealMaster;
+}
+
 // The field a click selects (unchanged for a row that has none).
 int ClickedField(int field) {
   const int row = ui::MouseRow, column = ui::MouseColumn;
@@ -322,6 +330,7 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, FileKind file, std::string& o
       case key::OutputWithConversion: k = ConversionPrintoutCommand(record, file); break;
       case key::Multiply: k = MultiplyRecipe(record, file, s.Changed); break;
       case key::CopyRecord: k = CopyCommand(record, file, s.Changed); break;
+      case key::ExportMealMaster: k = MealMasterCommand(record, file); break;
       case key::Quit: k = ConfirmLeaveRecord(s.Changed); break;
       default: break;
     }

@@ -11,7 +11,8 @@
 //
 // Besides the fields the editor carries out the commands that concern the
 // record on screen: print, nutrition display, field nutrition, the printout
-// with conversion values, multiply, copy another record, mouse clicks; and
+// with conversion values, multiply, copy another record, the MealMaster
+// export of a recipe with its sub-recipes, mouse clicks; and
 // Alt-A on a line naming a record that is not there, which opens the add
 // screen of that file with the name filled in.
 #pragma once
@@ -69,6 +70,8 @@ void SetRecipePosition(RecipePlace place, int value);
 // value (from the listings).
 struct RecipeEditorHooks {
   void (*PrintLinesWithMultiplier)(const food::RecipeRecord& record, food::FileKind file);
+  // The MealMaster export of a recipe with its sub-recipes (Alt-W).
+  void (*ExportMealMaster)(const food::RecipeRecord& record);
 };
 extern RecipeEditorHooks RecipeHooks;
 
@@ -82,6 +85,10 @@ ui::EditEnd EditRecipe(food::RecipeRecord& record, food::FileKind file, std::str
 // The store steps: refigure the totals, then add or write back the record
 // and its name key.
 void AddRecipe(food::RecipeRecord& record, food::FileKind file);
+// The add step without the reopen of the file's group and the message: a
+// job that adds many records (the import) reopens the files itself, every
+// few hundred records and at the end.
+void AddRecipeUnflushed(food::RecipeRecord& record, food::FileKind file);
 void UpdateRecipe(food::RecipeRecord& record, food::FileKind file, int& recordNumber, std::string& oldName);
 
 // True when a recipe of that name is in the recipe file (asked quietly: no

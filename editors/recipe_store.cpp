@@ -96,6 +96,13 @@ void DrawRecipeFields(const food::RecipeRecord& record, FileKind file) {
 
 void AddRecipe(food::RecipeRecord& record, FileKind file) {
   const bool meal = IsMeal(file);
+  AddRecipeUnflushed(record, file);
+  food::ReopenFiles(meal ? FileKind::Meal : FileKind::Recipe);
+  ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
+}
+
+void AddRecipeUnflushed(food::RecipeRecord& record, FileKind file) {
+  const bool meal = IsMeal(file);
   nutrition::StartRollUp(record);
   int error = 0;
   nutrition::RollUpRecipe(record, error, meal ? FileKind::Meal : FileKind::Recipe);
@@ -107,8 +114,6 @@ void AddRecipe(food::RecipeRecord& record, FileKind file) {
   store::StoreNewRecord(data, n, &record);
   std::string name = record.Name.str();
   if (!store::InsertKey(names, n, name)) ReportKeyRefused(record.Name.str());
-  food::ReopenFiles(meal ? FileKind::Meal : FileKind::Recipe);
-  ui::ShowMessage(record.Name.str() + (meal ? " added to Meal file" : " added to Recipe file"), "", 0);
 }
 
 bool RecipeNameInUse(const std::string& name) {

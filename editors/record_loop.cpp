@@ -47,6 +47,7 @@ ui::KeySet LoopExitKeys(FileKind kind) {
     case FileKind::Recipe: case FileKind::Meal: case FileKind::Plan: {
       ui::KeySet set = BaseExitKeys();
       set |= ui::MakeKeySet({key::Nutrition, key::FieldNutrition, key::OutputWithConversion});
+      if (kind == FileKind::Recipe) set.set(key::ExportMealMaster);
       return set;
     }
     case FileKind::Reminder: {

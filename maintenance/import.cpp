@@ -37,46 +37,50 @@ void EndWithoutImport(const std::string& message) {
   ui::ShowMessage(message, HelpKeyword, 10);
 }
 
-// The text file being imported, read one recipe at a time.
+// The text file being imported, read a block at a time and one recipe at
+// a time.
 struct RecipeSource {
-  std::string Text;
   bool MealMaster = false;
   ImportLayout Layout;
-  TextCursor Plain;
-  MealMasterCursor Exchange;
+  MealMasterCursor Text;  // the layout reader uses its lines alone
 };
 
 bool NextRecipe(RecipeSource& source, ReadRecipe& recipe) {
-  return source.MealMaster ? NextMealMasterRecipe(source.Exchange, recipe)
-                           : NextLayoutRecipe(source.Layout, source.Plain, recipe);
+  return source.MealMaster ? NextMealMasterRecipe(source.Text, recipe)
+                           : NextLayoutRecipe(source.Layout, source.Text.Text, recipe);
 }
 
 // Opens the text file and its layout; false (after saying why) when there
 // is nothing to work on.
 bool OpenSource(RecipeSource& source) {
   const std::string textName = state::Settings.ImportFileName.str();
-  if (!ReadWholeFile(textName, source.Text)) {
+  auto unreadable = [&] {
     ui::CheckIO(ui::IoReport::NoWait);
     EndWithoutImport("Error reading " + textName);
     return false;
+  };
+  // Whether it is a MealMaster text decides the reader: a first look
+  // through the file for a recipe header.
+  TextCursor scan;
+  const bool opened = OpenTextLines(scan, textName, 255);
+  source.MealMaster = opened && IsMealMasterText(scan);
+  if (!CloseTextLines(scan) || !opened) return unreadable();
+  if (!source.MealMaster) {
+    std::string layoutBytes;
+    if (!ReadWholeFile(state::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
+      ui::CheckIO(ui::IoReport::NoWait);
+      EndWithoutImport("Error reading IMPORT.RCP");
+      return false;
+    }
+    std::string message;
+    // The layout may have been saved in UTF-8: its columns count characters.
+    const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+    if (ParseImportLayout(SplitTextLines(layoutText, 255), source.Layout, message) != LayoutProblem::None) {
+      EndWithoutImport(message);
+      return false;
+    }
   }
-  source.Plain = TextCursor{source.Text};
-  source.Exchange = MealMasterCursor{TextCursor{source.Text}};
-  source.MealMaster = IsMealMasterText(source.Text);
-  if (source.MealMaster) return true;
-  std::string layoutBytes;
-  if (!ReadWholeFile(state::Settings.ProgramPath.str() + "IMPORT.RCP", layoutBytes)) {
-    ui::CheckIO(ui::IoReport::NoWait);
-    EndWithoutImport("Error reading IMPORT.RCP");
-    return false;
-  }
-  std::string message;
-  // The layout may have been saved in UTF-8: its columns count characters.
-  const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
-  if (ParseImportLayout(SplitTextLines(layoutText, 255), source.Layout, message) != LayoutProblem::None) {
-    EndWithoutImport(message);
-    return false;
-  }
+  if (!OpenTextLines(source.Text.Text, textName, 255)) return unreadable();
   return true;
 }
 
@@ -119,6 +123,9 @@ void AddImportedRecipe(food::RecipeRecord& record, long recordCount) {
   ui::WriteLineToOutput(number + " added. " + name);
   ui::ShowMessage(name + " added to recipe file", "", 0);
   ++Import.Added;
+  // The store step leaves its files to the import: they are reopened (and
+  // so put on the disk) once a batch.
+  if (Import.Added % ImportBatch == 0) food::ReopenFiles(food::FileKind::Recipe);
 }
 
 void ImportRecipes(food::RecipeRecord& record) {
@@ -128,6 +135,8 @@ void ImportRecipes(food::RecipeRecord& record) {
   RecipeSource source;
   if (!OpenSource(source)) return;
   if (!ui::OpenTempOutput()) {
+    (void)CloseTextLines(source.Text.Text);
+    platform::TakeIoResult();
     ui::Menu.PendingImport = false;
     ui::MenuOpen = false;
     return;
@@ -173,6 +182,11 @@ void ImportRecipes(food::RecipeRecord& record) {
     }
     current = std::move(following);
     have = more;
+  }
+  // The recipes added since the last batch reach the disk.
+  if (Import.Added % ImportBatch != 0) food::ReopenFiles(food::FileKind::Recipe);
+  if (!CloseTextLines(source.Text.Text)) {
+    ui::WriteLineToOutput("The text could not be read to its end: " + ui::ErrorText(platform::TakeIoResult()));
   }
   ui::WriteLineToOutput();
   ui::WriteLineToOutput("Total records  read: " + std::to_string(Import.Read));

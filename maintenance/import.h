@@ -18,7 +18,10 @@ namespace maintenance {
 
 // What the import uses of the recipe editor (plugged in by the shell).
 struct ImportHooks {
-  // The recipe file's add step: record number, keys, cost and nutrition.
+  // The recipe file's add step without the reopen of the recipe files:
+  // record number, keys, cost and nutrition.  The import reopens them (which
+  // puts what was added on the disk) every ImportBatch recipes and at the
+  // end.
   void (*AddRecipe)(food::RecipeRecord& record, food::FileKind file);
   // The recipe screen: its frame and labels, and the fields.
   void (*DrawRecipeLabels)(food::FileKind file);
@@ -27,6 +30,11 @@ struct ImportHooks {
   bool (*NameInUse)(const std::string& name);
 };
 extern ImportHooks ImportUses;
+
+// The recipes added between two reopens of the recipe files: a kill or a
+// power cut in the middle of an import loses at most these (tavcheck and
+// the key rebuild find the files as after any cut).
+constexpr long ImportBatch = 250;
 
 // The run of one import.
 struct ImportState {

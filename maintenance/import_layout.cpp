@@ -15,10 +15,13 @@ namespace {
 
 // Characters from (1-based) column `from`, `count` of them, of a line that
 // may be shorter.
-std::string_view Columns(std::string_view line, int from, int count) {
+template <typename View>
+View ColumnsOf(View line, int from, int count) {
   if (from < 1 || count <= 0 || static_cast<std::size_t>(from) > line.size()) return {};
   return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
 }
+std::string_view Columns(std::string_view line, int from, int count) { return ColumnsOf(line, from, count); }
+std::u32string_view Columns(std::u32string_view line, int from, int count) { return ColumnsOf(line, from, count); }
 
 // A whole number, spaces around it allowed; anything else counts as 0.
 int WholeNumber(std::string_view text) {
@@ -34,13 +37,6 @@ int WholeNumber(std::string_view text) {
     value = std::min(value * 10 + (t[i] - '0'), 100000L);
   }
   return static_cast<int>(t[0] == '-' ? -value : value);
-}
-
-// Characters First to Last of a line (fewer when it is shorter).
-std::string FieldOf(std::string_view line, const FieldPlace& place) {
-  if (place.Last < place.First) return {};
-  const int first = std::max(place.First, 1);
-  return std::string(Columns(line, first, place.Last - first + 1));
 }
 
 std::string Cut(std::string text, std::size_t length) {
@@ -142,18 +138,26 @@ LayoutProblem ParseImportLayout(const std::vector<std::string>& lines, ImportLay
   return LayoutProblem::None;
 }
 
-void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string>& block,
+void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::u32string>& block,
                        food::RecipeRecord& record) {
   food::ZeroRecord(record);
-  auto lineOf = [&](int n) -> std::string_view {
+  auto lineOf = [&](int n) -> std::u32string_view {
     if (n < 1 || static_cast<std::size_t>(n) > block.size()) return {};
     return block[static_cast<std::size_t>(n - 1)];
   };
-  auto field = [&](const FieldPlace& place) { return FieldOf(lineOf(place.Line), place); };
+  // Characters First to Last of a line (fewer when it is shorter), in the
+  // stored code page.
+  auto fieldOf = [](std::u32string_view line, const FieldPlace& place, std::size_t length) {
+    if (place.Last < place.First) return std::string();
+    const int first = std::max(place.First, 1);
+    const std::u32string_view chars = Columns(line, first, place.Last - first + 1);
+    return Cut(StoredText(chars.substr(0, std::min(chars.size(), length))), length);
+  };
+  auto field = [&](const FieldPlace& place, std::size_t length) { return fieldOf(lineOf(place.Line), place, length); };
 
-  record.Name = ui::Trim(Cut(field(layout.Name), 20));
-  if (layout.Cuisine.Line != 0) record.Cuisine = TrimRight(Cut(field(layout.Cuisine), 15));
-  if (layout.Servings.Line != 0) record.Servings = ui::Trim(Cut(field(layout.Servings), 3));
+  record.Name = ui::Trim(field(layout.Name, 20));
+  if (layout.Cuisine.Line != 0) record.Cuisine = TrimRight(field(layout.Cuisine, 15));
+  if (layout.Servings.Line != 0) record.Servings = ui::Trim(field(layout.Servings, 3));
 
   // Empty lines before the first text are skipped; after it every line is
   // kept, empty or not, up to 16.
@@ -161,7 +165,8 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
   if (!noDirections && layout.DirectionsFirst <= layout.DirectionsLast) {
     int j = 0;
     for (int k = layout.DirectionsFirst; k <= layout.DirectionsLast && j < food::DirectionLines; ++k) {
-      const std::string text = TrimRight(Cut(std::string(lineOf(k)), 76));
+      const std::u32string_view chars = lineOf(k);
+      const std::string text = TrimRight(Cut(StoredText(chars.substr(0, std::min<std::size_t>(chars.size(), 76))), 76));
       if (j == 0 && Blank(text)) continue;
       record.Directions[j++] = text;
     }
@@ -172,10 +177,16 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
   for (int k = 0; k < food::RecipeLines; ++k) {
     const FieldPlace& place = layout.Ingredients[k];
     if (place.Line == 0) continue;
-    const std::string t = Cut(field(place), 80);
-    record.Quantities[k] = ui::Trim(Cut(FieldOf(t, layout.Quantity), 5));
-    record.Measures[k] = ui::Trim(Cut(FieldOf(t, layout.Measure), 3));
-    record.ItemNames[k] = ui::Trim(Cut(FieldOf(t, layout.ItemName), 20));
+    std::u32string_view t = lineOf(place.Line);
+    std::u32string ingredient;
+    if (place.Last >= place.First) {
+      const int first = std::max(place.First, 1);
+      ingredient = std::u32string(Columns(t, first, place.Last - first + 1));
+    }
+    if (ingredient.size() > 80) ingredient.resize(80);
+    record.Quantities[k] = ui::Trim(fieldOf(ingredient, layout.Quantity, 5));
+    record.Measures[k] = ui::Trim(fieldOf(ingredient, layout.Measure, 3));
+    record.ItemNames[k] = ui::Trim(fieldOf(ingredient, layout.ItemName, 20));
   }
   // Close up: a line without a name goes, the lines below move up.
   int to = 0;
@@ -197,7 +208,8 @@ void BuildLayoutRecipe(const ImportLayout& layout, const std::vector<std::string
 
 bool NextLayoutRecipe(const ImportLayout& layout, TextCursor& text, ReadRecipe& recipe) {
   const std::size_t length = static_cast<std::size_t>(std::clamp(layout.RecipeLength, 1, MaxRecipeLength));
-  text.MaxLength = RecipeTextLineLength;
+  // Bytes enough for the characters kept of a line in UTF-8.
+  text.MaxLength = 4 * RecipeTextLineLength;
   std::vector<std::string> block;
   std::string line;
   while (block.size() < length && NextTextLine(text, line)) block.push_back(line);
@@ -206,7 +218,11 @@ bool NextLayoutRecipe(const ImportLayout& layout, TextCursor& text, ReadRecipe& 
   if (block.size() < length && std::all_of(block.begin(), block.end(), [](const std::string& l) { return Blank(l); }))
     return false;
   recipe.Notes.clear();
-  BuildLayoutRecipe(layout, block, recipe.Record);
+  RecipeLines decoded = DecodeRecipeLines(block);
+  for (std::u32string& l : decoded.Lines)
+    if (l.size() > RecipeTextLineLength) l.resize(RecipeTextLineLength);
+  BuildLayoutRecipe(layout, decoded.Lines, recipe.Record);
+  NoteUnkeptLines(decoded, text.Line - static_cast<long>(block.size()) + 1, recipe.Notes);
   if (block.size() < length)
     recipe.Notes.push_back("  the text ended after " + std::to_string(block.size()) + " of its " +
                            std::to_string(length) + " lines");
@@ -215,7 +231,7 @@ bool NextLayoutRecipe(const ImportLayout& layout, TextCursor& text, ReadRecipe& 
 
 std::vector<ReadRecipe> ReadLayoutRecipes(const ImportLayout& layout, std::string_view text) {
   std::vector<ReadRecipe> recipes;
-  TextCursor cursor{text};
+  TextCursor cursor(text);
   ReadRecipe r;
   while (NextLayoutRecipe(layout, cursor, r)) recipes.push_back(r);
   return recipes;
@@ -225,28 +241,39 @@ bool ReadRecipeFiles(const std::string& layoutPath, const std::string& textPath,
                      std::vector<ReadRecipe>& recipes, std::string& message) {
   recipes.clear();
   message.clear();
-  std::string text;
-  if (!ReadWholeFile(textPath, text)) {
+  TextCursor scan;
+  const bool opened = OpenTextLines(scan, textPath, 255);
+  const bool mealMaster = opened && IsMealMasterText(scan);
+  if (!CloseTextLines(scan) || !opened) {
     platform::TakeIoResult();
     message = "Cannot read " + textPath;
     return false;
   }
-  if (IsMealMasterText(text)) {
-    recipes = ReadMealMasterRecipes(text);
-    return true;
-  }
-  std::string layoutBytes;
-  if (!ReadWholeFile(layoutPath, layoutBytes)) {
-    platform::TakeIoResult();
-    message = "Error reading IMPORT.RCP";
-    return false;
-  }
   ImportLayout layout;
-  // The layout may have been saved in UTF-8: its columns count characters.
-  const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
-  if (ParseImportLayout(SplitTextLines(layoutText, 255), layout, message) != LayoutProblem::None)
+  if (!mealMaster) {
+    std::string layoutBytes;
+    if (!ReadWholeFile(layoutPath, layoutBytes)) {
+      platform::TakeIoResult();
+      message = "Error reading IMPORT.RCP";
+      return false;
+    }
+    // The layout may have been saved in UTF-8: its columns count characters.
+    const std::string layoutText = platform::Cp437FromEitherForm(layoutBytes);
+    if (ParseImportLayout(SplitTextLines(layoutText, 255), layout, message) != LayoutProblem::None) return false;
+  }
+  MealMasterCursor cursor;
+  if (!OpenTextLines(cursor.Text, textPath, 255)) {
+    platform::TakeIoResult();
+    message = "Cannot read " + textPath;
     return false;
-  recipes = ReadLayoutRecipes(layout, text);
+  }
+  ReadRecipe r;
+  while (mealMaster ? NextMealMasterRecipe(cursor, r) : NextLayoutRecipe(layout, cursor.Text, r)) recipes.push_back(r);
+  if (!CloseTextLines(cursor.Text)) {
+    platform::TakeIoResult();
+    message = "Cannot read " + textPath;
+    return false;
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
-// The MealMaster exchange form read into recipe records: head lines, the
-// ingredient lines in one or two columns with their continuation lines, the
-// directions word-wrapped into 16 lines of 76.
+// The MealMaster exchange form read into recipe records: the recipes found
+// by their header and end lines, each read in the encoding guessed for it;
+// the head lines; the ingredient lines (mealmaster_ingredients.cpp) made
+// into the record's lines; the directions word-wrapped into 16 lines of 76;
+// and a note for everything that was cut, changed to fit or left out.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "maintenance/import_text.h"
+#include "maintenance/mealmaster_lines.h"
+#include "measures/conversion.h"
 #include "measures/mealmaster_units.h"
 #include "ui/screen.h"
 
@@ -16,7 +20,14 @@ namespace maintenance {
 namespace {
 
 constexpr std::size_t DirectionWidth = 76;
+// The characters kept of a line, and the bytes read of one (UTF-8 takes up
+// to four a character).
 constexpr std::size_t LongestLine = 255;
+constexpr std::size_t LongestRawLine = 4 * LongestLine;
+// A recipe holds at most this many lines; the rest, up to the next header,
+// is skipped (a text whose end lines are missing is not held whole).
+constexpr std::size_t LongestRecipe = 2000;
+constexpr std::size_t NameWidth = 20, CuisineWidth = 15, ServingsWidth = 3;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -24,92 +35,44 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Tabs to the next multiple of 8, other control characters to spaces.
-std::string Clean(std::string_view line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      do out += ' '; while (out.size() % 8 != 0);
-    } else if (static_cast<unsigned char>(c) < 32) {
-      out += ' ';
+// The line with tabs as blanks, for the header and end lines (plain ASCII
+// in every encoding).
+std::string Spaced(std::string_view raw) {
+  std::string out(raw);
+  std::replace(out.begin(), out.end(), '\t', ' ');
+  return out;
+}
+
+bool IsHeader(std::string_view raw) {
+  return (raw.rfind("MMMMM-----", 0) == 0 || raw.rfind("-----", 0) == 0) &&
+         Lower(raw).find("meal-master") != std::string::npos;
+}
+
+bool IsEnd(std::string_view raw) {
+  const std::string t = ui::Trim(Spaced(raw));
+  return t == "MMMMM" || t == "-----";
+}
+
+// A decoded line as the reader looks at it: tabs to the next multiple of 8,
+// other control characters as blanks, no trailing blanks, at most 255
+// characters (cut says whether it was cut).
+std::u32string Clean(const std::u32string& line, bool& cut) {
+  std::u32string out;
+  for (char32_t c : line) {
+    if (c == U'\t') {
+      do out += U' '; while (out.size() % 8 != 0);
+    } else if (c < 32 || c == 127) {
+      out += U' ';
     } else {
       out += c;
     }
   }
-  return TrimRight(out);
-}
-
-bool IsHeader(std::string_view line) {
-  return (line.rfind("MMMMM-----", 0) == 0 || line.rfind("-----", 0) == 0) &&
-         Lower(line).find("meal-master") != std::string::npos;
-}
-
-bool IsEnd(std::string_view line) {
-  const std::string t = ui::Trim(line);
-  return t == "MMMMM" || t == "-----";
-}
-
-// A heading inside the ingredients: "MMMMM-----FOR THE SAUCE-----" or
-// "-----FOR THE SAUCE-----".
-bool IsSectionHeading(std::string_view line) {
-  const std::string t = ui::Trim(line);
-  return (t.rfind("MMMMM-", 0) == 0 || t.rfind("-----", 0) == 0) && t.size() > 5;
-}
-
-// The unit codes of the form (two characters, blank for a count).
-bool IsUnitCode(std::string_view code) {
-  static const char* const codes[] = {"x",  "sm", "md", "lg", "cn", "pk", "pn", "dr", "ds", "ct",
-                                      "bn", "sl", "ea", "t",  "ts", "T",  "tb", "fl", "c",  "pt",
-                                      "qt", "ga", "oz", "lb", "ml", "cb", "cl", "dl", "l",  "mg",
-                                      "cg", "dg", "g",  "kg"};
-  const std::string c = ui::Trim(code);
-  if (c.empty()) return true;
-  for (const char* k : codes)
-    if (c == k) return true;
-  return false;
-}
-
-bool IsQuantityText(std::string_view text) {
-  for (char c : text)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ' ' || c == '/' || c == '.' || c == '-'))
-      return false;
-  return true;
-}
-
-struct Ingredient {
-  std::string Quantity;
-  std::string Unit;
-  std::string Text;
-};
-
-// One column of an ingredient line (40 characters from its quantity):
-// quantity in 1-7, a blank, the unit in 9-10, a blank, the text from 12.
-// A measurement of three letters (as the export writes names without a
-// code) stands in 9-11 with the text from 13.  False when the column is not
-// in that form.
-bool ReadColumn(std::string_view column, Ingredient& out) {
-  std::string s(column);
-  if (Blank(s)) return false;
-  if (s.size() < 12) s.resize(12, ' ');
-  const std::string_view v(s);
-  if (!IsQuantityText(v.substr(0, 7)) || v[7] != ' ') return false;
-  std::string unit(v.substr(8, 2));
-  std::size_t textAt = 11;
-  if (v[10] != ' ') {
-    const std::string three(v.substr(8, 3));
-    if (v[11] != ' ' || !std::all_of(three.begin(), three.end(), [](char c) {
-          return std::isalpha(static_cast<unsigned char>(c)) != 0;
-        }))
-      return false;
-    unit = three;
-    textAt = 12;
-  } else if (!IsUnitCode(unit)) {
-    return false;
+  out = TrimRight(out);
+  if (out.size() > LongestLine) {
+    out.resize(LongestLine);
+    cut = true;
   }
-  out.Quantity = ui::Trim(v.substr(0, 7));
-  out.Unit = ui::Trim(unit);
-  out.Text = ui::Trim(v.substr(textAt));
-  return !(out.Quantity.empty() && out.Unit.empty() && out.Text.empty());
+  return out;
 }
 
 // The name of an ingredient: its text up to a note after ';'.
@@ -117,6 +80,20 @@ std::string ItemName(const std::string& text) {
   std::string name = ui::Trim(text.substr(0, text.find(';')));
   if (name.empty()) name = ui::Trim(text);
   return name;
+}
+
+// A measurement of ours written at the front of the text of a line with a
+// blank unit (how the export writes one without a MealMaster code): a word
+// of up to three capitals that names a line kind or a measurement of the
+// conversion table.  Empty when the text does not begin with one.
+std::string LeadingMeasurement(const std::string& name) {
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string::npos || blank == 0 || blank > 3) return {};
+  const std::string word = name.substr(0, blank);
+  for (char c : word)
+    if (c < 'A' || c > 'Z') return {};
+  const bool known = measures::KindOfLine(word) != measures::LineKind::Ingredient || measures::IsKnownMeasurement(word);
+  return known ? word : std::string();
 }
 
 // Greedy word wrap of a paragraph into lines of `width`.
@@ -200,7 +177,7 @@ std::vector<std::string> Directions(const std::vector<std::string>& all, std::ve
 // The head line's value when the line is "label: value" with that label.
 bool HeadValue(const std::string& line, std::string_view label, std::string& value) {
   const std::string t = ui::Trim(line);
-  if (t.size() <= label.size() || Lower(t.substr(0, label.size())) != label) return false;
+  if (t.size() < label.size() || Lower(t.substr(0, label.size())) != label) return false;
   value = ui::Trim(t.substr(label.size()));
   return true;
 }
@@ -212,29 +189,97 @@ std::string LeadingNumber(const std::string& text) {
   return text.substr(0, n);
 }
 
-// One recipe from its header (exclusive) to its end line (exclusive).
-ReadRecipe BuildRecipe(const std::vector<std::string>& lines, bool ended) {
+// The text cut to width, with a note naming what was cut.
+std::string Fitted(const std::string& text, std::size_t width, const std::string& what,
+                   std::vector<std::string>& notes) {
+  if (text.size() <= width) return text;
+  notes.push_back("  " + what + " cut to " + std::to_string(width) + " characters from \"" + text + "\"");
+  return ui::Trim(text.substr(0, width));
+}
+
+// The ingredients as the record's lines: name, quantity and measurement,
+// with a note for each quantity changed to fit, each name cut, and the
+// ingredients past the 20th.
+void FillLines(const std::vector<MealMasterItem>& items, food::RecipeRecord& rec, std::vector<std::string>& notes) {
+  int line = 0;
+  std::vector<std::string> leftOut;
+  for (const MealMasterItem& item : items) {
+    std::string name = ItemName(StoredText(item.Text));
+    if (name.empty()) continue;
+    if (line == food::RecipeLines) {
+      leftOut.push_back(name);
+      continue;
+    }
+    std::string measure;
+    if (!item.Unit.empty()) {
+      measure = measures::MeasurementOfMealMasterUnit(item.Unit);
+    } else if (const std::string front = LeadingMeasurement(name); !front.empty()) {
+      measure = front;
+      name = ui::Trim(name.substr(front.size()));
+    } else if (!item.Quantity.empty()) {
+      measure = "EA";  // a count: "2 Eggs"
+    }
+    const Quantity q = ReadQuantity(item.Quantity);
+    const std::string written = StoredText(item.Quantity);
+    if (q.Range)
+      notes.push_back("  quantity \"" + written + "\" of " + name + " is a range: its first amount " + q.Text +
+                      " kept");
+    else if (q.Refitted)
+      notes.push_back("  quantity \"" + written + "\" of " + name + " written as " + q.Text);
+    rec.Quantities[line] = q.Text;
+    rec.Measures[line] = measure.substr(0, 3);
+    rec.ItemNames[line] = Fitted(name, NameWidth, "ingredient name", notes);
+    ++line;
+  }
+  if (!leftOut.empty()) {
+    std::string names;
+    for (const std::string& n : leftOut) names += (names.empty() ? "" : ", ") + n;
+    notes.push_back("  " + std::to_string(line + static_cast<int>(leftOut.size())) +
+                    " ingredients, only 20 kept; not imported: " + names);
+  }
+}
+
+// One recipe from the lines between its header and its end line; firstLine
+// is the number of the first of them in the text, cut says which were longer
+// than could be read.
+ReadRecipe BuildRecipe(const std::vector<std::string>& raw, const std::vector<bool>& cut, long firstLine,
+                       bool ended) {
   ReadRecipe r;
   food::ZeroRecord(r.Record);
   food::RecipeRecord& rec = r.Record;
+  std::vector<std::string>& notes = r.Notes;
+  const RecipeLines decoded = DecodeRecipeLines(raw);
+  std::vector<std::u32string> lines;
+  std::vector<std::string> texts;  // the lines in the stored code page
+  for (std::size_t k = 0; k < decoded.Lines.size(); ++k) {
+    bool longer = cut[k];
+    lines.push_back(Clean(decoded.Lines[k], longer));
+    texts.push_back(StoredText(lines.back()));
+    if (longer)
+      notes.push_back("  line " + std::to_string(firstLine + static_cast<long>(k)) + " cut to " +
+                      std::to_string(LongestLine) + " characters");
+  }
+  NoteUnkeptLines(decoded, firstLine, notes);
+
+  // Head lines: up to the first line that is neither empty nor a label.
   std::size_t i = 0;
   bool sawHead = false;
-  // Head lines: up to the first line that is neither empty nor a label.
-  for (; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
+  for (; i < texts.size(); ++i) {
+    const std::string& l = texts[i];
     std::string value;
     if (Blank(l)) {
-      if (sawHead) { ++i; break; }
+      if (sawHead) {
+        ++i;
+        break;
+      }
       continue;
     }
     if (HeadValue(l, "title:", value)) {
-      std::string name = value.substr(0, 20);
-      rec.Name = ui::Trim(name);
-      if (value.size() > 20) r.Notes.push_back("  name cut to 20 characters from \"" + value + "\"");
+      rec.Name = Fitted(value, NameWidth, "name", notes);
     } else if (HeadValue(l, "categories:", value)) {
-      rec.Cuisine = ui::Trim(value.substr(0, value.find(','))).substr(0, 15);
+      rec.Cuisine = Fitted(ui::Trim(value.substr(0, value.find(','))), CuisineWidth, "cuisine", notes);
     } else if (HeadValue(l, "yield:", value) || HeadValue(l, "servings:", value)) {
-      rec.Servings = LeadingNumber(value).substr(0, 3);
+      rec.Servings = Fitted(LeadingNumber(value), ServingsWidth, "servings", notes);
     } else if (!sawHead) {
       continue;  // a stray line before the head lines
     } else {
@@ -243,98 +288,75 @@ ReadRecipe BuildRecipe(const std::vector<std::string>& lines, bool ended) {
     sawHead = true;
   }
 
-  // Ingredients, until the first line in no ingredient form.
-  std::vector<Ingredient> items;
-  int lastLeft = -1, lastRight = -1;
-  for (; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    if (Blank(l) || IsSectionHeading(l)) continue;
-    Ingredient left, right;
-    const std::string leftPart = l.substr(0, std::min<std::size_t>(l.size(), 40));
-    const bool twoColumns = l.size() > 40 && l[39] == ' ' && ReadColumn(std::string_view(l).substr(40), right);
-    if (!ReadColumn(twoColumns ? leftPart : l, left) && !(twoColumns && Blank(leftPart))) break;
-    auto take = [&](Ingredient& item, int& last) {
-      if (item.Quantity.empty() && item.Unit.empty() && !item.Text.empty() && item.Text[0] == '-' && last >= 0) {
-        std::string more = ui::Trim(item.Text.substr(1));
-        if (!more.empty()) items[static_cast<std::size_t>(last)].Text += " " + more;
-        return;
-      }
-      items.push_back(item);
-      last = static_cast<int>(items.size()) - 1;
-    };
-    if (!Blank(twoColumns ? leftPart : l)) take(left, lastLeft);
-    if (twoColumns) take(right, lastRight);
-  }
+  std::vector<MealMasterItem> items;
+  i = ReadIngredientLines(lines, i, items, notes);
+  FillLines(items, rec, notes);
 
-  int line = 0;
-  std::vector<std::string> leftOut;
-  for (const Ingredient& item : items) {
-    const std::string name = ItemName(item.Text);
-    if (name.empty()) continue;
-    if (line == food::RecipeLines) {
-      leftOut.push_back(name);
-      continue;
-    }
-    rec.Quantities[line] = item.Quantity.substr(0, 5);
-    std::string measure = measures::MeasurementOfMealMasterUnit(item.Unit);
-    if (item.Unit.empty() && item.Quantity.empty()) measure.clear();
-    rec.Measures[line] = measure.substr(0, 3);
-    rec.ItemNames[line] = ui::Trim(name.substr(0, 20));
-    ++line;
-  }
-  if (!leftOut.empty()) {
-    std::string names;
-    for (const std::string& n : leftOut) names += (names.empty() ? "" : ", ") + n;
-    r.Notes.push_back("  " + std::to_string(items.size()) + " ingredients, only 20 kept; not imported: " + names);
-  }
-
-  const std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(std::min(i, lines.size())), lines.end());
-  const std::vector<std::string> directions = Directions(rest, r.Notes);
+  const std::vector<std::string> rest(texts.begin() + static_cast<std::ptrdiff_t>(std::min(i, texts.size())),
+                                      texts.end());
+  const std::vector<std::string> directions = Directions(rest, notes);
   for (std::size_t j = 0; j < directions.size(); ++j) rec.Directions[j] = directions[j].substr(0, DirectionWidth);
-  if (!ended) r.Notes.push_back("  no end line: the recipe ends where the next begins or the file ends");
-  if (rec.Name.empty()) r.Notes.push_back("  no title");
+  if (!ended) notes.push_back("  no end line: the recipe ends where the next begins or the file ends");
+  if (rec.Name.empty()) notes.push_back("  no title");
   return r;
 }
 
 }  // namespace
 
-bool IsMealMasterText(std::string_view text) {
-  TextCursor cursor{text, 0, LongestLine};
+bool IsMealMasterText(TextCursor& text) {
+  text.MaxLength = LongestRawLine;
   std::string line;
-  while (NextTextLine(cursor, line))
+  while (NextTextLine(text, line))
     if (IsHeader(line)) return true;
   return false;
 }
 
+bool IsMealMasterText(std::string_view text) {
+  TextCursor cursor(text);
+  return IsMealMasterText(cursor);
+}
+
 bool NextMealMasterRecipe(MealMasterCursor& cursor, ReadRecipe& recipe) {
-  cursor.Text.MaxLength = LongestLine;
+  cursor.Text.MaxLength = LongestRawLine;
   bool inRecipe = cursor.HeaderRead;
+  long firstLine = cursor.HeaderLine + 1;
   cursor.HeaderRead = false;
   int outside = 0;
+  std::size_t tooLong = 0;
   std::vector<std::string> body;
+  std::vector<bool> cut;
   std::string raw;
   auto take = [&](bool ended) {
-    recipe = BuildRecipe(body, ended);
+    recipe = BuildRecipe(body, cut, firstLine, ended);
+    if (tooLong > 0)
+      recipe.Notes.push_back("  more than " + std::to_string(LongestRecipe) + " lines: the last " +
+                             std::to_string(tooLong) + " skipped");
     if (outside > 0) recipe.Notes.push_back("  " + std::to_string(outside) + " lines outside any recipe skipped");
     cursor.Skipped += outside;
     return true;
   };
   while (NextTextLine(cursor.Text, raw)) {
-    const std::string l = Clean(raw);
-    if (IsHeader(l)) {
+    if (IsHeader(raw)) {
       if (inRecipe) {
         cursor.HeaderRead = true;
+        cursor.HeaderLine = cursor.Text.Line;
         return take(false);
       }
       inRecipe = true;
+      firstLine = cursor.Text.Line + 1;
       continue;
     }
     if (!inRecipe) {
-      if (!Blank(l)) ++outside;
+      if (!Blank(raw)) ++outside;
       continue;
     }
-    if (IsEnd(l)) return take(true);
-    body.push_back(l);
+    if (IsEnd(raw)) return take(true);
+    if (body.size() == LongestRecipe) {
+      ++tooLong;
+      continue;
+    }
+    body.push_back(raw);
+    cut.push_back(cursor.Text.LineCut);
   }
   if (inRecipe) return take(false);
   cursor.Skipped += outside;
@@ -343,7 +365,7 @@ bool NextMealMasterRecipe(MealMasterCursor& cursor, ReadRecipe& recipe) {
 
 std::vector<ReadRecipe> ReadMealMasterRecipes(std::string_view text, int* skipped) {
   std::vector<ReadRecipe> recipes;
-  MealMasterCursor cursor{TextCursor{text}};
+  MealMasterCursor cursor{TextCursor(text)};
   ReadRecipe r;
   while (NextMealMasterRecipe(cursor, r)) recipes.push_back(r);
   if (skipped != nullptr) *skipped = cursor.Skipped;

@@ -20,6 +20,7 @@ constexpr UnitPair Units[] = {
     {"TSP", "ts"}, {"TBS", "tb"}, {"FOZ", "fl"}, {"CUP", "c"},  {"PNT", "pt"},
     {"QRT", "qt"}, {"GAL", "ga"}, {"LTR", "l"},  {"ML", "ml"},  {"GR", "g"},
     {"OZ", "oz"},  {"LB", "lb"},  {"KG", "kg"},  {"EA", "ea"},  {"SLC", "sl"},
+    {"SER", "x"},
 };
 
 // Other spellings of the import (upper-cased), and the name each reads as.
@@ -29,13 +30,34 @@ constexpr UnitPair OtherSpellings[] = {
     {"GR", "GM"},   {"GR", "GRAM"}, {"LTR", "LTR"}, {"EA", "EACH"}, {"SLC", "SLICE"},
 };
 
+// The unit codes of the form.
+constexpr const char* Codes[] = {"x",  "sm", "md", "lg", "cn", "pk", "pn", "dr", "ds", "ct", "bn", "sl",
+                                 "ea", "t",  "ts", "T",  "tb", "fl", "c",  "pt", "qt", "ga", "oz", "lb",
+                                 "ml", "cb", "cl", "dl", "l",  "mg", "cg", "dg", "g",  "kg"};
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
+bool IsMealMasterUnitCode(std::string_view code) {
+  const std::string upper = ui::UpperCase(ui::Trim(code));
+  if (upper.empty()) return false;
+  for (const char* c : Codes)
+    if (upper == ui::UpperCase(c)) return true;
+  return false;
+}
+
 std::string MealMasterUnit(std::string_view measurement) {
-  const std::string name = ui::UpperCase(ui::Trim(measurement));
+  const std::string trimmed = ui::Trim(measurement);
+  const std::string name = ui::UpperCase(trimmed);
   for (const UnitPair& u : Units)
     if (name == u.Measurement) return u.Code;
-  return name.empty() ? std::string() : ui::Trim(measurement);
+  if (trimmed == "t" || trimmed == "T") return trimmed;
+  return IsMealMasterUnitCode(trimmed) ? Lower(trimmed) : std::string();
 }
 
 std::string MeasurementOfMealMasterUnit(std::string_view code) {

@@ -371,21 +371,21 @@ TextEncoding GuessTextEncoding(std::string_view bytes) {
   return windows > pc ? TextEncoding::Windows1252 : TextEncoding::Cp437;
 }
 
-DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from) {
-  DecodedText out;
-  out.From = from;
-  out.Text.reserve(bytes.size());
-  bool kept;
+std::u32string DecodeToUnicode(std::string_view bytes, TextEncoding from) {
+  std::u32string out;
+  out.reserve(bytes.size());
   switch (from) {
     case TextEncoding::Cp437:
-      out.Text.assign(bytes);
+      for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out += b < 0x80 ? static_cast<char32_t>(b) : Cp437ToUnicode(b);
+      }
       break;
     case TextEncoding::Windows1252:
       for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         const char32_t c = b < 0x80 ? b : Windows1252ToUnicode(b);
-        out.Text += c == 0 ? std::string("?") : Cp437Form(c, kept);
-        if (c == 0 || !kept) ++out.Unkept;
+        out += c == 0 ? NotACharacter : c;
       }
       break;
     case TextEncoding::Utf8:
@@ -393,8 +393,7 @@ DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from) {
         char32_t c = 0;
         const int n = DecodeUtf8(bytes, pos, c);
         if (n == 0) {
-          out.Text += '?';
-          ++out.Unkept;
+          out += NotACharacter;
           ++pos;
           continue;
         }
@@ -415,11 +414,35 @@ DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from) {
         } else if (IsCombining(c)) {
           continue;  // an accent with no letter before it
         }
-        out.Text += Cp437Form(c, kept);
-        if (!kept) ++out.Unkept;
+        out += c;
       }
       break;
   }
+  return out;
+}
+
+std::string Cp437Text(std::u32string_view text, int& unkept) {
+  std::string out;
+  out.reserve(text.size());
+  bool kept;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    out += Cp437Form(c, kept);
+    if (!kept) ++unkept;
+  }
+  return out;
+}
+
+DecodedText DecodeToCp437(std::string_view bytes, TextEncoding from) {
+  DecodedText out;
+  out.From = from;
+  if (from == TextEncoding::Cp437)
+    out.Text.assign(bytes);
+  else
+    out.Text = Cp437Text(DecodeToUnicode(bytes, from), out.Unkept);
   return out;
 }
 

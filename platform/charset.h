@@ -51,6 +51,17 @@ enum class TextEncoding : std::uint8_t { Cp437, Utf8, Windows1252 };
 // otherwise CP437 (also for pure ASCII, where all three agree).
 TextEncoding GuessTextEncoding(std::string_view bytes);
 
+// The text as characters, one for each character of the bytes: in UTF-8 a
+// letter followed by a combining accent is joined into the accented letter
+// first; a byte that is not valid UTF-8 (or one of the five Windows-1252
+// leaves out) becomes NotACharacter.  Control bytes stay as they are.  A
+// reader that counts columns counts these characters.
+constexpr char32_t NotACharacter = U'\uFFFD';
+std::u32string DecodeToUnicode(std::string_view bytes, TextEncoding from);
+// The CP437 form of the characters (Cp437Form of each); unkept is raised by
+// the number written as "?".
+std::string Cp437Text(std::u32string_view text, int& unkept);
+
 struct DecodedText {
   std::string Text;      // in CP437
   int Unkept = 0;        // characters written as "?": nothing close in CP437

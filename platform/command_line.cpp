@@ -12,9 +12,14 @@ namespace platform {
 namespace {
 
 std::string UsageLine(const ProgramAbout& about) {
-  std::string line = "Usage: " + std::string(about.Name);
-  if (!about.Usage.empty()) line += " " + std::string(about.Usage);
-  return line + "\n";
+  std::string line = "Usage: ";
+  line += about.Name;
+  if (!about.Usage.empty()) {
+    line += ' ';
+    line += about.Usage;
+  }
+  line += '\n';
+  return line;
 }
 
 // Writes the whole text to a stream and flushes it; false when any of it

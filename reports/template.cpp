@@ -226,13 +226,19 @@ void FillLine(std::string& line, Justification j, FileKind kind, const void* rec
       width = 20;
       return lines.Names[n - 1].str();
     });
-    // The MealMaster unit code of the line's measurement; a name without a
-    // code keeps its own width.
+    // The MealMaster unit code of the line's measurement, in its two
+    // columns.  A measurement without a code leaves them blank and stands at
+    // the front of the text after them (past the blank that follows the
+    // marker in the form), so that nothing of the line is lost.
     ReplaceNumbered(line, "&MM", lines.Count, j, [&](int n, int& width, Justification&) {
-      const std::string unit =
-          lines.Names[n - 1].empty() ? std::string() : measures::MealMasterUnit(lines.Measures[n - 1].view());
-      width = std::max<int>(2, static_cast<int>(unit.size()));
-      return unit;
+      width = 2;
+      if (lines.Names[n - 1].empty()) return std::string();
+      const std::string measurement = ui::Trim(lines.Measures[n - 1].view());
+      const std::string unit = measures::MealMasterUnit(measurement);
+      if (!unit.empty() || measurement.empty()) return unit;
+      const std::string front = "   " + measurement;
+      width = static_cast<int>(front.size());
+      return front;
     });
   } else {
     ReplaceFirst(line, "&SUPPLIER", 15, ing->Supplier.str(), j);
@@ -319,11 +325,12 @@ bool ChooseTemplate(FileKind kind) {
   }
 }
 
-int LoadTemplate(FileKind kind) {
+int LoadTemplate(FileKind kind) { return LoadTemplateFile(TemplateSetting(kind).str()); }
+
+int LoadTemplateFile(const std::string& name) {
   LoadedTemplate.Reset();
   platform::TextFile file;
-  if (!platform::OpenText(file, TemplateSetting(kind).view(), platform::TextMode::Read,
-                          platform::TextFor::People)) {
+  if (!platform::OpenText(file, name, platform::TextMode::Read, platform::TextFor::People)) {
     const int code = platform::TakeIoResult();
     return code != 0 ? code : 2;
   }

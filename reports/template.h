@@ -55,6 +55,8 @@ bool ChooseTemplate(FileKind kind);
 
 // Reads the file's template; the I/O result (0 = read).
 int LoadTemplate(FileKind kind);
+// The same for the template of that name.
+int LoadTemplateFile(const std::string& name);
 // The same before a listing in template form: false when it could not be
 // read; the output then has no page breaks (the template lays out the page),
 // and a MealMaster template's output is a file for other programs

@@ -23,6 +23,7 @@
 #include "plans/plan_dispatcher.h"
 #include "plans/shopping_list.h"
 #include "reports/listing.h"
+#include "reports/mealmaster_export.h"
 #include "reports/query.h"
 #include "reports/template.h"
 #include "reminders/reminders.h"
@@ -102,7 +103,7 @@ void WireRecordEditors() {
 }
 
 void WireImport() {
-  maintenance::ImportUses.AddRecipe = &editors::AddRecipe;
+  maintenance::ImportUses.AddRecipe = &editors::AddRecipeUnflushed;
   maintenance::ImportUses.DrawRecipeLabels = &editors::DrawRecipeLabels;
   maintenance::ImportUses.DrawRecipeFields = &editors::DrawRecipeFields;
   maintenance::ImportUses.NameInUse = &editors::RecipeNameInUse;
@@ -117,6 +118,7 @@ void WireListings() {
   };
   editors::RecipeHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::RecipeRecord&, food::FileKind)>(&reports::PrintLinesWithMultiplier);
+  editors::RecipeHooks.ExportMealMaster = &reports::ExportMealMaster;
   editors::PlanHooks.PrintLinesWithMultiplier =
       static_cast<void (*)(const food::PlanRecord&)>(&reports::PrintLinesWithMultiplier);
 }
@@ -197,6 +199,7 @@ std::vector<std::string> EmptyHooks() {
       LARDERON_HOOK(reports::Hooks.PrintIngredient),
       LARDERON_HOOK(reports::Hooks.PrintPlan),
       LARDERON_HOOK(editors::RecipeHooks.PrintLinesWithMultiplier),
+      LARDERON_HOOK(editors::RecipeHooks.ExportMealMaster),
       LARDERON_HOOK(editors::PlanHooks.PrintLinesWithMultiplier),
       LARDERON_HOOK(reports::Hooks.ChooseTemplate),
       LARDERON_HOOK(reports::Hooks.LoadTemplate),

@@ -75,6 +75,7 @@ int ExtendedKeyCode(std::uint8_t scanCode) {
     case platform::scan::AltC: return key::CopyRecord;
     case platform::scan::AltE: return key::ExportRecord;
     case platform::scan::AltN: return key::FieldNutrition;
+    case platform::scan::AltW: return key::ExportMealMaster;
     default: return 0;
   }
 }

@@ -21,7 +21,8 @@ constexpr std::uint8_t AddRecord = 1, BeginOfFile = 2, DeleteRecord = 4,
                        Click = 31, FieldNutrition = 130,
                        NextRecord = 131, PreviousRecord = 132,
                        OutputWithConversion = 133, Multiply = 135,
-                       CopyRecord = 136, EditLineRecord = 137, ExportRecord = 138;
+                       CopyRecord = 136, EditLineRecord = 137, ExportRecord = 138,
+                       ExportMealMaster = 139;
 
 // Both mouse buttons pressed together read as Esc.
 constexpr std::uint8_t BothButtons = Escape;
@@ -37,7 +38,7 @@ constexpr bool StaysInRecord(std::uint8_t command) {
   switch (command) {
     case PreviousField: case NextField: case Nutrition: case Print:
     case Click: case FieldNutrition: case OutputWithConversion:
-    case Multiply: case CopyRecord: case StayInRecord:
+    case Multiply: case CopyRecord: case ExportMealMaster: case StayInRecord:
       return true;
     default:
       return false;

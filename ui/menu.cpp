@@ -110,6 +110,7 @@ const CodedEntry RecordEntries[] = {
     {"Export Record          (Alt E)", "MERGING DATA FILES", key::ExportRecord},
     {"Nutrition Display (Cntl N, F9)", "DISPLAY NUTRITION", key::Nutrition},
     {"Output with Conversion Value  ", "CONVERSION VALUE", key::OutputWithConversion},
+    {"MealMaster Export      (Alt W)", "MEALMASTER EXPORT", key::ExportMealMaster},
 };
 
 const CodedEntry EditorEntries[] = {
@@ -142,6 +143,7 @@ void BuildRecordsMenu() {
     for (int i = 10; i < 12; ++i) AddCoded(RecordEntries[i]);
   if (e.test(key::Nutrition))
     for (int i = 12; i < 14; ++i) AddCoded(RecordEntries[i]);
+  if (e.test(key::ExportMealMaster)) AddCoded(RecordEntries[14]);
 }
 
 void BuildEditorMenu() {

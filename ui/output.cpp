@@ -91,9 +91,11 @@ bool SourceReadable() {
   return false;
 }
 
-// The Disk answer: asks for the name and opens it; false to ask S/P/D again.
-bool OpenDiskFile(platform::TextFile& target, std::string& name) {
-  PromptLine(name, "File name", 20, NameChars(), "", "DISK OUTPUT");
+}  // namespace
+
+bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::string& prompt,
+                  const std::string& helpKeyword) {
+  PromptLine(name, prompt, 20, NameChars(), "", helpKeyword);
   name = Trim(name);
   if (name.empty() || state::Unwinding()) return false;
   platform::TextFile probe;
@@ -123,8 +125,6 @@ bool OpenDiskFile(platform::TextFile& target, std::string& name) {
   return true;
 }
 
-}  // namespace
-
 bool OpenPrinterPort(platform::TextFile& target, const std::string& port) {
   platform::OpenText(target, port, platform::TextMode::Rewrite);
   if (CheckIO(IoReport::WaitForKey) != 0) {
@@ -144,6 +144,12 @@ bool OpenTempOutput() {
   if (!Menu.PendingImport) ui::DrawScreenFrame(ui::FrameMode::Processing);
   SelectBoxCharacters(false);
   return true;
+}
+
+bool CloseTempOutput() {
+  if (OutputFile.IsOpen()) platform::CloseText(OutputFile);
+  SelectBoxCharacters(true);
+  return CheckIO(IoReport::WaitForKey) == 0;
 }
 
 bool OpenTextForOutput(const std::string& name) {
@@ -247,7 +253,7 @@ void OutputDestination(const std::string& sourceName) {
     if (kind == Destination::Printer) {
       if (!OpenPrinterPort(target, "PRN")) continue;
       linesPerPage = NoPageBreaks ? 0 : state::Settings.PrinterLinesPerPage;
-    } else if (!OpenDiskFile(target, diskName)) {
+    } else if (!OpenDiskFile(target, diskName, "File name", "DISK OUTPUT")) {
       continue;
     }
     long copied = 0;

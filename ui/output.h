@@ -26,6 +26,17 @@ extern bool OutputForPrograms;
 // Creates TAV.TMP for writing; false (after reporting) when it cannot.
 bool OpenTempOutput();
 
+// Closes TAV.TMP without serving it, for a producer that takes the text
+// on itself; false (after reporting) when it could not be written whole.
+bool CloseTempOutput();
+
+// Asks for the name of a disk file (prompt, help keyword) and opens it for
+// writing: a file that exists is overwritten (replaced whole once it is
+// closed) or appended to, as the user answers.  False when the user gave
+// no name or left, or the file cannot be written (said on the screen).
+bool OpenDiskFile(platform::TextFile& target, std::string& name, const std::string& prompt,
+                  const std::string& helpKeyword);
+
 // Points the output at an existing text file, for OutputDestination("TF-" +
 // name); false when it cannot be opened (nothing reported).
 bool OpenTextForOutput(const std::string& name);

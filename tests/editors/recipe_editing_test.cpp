@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "food/records.h"
+#include "maintenance/import_text.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
@@ -248,7 +249,7 @@ std::string RecordsMenuEntry(int entry) {
 
 TEST_F(RecipeEditing, TheRecordsMenuMultipliesAndListsTheConversionValues) {
   // Pancakes: 4 servings, 1 1/2 CUP FLOUR, 2 TBS SUGAR, 2 TSP BAKING POWDER.
-  auto listing = Run(std::string(FindPancakes) + RecordsMenuEntry(16) + "\"S\" dump Esc Esc Alt-X");
+  auto listing = Run(std::string(FindPancakes) + RecordsMenuEntry(14) + "\"S\" dump Esc Esc Alt-X");
   ASSERT_EQ(listing.Dumps.size(), 1u) << listing.Output;
   EXPECT_TRUE(Shows(listing.Dumps[0], "RECIPE: Pancakes")) << listing.Dumps[0].All();
   EXPECT_TRUE(Shows(listing.Dumps[0], "16TBS per CUP")) << listing.Dumps[0].All();  // the sugar line
@@ -278,6 +279,37 @@ TEST_F(RecipeEditing, AHugeCostStaysInItsSixColumns) {
   EXPECT_EQ(s.Text(5, 79, 1), " ") << s.Line(5);
   EXPECT_NE(cost.find_first_not_of(' '), std::string::npos) << s.Line(5);
   EXPECT_GT(ui::NumberValue(cost), 1000.0f) << cost;
+}
+
+// Alt-W writes the recipe on the screen with the sub-recipe it uses, the
+// sub-recipe first, to the file named; the Records menu offers the same.
+TEST_F(RecipeEditing, AltWWritesTheRecipeWithItsSubRecipesToAMealMasterFile) {
+  auto run = Run("Ctrl-F Esc \"Spaghetti Meat Sauce\" Enter Alt-W \"SPAG.MMF\" Enter dump "
+                 "F10 Right Right dump Esc Esc Alt-X");
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  EXPECT_TRUE(Shows(run.Dumps[0], "2 recipes written to SPAG.MMF")) << run.Dumps[0].All();
+  EXPECT_EQ(run.Dumps[0].Text(5, 8, 20), "Spaghetti Meat Sauce") << "the recipe is shown again";
+  EXPECT_TRUE(Shows(run.Dumps[1], "MealMaster Export      (Alt W)")) << run.Dumps[1].All();
+  const std::string out = testsupport::ReadFileBytes(dir_.file("SPAG.MMF"));
+  const std::size_t sauce = out.find("      Title: Basic Tomato Sauce\r\n");
+  const std::size_t spaghetti = out.find("      Title: Spaghetti Meat Sauce\r\n");
+  ASSERT_NE(sauce, std::string::npos) << out;
+  ASSERT_NE(spaghetti, std::string::npos) << out;
+  EXPECT_LT(sauce, spaghetti);
+  EXPECT_NE(out.find("\r\n      4 x  Basic Tomato Sauce\r\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\n'), out.find("\r\n") + 1);
+  EXPECT_EQ(out.find("\n\n"), std::string::npos) << "every line ends in CR LF";
+  // Read back, the two recipes are the ones of the file.
+  const std::vector<maintenance::ReadRecipe> back = maintenance::ReadMealMasterRecipes(out);
+  ASSERT_EQ(back.size(), 2u);
+  for (const maintenance::ReadRecipe& r : back) {
+    const food::RecipeRecord stored = Stored(r.Record.Name.str());
+    for (int k = 0; k < food::RecipeLines; ++k) {
+      EXPECT_EQ(r.Record.Quantities[k].str(), stored.Quantities[k].str()) << r.Record.Name.str() << k;
+      EXPECT_EQ(r.Record.Measures[k].str(), stored.Measures[k].str()) << r.Record.Name.str() << k;
+      EXPECT_EQ(r.Record.ItemNames[k].str(), stored.ItemNames[k].str()) << r.Record.Name.str() << k;
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -173,7 +172,7 @@ TEST(ImportLayoutTest, ABlockBecomesARecipeWithItsLinesClosedUp) {
       "Bake 20 minutes.",
   };
   food::RecipeRecord r;
-  maintenance::BuildLayoutRecipe(layout, block, r);
+  maintenance::BuildLayoutRecipe(layout, maintenance::DecodeRecipeLines(block).Lines, r);
   EXPECT_EQ(r.Name.str(), "CORN BREAD");
   EXPECT_EQ(r.Cuisine.str(), "Southern");
   EXPECT_EQ(r.Servings.str(), "8");
@@ -242,6 +241,30 @@ TEST(ImportLayoutTest, TheShippedLayoutReadsTheShippedSample) {
   ASSERT_EQ(cut[1].Notes.size(), 1u);
   EXPECT_EQ(cut[1].Notes[0], "  the text ended after 1 of its 3 lines");
   EXPECT_EQ(maintenance::ReadLayoutRecipes(layout, two.substr(0, two.find("SECOND")) + "\r\n  \r\n").size(), 1u);
+}
+
+TEST(ImportLayoutTest, EachBlockIsReadInItsOwnEncodingWithColumnsCountedInCharacters) {
+  const ImportLayout layout = ParsedLayout(Layout(2, 0, 0, 1));
+  // "Crème Brûlée" (12 characters) padded to 21 characters, then the
+  // cuisine and the servings; a half in the quantity.
+  const std::string utf8 = "Cr\xC3\xA8me Br\xC3\xBBl\xC3\xA9" "e" + std::string(9, ' ') + Pad("Fran\xC3\xA7" "aise", 17) +
+                           "6\r\n" + Ingredient("1", "CUP", "CR\xC3\x89ME") + "\r\n";
+  const std::string latin1 = "Cr\xE8me Br\xFBl\xE9" "e" + std::string(9, ' ') + Pad("Fran\xE7" "aise", 16) + "6\r\n" +
+                             Ingredient("1", "CUP", "CR\xC9ME") + "\r\n";
+  const std::string emoji = Head("TOMATO \xF0\x9F\x8D\x85", "", "2") + "\r\n" + Ingredient("2", "EA", "TOMATO") + "\r\n";
+  const auto recipes = maintenance::ReadLayoutRecipes(layout, utf8 + latin1 + emoji);
+  ASSERT_EQ(recipes.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    const food::RecipeRecord& r = recipes[i].Record;
+    EXPECT_EQ(r.Name.str(), "Cr\x8Ame Br\x96l\x82" "e") << i;
+    EXPECT_EQ(r.Cuisine.str(), "Fran\x87" "aise") << i;
+    EXPECT_EQ(r.Servings.str(), "6") << i;
+    EXPECT_EQ(r.ItemNames[0].str(), "CR\x90ME") << i;
+    EXPECT_TRUE(recipes[i].Notes.empty()) << i;
+  }
+  EXPECT_EQ(recipes[2].Record.Name.str(), "TOMATO ?");
+  ASSERT_EQ(recipes[2].Notes.size(), 1u);
+  EXPECT_EQ(recipes[2].Notes[0], "  line 5: 1 character not in the code page, written as ?");
 }
 
 // The import job on the food files of a scratch directory.
@@ -419,21 +442,22 @@ TEST_F(ImportJobTest, AMissingOrRefusedLayoutImportsNothing) {
 
 namespace {
 
-// Files > Recipe file > Import ASCII Recipe File in the real program, on
-// the shipped layout and sample.
+// Files > Recipe file > Import ASCII Recipe File (its entry 6): the prompt
+// for the text file comes next.
+constexpr const char* ImportMenuKeys = "F10 Right Down Enter Down Down Down Down Down Enter ";
+
+// The import in the real program, on the shipped layout and sample.
 TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
   testsupport::ScratchDir dir;
   testsupport::TavOptions recipes;
   recipes.Arguments = {"R"};
   auto setup = testsupport::RunTav(dir, "\"Y\" \"Y\" \"Y\" \"Y\" Alt-X", recipes);
   ASSERT_EQ(setup.ExitCode, 0) << setup.Output;
-  // Files, Recipe file, entry 6 (Import), the file; the first recipe added,
-  // the rest without asking; the report to disk (a text for people: LF line
-  // ends in the tests' UTF-8 locale).
-  auto run = testsupport::RunTav(
-      dir,
-      "F10 Right Down Enter Down Down Down Down Down Enter \"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
-      "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
+  // The file; the first recipe added, the rest without asking; the report
+  // to disk (a text for people: LF line ends in the tests' UTF-8 locale).
+  auto run = testsupport::RunTav(dir, std::string(ImportMenuKeys) +
+                                          "\"IMPORT.TXT\" Enter dump \"Y\" \"N\" "
+                                          "\"D\" \"REPORT.TXT\" Enter Esc dump Alt-X");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
   const testsupport::TavScreen& shown = run.Dumps[0];
@@ -449,12 +473,43 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
 
   // Again (the prompt offers the file of the last import): every name is
   // taken now; Alt-X at the second question leaves the program at once.
-  auto again = testsupport::RunTav(dir, "F10 Right Down Enter Down Down Down Down Down Enter Enter \"Y\" Alt-X");
+  auto again = testsupport::RunTav(dir, std::string(ImportMenuKeys) + "Enter \"Y\" Alt-X");
   EXPECT_EQ(again.ExitCode, 0) << again.Output;
   const std::vector<std::string> second = nutritiontest::ReportLines();
   ASSERT_EQ(second.size(), 4u) << nutritiontest::Joined(second);
   EXPECT_EQ(second[0], "Record number 1 not added. PANCAKES is already in file.");
   EXPECT_EQ(second[3], "Total records added: 0");
+  CheckEveryFoodFile();
+}
+
+// A MealMaster recipe with lines of neither amount nor unit ("to taste")
+// imported through the menu into the starter set: the line is kept as it
+// stands, adds nothing and needs nothing, so the recipe shows its figures.
+TEST(ImportMenu, ARecipeWithLinesToTasteShowsItsFigures) {
+  testsupport::ScratchDir dir;
+  const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
+  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
+                           "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
+    std::filesystem::copy_file(built / name, dir.path() / name);
+  testsupport::WriteFileBytes(dir.file("EGGS.MMF"),
+                              "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n"
+                              "      Title: Deviled Eggs\r\n      Yield: 2 servings\r\n\r\n"
+                              "      4    Egg\r\n"
+                              "           Salt\r\n"
+                              "           Black pepper\r\n\r\n"
+                              "  Halve the eggs and season them.\r\nMMMMM\r\n");
+  testsupport::TavOptions recipes;
+  recipes.Arguments = {"R"};
+  auto run = testsupport::RunTav(dir, std::string(ImportMenuKeys) +
+                                          "Ctrl-U \"EGGS.MMF\" Enter \"Y\" Esc "
+                                          "Alt-R Ctrl-F Esc \"Deviled Eggs\" Enter dump Alt-X");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 1u) << run.Output;
+  const testsupport::TavScreen& shown = run.Dumps[0];
+  EXPECT_EQ(shown.Text(5, 8, 20), "Deviled Eggs        ") << shown.All();
+  EXPECT_EQ(shown.Text(12, 5, 30), "          Salt                ") << shown.All();
+  // Four eggs at 0.30: 1.20 for the recipe.
+  EXPECT_EQ(shown.Text(5, 73, 6), "  1.20") << shown.All();
   CheckEveryFoodFile();
 }
 

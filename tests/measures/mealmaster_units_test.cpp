@@ -1,7 +1,8 @@
 // The MealMaster unit codes: every measurement of the shipped conversion
-// table has a code that reads back as that measurement, the spellings other
-// recipe programs write are read, and names without a counterpart pass
-// through.
+// table has a code that reads back as that measurement, a sub-recipe goes
+// out per serving and comes back, the spellings other recipe programs write
+// are read, the form's own codes pass through both ways, and a measurement
+// without a code has none.
 #include "measures/mealmaster_units.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,27 @@ TEST(MealMasterUnits, TheSpellingsOfOtherProgramsAreRead) {
                         {"tbs", "TBS"}, {"Tbsp", "TBS"}, {"c", "CUP"}, {"C", "CUP"}, {"lb", "LB"},
                         {"oz", "OZ"},  {"pt", "PNT"}, {"qt", "QRT"},  {"ga", "GAL"},  {"ml", "ML"},
                         {"l", "LTR"},  {"g", "GR"},   {"kg", "KG"},   {"ea", "EA"},   {"  ", "EA"},
-                        {"fl", "FOZ"}, {"sl", "SLC"}, {"cn", "cn"},   {"pk", "pk"},   {" x", "x"}};
+                        {"fl", "FOZ"}, {"sl", "SLC"}, {"cn", "cn"},   {"pk", "pk"},   {" x", "SER"},
+                        {"X", "SER"}};
   for (const Case& c : cases) EXPECT_EQ(measures::MeasurementOfMealMasterUnit(c.Code), c.Measurement) << c.Code;
 }
 
-TEST(MealMasterUnits, AMeasurementWithoutACodePassesThrough) {
-  for (const char* name : {"SER", "MLS", "CMT", "BOX", "Pkg"}) EXPECT_EQ(measures::MealMasterUnit(name), name);
-  EXPECT_EQ(measures::MealMasterUnit(""), "");
-  EXPECT_EQ(measures::MeasurementOfMealMasterUnit("SER"), "SER");
+TEST(MealMasterUnits, SubRecipesCodesOfTheFormAndMeasurementsWithoutACode) {
+  EXPECT_EQ(measures::MealMasterUnit("SER"), "x");
+  EXPECT_EQ(measures::MealMasterUnit("ser"), "x");
+  // A code of the form that is no measurement of ours, as an import keeps it.
+  for (const char* code : {"pn", "cn", "md", "dl"}) {
+    EXPECT_EQ(measures::MealMasterUnit(code), code);
+    EXPECT_EQ(measures::MeasurementOfMealMasterUnit(code), code);
+  }
+  EXPECT_EQ(measures::MealMasterUnit("PN"), "pn");
+  EXPECT_EQ(measures::MealMasterUnit("t"), "t");
+  EXPECT_EQ(measures::MealMasterUnit("T"), "T");
+  for (const char* name : {"MLS", "CMT", "BOX", "Pkg", ""}) EXPECT_EQ(measures::MealMasterUnit(name), "") << name;
+  EXPECT_TRUE(measures::IsMealMasterUnitCode(" lb"));
+  EXPECT_TRUE(measures::IsMealMasterUnitCode("Tb"));
+  EXPECT_FALSE(measures::IsMealMasterUnitCode("  "));
+  EXPECT_FALSE(measures::IsMealMasterUnitCode("tsp"));
 }
 
 }  // namespace

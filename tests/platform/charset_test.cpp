@@ -117,6 +117,17 @@ TEST(Charset, BytesThatAreNotTheirEncodingAreCountedAsUnkept) {
   EXPECT_EQ(windows.Unkept, 1);
 }
 
+TEST(Charset, TextAsCharactersOneForEachColumn) {
+  using platform::DecodeToUnicode;
+  EXPECT_EQ(DecodeToUnicode("Cre\xCC\x80me \xC2\xBD", TextEncoding::Utf8), U"Cr\u00E8me \u00BD");
+  EXPECT_EQ(DecodeToUnicode("a\xFF" "b", TextEncoding::Utf8), U"a\uFFFDb");
+  EXPECT_EQ(DecodeToUnicode("Cr\xE8me \x93\x81", TextEncoding::Windows1252), U"Cr\u00E8me \u201C\uFFFD");
+  EXPECT_EQ(DecodeToUnicode("Cr\x8Ame\t\x01", TextEncoding::Cp437), U"Cr\u00E8me\t\x01");
+  int unkept = 0;
+  EXPECT_EQ(platform::Cp437Text(U"Cr\u00E8me \u2014 \U0001F345 \uFFFD", unkept), "Cr\x8Ame - ? ?");
+  EXPECT_EQ(unkept, 2);
+}
+
 TEST(Charset, StandInsOfExtendedLatinLetters) {
   struct Case {
     char32_t c;

@@ -1,12 +1,8 @@
 // The shipped MEALMAST.RCP: recipes listed through it in the template form
-// come out in the MealMaster exchange form, line by line.
-//
-// When the MealMaster import lands, read this output back through it and
-// check that each recipe comes back with the same name (cut to 20), cuisine,
-// servings, lines (quantity, measurement through the unit codes, name; a
-// three-letter measurement without a code, such as SER, stands in columns
-// 9 to 11 with the name from column 13) and directions (the "Directions:"
-// line that heads them and the empty line after them are not part of them).
+// come out in the MealMaster exchange form, line by line: every unit in its
+// two columns, a sub-recipe line (SER) with the unit x, a measurement
+// without a code with the unit blank and the measurement at the front of
+// the text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,8 +79,8 @@ TEST_F(MealMasterTemplateTest, RecipesAreWrittenInTheMealMasterForm) {
       "      Yield: 4 servings",
       "",
       "      1 l  CHICKEN STOCK",
-      "      2 SER CROUTONS",
-      "     12 BOX GARLIC",
+      "      2 x  CROUTONS",
+      "     12    BOX GARLIC",
       "",
       "Directions:",
       "Simmer 30 minutes.",
@@ -117,11 +113,11 @@ TEST_F(MealMasterTemplateTest, RecipesAreWrittenInTheMealMasterForm) {
 
   // The columns of the one-column form: quantity right-aligned in 1-7, a
   // blank, the unit code in 9-10, a blank, the text from 12.
-  for (const std::string& l : {lines[21], lines[22], lines[23], lines[24], lines[25], lines[6]}) {
+  for (const std::string& l : {lines[21], lines[22], lines[23], lines[24], lines[25], lines[6], lines[7], lines[8]}) {
     ASSERT_GE(l.size(), 12u) << l;
     EXPECT_NE(l[6], ' ') << l;
     EXPECT_EQ(l[7], ' ') << l;
-    EXPECT_NE(l[8], ' ') << l;
+    EXPECT_EQ(l[8] != ' ', l != lines[8]) << l;
     EXPECT_EQ(l[10], ' ') << l;
     EXPECT_NE(l[11], ' ') << l;
   }

@@ -53,7 +53,7 @@ TEST_F(QueryProgramTest, QueryNarrowTheResultAndListItThroughATemplate) {
   const std::string out = testsupport::ReadFileBytes("OUT.MMF");
   EXPECT_EQ(out.rfind("MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n", 0), 0u) << out;
   EXPECT_NE(out.find("      Title: CHICKEN SOUP\r\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("      1 SER BRINE"), std::string::npos) << out;
+  EXPECT_NE(out.find("      1 x  BRINE"), std::string::npos) << out;
   EXPECT_EQ(out.find("BEEF STEW"), std::string::npos);
   EXPECT_NE(out.find("\r\nMMMMM\r\n"), std::string::npos);
 }

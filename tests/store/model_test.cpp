@@ -1,8 +1,8 @@
 // Randomised runs of the key files against an in-memory model: inserts,
 // removes, look-ups, seeks and steps in both directions, with and without
 // duplicates, at the three key lengths in use, with several files open at
-// once; with the pool at the 20 buffers of the original machine they keep
-// pushing each other's pages out.  After every batch the files are closed,
+// once; with the small pool of 20 buffers they keep pushing each other's
+// pages out.  After every batch the files are closed,
 // checked on disk and opened again.
 #include <gtest/gtest.h>
 

@@ -122,8 +122,9 @@ class StoreTest : public ::testing::Test {
   testsupport::ScratchDir dir;
 };
 
-// A test run with the program's pool and again with the 20 buffers of the
-// original machine, where pages are pushed out and written back all the time.
+// A test run with the program's pool and again with the small pool of 20
+// buffers (SmallPoolCapacity), where pages are pushed out and written back
+// all the time.
 class PoolSizesTest : public StoreTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
