@@ -3,6 +3,8 @@
 #   make test  builds and runs every test, then again under ASan and UBSan
 #   make dist  builds a release build and lays out the distribution disk in
 #              build/dist/ (the installer, README.TAV and the archives)
+# and for changing the code (CONTRIBUTING.md): make bench, make fuzz, and
+#   make soak SECONDS=N  the random-key tester for N seconds
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 # The tests labelled "tmux" drive a real terminal against the clock; under a
@@ -11,10 +13,13 @@ CMAKE_GEN = -G Ninja
 CTEST_RETRY ?= --repeat until-pass:3
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run demo dist test test-plain test-sanitize bench fuzz deps clean
+.PHONY: run demo dist test test-plain test-sanitize bench fuzz soak deps clean
 
 # Seconds each fuzz program runs in `make fuzz` (all run at once).
 FUZZ_SECONDS ?= 600
+# Seconds the random-key tester runs in `make soak`, and on how many workers.
+SECONDS ?= 60
+SOAK_JOBS ?= $(JOBS)
 
 deps:
 	@sh tools/deps.sh
@@ -56,6 +61,14 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARDERON_FUZZ=ON -DLARDERON_TESTS=OFF -DLARDERON_BENCH=OFF
 	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
 	sh tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# The random-key tester on the sanitizer build for SECONDS: scripts of new
+# seeds through every screen of tav; each failing one is shrunk and left in
+# build/asan/randomkeys/found/ (`make test` replays tests/randomkeys/found/).
+soak: deps
+	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DLARDERON_SANITIZE=ON -DLARDERON_WERROR=ON -DLARDERON_BENCH=OFF
+	cmake --build build/asan --target randomkeys -j $(JOBS)
+	build/asan/tests/randomkeys --seconds $(SECONDS) --jobs $(SOAK_JOBS)
 
 clean:
 	rm -rf build

@@ -31,6 +31,10 @@ struct Token {
 std::vector<Token> Tokens;
 std::size_t NextToken = 0;
 int DumpCount = 0;
+// TAV_SCRIPT_STEPS: the most polls between two tokens (0 = no limit), and
+// the polls since the last token was given.
+long PollLimit = 0;
+long PollsWithoutToken = 0;
 
 struct NamedKey {
   const char* Name;
@@ -215,6 +219,7 @@ void Load(std::string_view script) {
   Tokens.clear();
   NextToken = 0;
   DumpCount = 0;
+  PollsWithoutToken = 0;
   std::string fault = Parse(script, Tokens);
   if (!fault.empty()) {
     std::fprintf(stderr, "tav: %s\n", fault.c_str());
@@ -294,6 +299,15 @@ void StartScriptFromFile(const std::string& path) {
     std::fprintf(stderr, "tav: cannot read the key script %s\n", path.c_str());
     std::exit(2);
   }
+  PollLimit = 0;
+  if (const char* steps = std::getenv("TAV_SCRIPT_STEPS")) {
+    char* end = nullptr;
+    PollLimit = std::strtol(steps, &end, 10);
+    if (*steps == '\0' || *end != '\0' || PollLimit < 0) {
+      std::fprintf(stderr, "tav: TAV_SCRIPT_STEPS must be a number of polls\n");
+      std::exit(2);
+    }
+  }
   std::ostringstream s;
   s << in.rdbuf();
   ResetScreen();
@@ -303,8 +317,21 @@ void StartScriptFromFile(const std::string& path) {
 }
 
 void ScriptFeed(bool blocking) {
-  while (NextToken < Tokens.size() && Tokens[NextToken].Ahead) Deliver(Tokens[NextToken++]);
-  if (!blocking) return;
+  while (NextToken < Tokens.size() && Tokens[NextToken].Ahead) {
+    PollsWithoutToken = 0;
+    Deliver(Tokens[NextToken++]);
+  }
+  if (!blocking) {
+    // A program that looks for a key this often without waiting for one is
+    // taken to be going round for ever (each step of a long job polls).
+    if (PollLimit > 0 && ++PollsWithoutToken > PollLimit) {
+      std::fprintf(stderr, "tav: key script: %ld polls without a key; the program seems to loop\n",
+                   PollLimit);
+      Halt(3);
+    }
+    return;
+  }
+  PollsWithoutToken = 0;
   while (NextToken < Tokens.size()) {
     const Token& t = Tokens[NextToken++];
     Deliver(t);

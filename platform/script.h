@@ -13,6 +13,10 @@
 // !"abc") is typed ahead: it is already pending, so polling sees it.
 // When the script is used up and the program waits for a key, the program
 // ends as if Ctrl-C (Ctrl-Break) had been pressed: exit code 255.
+// With TAV_SCRIPT_STEPS=N (N > 0), a program that polls for a key N times
+// without a token being given (no wait in between) is taken to be going
+// round for ever: a line on standard error and exit code 3.  This counts
+// program steps, not time, so it says the same on a loaded machine.
 //
 // Dump format, appended to the dump file for every dump token:
 //   "=== dump N cursor L,C shown|hidden\n"

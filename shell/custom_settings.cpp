@@ -7,6 +7,7 @@
 #include "measures/conversion_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "shell/file_watch.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/errors.h"
@@ -118,6 +119,8 @@ void EditIngredientPath(int line) {
     }
     platform::ChangeDir(here);
     platform::TakeIoResult();
+    // Two copies of TAV must not write one ingredient database.
+    if (!WatchIngredientDirectory(text)) return;
   }
   state::Settings.IngredientPath = platform::WithSeparator(text);
   // The record picker's cached ingredient and recipe lists came from the old path.

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "shell/file_watch.h"
 #include "shell/modules.h"
 #include "shell/settings_file.h"
 #include "state/state.h"
@@ -48,12 +49,16 @@ void RunProgram(const std::vector<std::string>& parameters) {
   // The block in the program file is the program's initial data.
   LoadSettings();
 
+  // The run markers go after the files are closed, and only when the end
+  // found no file in the middle of a change.
+  platform::ChainExitStep(EndWatch);
   InitModules();
   bool blackAndWhite =
       !parameters.empty() && !parameters[0].empty() && ui::UpperCase(parameters[0][0]) == 'B';
   ui::InitScreenToolkit(blackAndWhite);
   InitInterface();
 
+  platform::ChainExitStep(NoteHowTheRunEnds);
   platform::ChainExitStep(ExitHandler);
 
   state::CommandText = ChooseCommandText(parameters);
@@ -69,13 +74,16 @@ void RunProgram(const std::vector<std::string>& parameters) {
       // Play the reminders due and end; nothing else runs and the settings
       // are not saved.
       state::StateLetter = 'P';
-      if (DispatchStep reminders = FindDispatcher('Y')) reminders();
+      if (WatchForReminders()) {
+        if (DispatchStep reminders = FindDispatcher('Y')) reminders();
+      }
       platform::Halt(0);
     }
     default:
       state::StateLetter = ' ';
       break;
   }
+  WatchAtStart();
 
   state::PendingMessage.clear();
   LoadConversionTable();
@@ -86,6 +94,11 @@ void RunProgram(const std::vector<std::string>& parameters) {
 
 void MainLoop() {
   do {
+    state::LastExitKey = ' ';
+    // Between two jobs no food file is open: the markers follow the
+    // directories in use, and the check after an unclean end runs (a hot
+    // key at its questions has set the letter to run next).
+    KeepWatch();
     state::LastExitKey = ' ';
     DispatchStep run = FindDispatcher(ui::UpperCase(state::StateLetter));
     if (run != nullptr) {
@@ -114,11 +127,18 @@ void MainScreenLoop() {
 void ApplyDirectoryChange() {
   state::StateLetter = ' ';
   const std::string typed = state::DirectoryDisplay.str();
+  const std::string before = platform::CurrentDir();
   if (!platform::ChangeDir(typed)) {
     ui::CheckIO(ui::IoReport::NoWait);
     return;
   }
   platform::TakeIoResult();
+  if (!WatchCurrentDirectory(typed)) {
+    // Another copy works there: the old directory stays.
+    platform::ChangeDir(before);
+    platform::TakeIoResult();
+    return;
+  }
   state::PendingMessage = "Drive/Dir changed to " + typed;
   ui::ShowMessage(state::PendingMessage.str(), "", 0);
   if (state::Settings.IngredientPath.empty() && state::MarkCachedListsStale != nullptr) state::MarkCachedListsStale();

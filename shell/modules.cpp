@@ -28,6 +28,7 @@
 #include "reports/template.h"
 #include "reminders/reminders.h"
 #include "shell/custom_settings.h"
+#include "shell/file_watch.h"
 #include "shell/main_loop.h"
 #include "state/state.h"
 #include "store/data_file.h"
@@ -242,6 +243,7 @@ void InitModules() {
   reports::Query.Reset();
   reminders::InitReminders();
   platform::ChainExitStep(&reminders::ExitReminders);
+  ResetWatch();
 }
 
 void InitInterface() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/run_marker.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -12,6 +13,16 @@ std::uint8_t StoreWorkBuffer[LargestRecordSize] = {};
 CreateFailureHookType CreateFailureHook = nullptr;
 
 namespace {
+
+int ChangedFiles = 0;
+
+// The file is closed (or bound anew): whatever changed is on the disk.
+void ChangeDone(DataFile& file) {
+  if (!file.Changed) return;
+  file.Changed = false;
+  if (ChangedFiles > 0) --ChangedFiles;
+  platform::SetFilesInChange(ChangedFiles > 0);
+}
 
 constexpr int AccessDenied = 5;
 constexpr int DiskWriteError = 101;
@@ -83,6 +94,20 @@ std::int16_t ReadWord(const void* p) {
 
 std::int16_t SlotStatus(const void* slot) { return ReadWord(slot); }
 
+void NoteChange(DataFile& file) {
+  if (file.Changed) return;
+  file.Changed = true;
+  ++ChangedFiles;
+  platform::SetFilesInChange(true);
+}
+
+int FilesInChange() { return ChangedFiles; }
+
+void ForgetChanges() {
+  ChangedFiles = 0;
+  platform::SetFilesInChange(false);
+}
+
 void AbortOnIoError(const DataFile& file, int n) {
   if (LastIoError == 0) return;
   WriteAbortLine(file, n);
@@ -102,6 +127,7 @@ namespace {
 // Binds the name and record size to the file (closing what it held).
 void BindDataFile(DataFile& file, const std::string& name, int recordSize) {
   if (file.Handle.IsOpen()) platform::CloseFile(file.Handle);
+  ChangeDone(file);
   platform::TakeIoResult();
   file.Name = name;
   file.RecordSize = recordSize;
@@ -132,6 +158,8 @@ bool CreateDataFile(DataFile& file, const std::string& name, int recordSize) {
   if (CreateStepFailed(file)) return false;
 
   file.SlotCount = 1;
+  // Complete as it stands: an empty file with its header.
+  ChangeDone(file);
   return true;
 }
 
@@ -219,6 +247,7 @@ void CloseDataFile(DataFile& file) {
   platform::CloseFile(file.Handle);
   TakeResult();
   AbortOnIoError(file, 0);
+  ChangeDone(file);
 }
 
 void ReadRecord(DataFile& file, int n, void* destination) {
@@ -233,6 +262,7 @@ void ReadRecord(DataFile& file, int n, void* destination) {
 void WriteRecord(DataFile& file, int n, const void* source) { WriteRecords(file, n, 1, source); }
 
 void WriteRecords(DataFile& file, int n, int count, const void* source) {
+  NoteChange(file);
   platform::SeekFile(file.Handle, SlotOffset(file, n));
   TakeResult();
   AbortOnIoError(file, n);
@@ -265,6 +295,7 @@ bool FileFull(DataFile& file) {
 }
 
 int NewRecordNumber(DataFile& file) {
+  NoteChange(file);
   // A chain pointing outside the file, at the header, or (in a data file) at
   // a live record is damaged: reusing that slot would overwrite the header or
   // a record.  The chain is dropped and the file grows instead; the freed

@@ -57,6 +57,8 @@ struct DataFile {
   // The next close flushes the file to stable storage after writing its
   // header (a close alone only reaches the system's cache); cleared by it.
   bool SyncAtClose = false;
+  // Changed since it was opened or created (NoteChange); cleared by the close.
+  bool Changed = false;
 };
 
 // DOS or run-time result of the last file step of this layer; 0 = fine.
@@ -123,6 +125,16 @@ void FreeRecord(DataFile& file, int n);
 // freed ones).
 std::int16_t RecordSlots(const DataFile& file);
 std::int16_t LiveRecords(const DataFile& file);
+
+// A change to the file begins (a record written or freed, a slot taken, a
+// key inserted or removed): until the file is closed, what is on the disk
+// may be only part of it.
+void NoteChange(DataFile& file);
+// How many open files were changed since they were opened: none between two
+// stored changes (each ends with its files reopened), some while a change or
+// a long job is under way.  InitRecordStore starts it at none.
+int FilesInChange();
+void ForgetChanges();
 
 // Ends the program with the I/O error message when LastIoError is not 0.
 void AbortOnIoError(const DataFile& file, int n);

@@ -65,6 +65,7 @@ bool RepairFreeChain(DataFile& file) {
   std::vector<std::int16_t> status = StatusWords(file);
   const bool partial = PartialLastSlot(file);
   if (ChainAgrees(file, status) && !partial) return false;
+  NoteChange(file);
   if (partial) {
     platform::TruncateFile(file.Handle, SlotOffset(file, file.SlotCount));
     TakeResult();

@@ -292,6 +292,7 @@ void ReturnEntry(KeyFile& file, int b, int& ref, std::string& key, bool forward)
 
 void InitRecordStore() {
   LastIoError = 0;
+  ForgetChanges();
   InitPagePool();
 }
 
@@ -336,6 +337,7 @@ void CloseKeyFile(KeyFile& file) {
 }
 
 bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
+  NoteChange(file.Data);
   CutKey(file, key);
   KeyItem up;
   const Placing placing = Place(file, file.Root, key, recordRef, up, 1);
@@ -354,6 +356,7 @@ bool InsertKey(KeyFile& file, int recordRef, std::string& key) {
 }
 
 bool RemoveKey(KeyFile& file, int recordRef, std::string& key) {
+  NoteChange(file.Data);
   CutKey(file, key);
   const Removing removing = Remove(file, file.Root, key, recordRef, 1);
   if (removing == Removing::Short) {

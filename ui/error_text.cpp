@@ -18,6 +18,7 @@ std::string ErrorText(int code) {
     case 15: return "Invalid drive number";
     case 16: return "Cannot remove current directory";
     case 17: return "Cannot rename across drives";
+    case 32: return "Sharing violation";
     case 100: return "read past EOF. Key not in synch with data file? Rebuild Key";
     case 101: return "Disk write error - disk is full";
     case 102: return "File not assigned";

@@ -140,4 +140,18 @@ TEST(Clock, TavDateFixesTodayWithItsWeekday) {
   EXPECT_GE(d.Year, 2024);
 }
 
+TEST(ExitChain, AJobThatPollsPastTheScriptsStepLimitIsTakenToLoop) {
+  ScratchDir dir;
+  WriteFileBytes("keys", "\"a\"");
+  // The limit counts the polls between two tokens given: a job of 500 steps
+  // passes a limit of 1000 and trips one of 100.
+  ProbeRun r = RunProbe(dir, "TAV_SCRIPT=keys TAV_SCRIPT_STEPS=1000", "poll 500");
+  EXPECT_EQ(r.code, 0) << r.err;
+  r = RunProbe(dir, "TAV_SCRIPT=keys TAV_SCRIPT_STEPS=100", "poll 500");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("100 polls without a key; the program seems to loop"), std::string::npos) << r.err;
+  r = RunProbe(dir, "TAV_SCRIPT=keys TAV_SCRIPT_STEPS=lots", "poll 5");
+  EXPECT_EQ(r.code, 2);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "food/records.h"
 #include "store_support.h"
+#include "tests/support/other_copy.h"
 
 using namespace store;
 
@@ -143,6 +144,29 @@ TEST_F(CheckTest, TavcheckReportsEachProblemAndASummary) {
 
   Run missing = Tavcheck(dir.file("nowhere"));
   EXPECT_EQ(missing.Code, 1);
+}
+
+// tavcheck only reads: beside a TAV at work it says that a change being
+// written may show, and after an unclean end (a marker nobody holds) that
+// the last run did not end normally.
+TEST_F(CheckTest, TavcheckSaysWhenTavIsAtWorkOrEndedUncleanly) {
+  MakeRecipes({"Bread"});
+  {
+    testsupport::OtherCopy tav(dir.path().string());
+    ASSERT_TRUE(tav.Holds());
+    Run running = Tavcheck(dir.path().string());
+    EXPECT_EQ(running.Code, 0);
+    EXPECT_EQ(running.Lines,
+              (std::vector<std::string>{
+                  "tavcheck: TAV is running in this directory; a change it is writing may show as a problem",
+                  "tavcheck: 2 files checked, 0 problems"}));
+  }
+  Run left = Tavcheck(dir.path().string());
+  EXPECT_EQ(left.Code, 0);
+  EXPECT_EQ(left.Lines,
+            (std::vector<std::string>{
+                "tavcheck: the last run of TAV in this directory did not end normally (TAV.RUN is there)",
+                "tavcheck: 2 files checked, 0 problems"}));
 }
 
 // The shopping list is kept with the recipes; the ingredients may live in a

@@ -17,6 +17,11 @@
 //                              the screen without ever waiting or polling,
 //                              showing them as a job shows its progress
 //                              (FlushScreenIfDue), then waits for one key
+//   platform_probe poll N      polls for a key N times (as a long job does),
+//                              then waits for one key and ends normally
+//   platform_probe mark DIR    MarkDirectory(DIR); its result is the exit code
+//   platform_probe marker DIR  ProbeMarker(DIR); its result is the exit code
+//                              (both without starting the platform)
 // With PROBE_PID set, the probe writes its process id into that file.
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +37,7 @@
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/run_marker.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -81,6 +87,10 @@ void DrawTestScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "mark") == 0)
+    return static_cast<int>(platform::MarkDirectory(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "marker") == 0)
+    return static_cast<int>(platform::ProbeMarker(argv[2]));
   std::vector<std::string> params = platform::StartPlatform(argc, argv);
   if (const char* pidFile = std::getenv("PROBE_PID")) {
     if (std::FILE* f = std::fopen(pidFile, "w")) {
@@ -129,6 +139,12 @@ int main(int argc, char** argv) {
     }
     platform::GotoXY(3, 11);
     platform::WriteText("job done");
+    platform::ReadKey();
+    platform::Halt(0);
+  }
+  if (mode == "poll") {
+    const long polls = params.size() > 1 ? std::atol(params[1].c_str()) : 0;
+    for (long i = 0; i < polls; ++i) platform::KeyPressed();
     platform::ReadKey();
     platform::Halt(0);
   }
