@@ -145,8 +145,9 @@ double TableFactorValue(std::string_view lineMeasure, std::string_view targetMea
   for (int i = 0; i < count; ++i) {
     const ConversionEntry& e = ConversionTable.ConversionEntries[i];
     if (e.FromMeasure.view() == a && e.ToMeasure.view() == b) {
+      // A factor of 0 counts as 1, as the roll-up has always counted it.
       const double factor = ui::NumberValue(e.Factor.view());
-      return factor > 0 ? factor : 0;
+      return factor > 0 ? factor : factor == 0 ? 1 : 0;
     }
   }
   for (int i = 0; i < count; ++i) {

@@ -65,6 +65,8 @@ std::string EquivalentFactor(const food::IngredientRecord& ingredient,
 // The same factors at full precision, 0 when unknown: the reciprocal of a
 // reversed table entry and the product of an equivalent are worked out from
 // the texts of the table and the ingredient, never from a 4-character text.
+// A table entry whose factor reads as 0 counts as 1 (its reverse gives
+// nothing).
 double TableFactorValue(std::string_view lineMeasure, std::string_view targetMeasure);
 double EquivalentFactorValue(const food::IngredientRecord& ingredient, std::string_view lineMeasure);
 // The table's factor, else the equivalents'; 0 when neither knows one.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +29,27 @@ struct HeldMarker {
 };
 
 std::vector<HeldMarker> Held;
+
+// What a termination signal's handler may read: the marker paths in fixed
+// buffers, and whether they may go.
+constexpr int SignalSlots = 8;
+char SignalPaths[SignalSlots][PATH_MAX];
+volatile std::sig_atomic_t SignalPathCount = 0;
+volatile std::sig_atomic_t FilesChanging = 0;
+volatile std::sig_atomic_t MarkersKept = 0;
+
+// Copies the held markers' paths for the signal handler; the count is
+// cleared first, so a signal in between sees no half-copied path.
+void PublishForSignals() {
+  SignalPathCount = 0;
+  int n = 0;
+  for (const HeldMarker& m : Held) {
+    if (n == SignalSlots || m.Path.size() >= PATH_MAX) continue;
+    std::memcpy(SignalPaths[n], m.Path.c_str(), m.Path.size() + 1);
+    ++n;
+  }
+  SignalPathCount = n;
+}
 
 // The absolute host path of a directory and its identity; false when it is
 // not there.  Absolute, so that the marker is still found after the program
@@ -129,6 +152,7 @@ MarkResult MarkDirectory(std::string_view directory) {
     }
     WriteWhatItIs(fd);
     Held.push_back({identity.st_dev, identity.st_ino, path, fd});
+    PublishForSignals();
     return found ? MarkResult::MarkedAfterUncleanEnd : MarkResult::Marked;
   }
   return MarkResult::NotMarked;
@@ -152,9 +176,19 @@ void UnmarkDirectoriesBut(const std::vector<std::string>& keep) {
       Remove(m);
   }
   Held = still;
+  PublishForSignals();
 }
 
 void UnmarkAllDirectories() { UnmarkDirectoriesBut({}); }
+
+void SetFilesInChange(bool inChange) { FilesChanging = inChange ? 1 : 0; }
+void SetMarkersKept(bool kept) { MarkersKept = kept ? 1 : 0; }
+
+void RemoveMarkersAtSignal() {
+  if (FilesChanging != 0 || MarkersKept != 0) return;
+  const int n = SignalPathCount;
+  for (int i = 0; i < n; ++i) ::unlink(SignalPaths[i]);
+}
 
 int MarkedDirectoryCount() { return static_cast<int>(Held.size()); }
 

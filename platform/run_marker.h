@@ -35,6 +35,18 @@ MarkResult MarkDirectory(std::string_view directory);
 void UnmarkDirectoriesBut(const std::vector<std::string>& keep);
 void UnmarkAllDirectories();
 
+// A termination signal from outside (SIGTERM, SIGHUP, SIGQUIT) ends the
+// program as its normal end does: the markers go, unless a data file is in
+// the middle of a change or the markers are to stay for the next start (a
+// check after an unclean end not made yet, damage left as it is).  The
+// layers above tell both as they change; a crash (SIGSEGV and the like)
+// always leaves the markers.
+void SetFilesInChange(bool inChange);
+void SetMarkersKept(bool kept);
+// The signal handler's step (async-signal-safe: unlink only): removes the
+// markers when neither of the above holds.
+void RemoveMarkersAtSignal();
+
 // How many directories this process has marked.
 int MarkedDirectoryCount();
 

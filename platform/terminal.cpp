@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/charset.h"
 #include "platform/keydecode.h"
+#include "platform/run_marker.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -144,6 +145,8 @@ void LeaveScreen() { GiveTerminalBack(true); }
 // Fatal signals: give the terminal back, then die of the signal as before.
 void FatalSignal(int sig) {
   if (Active && !Suspended) GiveTerminalBack(false);
+  // A termination from outside is an end like Alt-X for the run markers.
+  if (sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT) RemoveMarkersAtSignal();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }

@@ -33,6 +33,10 @@ struct WatchState {
 
 WatchState Watch;
 
+// Tells the platform layer whether a termination signal is to leave the
+// markers: a check after an unclean end not made yet, or damage left.
+void PublishKept() { platform::SetMarkersKept(Watch.CheckPending || Watch.KeepMarkers); }
+
 constexpr const char* QuestionHelp = "Key Files";
 
 // The ingredient directory as the settings name it ("" = the current one).
@@ -51,6 +55,7 @@ bool Mark(const std::string& directory) {
       return false;
     case platform::MarkResult::MarkedAfterUncleanEnd:
       Watch.CheckPending = true;
+      PublishKept();
       return true;
     case platform::MarkResult::Marked:
     case platform::MarkResult::NotMarked:
@@ -68,6 +73,7 @@ void MarkAtStart(const std::vector<std::string>& directories, const std::string&
     // unclean end: then all stay, for the next start to check.
     if (!Watch.CheckPending) platform::UnmarkAllDirectories();
     Watch.KeepMarkers = true;
+    PublishKept();
     Watch.Watching = false;
     ui::ShowMessage(refusal + (d.empty() ? "in this directory" : "on the ingredients in " + d), "", 10);
     platform::Halt(SharingViolation);
@@ -119,6 +125,11 @@ char RebuildLetter(food::FileKind kind) {
 // the offers and leaves its state letter for the main loop.
 void CheckAfterUncleanEnd() {
   Watch.CheckPending = false;
+  // A termination signal during the questions and rebuilds leaves the
+  // markers; after them the end decides as usual.
+  struct PublishAfter {
+    ~PublishAfter() { PublishKept(); }
+  } publish;
   const char letter = state::StateLetter;
   // The question's box holds 62 characters of prompt.
   constexpr std::size_t Room = 62;
@@ -158,11 +169,13 @@ bool WatchForReminders() {
   MarkAtStart({""}, "Reminders not played: another copy of TAV is running ");
   if (!Watch.CheckPending) return true;
   Watch.CheckPending = false;
+  PublishKept();
   const std::vector<Damage> damage = DamagedFiles(true);
   if (damage.empty()) return true;
   ui::ShowMessage(NamesOf(damage.front(), 30) + " damaged after an unclean end; reminders not played", "",
                   10);
   Watch.KeepMarkers = true;
+  PublishKept();
   return false;
 }
 
@@ -197,6 +210,9 @@ void EndWatch() {
 
 bool Watching() { return Watch.Watching; }
 
-void ResetWatch() { Watch = WatchState{}; }
+void ResetWatch() {
+  Watch = WatchState{};
+  PublishKept();
+}
 
 }  // namespace shell

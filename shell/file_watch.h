@@ -11,11 +11,12 @@
 //   kind of file found damaged the user is asked whether to rebuild its
 //   keys (which also repairs what the key rebuild repairs in the data file).
 // - The markers are removed at every end that leaves the files as closed:
-//   Alt-X, Exit to DOS, Ctrl-C and the run-time errors at a moment when no
-//   file is in the middle of a change.  An end in the middle of a change (an
-//   I/O error, a Ctrl-C during a long job) and every fatal signal leave the
-//   markers, so that the next start checks; the lock goes with the process,
-//   so a marker left behind is never taken for a live copy.
+//   Alt-X, Exit to DOS, Ctrl-C, the run-time errors and a termination signal
+//   (SIGTERM, SIGHUP, SIGQUIT) at a moment when no file is in the middle of
+//   a change.  An end in the middle of a change (an I/O error, a Ctrl-C
+//   during a long job) and a crash leave the markers, so that the next start
+//   checks; the lock goes with the process, so a marker left behind is never
+//   taken for a live copy.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/run_marker.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "store/slot_cache.h"
@@ -21,6 +22,7 @@ void ChangeDone(DataFile& file) {
   if (!file.Changed) return;
   file.Changed = false;
   if (ChangedFiles > 0) --ChangedFiles;
+  platform::SetFilesInChange(ChangedFiles > 0);
 }
 
 constexpr int AccessDenied = 5;
@@ -97,11 +99,15 @@ void NoteChange(DataFile& file) {
   if (file.Changed) return;
   file.Changed = true;
   ++ChangedFiles;
+  platform::SetFilesInChange(true);
 }
 
 int FilesInChange() { return ChangedFiles; }
 
-void ForgetChanges() { ChangedFiles = 0; }
+void ForgetChanges() {
+  ChangedFiles = 0;
+  platform::SetFilesInChange(false);
+}
 
 void AbortOnIoError(const DataFile& file, int n) {
   if (LastIoError == 0) return;

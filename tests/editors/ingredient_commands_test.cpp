@@ -48,11 +48,13 @@ class IngredientCommands : public ::testing::Test {
     CheckEveryFoodFile();
   }
 
-  int Add(const std::string& name) {
+  int Add(const std::string& name, const std::string& supplier = "", const std::string& section = "") {
     food::IngredientRecord r;
     food::ZeroRecord(r);
     r.Name = name;
     r.Measurement = "LB";
+    r.Supplier = supplier;
+    r.Section = section;
     int n = 0;
     store::StoreNewRecord(food::IngredientData, n, &r);
     std::string key = name, combo = food::SupplierSectionKey(r);
@@ -197,6 +199,44 @@ TEST_F(IngredientCommands, ARecordAskedForFromALineStartsNewWithItsName) {
   EXPECT_TRUE(store::LookUpKey(food::IngredientNameKey, ref, name));
   EXPECT_EQ(state::Settings.LastFindNameIngredient.str(), "NEW THING");
   EXPECT_EQ(state::StateLetter, ' ');
+}
+
+// A deleted ingredient is gone from the lists opened after it, though they
+// were loaded before: its name, and the supplier and section only it had.
+TEST_F(IngredientCommands, ADeletedIngredientIsGoneFromEveryList) {
+  Add("DATES", "Grocer", "Dried");
+  Add("EGGS", "Farm", "Cold");
+  Add("FETA", "Farm", "Cold");
+  using Names = std::vector<std::string>;
+  auto listed = [](food::PickerList list) {
+    platform::AppendScript("Esc");
+    food::PickRecord(list, "");
+    Names names;
+    for (int i = 0; i < food::Picker.Count; ++i) names.push_back(food::Picker.Names[i].str());
+    return names;
+  };
+  EXPECT_EQ(listed(food::PickerList::Ingredients), (Names{"APPLE", "BREAD", "CORN", "DATES", "EGGS", "FETA"}));
+  EXPECT_EQ(listed(food::PickerList::Suppliers), (Names{"FARM", "GROCER"}));
+  EXPECT_EQ(listed(food::PickerList::Sections), (Names{"COLD", "DRIED"}));
+  struct Case {
+    const char* Deleted;
+    Names Ingredients, Suppliers, Sections;
+  };
+  const Case cases[] = {
+      {"DATES", {"APPLE", "BREAD", "CORN", "EGGS", "FETA"}, {"FARM"}, {"COLD"}},
+      {"EGGS", {"APPLE", "BREAD", "CORN", "FETA"}, {"FARM"}, {"COLD"}},  // FETA has them too
+      {"APPLE", {"BREAD", "CORN", "FETA"}, {"FARM"}, {"COLD"}},
+  };
+  for (const Case& c : cases) {
+    state::Settings.LastFindNameIngredient = c.Deleted;
+    state::StateLetter = 'I';
+    platform::AppendScript("Ctrl-D \"Y\" Esc");
+    editors::EditFileRecords(food::FileKind::Ingredient, food::IngredientNameKey, food::IngredientData);
+    EXPECT_EQ(platform::ScriptTokensLeft(), 0) << c.Deleted;
+    EXPECT_EQ(listed(food::PickerList::Ingredients), c.Ingredients) << c.Deleted;
+    EXPECT_EQ(listed(food::PickerList::Suppliers), c.Suppliers) << c.Deleted;
+    EXPECT_EQ(listed(food::PickerList::Sections), c.Sections) << c.Deleted;
+  }
 }
 
 TEST_F(IngredientCommands, TheShoppingListChangesQuantitiesAndDeletesEntries) {

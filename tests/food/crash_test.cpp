@@ -43,14 +43,23 @@ void Say(int fd, const std::string& line) {
 
 std::string Version(int v) { return "version " + std::to_string(v); }
 
-// A recipe carries its version in its first and last direction lines, so a
-// record written only in part would show.
+// A recipe carries its version at both ends of its slot: in its first field
+// (the cuisine, before the name) and in its first and last direction lines.
+// A kill can cut a write short wherever a page of the file ends, which in a
+// 2187-byte slot may fall anywhere, between the name and the directions too
+// (slot 28: at byte 204), so a record written only in part shows as marks
+// that differ, whatever part of it is new.
+void MarkVersion(food::RecipeRecord& r, int version) {
+  r.Cuisine = std::to_string(version);
+  r.Directions[0] = Version(version);
+  r.Directions[food::DirectionLines - 1] = Version(version);
+}
+
 food::RecipeRecord Recipe(const std::string& name, int version) {
   food::RecipeRecord r;
   food::ZeroRecord(r);
   r.Name = name;
-  r.Directions[0] = Version(version);
-  r.Directions[food::DirectionLines - 1] = Version(version);
+  MarkVersion(r, version);
   return r;
 }
 
@@ -115,8 +124,9 @@ struct Change {
   int Slot = 0;     // the slot it writes
 };
 
-// A live record as found on disk.  Torn: its first and last direction lines
-// differ (a write that the kill cut short between two pages).
+// A live record as found on disk.  Torn: its marks of the version differ (a
+// write that the kill cut short where a page of the file ends: the part
+// before it new, the rest as it was).
 struct Found {
   int Slot;
   std::string Name;
@@ -134,10 +144,11 @@ std::vector<Found> ReadRecords() {
     food::RecipeRecord r;
     store::ReadRecord(data, n, &r);
     if (r.Status != 0) continue;
-    std::string first = r.Directions[0].str();
-    std::string last = r.Directions[food::DirectionLines - 1].str();
-    bool torn = first != last || first.rfind("version ", 0) != 0;
-    records.push_back(Found{n, r.Name.str(), std::atoi(first.c_str() + std::min<std::size_t>(8, first.size())), torn});
+    const std::string first = r.Directions[0].str();
+    const int version = std::atoi(first.c_str() + std::min<std::size_t>(8, first.size()));
+    const bool torn = first != Version(version) || r.Directions[food::DirectionLines - 1].str() != first ||
+                      r.Cuisine.str() != std::to_string(version);
+    records.push_back(Found{n, r.Name.str(), version, torn});
   }
   store::CloseDataFile(data);
   return records;
@@ -149,8 +160,7 @@ void StoreAgain(const Found& f) {
   ASSERT_TRUE(store::OpenDataFile(data, "RECIPE.DAT", 2187));
   food::RecipeRecord r;
   store::ReadRecord(data, f.Slot, &r);
-  r.Directions[0] = Version(f.Version);
-  r.Directions[food::DirectionLines - 1] = Version(f.Version);
+  MarkVersion(r, f.Version);
   store::WriteRecord(data, f.Slot, &r);
   store::CloseDataFile(data);
 }
@@ -278,7 +288,9 @@ TEST(CrashTest, KilledWhileStoringNothingStoredIsLost) {
     }
 
     // Only the record the change under way was writing may be torn (a write
-    // cut short by the kill between two pages); it is stored again whole.
+    // cut short by the kill where a page of the file ends; in an update under
+    // a new name, say, the new name over the old directions); it is stored
+    // again whole.
     std::vector<Found> live = ReadRecords();
     bool writtenTorn = false;
     for (Found& f : live) {

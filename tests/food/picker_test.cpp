@@ -214,6 +214,36 @@ TEST_F(Picker, CtrlLKeepsTheNamesContainingTheTextAndTheNextListIsWhole) {
   EXPECT_EQ(ended_, ui::key::Quit);
 }
 
+// The shipped ingredient names are in mixed case.  Ctrl-L in the list and
+// Locate compare upper-cased, keep the key order and show the names as
+// they are.
+TEST_F(Picker, CtrlLAndLocateFindMixedCaseNames) {
+  Make('I', {{"Butter, salted", ""}, {"Corn oil", ""}, {"Flour, rye", ""}, {"Oil, peanut", ""},
+             {"olive OIL", ""}, {"Spoiled milk", ""}});
+  struct Case {
+    const char* Typed;
+    std::vector<std::string> Kept;
+  };
+  const Case cases[] = {
+      {"oil", {"Corn oil", "Oil, peanut", "olive OIL", "Spoiled milk"}},
+      {"OIL,", {"Oil, peanut"}},
+      {"Ol", {"olive OIL"}},
+      {"butter, S", {"Butter, salted"}},
+  };
+  auto shown = [] {
+    std::vector<std::string> names;
+    for (int i = 0; i < food::Picker.Count; ++i) names.push_back(food::Picker.Names[i].str());
+    return names;
+  };
+  for (const Case& c : cases) {
+    const std::string typed = std::string("\"") + c.Typed + "\"";
+    EXPECT_EQ(Pick(List::Ingredients, "", "Ctrl-L " + typed + " Enter Ctrl-PgDn Enter"), c.Kept.back()) << c.Typed;
+    EXPECT_EQ(shown(), c.Kept) << "Ctrl-L " << c.Typed;
+    EXPECT_EQ(Pick(List::LocatedIngredients, c.Typed, "Ctrl-PgDn Enter"), c.Kept.back()) << c.Typed;
+    EXPECT_EQ(shown(), c.Kept) << "Locate " << c.Typed;
+  }
+}
+
 // The four columns of twenty touch: neighbouring ones differ in their
 // background (the file's colour, then black), in colour and in black and
 // white, and the current entry stands out in either.

@@ -3,10 +3,14 @@
 // food files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "food/file_set.h"
 #include "maintenance/bulk_update.h"
+#include "nutrition/nutrition_display.h"
 #include "platform/script.h"
 #include "state/settings_block.h"
 #include "state/state.h"
@@ -126,6 +130,69 @@ TEST_F(BulkUpdateTest, ExchangesAloneAreRefiguredForLiveIngredients) {
   EXPECT_EQ(std::memcmp(&after, &freed, sizeof after), 0);
   EXPECT_EQ(state::PendingMessage.str(), "Exchanges Updated");
   EXPECT_FLOAT_EQ(CostOf(ReadRecipe(bread_)), 0.0f);  // nutrition was not asked for
+}
+
+// Every live slot up to the last is refigured from its own nutrients; the
+// freed slots between them are left byte for byte.
+TEST_F(BulkUpdateTest, ExchangesAreRefiguredUpToTheLastSlotAndFreedSlotsLeftAsTheyAre) {
+  maintenance::UpdateFlags.RefigureExchanges = true;
+  struct Case {
+    const char* Name;
+    const char* Carbohydrate;
+    const char* Protein;
+    const char* Fat;
+    bool Freed;
+  };
+  const Case cases[] = {
+      {"GONE", "15", "7", "", true},  {"OATS", "60", "10", "6", false}, {"MILK", "12", "8", "8", false},
+      {"LEFT", "30", "", "5", true},  {"BEEF", "", "21", "15", false},  // the last slot
+  };
+  std::vector<int> slots;
+  for (const Case& c : cases) {
+    auto fill = [&c](food::IngredientRecord& r) {
+      r.Carbohydrate = c.Carbohydrate;
+      r.Protein = c.Protein;
+      r.Fat = c.Fat;
+    };
+    if (c.Freed) {
+      food::IngredientRecord r;
+      food::ZeroRecord(r);
+      r.Name = c.Name;
+      fill(r);
+      int n = 0;
+      store::StoreNewRecord(food::IngredientData, n, &r);
+      slots.push_back(n);
+    } else {
+      slots.push_back(AddIngredient(c.Name, "CUP", fill));
+    }
+  }
+  // The body of a freed slot is whatever happens to be there: here the
+  // ingredient it held, behind the link of the free chain.
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (!cases[i].Freed) continue;
+    food::IngredientRecord held;
+    store::ReadRecord(food::IngredientData, slots[i], &held);
+    store::FreeRecord(food::IngredientData, slots[i]);
+    food::IngredientRecord freed;
+    store::ReadRecord(food::IngredientData, slots[i], &freed);
+    held.Status = freed.Status;
+    store::WriteRecord(food::IngredientData, slots[i], &held);
+  }
+  ASSERT_EQ(slots.back(), store::RecordSlots(food::IngredientData) - 1);
+  std::vector<food::IngredientRecord> before(std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) store::ReadRecord(food::IngredientData, slots[i], &before[i]);
+
+  RunBulkUpdate("");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    food::IngredientRecord after;
+    store::ReadRecord(food::IngredientData, slots[i], &after);
+    food::IngredientRecord expected = before[i];
+    if (!cases[i].Freed) {
+      nutrition::FillExchanges(expected);
+      EXPECT_NE(std::memcmp(&expected, &before[i], sizeof expected), 0) << cases[i].Name << " has exchanges";
+    }
+    EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0) << cases[i].Name;
+  }
 }
 
 TEST_F(BulkUpdateTest, TheMenuAsksAndStartsTheJob) {

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "measures/conversion.h"
+#include "measures/conversion_table.h"
 #include "nutrition/nutrition_display.h"
 #include "platform/screen.h"
 #include "platform/script.h"
+#include "tests/measures/table_support.h"
 #include "tests/nutrition/food_files.h"
+#include "tests/support/scratch.h"
 #include "ui/field.h"
 #include "ui/screen.h"
 
@@ -23,6 +27,10 @@ using food::FileKind;
 
 using nutritiontest::Line;
 namespace slot = nutrition::slot;
+
+// The window's picture while it waits (F1 takes it through the help hook).
+std::string Picture;
+void TakePicture(const std::string&) { Picture = platform::ScreenText(); }
 
 class RollUpTest : public nutritiontest::FoodFilesTest {
  protected:
@@ -88,6 +96,26 @@ TEST_F(RollUpTest, ConversionValueTypedOnTheLineIsKept) {
   food::RecipeRecord lost = Recipe("LOST", "1", {{"1", "CUP", "FLOUR", ""}, {"2", "CUP", "SUGAR", ""}});
   EXPECT_EQ(Figure(lost), nutrition::rollup::CannotConvert);
   EXPECT_EQ(lost.ConversionTexts[1].str(), "-1");
+}
+
+// A factor of 0 in TAV.TBL counts as 1: a BAG line of the CUP flour adds
+// as many cups, in a roll-up (again from the value it left on the line) and
+// in the nutrition of the line alone.
+TEST_F(RollUpTest, ATableFactorOfZeroCountsAsOne) {
+  testsupport::WriteFileBytes("TAV.TBL", measurestest::JoinLines(measurestest::TableLines({" 0    *  BAG  =  CUP"})));
+  measures::LoadConversionTable();
+  ASSERT_EQ(measures::TableFactor("BAG", "CUP"), "0");
+  food::RecipeRecord r = Recipe("BAGGED", "2", {{"3", "BAG", "FLOUR", ""}});
+  for (int pass = 1; pass <= 2; ++pass) {
+    EXPECT_EQ(Figure(r), 0) << "pass " << pass;
+    EXPECT_FLOAT_EQ(CostOf(r), 1.5f) << "pass " << pass;  // 3 CUP at 1.00 over 2 servings
+    EXPECT_FLOAT_EQ(Slot(r, slot::Carbohydrate), 135) << "pass " << pass;
+  }
+  platform::UseScriptBackend("F1 Enter", false);
+  ui::ShowHelpHook = TakePicture;
+  nutrition::LineNutrition("3", "BAG", "FLOUR", "", FileKind::Recipe);
+  ui::ShowHelpHook = nullptr;
+  EXPECT_NE(Picture.find("     270g Carbs("), std::string::npos) << Picture;
 }
 
 // A conversion table of a few entries, as TAV.TBL would give it.
@@ -298,9 +326,6 @@ TEST_F(RollUpTest, MealsUseTheStoredFiguresOfTheirRecipes) {
   EXPECT_NEAR(CostOf(meal), -3.01, 1e-5);
 }
 
-// The window's picture while it waits (F1 takes it through the help hook).
-std::string Picture;
-void TakePicture(const std::string&) { Picture = platform::ScreenText(); }
 
 TEST_F(RollUpTest, LineNutritionShowsOneLineOrSaysWhyNot) {
   struct Case {

@@ -39,6 +39,9 @@ struct Item {
 struct NewIngredient {
   std::string Name, Measure, Cost;
   std::string Supplier = "", Section = "", Stock = "", Fat = "", Comment = "";
+  std::string Protein = "", Carbohydrate = "";
+  // The volume equivalent: that many VolumeMeasure make one Measure.
+  std::string VolumeQuantity = "", VolumeMeasure = "";
 };
 
 // The tavcheck program over a directory; its report, "" when it passed.
@@ -84,6 +87,10 @@ class PlanFiles : public ::testing::Test {
     r.Supplier = given.Supplier;
     r.Section = given.Section;
     r.Fat = given.Fat;
+    r.Protein = given.Protein;
+    r.Carbohydrate = given.Carbohydrate;
+    r.VolumeQuantity = given.VolumeQuantity;
+    r.VolumeMeasure = given.VolumeMeasure;
     r.Comment = given.Comment;
     food::InStock(r) = given.Stock;
     const int n = testsupport::StoreNamedRecord(food::IngredientData, food::IngredientNameKey, r);

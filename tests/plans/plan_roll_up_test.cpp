@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nutrition/plan_roll_up.h"
@@ -32,6 +34,19 @@ class PlanRollUp : public planstest::PlanFiles {
     for (int i = from; i < static_cast<int>(lines.size()); ++i)
       if (lines[static_cast<std::size_t>(i)] == text) return i;
     return -1;
+  }
+
+  // The grams of fat, protein and carbohydrate ("fat prot carbs") of the
+  // nutrition block under the heading line.
+  static std::string Grams(const std::vector<std::string>& lines, const std::string& heading) {
+    const int at = Find(lines, heading);
+    if (at < 0) return "<no " + heading + ">";
+    static const std::regex grams(R"((\d+)g Fat\(.*?(\d+)g Prot\(.*?(\d+)g Carbs\()");
+    for (std::size_t i = static_cast<std::size_t>(at) + 1; i < lines.size() && i < static_cast<std::size_t>(at) + 8; ++i) {
+      std::smatch m;
+      if (std::regex_search(lines[i], m, grams)) return m.str(1) + " " + m.str(2) + " " + m.str(3);
+    }
+    return "<no block under " + heading + ">";
   }
 };
 
@@ -91,6 +106,51 @@ TEST_F(PlanRollUp, AConvertibleItemGetsItsConversionValueFromTheTable) {
   nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
   EXPECT_EQ(ui::NumberValue(plan.ConversionTexts[0].view()), 16.0f);
   EXPECT_NEAR(Cost(plan), 2.0f, 1e-4);
+}
+
+// Of two items that cannot be figured, the marker names the first, whatever
+// their kinds and wherever they stand.
+TEST_F(PlanRollUp, TheErrorMarkerNamesTheFirstOfTwoFailingItems) {
+  Ingredient({"BEEF", "LB", "4.00"});
+  Ingredient({"RICE", "LB", "1.00"});
+  Recipe("Broken", "1", {}, Costing(-1.03f));
+  Recipe("Spoiled", "1", {}, Costing(-2.01f), true);
+  const Item beef{"3", "XYZ", "BEEF"};  // no conversion from XYZ to LB
+  const Item broken{"1", "SER", "Broken"};
+  const Item spoiled{"1", "MLS", "Spoiled"};
+  struct Case {
+    int First;
+    Item FirstItem;
+    int Second;
+    Item SecondItem;
+    float Cost;
+  };
+  const Case cases[] = {
+      {3, beef, 8, broken, -10.03f},    {2, broken, 6, beef, -10.02f},      {4, beef, 11, beef, -10.04f},
+      {13, spoiled, 23, broken, -10.13f}, {21, spoiled, 22, beef, -10.21f}, {9, broken, 10, spoiled, -10.09f},
+  };
+  for (const Case& c : cases) {
+    std::vector<Item> items(24);
+    items[0] = {"1", "LB", "RICE", "1"};
+    items[static_cast<std::size_t>(c.First - 1)] = c.FirstItem;
+    items[static_cast<std::size_t>(c.Second - 1)] = c.SecondItem;
+    food::PlanRecord plan = Plan("Week", items);
+    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
+    EXPECT_NEAR(Cost(plan), c.Cost, 1e-4) << "items " << c.First << " and " << c.Second;
+  }
+}
+
+// A factor of 0 in TAV.TBL counts as 1, in the plan as in a recipe: three
+// BAG of a CUP ingredient cost three cups.
+TEST_F(PlanRollUp, ATableFactorOfZeroCountsAsOne) {
+  testsupport::WriteFileBytes("TAV.TBL", testsupport::ReadFileBytes("TAV.TBL") + " 0    *  BAG  =  CUP\r\n");
+  measures::LoadConversionTable();
+  Ingredient({"FLOUR", "CUP", ".20"});
+  food::PlanRecord plan = Plan("Week", {{"3", "BAG", "FLOUR"}, {"1", "CUP", "FLOUR", "1"}});
+  for (int pass = 1; pass <= 2; ++pass) {
+    nutrition::PlanRollUp(plan, 1, nutrition::PlanPrintout::None);
+    EXPECT_NEAR(Cost(plan), 0.8f, 1e-5) << "pass " << pass;
+  }
 }
 
 TEST_F(PlanRollUp, ItemsCountAsTheirRecordsAndTheTableSayNow) {
@@ -155,6 +215,52 @@ TEST_F(PlanRollUp, EachDayWithItemsGetsItsNutritionWhenItIsShown) {
   EXPECT_EQ(text.find("Nutrition for Sunday"), std::string::npos) << text;
   EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Fat], 22.0f, 1e-4);
   EXPECT_NEAR(nutrition::PlanTotals(plan).Basic[nutrition::slot::Calories], 198.0f, 1e-3);
+}
+
+// Each day's block holds that day's items alone: fat on the first day,
+// protein on the second, carbohydrate on the third.  Empty days and the
+// extra items get no block; the plan's block holds everything.
+TEST_F(PlanRollUp, EachDaysNutritionHoldsThatDayAlone) {
+  state::DisplayNutrition = true;
+  Ingredient({.Name = "BUTTER", .Measure = "TBS", .Cost = ".10", .Fat = "11"});
+  Ingredient({.Name = "EGG", .Measure = "EA", .Cost = ".15", .Protein = "6"});
+  Ingredient({.Name = "RICE", .Measure = "CUP", .Cost = ".30", .Carbohydrate = "45"});
+  Ingredient({.Name = "APPLE", .Measure = "EA", .Cost = ".40", .Carbohydrate = "25"});
+  Recipe("Porridge", "2", {}, [] {
+    nutrition::NutrientTotals t{};
+    t.Basic[nutrition::slot::Cost] = 0.5f;
+    t.Basic[nutrition::slot::Protein] = 4;
+    t.Basic[nutrition::slot::Carbohydrate] = 30;
+    return t;
+  }());
+  std::vector<Item> items(22);
+  items[1] = {"2", "TBS", "BUTTER", "1"};   // day 1, lunch
+  items[3] = {"2", "EA", "EGG", "1"};       // day 2, breakfast
+  items[8] = {"1", "CUP", "RICE", "1"};     // day 3, dinner
+  items[9] = {"3", "SER", "Porridge"};      // day 4, breakfast: 3 servings
+  items[10] = {"1", "EA", "APPLE", "1"};    // day 4, lunch
+  items[21] = {"1", "EA", "APPLE", "1"};    // an extra item
+  food::PlanRecord plan = Plan("Week", items);
+  const std::vector<std::string> lines = List(plan, 3);  // day 1 is a Tuesday
+  struct Case {
+    const char* Day;
+    const char* Grams;
+  };
+  const Case cases[] = {
+      {"Tuesday  ", "22 0 0"},
+      {"Wednesday", "0 12 0"},
+      {"Thursday ", "0 0 45"},
+      {"Friday   ", "0 12 115"},
+  };
+  for (const Case& c : cases) {
+    const std::string heading = std::string("Nutrition for ") + c.Day;
+    EXPECT_EQ(Grams(lines, heading), c.Grams) << Joined(lines);
+    // After the day's three item rows.
+    EXPECT_EQ(Find(lines, heading), Find(lines, c.Day) + 4) << c.Day;
+  }
+  for (const char* day : {"Saturday", "Sunday", "Monday"})
+    EXPECT_EQ(Joined(lines).find(std::string("Nutrition for ") + day), std::string::npos) << day;
+  EXPECT_EQ(Grams(lines, "Total nutrition for the plan is:"), "22 24 185");
 }
 
 TEST_F(PlanRollUp, TheRecipesModePrintsEachRecipeAndKeepsTheStoredFigures) {

@@ -90,6 +90,77 @@ TEST_F(ShoppingList, RecipesAndMealsPostTheirLinesScaledToTheServingsUsed) {
   EXPECT_FLOAT_EQ(Stored(flour).ShoppingQuantity, 0.5f + 1 + 0.25f);
 }
 
+// A line in another measurement than its ingredient's posts its quantity
+// over its conversion value: 16 TBS, 48 TSP and 1/4 QRT make a CUP, the
+// flour's volume equivalent 4 CUP a LB, 16 OZ a LB.
+TEST_F(ShoppingList, RecipeAndMealLinesPostTheirQuantityOverTheirConversionValue) {
+  const int sugar = Ingredient({"SUGAR", "CUP", ".50"});
+  const int oil = Ingredient({"OIL", "CUP", "1.00"});
+  const int milk = Ingredient({"MILK", "CUP", ".25"});
+  const int flour =
+      Ingredient({.Name = "FLOUR", .Measure = "LB", .Cost = ".60", .VolumeQuantity = "4", .VolumeMeasure = "CUP"});
+  const int cheese = Ingredient({"CHEESE", "LB", "5.00"});
+  Recipe("Cake", "2",
+         {{"8", "TBS", "SUGAR", "16"}, {"6", "TSP", "OIL", "48"}, {"1", "QRT", "MILK", "0.25"},
+          {"3", "CUP", "FLOUR", "4"}},
+         Costing(1.0f));
+  Recipe("Brunch", "2", {{"4", "OZ", "CHEESE", "16"}, {"3", "SER", "Cake"}}, Costing(3.0f), true);
+  // One serving of Cake, and both servings of Brunch: its cheese and three
+  // more servings of Cake; four servings make the Cake twice.
+  Post(Plan("Week", {{"1", "SER", "Cake"}, {"2", "MLS", "Brunch"}}));
+  struct Case {
+    const char* Name;
+    int Ref;
+    float Bought;
+  };
+  const Case cases[] = {{"SUGAR", sugar, 1.0f},  {"OIL", oil, 0.25f},     {"MILK", milk, 8.0f},
+                        {"FLOUR", flour, 1.5f}, {"CHEESE", cheese, 0.25f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(Stored(c.Ref).ShoppingQuantity, c.Bought) << c.Name;
+  EXPECT_EQ(Listed().size(), 5u);
+}
+
+// The section heading starts again under every supplier, also when the
+// next supplier has a section of the same name; supplier and section
+// compare without regard to case and are printed as the first entry has
+// them.
+TEST_F(ShoppingList, EachSupplierGetsItsSectionHeadingsEvenWithTheSameName) {
+  Ingredient({"MILK", "QT", "1.10", "Corner Shop", "Dairy"});
+  Ingredient({"CREAM", "PNT", "2.00", "corner shop", "dairy"});
+  Ingredient({"BUTTER", "LB", "3.00", "Market", "Dairy"});
+  Ingredient({"BREAD", "", "2.50", "Corner Shop", "Bakery"});
+  Ingredient({"EGGS", "EA", ".20", "Market", "Dairy"});
+  const std::vector<std::string> lines = Post(Plan("Week", {{"2", "QT", "MILK", "1"},
+                                                            {"1", "PNT", "CREAM", "1"},
+                                                            {"1", "LB", "BUTTER", "1"},
+                                                            {"1", "", "BREAD", "1"},
+                                                            {"6", "EA", "EGGS", "1"}}));
+  const std::vector<std::string> expected = {
+      "",
+      "Following is the Shopping list. ****************************",
+      "",
+      "",
+      "",
+      "Corner Shop ***********************",
+      "",
+      "  Bakery",
+      "        1     BREAD                @  2.50/ea. ",
+      "",
+      "  dairy",
+      "        1 PNT CREAM                @  2.00/PNT ",
+      "        2  QT MILK                 @  1.10/QT  ",
+      "",
+      "",
+      "Market ***********************",
+      "",
+      "  Dairy",
+      "        1  LB BUTTER               @  3.00/LB  ",
+      "        6  EA EGGS                 @  0.20/EA  ",
+      "",
+      "The total estimated cost for the above shopping list is $  10.90",
+      ""};
+  EXPECT_EQ(lines, expected) << Joined(lines);
+}
+
 TEST_F(ShoppingList, AMissingIngredientOfARecipeIsListedAsAnError) {
   Recipe("Soup", "1", {{"1", "CUP", "LEEKS", "1"}}, Costing(0.3f));
   const std::vector<std::string> lines = Post(Plan("Week", {{"1", "SER", "Soup"}}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,38 @@ TEST_F(ReminderFile, EveryPlayedReminderAmongEqualKeysIsDeletedOnce) {
     EXPECT_EQ(FlagOf(played[static_cast<std::size_t>(i)]), "");
   }
   EXPECT_EQ(KeyEntries(), 2);
+}
+
+// Among reminders of one key the played ones go and the others stay, in
+// whatever order they come: each played one is deleted once, the others
+// keep their records and keys and are not shown.
+TEST_F(ReminderFile, AmongEqualKeysOnlyThePlayedRemindersAreDeleted) {
+  Add("0101", "0101", 'A', "before");
+  struct Case {
+    const char* Message;
+    bool Played;  // played in its range before: its flag is P
+  };
+  const Case cases[] = {{"kept one", false},    {"played two", true},  {"kept three", false},
+                        {"played four", true},  {"played five", true}, {"kept six", false}};
+  std::vector<int> numbers;
+  for (const Case& c : cases) {
+    const int n = Add("0301", "0301", 'D', c.Message);
+    numbers.push_back(n);
+    if (!c.Played) continue;
+    food::ReminderRecord r;
+    store::ReadRecord(food::ReminderData, n, &r);
+    r.RepeatFlag = "P";
+    store::WriteRecord(food::ReminderData, n, &r);
+  }
+  Add("0401", "0401", 'A', "after");
+  const std::string out = PlayFromMenu("0302");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(Count(out, c.Message), c.Played ? 1 : 0) << c.Message << "\n" << out;
+    EXPECT_EQ(FlagOf(numbers[i]), c.Played ? "" : "D") << c.Message;
+  }
+  EXPECT_EQ(Count(out, " deleted from Reminder file."), 3) << out;
+  EXPECT_EQ(KeyEntries(), 5);
 }
 
 TEST_F(ReminderFile, TheFirstAndLastEntriesCanBeDeleted) {

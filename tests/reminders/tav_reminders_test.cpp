@@ -3,6 +3,7 @@
 // the key rebuild and the questions for missing files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,62 @@ TEST(TavReminders, PlayedAtStartTheProgramEndsWithItsFileUnchanged) {
   const auto entries = KeyFileEntries("REMINDER.KEY", 9, true);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Key, "06010630A");
+  CheckEveryFoodFile();
+}
+
+// Eleven due: a wait after the tenth, with the first ten on the screen, and
+// one after the eleventh; a third wait would find the script used up.
+TEST(TavReminders, PlayedAtStartWithElevenDueTheScreenWaitsAfterTheTenthAndTheLast) {
+  testsupport::ScratchDir dir;
+  std::vector<std::string> messages;
+  std::vector<Reminder> list;
+  std::vector<std::string> starts;
+  for (int i = 1; i <= 11; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "Reminder %02d", i);
+    messages.push_back(text);
+    std::snprintf(text, sizeof text, "01%02d", i);
+    starts.push_back(text);
+  }
+  for (int i = 0; i < 11; ++i)
+    list.push_back({starts[static_cast<std::size_t>(i)].c_str(), "1231", 'A', messages[static_cast<std::size_t>(i)].c_str()});
+  WriteReminders(list);
+  auto run = testsupport::RunTav(dir, "dump Enter dump Enter", OnDay("2026-06-15", {"Y"}));
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_EQ(run.Dumps.size(), 2u) << run.Output;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(run.Dumps[0].Text(1 + 2 * i, 1, 11), messages[static_cast<std::size_t>(i)]) << run.Dumps[0].All();
+  EXPECT_FALSE(Shows(run.Dumps[0], "Reminder 11")) << run.Dumps[0].All();
+  EXPECT_TRUE(Shows(run.Dumps[1], "Reminder 11")) << run.Dumps[1].All();
+}
+
+// Paging visits each of several reminders of one date once, both ways.
+// Deleting one of them keeps the others: the first reminder not below the
+// deleted one's key is shown, and a round of paging meets each of the rest
+// once.
+TEST(TavReminders, PagingAndDeletingAmongRemindersOfOneDate) {
+  testsupport::ScratchDir dir;
+  WriteReminders({{"0201", "0201", 'A', "before"},
+                  {"0301", "0301", 'A', "first"},
+                  {"0301", "0301", 'A', "second"},
+                  {"0301", "0301", 'A', "third"},
+                  {"0401", "0401", 'A', "after"}});
+  std::string keys = ReminderMenu(0) + "dump";
+  for (int i = 0; i < 5; ++i) keys += " PgDn dump";
+  for (int i = 0; i < 4; ++i) keys += " PgUp dump";
+  keys += " PgDn Ctrl-D \"Y\" dump";
+  for (int i = 0; i < 4; ++i) keys += " PgDn dump";
+  auto run = testsupport::RunTav(dir, keys + " Alt-X", OnDay("2026-01-02"));
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const std::vector<std::string> expected = {"before", "first",  "second", "third", "after", "before",
+                                             "after",  "third",  "second", "first",
+                                             "first",  "third",  "after",  "before", "first"};
+  ASSERT_EQ(run.Dumps.size(), expected.size()) << run.Output;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(run.Dumps[i].Text(20, 3, 7), (expected[i] + "       ").substr(0, 7)) << "screen " << i << "\n"
+                                                                                   << run.Dumps[i].All();
+  const auto entries = KeyFileEntries("REMINDER.KEY", 9, true);
+  EXPECT_EQ(entries.size(), 4u);
   CheckEveryFoodFile();
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -116,6 +117,112 @@ TEST_F(QueryTest, FatWithPercentComparesTheShareOfCaloriesAndWithoutItGrams) {
   });
   EXPECT_EQ(Kept(FileKind::Recipe), (Names{"LEAN", "HEARTY"}));
   EXPECT_EQ(lines[1], "                   (Fat (%) is less than 30%)");
+}
+
+// The first and the last criterion of each figure group qualify records on
+// their own, each by its group's operator: every record holds 5 in one field
+// only, so a criterion that read another field, or took another group's
+// operator, keeps the wrong records.  Recipes are tested on their stored
+// figures (the stock is no criterion for them).
+TEST_F(QueryTest, TheFirstAndLastFigureOfEveryGroupQualifyOnTheirOwn) {
+  using Field = platform::ShortString<4>& (*)(food::IngredientRecord&);
+  using Wide = platform::ShortString<6>& (*)(food::IngredientRecord&);
+  using Operator = platform::ShortString<1> reports::QueryState::*;
+  struct Case {
+    const char* Name;
+    int Criterion;
+    Wide Basic;   // a field of the basic group, or
+    Field Other;  // of the vitamin, mineral and exchange areas
+    Operator How;
+  };
+  const Case cases[] = {
+      {"COST", 1, [](food::IngredientRecord& r) -> auto& { return r.Cost; }, nullptr,
+       &reports::QueryState::CostOperator},
+      {"USER TWO", 12, [](food::IngredientRecord& r) -> auto& { return r.UserValue2; }, nullptr,
+       &reports::QueryState::NutritionOperator},
+      {"VITAMIN A", 13, nullptr, [](food::IngredientRecord& r) -> auto& { return r.Vitamins[0]; },
+       &reports::QueryState::VitaminOperator},
+      {"IN STOCK", 24, nullptr, [](food::IngredientRecord& r) -> auto& { return food::InStock(r); },
+       &reports::QueryState::StockOperator},
+      {"CALCIUM", 25, nullptr, [](food::IngredientRecord& r) -> auto& { return r.Minerals[0]; },
+       &reports::QueryState::MineralOperator},
+      {"FIBER", 36, nullptr, [](food::IngredientRecord& r) -> auto& { return r.Minerals[11]; },
+       &reports::QueryState::NutritionOperator},
+      {"MILK", 37, nullptr, [](food::IngredientRecord& r) -> auto& { return r.Exchanges[0]; },
+       &reports::QueryState::ExchangeOperator},
+      {"HIGH FAT MEAT", 44, nullptr, [](food::IngredientRecord& r) -> auto& { return r.Exchanges[7]; },
+       &reports::QueryState::ExchangeOperator},
+  };
+  auto put = [](const Case& c, food::IngredientRecord& r, const char* value) {
+    if (c.Basic != nullptr) c.Basic(r) = value;
+    else c.Other(r) = value;
+  };
+  for (FileKind kind : {FileKind::Ingredient, FileKind::Recipe}) {
+    Names all;
+    for (const Case& c : cases) {
+      if (kind == FileKind::Recipe && c.Criterion == reports::criterion::InStock) continue;
+      all.insert(c.Name);
+      if (kind == FileKind::Ingredient) {
+        AddIngredient(c.Name, "EA", [&](food::IngredientRecord& r) { put(c, r, "5"); });
+      } else {
+        food::RecipeRecord r = Recipe(c.Name, "1", {});
+        float figures[food::TotalsCount] = {};
+        figures[c.Criterion - 1] = 5;
+        std::memcpy(r.Totals, figures, sizeof figures);
+        AddRecipe(r);
+      }
+    }
+    for (const Case& c : cases) {
+      if (!all.count(c.Name)) continue;
+      Run(kind, reports::NewQuery, [&](reports::QueryState& q) { put(c, q.Record, "2"); });
+      EXPECT_EQ(Kept(kind), Names{c.Name}) << c.Name << " greater than 2";
+      Run(kind, reports::NewQuery, [&](reports::QueryState& q) {
+        put(c, q.Record, "2");
+        q.*c.How = "L";
+      });
+      Names others = all;
+      others.erase(c.Name);
+      EXPECT_EQ(Kept(kind), others) << c.Name << " less than 2";
+    }
+  }
+}
+
+// The texts of the last group, each on its own: name, section (cuisine),
+// measurement and supplier of ingredients, and the two ingredients a recipe
+// must contain.
+TEST_F(QueryTest, EachTextCriterionQualifiesOnItsOwn) {
+  AddIngredient("Rye Flour", "LB");
+  AddIngredient("SHELVED", "EA", [](food::IngredientRecord& r) { r.Section = "Baking"; });
+  AddIngredient("BOXED", "Bx");
+  AddIngredient("MILLED", "EA", [](food::IngredientRecord& r) { r.Supplier = "Corner Mill"; });
+  AddIngredient("SEA SALT", "TSP");
+  AddIngredient("BLACK PEPPER", "TSP");
+  using Set = void (*)(reports::QueryState&);
+  struct Case {
+    FileKind Kind;
+    Set Criterion;
+    Names Kept;
+  };
+  AddRecipe(Recipe("Onion Soup", "1", {}));
+  food::RecipeRecord pasta = Recipe("PASTA", "1", {});
+  pasta.Cuisine = "Italian";
+  AddRecipe(pasta);
+  AddRecipe(Recipe("BRINE", "1", {{"1", "TSP", "SEA SALT", "1"}}));
+  AddRecipe(Recipe("PEPPERED", "1", {{"1", "TSP", "BLACK PEPPER", "1"}}));
+  const Case cases[] = {
+      {FileKind::Ingredient, [](reports::QueryState& q) { q.Record.Name = "flour"; }, {"Rye Flour"}},
+      {FileKind::Ingredient, [](reports::QueryState& q) { q.Record.Section = "bak"; }, {"SHELVED"}},
+      {FileKind::Ingredient, [](reports::QueryState& q) { q.Record.Measurement = "bx"; }, {"BOXED"}},
+      {FileKind::Ingredient, [](reports::QueryState& q) { q.Record.Supplier = "mill"; }, {"MILLED"}},
+      {FileKind::Recipe, [](reports::QueryState& q) { q.Record.Name = "soup"; }, {"Onion Soup"}},
+      {FileKind::Recipe, [](reports::QueryState& q) { q.Record.Section = "ital"; }, {"PASTA"}},
+      {FileKind::Recipe, [](reports::QueryState& q) { q.Ingredient1 = "salt"; }, {"BRINE"}},
+      {FileKind::Recipe, [](reports::QueryState& q) { q.Ingredient2 = "pepper"; }, {"PEPPERED"}},
+  };
+  for (const Case& c : cases) {
+    Run(c.Kind, reports::NewQuery, c.Criterion);
+    EXPECT_EQ(Kept(c.Kind), c.Kept) << *c.Kept.begin();
+  }
 }
 
 TEST_F(QueryTest, AValueEqualToTheQueryNeverQualifies) {

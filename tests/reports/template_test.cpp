@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,107 @@ TEST_F(TemplateTest, TheNutrientMarkersOfARecordAreTheTextsItsFiguresMake) {
   EXPECT_EQ(Fill(FileKind::Recipe, text, &recipe), expected);
   EXPECT_EQ(Fill(FileKind::Meal, text, &recipe), expected);
   EXPECT_EQ(Fill(FileKind::Plan, text, &plan), expected);
+}
+
+// Every nutrient marker reads its own field.  The record's figures all
+// differ, and they reach the markers in each kind's way: an ingredient's own
+// texts, the stored figures of a recipe or plan.
+TEST_F(TemplateTest, EveryNutrientMarkerShowsItsOwnField) {
+  struct Marker {
+    const char* Name;
+    const char* Value;
+  };
+  const Marker markers[] = {
+      {"&VIT__A", "11"}, {"&VITB_1", "12"}, {"&VIT_B2", "13"}, {"&VIT_B6", "14"}, {"&VITB12", "15"},
+      {"&VIT__C", "16"}, {"&VIT__D", "17"}, {"&VIT__E", "18"}, {"&VITFOL", "19"}, {"&VITNIA", "20"},
+      {"&VITPAN", "21"}, {"&MIN_CA", "31"}, {"&MIN_MG", "32"}, {"&MIN_ZN", "33"}, {"&MIN_MN", "34"},
+      {"&MIN__K", "35"}, {"&MIN__P", "36"}, {"&MIN_FE", "37"}, {"&MIN_CU", "38"}, {"&_MUFA", "41"},
+      {"&_PUFA", "42"},  {"&__SFA", "43"},  {"&FIBER", "44"},  {"&X_MILK", "51"}, {"&XBREAD", "52"},
+      {"&XVEGIE", "53"}, {"&XFRUIT", "54"}, {"&X__FAT", "55"}, {"&XLOFAT", "56"}, {"&XMDFAT", "57"},
+      {"&XHIFAT", "58"}, {"&__FAT", "7"},   {"&_PROT", "8"},   {"&_CARB", "9"},   {"&SODIU", "61"},
+      {"&_CHOL", "62"},  {"&USER1", "63"},  {"&USER2", "64"},
+      // 4 x (8 + 9) + 9 x 7 = 131 calories: 48 % from fat, 24 % from
+      // protein, 27 % from carbohydrate.
+      {"&%F", "48"}, {"&%P", "24"}, {"&%C", "27"}, {"&CAL", "131"},
+  };
+  std::string text;
+  for (const Marker& m : markers) text += std::string("[") + m.Name + "]\n";
+
+  food::IngredientRecord ing;
+  food::ZeroRecord(ing);
+  ing.Name = "RYE FLOUR";
+  ing.Measurement = "LB";
+  ing.Cost = "1.25";
+  ing.Fat = "7";
+  ing.Protein = "8";
+  ing.Carbohydrate = "9";
+  ing.Sodium = "61";
+  ing.Cholesterol = "62";
+  ing.UserValue1 = "63";
+  ing.UserValue2 = "64";
+  nutrition::NutrientTotals t{};
+  t.Basic[nutrition::slot::Cost] = 1.25f;
+  t.Basic[nutrition::slot::Fat] = 7;
+  t.Basic[nutrition::slot::Protein] = 8;
+  t.Basic[nutrition::slot::Carbohydrate] = 9;
+  t.Basic[nutrition::slot::Sodium] = 61;
+  t.Basic[nutrition::slot::Cholesterol] = 62;
+  t.Basic[nutrition::slot::UserValue1] = 63;
+  t.Basic[nutrition::slot::UserValue2] = 64;
+  for (int i = 0; i < 11; ++i) {
+    ing.Vitamins[i] = std::to_string(11 + i);
+    t.Vitamins[i] = static_cast<float>(11 + i);
+  }
+  for (int i = 0; i < 8; ++i) {
+    ing.Minerals[i] = std::to_string(31 + i);
+    t.Minerals[i] = static_cast<float>(31 + i);
+    ing.Exchanges[i] = std::to_string(51 + i);
+    t.Exchanges[i] = static_cast<float>(51 + i);
+  }
+  for (int i = 0; i < 4; ++i) {
+    ing.Minerals[8 + i] = std::to_string(41 + i);
+    t.Minerals[8 + i] = static_cast<float>(41 + i);
+  }
+  nutrition::FigureCalories(t);
+  food::RecipeRecord recipe = Recipe("RYE BREAD", "2", {});
+  nutrition::StoreTotals(recipe, t);
+  food::PlanRecord plan;
+  food::ZeroRecord(plan);
+  plan.Name = "RYE WEEK";
+  std::memcpy(plan.Totals, &t, sizeof t);
+
+  struct Case {
+    const char* Label;
+    FileKind Kind;
+    const void* Record;
+    const char* Cost;  // recipes: per serving times the servings
+  };
+  const Case cases[] = {{"ingredient", FileKind::Ingredient, &ing, "[   1.25]"},
+                        {"recipe", FileKind::Recipe, &recipe, "[   2.50]"},
+                        {"plan", FileKind::Plan, &plan, "[   1.25]"}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Fill(c.Kind, text + "[&COST]\n", c.Record);
+    ASSERT_EQ(lines.size(), std::size(markers) + 1);
+    for (std::size_t i = 0; i < std::size(markers); ++i)
+      EXPECT_EQ(lines[i], std::string("[") + markers[i].Value + "]") << markers[i].Name << " of the " << c.Label;
+    EXPECT_EQ(lines.back(), c.Cost) << c.Label;
+  }
+
+  // The ingredient's own texts, each different too.
+  ing.Section = "Baking";
+  ing.Supplier = "Corner Mill";
+  ing.Description = "Rye, whole grain";
+  ing.Comment = "stone ground";
+  food::InStock(ing) = "6";
+  ing.VolumeQuantity = "3 1/2";
+  ing.VolumeMeasure = "CUP";
+  ing.OtherQuantity = "1/2";
+  ing.OtherMeasure = "KG";
+  EXPECT_EQ(Joined(Fill(FileKind::Ingredient,
+                        "&NAME|&MS|&SECTION|&SUPPLIER|&DESCRIPTION|&COMMENT\n"
+                        "&INVENTORY|&VQTY|&VMEAS|&OQTY|&OMEAS\n",
+                        &ing)),
+            Joined({"RYE FLOUR|LB|Baking|Corner Mill|Rye, whole grain|stone ground", "6|3 1/2|CUP|1/2|KG"}));
 }
 
 TEST_F(TemplateTest, DirectionsReplaceTheirLineAndEmptyLinesCanBeLeftOut) {

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,27 @@ std::string StartedProgram(const ScratchDir& dir) {
   return testsupport::TavCopy(dir);
 }
 
+// A termination from outside while no file is being changed ends the run
+// as Alt-X does; a crash or a kill that cannot be handled leaves the marker.
+TEST(FileWatchInTerminal, ATerminationRemovesItACrashOrAKillLeavesIt) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    int Signal;
+    bool Left;
+  } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGSEGV, true}, {SIGKILL, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.Signal));
+    ScratchDir dir;
+    TmuxSession tav({StartedProgram(dir)}, dir.path().string(), {"TAV_DATE=2026-03-15"});
+    ASSERT_TRUE(tav.WaitForText("Press F10 for Menu - F1 for Help")) << tav.Capture();
+    ::kill(std::stoi(tav.Format("#{pane_pid}")), c.Signal);
+    int code = 0;
+    ASSERT_TRUE(tav.WaitForExit(code));
+    EXPECT_EQ(platform::ProbeMarker(dir.path().string()),
+              c.Left ? platform::MarkerFound::Left : platform::MarkerFound::None);
+  }
+}
+
 TEST(FileWatchInTerminal, HeldWhileItRunsAndLeftByAKill) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
@@ -37,7 +59,7 @@ TEST(FileWatchInTerminal, HeldWhileItRunsAndLeftByAKill) {
   EXPECT_EQ(platform::ProbeMarker(dir.path().string()), platform::MarkerFound::Live);
   EXPECT_EQ(testsupport::RunTav(dir, "Alt-X").ExitCode, shell::SharingViolation);
 
-  ::kill(std::stoi(tav.Format("#{pane_pid}")), SIGTERM);
+  ::kill(std::stoi(tav.Format("#{pane_pid}")), SIGKILL);
   int code = 0;
   ASSERT_TRUE(tav.WaitForExit(code));
   EXPECT_EQ(platform::ProbeMarker(dir.path().string()), platform::MarkerFound::Left);
