@@ -28,7 +28,7 @@ food::RecipeRecord Recipe(const std::string& name,
   r.Name = name;
   r.Servings = "4";
   int line = 0;
-  for (int k = 0; k < count; ++k, ++line) {
+  for (int k = 0; k < count && line < food::RecipeLines; ++k, ++line) {
     const auto& [ingredient, measurement] =
         ingredients[(first + static_cast<std::size_t>(k)) % ingredients.size()];
     r.Quantities[line] = "2";
@@ -37,6 +37,7 @@ food::RecipeRecord Recipe(const std::string& name,
     r.ConversionTexts[line] = "1";
   }
   for (const std::string& sub : subRecipes) {
+    if (line == food::RecipeLines) break;
     r.Quantities[line] = "1";
     r.Measures[line] = "SER";
     r.ItemNames[line] = sub;

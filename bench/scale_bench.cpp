@@ -301,8 +301,10 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!median && !single) continue;
-      const double seconds = UseCpuTime ? run.cpu_accumulated_time : run.real_accumulated_time;
-      Median[run.run_name.function_name] = seconds * 1e3 / static_cast<double>(median ? 1 : run.iterations);
+      // Every run is timed in milliseconds; the adjusted time is per
+      // iteration (for the median too, whatever the accumulated figure of
+      // an aggregate holds).
+      Median[run.run_name.function_name] = UseCpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
     }
   }
 };

@@ -97,6 +97,7 @@ void BulkUpdate() {
     ui::ShowMessage(state::PendingMessage.str(), "", 0);
   }
   if (!UpdateFlags.UpdateNutrition) return;
+  const nutrition::ScopedRefigureBatch batch;
   if (!UpdateRecipeFile(food::FileKind::Recipe, "Updating Recipe Nutrition")) return;
   if (!UpdateRecipeFile(food::FileKind::Meal, "Updating Meal Nutrition")) return;
   const long total = store::LiveRecords(food::PlanData);

@@ -79,6 +79,12 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
   NutrientTotals planTotals{};
   NutrientTotals dayTotals{};
   bool dayEmpty = true;
+  // Item n, a recipe or meal: q servings of the record of these figures.
+  auto AddItem = [&](int n, const NutrientTotals& its, float q) {
+    if (errorItem == 0 && its.Basic[slot::Cost] < 0) errorItem = n;
+    AddScaled(dayTotals, its, "", q);
+    AddScaled(planTotals, its, "", q);
+  };
 
   for (int n = 1; n <= food::PlanLines; ++n) {
     const int i = n - 1;
@@ -97,25 +103,31 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
           if (writing) ui::WriteToOutput(" - information only");
         } else {
           dayEmpty = false;
-          food::RecipeRecord record;
-          if (file == food::FileKind::Recipe)
-            store::ReadRecord(food::RecipeData, ref, &record);
-          else
-            ReadMealAsRecipe(ref, record);
-          const float q = LineServings(plan.Quantities[i].view(), record);
-          if (printout == PlanPrintout::Recipes) {
-            ui::WriteLineToOutput();
-            RollUp.Reset();
-            PrintRecipe(record, q, file, SubRecipes::Printed);
-            if (n <= food::PlanDayLines)
-              ui::WriteToOutput("************* END of " + WeekdayText(food::PlanLineWeekday(n, startDay)) +
-                                " " + std::string(food::MealName(food::PlanLineMeal(n))) +
-                                " **************");
+          // In a refigure batch a record the batch wrote has its figures
+          // kept, and the item needs no read.
+          NutrientTotals its;
+          float servings = 0;
+          if (printout != PlanPrintout::Recipes && StoredFiguresOf(file, ref, its, servings)) {
+            const float q = ui::NumberValue(plan.Quantities[i].view());
+            AddItem(n, its, q == 0 ? servings : q);
           } else {
-            const NutrientTotals its = StoredTotals(record);
-            if (errorItem == 0 && its.Basic[slot::Cost] < 0) errorItem = n;
-            AddScaled(dayTotals, its, "", q);
-            AddScaled(planTotals, its, "", q);
+            food::RecipeRecord record;
+            if (file == food::FileKind::Recipe)
+              store::ReadRecord(food::RecipeData, ref, &record);
+            else
+              ReadMealAsRecipe(ref, record);
+            const float q = LineServings(plan.Quantities[i].view(), record);
+            if (printout == PlanPrintout::Recipes) {
+              ui::WriteLineToOutput();
+              RollUp.Reset();
+              PrintRecipe(record, q, file, SubRecipes::Printed);
+              if (n <= food::PlanDayLines)
+                ui::WriteToOutput("************* END of " + WeekdayText(food::PlanLineWeekday(n, startDay)) +
+                                  " " + std::string(food::MealName(food::PlanLineMeal(n))) +
+                                  " **************");
+            } else {
+              AddItem(n, StoredTotals(record), q);
+            }
           }
         }
       } else if (!measures::IsToTasteLine(plan.Quantities[i].view(), plan.Measures[i].view())) {
@@ -126,14 +138,12 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
           dayEmpty = false;
           food::IngredientRecord ingredient;
           store::ReadRecord(food::IngredientData, ref, &ingredient);
-          ConvertedIngredient converted;
-          IngredientToTotals(ingredient, converted);
+          const NutrientTotals its = IngredientFigures(ref, ingredient);
           const float q = ui::NumberValue(plan.Quantities[i].view());
           const double f =
               measures::LineFactor(ingredient, plan.Measures[i].view(), plan.ConversionTexts[i], changed);
           if (f == 0 && errorItem == 0) errorItem = n;
           if (errorItem == 0) {
-            const NutrientTotals its = converted.Totals;
             const float amount = static_cast<float>(q / f);
             AddScaled(dayTotals, its, "", amount);
             AddScaled(planTotals, its, "", amount);

@@ -23,10 +23,14 @@ using food::FileKind;
 using measures::LineKind;
 
 void RefigureRecipe(FileKind file, int ref, food::RecipeRecord& record) {
+  // Refigured whole already in this batch (as a sub-recipe): it stands so.
+  if (file == FileKind::Recipe && RollUpsOfRefigured(ref) != 0) return;
   StartRollUp(record);
   int error = 0;
   RollUpRecipe(record, error, file);
   store::WriteRecord(*food::GlobalsOf(file).Data, ref, &record);
+  NoteStoredFigures(file, ref, record);
+  if (file == FileKind::Recipe && error == 0) NoteRefiguredWhole(ref, RollUp.Count);
 }
 
 void RefigurePlan(int ref, food::PlanRecord& plan) {
@@ -169,6 +173,7 @@ FigureUsers FindUsers(const std::vector<std::string>& ingredientNames) {
 }
 
 Refigured RefigureUsers(const FigureUsers& users, RefigureProgress progress) {
+  const ScopedRefigureBatch batch;
   Refigured done;
   const bool shown = progress == RefigureProgress::Shown;
   // Each file's pass, as the bulk update shows it; false when Esc stopped it.

@@ -22,7 +22,8 @@ namespace nutrition {
 
 // Refigures `record`, read from record `ref` of the recipe file or (in
 // recipe form) the meal file, from the top, and writes it back; a recipe's
-// sub-recipes are refigured and stored with it.
+// sub-recipes are refigured and stored with it.  Within a refigure batch
+// (roll_up.h) a recipe refigured whole already stands as it is stored.
 void RefigureRecipe(food::FileKind file, int ref, food::RecipeRecord& record);
 // The same for plan `ref` (its items as their records stand).
 void RefigurePlan(int ref, food::PlanRecord& plan);

@@ -23,6 +23,91 @@ void RollUpState::Reset() {
   StoppedByCount = false;
 }
 
+RefigureBatchState RefigureBatch{};
+
+void RefigureBatchState::Reset() {
+  Active = false;
+  RecipeRollUps.clear();
+  HaveIngredient.clear();
+  Ingredients.clear();
+  for (int f = 0; f < 2; ++f) {
+    HaveStored[f].clear();
+    StoredFigures[f].clear();
+  }
+}
+
+void StartRefigureBatch() {
+  RefigureBatch.Reset();
+  RefigureBatch.Active = true;
+}
+
+void EndRefigureBatch() { RefigureBatch.Reset(); }
+
+int RollUpsOfRefigured(int ref) {
+  if (!RefigureBatch.Active || ref <= 0 || static_cast<std::size_t>(ref) >= RefigureBatch.RecipeRollUps.size())
+    return 0;
+  return RefigureBatch.RecipeRollUps[static_cast<std::size_t>(ref)];
+}
+
+void NoteRefiguredWhole(int ref, int rollUps) {
+  if (!RefigureBatch.Active || ref <= 0 || rollUps <= 0 || rollUps > MaxRecipeRollUps) return;
+  std::vector<std::uint8_t>& done = RefigureBatch.RecipeRollUps;
+  if (static_cast<std::size_t>(ref) >= done.size()) done.resize(static_cast<std::size_t>(ref) + 1, 0);
+  done[static_cast<std::size_t>(ref)] = static_cast<std::uint8_t>(rollUps);
+}
+
+namespace {
+// The batch's place for records of the recipe (0) or meal (1) file; -1 for
+// another file.
+int StoredPlace(food::FileKind file) {
+  return file == food::FileKind::Recipe ? 0 : file == food::FileKind::Meal ? 1 : -1;
+}
+}  // namespace
+
+void NoteStoredFigures(food::FileKind file, int ref, const food::RecipeRecord& record) {
+  const int place = StoredPlace(file);
+  if (!RefigureBatch.Active || place < 0 || ref <= 0) return;
+  const std::size_t at = static_cast<std::size_t>(ref);
+  std::vector<std::uint8_t>& have = RefigureBatch.HaveStored[place];
+  std::vector<RefigureBatchState::Stored>& stored = RefigureBatch.StoredFigures[place];
+  if (at >= have.size()) {
+    have.resize(at + 1, 0);
+    stored.resize(at + 1);
+  }
+  have[at] = 1;
+  stored[at].Totals = StoredTotals(record);
+  stored[at].Servings = CountedServings(record);
+}
+
+bool StoredFiguresOf(food::FileKind file, int ref, NutrientTotals& totals, float& servings) {
+  const int place = StoredPlace(file);
+  if (!RefigureBatch.Active || place < 0 || ref <= 0) return false;
+  const std::size_t at = static_cast<std::size_t>(ref);
+  if (at >= RefigureBatch.HaveStored[place].size() || RefigureBatch.HaveStored[place][at] == 0) return false;
+  totals = RefigureBatch.StoredFigures[place][at].Totals;
+  servings = RefigureBatch.StoredFigures[place][at].Servings;
+  return true;
+}
+
+NutrientTotals IngredientFigures(int ref, const food::IngredientRecord& ingredient) {
+  const std::size_t at = static_cast<std::size_t>(ref);
+  if (RefigureBatch.Active && ref > 0 && at < RefigureBatch.HaveIngredient.size() &&
+      RefigureBatch.HaveIngredient[at] != 0)
+    return RefigureBatch.Ingredients[at];
+  ConvertedIngredient converted;
+  IngredientToTotals(ingredient, converted);
+  const NutrientTotals figures = converted.Totals;
+  if (RefigureBatch.Active && ref > 0) {
+    if (at >= RefigureBatch.HaveIngredient.size()) {
+      RefigureBatch.HaveIngredient.resize(at + 1, 0);
+      RefigureBatch.Ingredients.resize(at + 1);
+    }
+    RefigureBatch.HaveIngredient[at] = 1;
+    RefigureBatch.Ingredients[at] = figures;
+  }
+  return figures;
+}
+
 void StartRollUp(const food::RecipeRecord& record) {
   RollUp.Reset();
   RollUp.TopName = record.Name.view();
@@ -110,7 +195,15 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   }
   food::RecipeRecord sub;
   store::ReadRecord(food::RecipeData, ref, &sub);
-  if (file == FileKind::Recipe) {
+  // Refigured whole before in this batch: it stands as refigured again it
+  // would be, its sub-recipes too (each written back then), as long as the
+  // roll-ups it takes stay within the count.
+  const int known = file == FileKind::Recipe ? RollUpsOfRefigured(ref) : 0;
+  if (known != 0 && RollUp.Count + known <= MaxRecipeRollUps) {
+    RollUp.Count += known;
+    RollUp.StoppedByCount = false;
+  } else if (file == FileKind::Recipe) {
+    const int before = RollUp.Count;
     int subError = 0;
     RollUp.StoppedByCount = false;
     // The sub-recipe's changes are stored here, with the sub-recipe.
@@ -121,10 +214,13 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
       error = rollup::TooManyRecipes;
     else if (subError < 0)
       error = rollup::SubRecipeFailed;
+    const bool whole = subError == 0 && !RollUp.StoppedByCount;
     RollUp.StoppedByCount = false;
     // Written back either way, so that its stored figures (or its marker)
     // are current for the meals that use it.
     store::WriteRecord(food::RecipeData, ref, &sub);
+    NoteStoredFigures(FileKind::Recipe, ref, sub);
+    if (whole) NoteRefiguredWhole(ref, RollUp.Count - before);
   } else if (Cost(sub) < 0) {
     error = rollup::SubRecipeFailed;
   }
@@ -176,10 +272,8 @@ bool RollUpRecipe(food::RecipeRecord& record, int& error, food::FileKind file) {
           error = rollup::CannotConvert;
           break;
         }
-        ConvertedIngredient converted;
-        IngredientToTotals(ingredient, converted);
         NutrientTotals totals = StoredTotals(record);
-        AddScaled(totals, converted.Totals, "", static_cast<float>(q / (f * s)));
+        AddScaled(totals, IngredientFigures(ref, ingredient), "", static_cast<float>(q / (f * s)));
         StoreTotals(record, totals);
         break;
       }

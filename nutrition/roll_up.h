@@ -13,8 +13,10 @@
 // The food files must be open.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "food/file_table.h"
 #include "food/records.h"
@@ -47,6 +49,61 @@ struct RollUpState {
   void Reset();
 };
 extern RollUpState RollUp;
+
+// A batch of refigures: the bulk update's passes, the refigure of the users
+// of a changed ingredient.  Within a batch nothing but its refigures writes
+// the food files, so what a refigure works out from the ingredient and
+// recipe files is the same each time: a recipe refigured whole (without an
+// error) once in the batch is, as stored, what refigured again it would be,
+// and an ingredient's figures read from its texts stay as they were read.
+// A batch keeps both, so that a sub-recipe used by many recipes is worked
+// out once and each ingredient's texts are read once; outside a batch every
+// roll-up works everything out afresh.
+struct RefigureBatchState {
+  bool Active;
+  // By recipe record number: the recipe roll-ups (it and its sub-recipes)
+  // its refigure took, when it was refigured whole; 0 = not yet.
+  std::vector<std::uint8_t> RecipeRollUps;
+  // By ingredient record number: its figures, when read.
+  std::vector<std::uint8_t> HaveIngredient;
+  std::vector<NutrientTotals> Ingredients;
+  // By record number of the recipe file and of the meal file: the stored
+  // figures and counted servings of each record the batch wrote.
+  struct Stored {
+    NutrientTotals Totals;
+    float Servings;
+  };
+  std::vector<std::uint8_t> HaveStored[2];
+  std::vector<Stored> StoredFigures[2];
+  void Reset();
+};
+extern RefigureBatchState RefigureBatch;
+
+// Starts and ends a batch (ScopedRefigureBatch does both).
+void StartRefigureBatch();
+void EndRefigureBatch();
+struct ScopedRefigureBatch {
+  ScopedRefigureBatch() { StartRefigureBatch(); }
+  ~ScopedRefigureBatch() { EndRefigureBatch(); }
+  ScopedRefigureBatch(const ScopedRefigureBatch&) = delete;
+  ScopedRefigureBatch& operator=(const ScopedRefigureBatch&) = delete;
+};
+
+// The figures of ingredient record `ref`, read as `ingredient` (its
+// IngredientToTotals), from the batch's store when a batch is on.
+NutrientTotals IngredientFigures(int ref, const food::IngredientRecord& ingredient);
+
+// Within a batch: a recipe or meal record the batch wrote (`record`, as
+// written, at `ref` of its file) noted, and the figures of one it wrote
+// looked up (false when it wrote none there, or no batch is on).
+void NoteStoredFigures(food::FileKind file, int ref, const food::RecipeRecord& record);
+bool StoredFiguresOf(food::FileKind file, int ref, NutrientTotals& totals, float& servings);
+
+// Within a batch: the roll-ups the refigure of recipe `ref` took when it
+// was refigured whole in this batch (it stands as stored), 0 when it was
+// not; and the note that it was, after the record was written.
+int RollUpsOfRefigured(int ref);
+void NoteRefiguredWhole(int ref, int rollUps);
 
 // Servings of a recipe or meal as every figure counts them (the roll-up,
 // the printout, the plans and the shopping list): the value of its servings
