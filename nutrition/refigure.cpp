@@ -30,7 +30,7 @@ void RefigureRecipe(FileKind file, int ref, food::RecipeRecord& record) {
   RollUpRecipe(record, error, file);
   store::WriteRecord(*food::GlobalsOf(file).Data, ref, &record);
   NoteStoredFigures(file, ref, record);
-  if (file == FileKind::Recipe && error == 0) NoteRefiguredWhole(ref, RollUp.Count);
+  if (file == FileKind::Recipe) NoteRefiguredWhole(ref, error == 0 ? RollUp.Count : 0);
 }
 
 void RefigurePlan(int ref, food::PlanRecord& plan) {

@@ -50,7 +50,10 @@ int RollUpsOfRefigured(int ref) {
 }
 
 void NoteRefiguredWhole(int ref, int rollUps) {
-  if (!RefigureBatch.Active || ref <= 0 || rollUps <= 0 || rollUps > MaxRecipeRollUps) return;
+  if (!RefigureBatch.Active || ref <= 0) return;
+  // A record written from a refigure that failed (a sub-recipe the count
+  // cut short, say) no longer stands as refigured whole.
+  if (rollUps < 0 || rollUps > MaxRecipeRollUps) rollUps = 0;
   std::vector<std::uint8_t>& done = RefigureBatch.RecipeRollUps;
   if (static_cast<std::size_t>(ref) >= done.size()) done.resize(static_cast<std::size_t>(ref) + 1, 0);
   done[static_cast<std::size_t>(ref)] = static_cast<std::uint8_t>(rollUps);
@@ -220,7 +223,7 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
     // are current for the meals that use it.
     store::WriteRecord(food::RecipeData, ref, &sub);
     NoteStoredFigures(FileKind::Recipe, ref, sub);
-    if (whole) NoteRefiguredWhole(ref, RollUp.Count - before);
+    NoteRefiguredWhole(ref, whole ? RollUp.Count - before : 0);
   } else if (Cost(sub) < 0) {
     error = rollup::SubRecipeFailed;
   }

@@ -101,7 +101,9 @@ bool StoredFiguresOf(food::FileKind file, int ref, NutrientTotals& totals, float
 
 // Within a batch: the roll-ups the refigure of recipe `ref` took when it
 // was refigured whole in this batch (it stands as stored), 0 when it was
-// not; and the note that it was, after the record was written.
+// not; and the note, after the record was written, of the roll-ups it
+// took when it was refigured whole, 0 when it was not (it then stands as
+// refigured whole no more).
 int RollUpsOfRefigured(int ref);
 void NoteRefiguredWhole(int ref, int rollUps);
 

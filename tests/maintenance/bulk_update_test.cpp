@@ -11,10 +11,13 @@
 #include "food/file_set.h"
 #include "maintenance/bulk_update.h"
 #include "nutrition/nutrition_display.h"
+#include "nutrition/refigure.h"
+#include "nutrition/roll_up.h"
 #include "platform/script.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/data_file.h"
+#include "store/key_file.h"
 #include "tests/food/check_files.h"
 #include "tests/nutrition/food_files.h"
 #include "tests/support/scratch.h"
@@ -108,6 +111,175 @@ TEST_F(BulkUpdateTest, EscDuringMealsLeavesPlansUntouched) {
   EXPECT_FLOAT_EQ(MealCost(supper_), 0.0f);
   EXPECT_FLOAT_EQ(PlanCost(plan_), 0.0f);
   EXPECT_TRUE(state::PendingMessage.empty());
+}
+
+// The bulk update and the refigure of an ingredient's users work each
+// sub-recipe out once and keep what they wrote: what they store must be
+// byte for byte what refiguring each record on its own, in the same order,
+// stores.  The records reach the cases where that could differ: a chain of
+// sub-recipes longer than the count of roll-ups, met at different depths and
+// again and again, before and after its own turn; recipes that call each
+// other or themselves; failures under a sub-recipe; meals and plans of all
+// of them.
+class RefigureBatchTest : public BulkUpdateTest {
+ protected:
+  void SetUp() override {
+    BulkUpdateTest::SetUp();
+    AddIngredient("SUGAR", "CUP", [](food::IngredientRecord& r) {
+      r.Cost = "0.50";
+      r.Carbohydrate = "200";
+    });
+    AddIngredient("EGG", "EA", [](food::IngredientRecord& r) {
+      r.Cost = "0.20";
+      r.Protein = "6";
+      r.Fat = "5";
+    });
+    // CHAIN 01 .. CHAIN 12, each on the one before: CHAIN 11 and 12 take
+    // more roll-ups than the count allows.
+    for (int k = 1; k <= 12; ++k) {
+      std::vector<nutritiontest::Line> lines = {{"1", "CUP", "SUGAR", "1"}};
+      if (k > 1) lines.push_back({"1", "SER", Chain(k - 1), ""});
+      else lines.push_back({"2", "EA", "EGG", "1"});
+      AddRecipe(Chain(k), "2", lines);
+    }
+    // Key order puts these before and after the chain.
+    AddRecipe("A TOP", "4", {{"1", "SER", Chain(5), ""}, {"2", "SER", Chain(6), ""}, {"1", "CUP", "FLOUR", "1"}});
+    AddRecipe("B TOP", "1", {{"1", "SER", Chain(3), ""}, {"1", "SER", "chain 03", ""}, {"", "SER", Chain(2), ""}});
+    AddRecipe("ZA TOP", "3", {{"1", "SER", Chain(9), ""}});
+    AddRecipe("ZB TOP", "3", {{"1", "SER", Chain(4), ""}, {"1", "SER", Chain(8), ""}});
+    AddRecipe("LOOP A", "1", {{"1", "SER", "LOOP B", ""}, {"1", "CUP", "FLOUR", "1"}});
+    AddRecipe("LOOP B", "1", {{"1", "CUP", "SUGAR", "1"}, {"1", "SER", "LOOP A", ""}});
+    AddRecipe("SELF", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "SER", "self", ""}});
+    AddRecipe("BROKEN", "1", {{"1", "CUP", "FLOUR", "1"}, {"1", "CUP", "NO SUCH THING", "1"}});
+    AddRecipe("USES BROKEN", "1", {{"1", "SER", "BROKEN", ""}, {"1", "SER", Chain(2), ""}});
+    AddRecipe("WRONG MEASURE", "1", {{"1", "SER", Chain(1), ""}, {"3", "OZ", "EGG", ""}});
+    AddMeal(Recipe("MEAL ONE", "2", {{"1", "SER", Chain(4), ""}, {"1", "SER", "B TOP", ""}, {"1", "EA", "EGG", "1"}}));
+    AddMeal(Recipe("MEAL TWO", "1", {{"", "SER", "USES BROKEN", ""}, {"1", "SER", Chain(12), ""}}));
+    AddPlan(Plan("PLAN ONE", {{"1", "SER", Chain(10), ""}, {"2", "MLS", "MEAL ONE", ""}, {"", "SER", "A TOP", ""},
+                              {"1", "CUP", "SUGAR", "1"}, {"1", "SER", "ZA TOP", ""}}));
+    AddPlan(Plan("PLAN TWO", {{"1", "MLS", "MEAL TWO", ""}, {"1", "SER", "LOOP A", ""}, {"", "MLS", "DINNER", ""}}));
+    SetFlourCost("2.50");
+  }
+
+  static std::string Chain(int k) { return std::string("CHAIN ") + (k < 10 ? "0" : "") + std::to_string(k); }
+
+  static food::PlanRecord Plan(const std::string& name, const std::vector<nutritiontest::Line>& lines) {
+    food::PlanRecord p;
+    food::ZeroRecord(p);
+    p.Name = name;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      p.Quantities[i] = lines[i].Quantity;
+      p.Measures[i] = lines[i].Measure;
+      p.ItemNames[i] = lines[i].Name;
+      p.ConversionTexts[i] = lines[i].Conversion;
+    }
+    return p;
+  }
+
+  // The bytes of every slot of the recipe, meal and plan files.
+  static std::vector<std::vector<char>> Slots() {
+    std::vector<std::vector<char>> slots;
+    for (store::DataFile* data : {&food::RecipeData, &food::MealData, &food::PlanData}) {
+      for (int n = 1; n < store::RecordSlots(*data); ++n) {
+        std::vector<char> bytes(static_cast<std::size_t>(data->RecordSize));
+        store::ReadRecord(*data, n, bytes.data());
+        slots.push_back(std::move(bytes));
+      }
+    }
+    return slots;
+  }
+  static void PutBack(const std::vector<std::vector<char>>& slots) {
+    std::size_t at = 0;
+    for (store::DataFile* data : {&food::RecipeData, &food::MealData, &food::PlanData})
+      for (int n = 1; n < store::RecordSlots(*data); ++n) store::WriteRecord(*data, n, slots[at++].data());
+  }
+
+  // Names the records whose bytes differ, with their costs.
+  static void ExpectSame(const std::vector<std::vector<char>>& batch, const std::vector<std::vector<char>>& alone) {
+    ASSERT_EQ(batch.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      if (batch[i] == alone[i]) continue;
+      food::RecipeRecord a, b;  // the head of every kind: status, cuisine, name
+      std::memcpy(&a, batch[i].data(), std::min(sizeof a, batch[i].size()));
+      std::memcpy(&b, alone[i].data(), std::min(sizeof b, alone[i].size()));
+      std::size_t at = 0;
+      while (batch[i][at] == alone[i][at]) ++at;
+      ADD_FAILURE() << "record " << std::string(batch[i].data() + 2, 40) << " differs from byte " << at
+                    << "; recipe-form costs " << CostOf(a) << " and " << CostOf(b);
+    }
+  }
+
+  // Each record of a file in key order refigured on its own, as the bulk
+  // update did before it kept anything.
+  static void EachOnItsOwn(food::FileKind kind) {
+    store::KeyFile& key = *food::GlobalsOf(kind).NameKey;
+    std::vector<int> refs;
+    int ref = 0;
+    std::string at;
+    store::ResetKeyPosition(key);
+    while (store::NextEntry(key, ref, at)) refs.push_back(ref);
+    store::ResetKeyPosition(key);
+    for (const int r : refs) {
+      if (kind == food::FileKind::Plan) {
+        food::PlanRecord plan;
+        store::ReadRecord(food::PlanData, r, &plan);
+        nutrition::RefigurePlan(r, plan);
+      } else {
+        food::RecipeRecord record;
+        if (kind == food::FileKind::Meal)
+          nutrition::ReadMealAsRecipe(r, record);
+        else
+          store::ReadRecord(food::RecipeData, r, &record);
+        nutrition::RefigureRecipe(kind, r, record);
+      }
+    }
+  }
+};
+
+TEST_F(RefigureBatchTest, TheBulkUpdateStoresWhatRefiguringEachRecordOnItsOwnStores) {
+  const std::vector<std::vector<char>> stale = Slots();
+  maintenance::UpdateFlags.UpdateNutrition = true;
+  RunBulkUpdate("");
+  ASSERT_EQ(state::PendingMessage.str(), "Update Completed");
+  EXPECT_FALSE(nutrition::RefigureBatch.Active);
+  const std::vector<std::vector<char>> batch = Slots();
+
+  PutBack(stale);
+  ASSERT_EQ(Slots(), stale);
+  for (food::FileKind kind : {food::FileKind::Recipe, food::FileKind::Meal, food::FileKind::Plan}) EachOnItsOwn(kind);
+  ExpectSame(batch, Slots());
+  EXPECT_NE(Slots(), stale);
+  // The count at work: ZA TOP takes ten roll-ups (it and nine of the chain)
+  // and is figured; CHAIN 11 takes one too many.
+  EXPECT_GT(CostOf(ReadRecipe(nutrition::FindFoodRecord(food::FileKind::Recipe, "ZA TOP"))), 0.0f);
+  EXPECT_LT(CostOf(ReadRecipe(nutrition::FindFoodRecord(food::FileKind::Recipe, Chain(11)))), 0.0f);
+}
+
+TEST_F(RefigureBatchTest, TheUsersOfAnIngredientAreStoredAsRefiguringEachOnItsOwnStoresThem) {
+  const std::vector<std::vector<char>> stale = Slots();
+  const nutrition::FigureUsers users = nutrition::FindUsers({"SUGAR", "egg"});
+  ASSERT_GT(users.Count(), 20);
+  const nutrition::Refigured done = nutrition::RefigureUsers(users, nutrition::RefigureProgress::Quiet);
+  EXPECT_EQ(done.Records, users.Count());
+  EXPECT_FALSE(nutrition::RefigureBatch.Active);
+  const std::vector<std::vector<char>> batch = Slots();
+
+  PutBack(stale);
+  food::RecipeRecord record;
+  food::PlanRecord plan;
+  for (const int r : users.Recipes) {
+    store::ReadRecord(food::RecipeData, r, &record);
+    nutrition::RefigureRecipe(food::FileKind::Recipe, r, record);
+  }
+  for (const int r : users.Meals) {
+    nutrition::ReadMealAsRecipe(r, record);
+    nutrition::RefigureRecipe(food::FileKind::Meal, r, record);
+  }
+  for (const int r : users.Plans) {
+    store::ReadRecord(food::PlanData, r, &plan);
+    nutrition::RefigurePlan(r, plan);
+  }
+  ExpectSame(batch, Slots());
 }
 
 TEST_F(BulkUpdateTest, ExchangesAloneAreRefiguredForLiveIngredients) {
