@@ -1,8 +1,10 @@
 // The sort values of the listings and the building of TAVSORT.KEY.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "food/file_set.h"
 #include "food/file_table.h"
@@ -124,13 +126,22 @@ bool BuildSortKeys() {
   const bool withIngredient =
       Listing.Kind == FileKind::Recipe && state::Settings.ListingMenuEntry == choice::SupplierOrIngredient;
 
-  RecordBuffer buffer;
-  long done = 0;
-  if (ok) store::ResetKeyPosition(source);
-  while (ok) {
+  // The records are read in the order of their slots, not of their names:
+  // a file read slot after slot is read ahead a block at a time, and the
+  // sorting file holds the same keys whatever order they go in.
+  std::vector<int> refs;
+  if (ok) {
+    store::ResetKeyPosition(source);
     int ref = 0;
     std::string name;
-    if (!store::NextEntry(source, ref, name)) break;
+    while (store::NextEntry(source, ref, name)) refs.push_back(ref);
+    store::ResetKeyPosition(source);
+    std::sort(refs.begin(), refs.end());
+  }
+  RecordBuffer buffer;
+  long done = 0;
+  for (std::size_t next = 0; ok && next < refs.size(); ++next) {
+    const int ref = refs[next];
     ++done;
     if (ReadListed(files, ref, buffer)) {
       bool keep = true;
