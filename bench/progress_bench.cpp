@@ -1,8 +1,9 @@
 // What it costs a long job to have its progress reach the terminal: the
 // job's ShowProgress call on the terminal backend (which sends the screen
 // when the last send is 50 ms old), against the same call with no terminal
-// to send to; the job's look for a key at each record, and the error beep.  The terminal is a pseudo-terminal whose output is read and
-// dropped by a thread, so the sends are real writes.
+// to send to; the job's look for a key at each record, and the error beep.
+// The terminal is a pseudo-terminal whose output is read and dropped by a
+// thread, so the sends are real writes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

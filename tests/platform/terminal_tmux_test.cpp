@@ -187,6 +187,27 @@ TEST_F(TerminalEndToEnd, ALongJobsProgressShowsWhileItRuns) {
   EXPECT_EQ(later.find("job done"), std::string::npos) << "the job should still be running";
 }
 
+// A long job that looks for a key at every step (the terminal itself is
+// looked at only once in a few milliseconds) is stopped by Esc, and the
+// keys typed after it all arrive, in order.
+TEST_F(TerminalEndToEnd, EscStopsAJobThatLooksForAKeyAtEveryStep) {
+  ScratchDir dir;
+  TmuxSession tmux({LARDERON_PROBE, "stop", "60"}, dir.path().string(), ProbeEnv(dir));
+  ASSERT_TRUE(tmux.WaitForText("step ")) << tmux.Capture();
+  tmux.SendKeys({"Escape"});
+  auto logged = [&](const std::string& text) {
+    for (int i = 0; i < 500 && ReadLog(dir).find(text) == std::string::npos; ++i) Pause(20);
+    return ReadLog(dir).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(logged("stopped by key 27 ")) << ReadLog(dir) << tmux.Capture();
+  tmux.SendText("abc");
+  tmux.SendKeys({"q"});
+  int code = -1;  // tmux does not always learn it
+  ASSERT_TRUE(tmux.WaitForExit(code)) << tmux.Capture();
+  const std::string log = ReadLog(dir);
+  EXPECT_EQ(log.substr(log.find('\n') + 1), "key 97\nkey 98\nkey 99\nkey 113\n") << log;
+}
+
 // A stop from outside gives the terminal back and takes it again when the
 // program goes on.  Here no shell does job control, so the system drops the
 // stop itself: the program must take the terminal straight back and go on

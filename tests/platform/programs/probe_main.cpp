@@ -19,6 +19,10 @@
 //                              (FlushScreenIfDue), then waits for one key
 //   platform_probe poll N      polls for a key N times (as a long job does),
 //                              then waits for one key and ends normally
+//   platform_probe stop N      a long job that looks for a key at every step
+//                              (as a job looks for Esc) for N seconds; a key
+//                              stops it ("stopped by key K at step S"), then
+//                              it logs every key until 'q'
 //   platform_probe mark DIR    MarkDirectory(DIR); its result is the exit code
 //   platform_probe marker DIR  ProbeMarker(DIR); its result is the exit code
 //                              (both without starting the platform)
@@ -140,6 +144,30 @@ int main(int argc, char** argv) {
     platform::GotoXY(3, 11);
     platform::WriteText("job done");
     platform::ReadKey();
+    platform::Halt(0);
+  }
+  if (mode == "stop") {
+    DrawTestScreen();
+    const long seconds = params.size() > 1 ? std::atol(params[1].c_str()) : 10;
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    long step = 1;
+    for (;; ++step) {
+      if ((step & 1023) == 0) {
+        platform::GotoXY(3, 10);
+        platform::WriteText("step " + std::to_string(step));
+        platform::FlushScreenIfDue();
+      }
+      if (platform::KeyPressed()) break;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec - start.tv_sec >= seconds) break;
+    }
+    const int key = platform::KeyPressed() ? platform::ReadKey() : -1;
+    std::fprintf(Log(), "stopped by key %d at step %ld\n", key, step);
+    for (int k = 0; k != 'q';) {
+      k = platform::ReadKey();
+      std::fprintf(Log(), "key %d\n", k);
+    }
     platform::Halt(0);
   }
   if (mode == "poll") {
