@@ -26,13 +26,14 @@ void RollUpState::Reset() {
 RefigureBatchState RefigureBatch{};
 
 void RefigureBatchState::Reset() {
+  // Their memory is given back: a batch over full files holds some 20 MB.
   Active = false;
-  RecipeRollUps.clear();
-  HaveIngredient.clear();
-  Ingredients.clear();
+  RecipeRollUps = {};
+  HaveIngredient = {};
+  Ingredients = {};
   for (int f = 0; f < 2; ++f) {
-    HaveStored[f].clear();
-    StoredFigures[f].clear();
+    HaveStored[f] = {};
+    StoredFigures[f] = {};
   }
 }
 

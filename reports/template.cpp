@@ -430,7 +430,9 @@ int LoadTemplateFile(const std::string& name) {
       if (upper.find("KEEP EMPTY") != std::string::npos) skipEmpty = false;
       continue;
     }
-    LoadedTemplate.Lines[LoadedTemplate.Count++] = {line, justification, skipEmpty};
+    const bool marker = line.find('&') != std::string::npos;
+    const bool directions = marker && line.find("&DIRECTIONS") != std::string::npos;
+    LoadedTemplate.Lines[LoadedTemplate.Count++] = {line, justification, skipEmpty, marker, directions};
   }
   platform::CloseText(file);
   return platform::TakeIoResult();
@@ -443,13 +445,17 @@ void FillTemplate(FileKind kind, const void* record) {
   const LineFields lines = lined ? LinesOf(kind, record) : LineFields{nullptr, nullptr, nullptr, 0};
   for (int i = 0; i < LoadedTemplate.Count; ++i) {
     const TemplateLine& source = LoadedTemplate.Lines[i];
+    if (!source.HasMarker) {
+      ui::WriteLineToOutput(source.Text);
+      continue;
+    }
     if (lined && source.SkipEmpty && OnlyEmptyLines(source.Text, lines)) continue;
-    std::string line = source.Text;
-    if (kind == FileKind::Recipe && line.find("&DIRECTIONS") != std::string::npos) {
+    if (kind == FileKind::Recipe && source.HasDirections) {
       nutrition::PrintDirections(static_cast<const food::RecipeRecord*>(record)->Directions);
       continue;
     }
-    if (line.find('&') != std::string::npos) FillLine(line, source.Justification, kind, record, totals);
+    std::string line = source.Text;
+    FillLine(line, source.Justification, kind, record, totals);
     ui::WriteLineToOutput(line);
   }
   ui::NutritionOutputActive = false;

@@ -38,6 +38,10 @@ struct TemplateLine {
   std::string Text;
   reports::Justification Justification;
   bool SkipEmpty;
+  // Found once as the line is read: whether it holds an '&' (a marker may
+  // begin there) and "&DIRECTIONS".
+  bool HasMarker;
+  bool HasDirections;
 };
 
 // The template of the listing in progress.
