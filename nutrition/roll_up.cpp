@@ -197,16 +197,31 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
     error = rollup::NotInRecipeFile;
     return;
   }
+  // In a refigure batch: a sub-recipe refigured whole before stands as
+  // refigured again it would be, its sub-recipes too (each written back
+  // then), as long as the roll-ups it takes stay within the count; and what
+  // the batch wrote of it is kept, so it needs no read.
+  const int known = file == FileKind::Recipe ? RollUpsOfRefigured(ref) : 0;
+  const bool stands = file == FileKind::Recipe ? known != 0 && RollUp.Count + known <= MaxRecipeRollUps : true;
+  NutrientTotals kept;
+  float keptServings = 0;
+  if (stands && StoredFiguresOf(FileKind::Recipe, ref, kept, keptServings)) {
+    if (file == FileKind::Recipe) {
+      RollUp.Count += known;
+      RollUp.StoppedByCount = false;
+    } else if (kept.Basic[slot::Cost] < 0) {
+      error = rollup::SubRecipeFailed;
+    }
+    if (quantity == 0) quantity = keptServings;
+    if (error != 0) return;
+    NutrientTotals totals = StoredTotals(record);
+    AddScaled(totals, kept, "", quantity / servings);
+    StoreTotals(record, totals);
+    return;
+  }
   food::RecipeRecord sub;
   store::ReadRecord(food::RecipeData, ref, &sub);
-  // Refigured whole before in this batch: it stands as refigured again it
-  // would be, its sub-recipes too (each written back then), as long as the
-  // roll-ups it takes stay within the count.
-  const int known = file == FileKind::Recipe ? RollUpsOfRefigured(ref) : 0;
-  if (known != 0 && RollUp.Count + known <= MaxRecipeRollUps) {
-    RollUp.Count += known;
-    RollUp.StoppedByCount = false;
-  } else if (file == FileKind::Recipe) {
+  if (file == FileKind::Recipe) {
     const int before = RollUp.Count;
     int subError = 0;
     RollUp.StoppedByCount = false;
