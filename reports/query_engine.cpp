@@ -253,6 +253,7 @@ long CountKeys(store::KeyFile& file) { return CountEntries(file); }
 // Searches the source and fills the result; the number of entries visited.
 void Search(store::KeyFile& source, const food::KindGlobals& files, bool restoreWalk) {
   const long total = CountKeys(source);
+  const ScopedContainsMemo memo;  // the search writes no record
   RecordBuffer buffer;
   Candidate candidate;
   long done = 0;

@@ -138,6 +138,7 @@ bool BuildSortKeys() {
     store::ResetKeyPosition(source);
     std::sort(refs.begin(), refs.end());
   }
+  const ScopedContainsMemo memo;  // sorting writes no record
   RecordBuffer buffer;
   long done = 0;
   for (std::size_t next = 0; ok && next < refs.size(); ++next) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "nutrition/roll_up.h"
+#include "reports/contains_ingredient.h"
 #include "platform/files.h"
 #include "platform/script.h"
 #include "state/settings_block.h"
@@ -415,6 +417,76 @@ TEST_F(QueryTest, TheMenuOffersTheModesOnlyWhenAResultIsKept) {
   platform::UseScriptBackend("Esc", false);
   EXPECT_FALSE(reports::QueryMenu(2)) << "Esc leaves the pull-down open";
   EXPECT_FALSE(food::PendingQuery);
+}
+
+// A search keeps what each sub-recipe holds while it runs.  Its answers
+// must be those of looking again every time: sub-recipes count against the
+// roll-up count wherever they are met (a chain longer than the count, met
+// from different depths), a meal line starts the count again, recipes call
+// each other, and several texts are asked for in one search.
+TEST_F(QueryTest, ASearchThroughSubRecipesAnswersAsLookingAgainEveryTimeWould) {
+  for (const char* name : {"BUTTER", "SUGAR", "FLOUR", "SALT"}) Ingredient(name, "1.00", "");
+  auto chain = [](int k) { return std::string("CHAIN ") + (k < 10 ? "0" : "") + std::to_string(k); };
+  for (int k = 1; k <= 12; ++k) {
+    std::vector<nutritiontest::Line> lines = {{"1", "EA", k == 1 ? "BUTTER" : "FLOUR", "1"}};
+    if (k == 6) lines.push_back({"1", "EA", "SUGAR", "1"});
+    if (k > 1) lines.push_back({"1", "SER", chain(k - 1), ""});
+    AddRecipe(chain(k), "1", lines);
+  }
+  AddRecipe("A DEEP", "1", {{"1", "SER", chain(9), ""}});
+  AddRecipe("A DEEPER", "1", {{"1", "SER", chain(11), ""}});
+  AddRecipe("B TWO", "1", {{"1", "SER", chain(4), ""}, {"1", "SER", chain(8), ""}});
+  AddRecipe("B TWICE", "1", {{"1", "SER", chain(3), ""}, {"1", "SER", "chain 03", ""}, {"1", "SER", chain(7), ""}});
+  AddRecipe("LOOP A", "1", {{"1", "SER", "LOOP B", ""}});
+  AddRecipe("LOOP B", "1", {{"1", "EA", "FLOUR", "1"}, {"1", "SER", "LOOP A", ""}});
+  AddRecipe("WITH MEAL", "1", {{"1", "SER", chain(8), ""}, {"1", "MLS", "LUNCH", ""}});
+  AddRecipe("Z LAST", "1", {{"1", "SER", chain(2), ""}, {"1", "SER", chain(10), ""}, {"1", "SER", chain(6), ""}});
+  AddMeal(Recipe("LUNCH", "1", {{"1", "SER", chain(9), ""}, {"1", "SER", chain(5), ""}}));
+  // A meal inside a sub-recipe starts the count again: met with four
+  // sub-recipes counted, M INNER leaves six counted, not ten, so SALTY is
+  // still looked into.
+  AddMeal(Recipe("LUNCH TWO", "1", {{"1", "SER", chain(2), ""}}));
+  AddRecipe("M INNER", "1", {{"1", "MLS", "LUNCH TWO", ""}, {"1", "SER", chain(4), ""}});
+  AddRecipe("SALTY", "1", {{"1", "EA", "SALT", "1"}});
+  AddRecipe("P FIRST", "1", {{"1", "SER", "M INNER", ""}});
+  AddRecipe("Q SECOND", "1", {{"1", "SER", chain(4), ""}, {"1", "SER", "M INNER", ""}, {"1", "SER", "SALTY", ""}});
+
+  std::vector<food::RecipeRecord> recipes;
+  int ref = 0;
+  std::string at;
+  store::ResetKeyPosition(food::RecipeNameKey);
+  while (store::NextEntry(food::RecipeNameKey, ref, at)) recipes.push_back(ReadRecipe(ref));
+  const std::vector<std::string> texts = {"BUTTER", "SUGAR", "FLO", "butter", "SALT"};
+  auto answers = [&] {
+    std::vector<std::string> found;
+    for (const food::RecipeRecord& r : recipes) {
+      std::string line = r.Name.str() + ":";
+      for (const std::string& text : texts) line += reports::RecipeContainsIngredient(text, r) ? " Y" : " -";
+      found.push_back(line);
+    }
+    return found;
+  };
+  const std::vector<std::string> alone = answers();
+  std::vector<std::string> kept;
+  {
+    const reports::ScopedContainsMemo memo;
+    kept = answers();
+    EXPECT_FALSE(reports::ContainsMemo.Texts.empty());
+  }
+  EXPECT_FALSE(reports::ContainsMemo.Active);
+  EXPECT_EQ(kept, alone);
+  // The count at work: nine sub-recipes down BUTTER is found, eleven down
+  // it is not.
+  EXPECT_NE(std::find(alone.begin(), alone.end(), "A DEEP: Y Y Y - -"), alone.end());
+  EXPECT_NE(std::find(alone.begin(), alone.end(), "A DEEPER: - Y Y - -"), alone.end());
+  EXPECT_NE(std::find(alone.begin(), alone.end(), "Q SECOND: Y - Y - Y"), alone.end());
+
+  // The query gives the same names.
+  Run(FileKind::Recipe, reports::NewQuery, [](reports::QueryState& q) { q.Ingredient1 = "BUTTER"; });
+  Names wanted;
+  for (const std::string& line : alone)
+    if (line[line.find(':') + 2] == 'Y') wanted.insert(line.substr(0, line.find(':')));
+  EXPECT_EQ(Kept(FileKind::Recipe), wanted);
 }
 
 }  // namespace
