@@ -19,6 +19,7 @@
 #include "state/state.h"
 #include "store/data_file.h"
 #include "store/key_file.h"
+#include "store/slot_cache.h"
 #include "ui/errors.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -254,6 +255,7 @@ long CountKeys(store::KeyFile& file) { return CountEntries(file); }
 void Search(store::KeyFile& source, const food::KindGlobals& files, bool restoreWalk) {
   const long total = CountKeys(source);
   const ScopedContainsMemo memo;  // the search writes no record
+  store::ExpectWholeFileRead(*files.Data);
   RecordBuffer buffer;
   Candidate candidate;
   long done = 0;

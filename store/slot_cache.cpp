@@ -207,6 +207,10 @@ void NoteWrittenSlots(const DataFile& file, int n, int count, const void* source
   }
 }
 
+void ExpectWholeFileRead(DataFile& file) {
+  if (!file.IsKeyFile) file.ReadAgain = true;
+}
+
 void ForgetSlots(DataFile& file) {
   file.LastRead = 0;
   file.SlotsRead.clear();

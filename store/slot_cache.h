@@ -63,4 +63,9 @@ void NoteWrittenSlots(const DataFile& file, int n, int count, const void* source
 // Drops every block of file.
 void ForgetSlots(DataFile& file);
 
+// A job about to read every record of file, in an order of its own (a
+// query walks the names): a file of at most half the cache is kept from the
+// first read on, a block at a time, as one read again is.
+void ExpectWholeFileRead(DataFile& file);
+
 }  // namespace store

@@ -187,4 +187,52 @@ TEST_F(SlotCacheTest, AFileReadInSlotOrderIsReadInBlocksAndASmallOneOnlyOnce) {
   }
 }
 
+// A job that says it reads the whole file (a query walks it by name) has
+// a small file kept from its first read at random; a large one is still
+// read a slot at a time.
+TEST_F(SlotCacheTest, AWholeFileReadSaidBeforehandKeepsASmallFileFromTheFirstRead) {
+  const struct {
+    const char* Name;
+    int Size;
+    int Records;
+    bool Kept;
+  } files[] = {{"SMALL.DAT", 423, 3000, true}, {"LARGE.DAT", 2187, 9000, false}};  // 1.3 MB, 19.7 MB
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.Name);
+    DataFile file;
+    ASSERT_TRUE(CreateDataFile(file, f.Name, f.Size));
+    std::vector<std::string> records;
+    std::vector<int> numbers;
+    for (int i = 0; i < f.Records; ++i) {
+      std::string record(static_cast<std::size_t>(f.Size), static_cast<char>('a' + i % 26));
+      record[0] = record[1] = '\0';
+      int n = 0;
+      StoreNewRecord(file, n, record.data());
+      numbers.push_back(n);
+      records.push_back(record);
+    }
+    CloseDataFile(file);
+    ASSERT_TRUE(OpenDataFile(file, f.Name, f.Size));
+    ExpectWholeFileRead(file);
+    std::vector<int> order(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    const int perBlock = static_cast<int>(SlotBlockBytes / static_cast<std::size_t>(f.Size));
+    const auto blocks = static_cast<std::uint64_t>((f.Records + perBlock) / perBlock + 1);
+    std::string buffer(static_cast<std::size_t>(f.Size), '\0');
+    SlotCacheStats = SlotCacheCounters{};
+    for (int i : order) {
+      ReadRecord(file, numbers[static_cast<std::size_t>(i)], buffer.data());
+      ASSERT_EQ(buffer, records[static_cast<std::size_t>(i)]);
+    }
+    if (f.Kept) {
+      EXPECT_LE(SlotCacheStats.BlockReads, blocks);
+      EXPECT_GE(SlotCacheStats.Hits, static_cast<std::uint64_t>(f.Records) - blocks);
+    } else {
+      EXPECT_LE(SlotCacheStats.BlockReads, static_cast<std::uint64_t>(f.Records / 100));
+    }
+    CloseDataFile(file);
+  }
+}
+
 }  // namespace
