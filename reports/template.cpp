@@ -6,16 +6,15 @@
 #include <bitset>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "measures/mealmaster_units.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/report_text.h"
-#include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "reports/listing.h"
+#include "reports/listing_files.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -73,22 +72,6 @@ char PickTemplate(const std::string& pattern, std::string& answer) {
   }
   platform::TakeIoResult();
   return choice == 'Y' || choice == ui::key::Escape ? choice : 'N';
-}
-
-// The figures every marker of a record reads: an ingredient's made from its
-// texts, the stored ones of the other files.
-nutrition::NutrientTotals TotalsOf(FileKind kind, const void* record) {
-  nutrition::NutrientTotals totals{};
-  if (kind == FileKind::Ingredient) {
-    nutrition::ConvertedIngredient converted;
-    nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), converted);
-    std::memcpy(&totals, &converted.Totals, sizeof totals);
-  } else if (kind == FileKind::Plan) {
-    std::memcpy(&totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof totals);
-  } else {
-    totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
-  }
-  return totals;
 }
 
 // The text a nutrient marker shows: an ingredient's own text, else the
@@ -440,7 +423,8 @@ int LoadTemplateFile(const std::string& name) {
 
 void FillTemplate(FileKind kind, const void* record) {
   ui::NutritionOutputActive = true;
-  const nutrition::NutrientTotals totals = TotalsOf(kind, record);
+  // The figures every marker of the record reads.
+  const nutrition::NutrientTotals totals = RecordTotals(kind, record);
   const bool lined = kind != FileKind::Ingredient;
   const LineFields lines = lined ? LinesOf(kind, record) : LineFields{nullptr, nullptr, nullptr, 0};
   for (int i = 0; i < LoadedTemplate.Count; ++i) {
