@@ -136,7 +136,8 @@ struct MarkerStarts {
       ++Ampersands;
     }
   }
-  // A marker at p replaced by `length` characters.
+  // A marker at p replaced by `length` characters (those past the end of a
+  // line cut to its length are not looked at).
   void Replaced(const std::string& line, std::size_t p, std::size_t length) {
     --Ampersands;
     if (p > 0 && p < line.size() && line[p - 1] == '&') After.set(static_cast<unsigned char>(line[p]));
@@ -157,7 +158,7 @@ void ReplaceFirstWith(std::string& line, MarkerStarts& starts, std::string_view 
   const std::size_t p = line.find(marker);
   if (p == std::string::npos) return;
   const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value(), justification, zero);
-  starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
+  starts.Replaced(line, p, length);
 }
 
 void ReplaceFirst(std::string& line, MarkerStarts& starts, std::string_view marker, int width,
@@ -197,7 +198,7 @@ void ReplaceNumbered(std::string& line, MarkerStarts& starts, std::string_view m
     const std::string v = value(n, width, how);
     const std::size_t before = line.size();
     const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
-    starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
+    starts.Replaced(line, p, length);
     // Go on after the value, which may hold an '&' of its own.
     from = std::min(line.size(), p + line.size() + marker.size() + 2 - before);
   }
