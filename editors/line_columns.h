@@ -1,16 +1,19 @@
 // What the line editors of the recipe and meal editor (recipe_lines.cpp)
 // and of the plan editor (plan_items.cpp) share: how one column of a line
-// hands back its end, the conversion value of a line, and Alt-A on a line.
+// hands back its end, the conversion value of a line, the look-up of a
+// line's name, and Alt-A on a line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "food/file_set.h"
 #include "food/file_table.h"
 #include "food/picker.h"
 #include "measures/conversion.h"
+#include "nutrition/roll_up.h"
 #include "state/state.h"
 #include "ui/field.h"
 #include "ui/keys.h"
@@ -61,14 +64,57 @@ inline void HandOver(const std::string& name, food::FileKind file) {
   food::HandedOverKind = file;
 }
 
+// Ctrl-R: the conversion of ingredient line n (1-based) asked again, the
+// user being asked even when a value is known.  Returns the key that ended
+// the question (0 when none was asked: no such line, no name, or not an
+// ingredient).
+template <typename Record>
+std::uint8_t AskConversionAgain(Record& record, int n, ui::KeySet& keys, bool& changed) {
+  constexpr int lines = static_cast<int>(std::extent_v<decltype(Record::ItemNames)>);
+  if (n < 1 || n > lines || record.ItemNames[n - 1].empty()) return 0;
+  if (measures::KindOfLine(record.Measures[n - 1].view()) != measures::LineKind::Ingredient) return 0;
+  measures::AskConversion = true;
+  return ConvertLine(record, n, record.Measures[n - 1].str(), keys, changed).Answer;
+}
+
+// Enter on the name of line n: the recipe or meal of a sub-recipe or meal
+// line looked up, the conversion of an ingredient line found (or asked).
+// Says when the record named is not there (Alt-A then adds it, which keys
+// then offer).  Answer: the key that ended the conversion question (0 when
+// none was asked); Esc there has the name edited again.
+template <typename Record>
+LineLookUp LookUpLineName(Record& record, int n, ui::KeySet& keys, bool& changed) {
+  const std::string name = record.ItemNames[n - 1].str();
+  const measures::LineKind kind = measures::KindOfLine(record.Measures[n - 1].view());
+  const food::FileKind file = measures::FileOfLine(kind);
+  std::uint8_t answer = 0;
+  if (kind == measures::LineKind::SubRecipe || kind == measures::LineKind::Meal) {
+    if (nutrition::FindFoodRecord(file, name) != 0) {
+      ui::ShowMessage(name + " found in " + food::FileKindName(file, food::KindNameForm::Capitalised) +
+                          " file and will be posted",
+                      "", 0);
+      return {answer};
+    }
+  } else {
+    answer = ConvertLine(record, n, record.Measures[n - 1].str(), keys, changed).Answer;
+    if (answer == ui::key::Quit || state::Unwinding()) return {answer};
+    // The conversion's message stands.
+    if (nutrition::FindFoodRecord(food::FileKind::Ingredient, name) != 0) return {answer};
+  }
+  HandOver(name, file);
+  keys.set(ui::key::EditLineRecord);
+  ui::ShowMessage(NotFoundText(name), "", 5);
+  return {answer, true};
+}
+
 // Enter on a name that is not in its file (look.Missing): the names of that
 // file containing it are offered.  One chosen replaces the name on line n,
-// drawn again by draw(), and lookUp() looks it up in look's place; Esc
-// there says the message again and gives false: the name is edited again.
-// Without such names, or after an unwind, nothing more happens.
-template <typename Record, typename LookUp, typename Draw>
-bool OfferNamesContaining(Record& record, int n, measures::LineKind kind, LineLookUp& look, bool& changed,
-                          LookUp lookUp, Draw draw) {
+// drawn again by draw(), and is looked up in look's place; Esc there says
+// the message again and gives false: the name is edited again.  Without
+// such names, or after an unwind, nothing more happens.
+template <typename Record, typename Draw>
+bool OfferNamesContaining(Record& record, int n, measures::LineKind kind, LineLookUp& look, ui::KeySet& keys,
+                          bool& changed, Draw draw) {
   if (!look.Missing || state::Unwinding()) return true;
   auto& name = record.ItemNames[n - 1];
   const std::optional<food::Picked> picked = food::PickNamesContaining(measures::FileOfLine(kind), name.str());
@@ -81,7 +127,7 @@ bool OfferNamesContaining(Record& record, int n, measures::LineKind kind, LineLo
   name.clear();
   name = picked->Name;
   draw();
-  look = lookUp();
+  look = LookUpLineName(record, n, keys, changed);
   return true;
 }
 

@@ -10,7 +10,6 @@
 #include "food/picker.h"
 #include "food/records.h"
 #include "measures/conversion.h"
-#include "nutrition/roll_up.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -73,43 +72,6 @@ const char* KindWords(LineKind kind) {
   }
 }
 
-
-// Ctrl-R: the conversion of item n asked again.  Returns the key that ended
-// the question (0 when none was asked).
-std::uint8_t AskConversionAgain(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
-  if (n < 1 || n > Items || plan.ItemNames[n - 1].empty() || ItemKind(plan, n) != LineKind::Ingredient)
-    return 0;
-  measures::AskConversion = true;
-  return ConvertLine(plan, n, plan.Measures[n - 1].str(), keys, changed).Answer;
-}
-
-// Enter on a name: the recipe or meal looked up, the ingredient's conversion
-// found or asked.  Says when the record named is not there (Alt-A then adds
-// it, which keys then offer).  Answer: the key that ended the conversion
-// question (0 when none was asked); Esc there has the name edited again.
-LineLookUp LookUpItemName(food::PlanRecord& plan, int n, ui::KeySet& keys, bool& changed) {
-  const int i = n - 1;
-  const std::string name = plan.ItemNames[i].str();
-  const LineKind kind = ItemKind(plan, n);
-  std::uint8_t answer = 0;
-  if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
-    const food::FileKind file = measures::FileOfLine(kind);
-    if (nutrition::FindFoodRecord(file, name) != 0) {
-      ui::ShowMessage(name + " found in " + food::FileKindName(file, food::KindNameForm::Capitalised) +
-                          " file and will be posted",
-                      "", 0);
-      return {answer};
-    }
-  } else {
-    answer = ConvertLine(plan, n, plan.Measures[i].str(), keys, changed).Answer;
-    if (answer == key::Quit) return {answer};
-    if (Unwinding() || nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return {answer};
-  }
-  HandOver(name, measures::FileOfLine(kind));
-  keys.set(key::EditLineRecord);
-  ui::ShowMessage(NotFoundText(name), "", 5);
-  return {answer, true};
-}
 
 int ClickedColumn(int mouseColumn) {
   const int c = mouseColumn >= 40 ? mouseColumn - 39 : mouseColumn;
@@ -188,10 +150,8 @@ ColumnEnd EditName(ItemsEdit& e) {
   }
   if (k == key::NextField && plan.ItemNames[i].empty()) return {k, Then::Leave};  // an empty name ends the items
   if (k == key::NextField) {
-    LineLookUp look = LookUpItemName(plan, n, e.Keys, e.Changed);
-    const bool onward = OfferNamesContaining(
-        plan, n, kind, look, e.Changed, [&] { return LookUpItemName(plan, n, e.Keys, e.Changed); },
-        [&] { DrawItem(plan, n); });
+    LineLookUp look = LookUpLineName(plan, n, e.Keys, e.Changed);
+    const bool onward = OfferNamesContaining(plan, n, kind, look, e.Keys, e.Changed, [&] { DrawItem(plan, n); });
     if (!onward) return {key::Quit, Then::Stay};  // Esc in the list: the name again
     if (look.Answer == key::Quit) return {look.Answer, Then::Stay};  // Esc at the conversion: the name again
     if (Unwinding()) return Unwound();

@@ -11,7 +11,6 @@
 #include "food/records.h"
 #include "measures/conversion.h"
 #include "nutrition/report_text.h"
-#include "nutrition/roll_up.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "store/key_file.h"
@@ -91,48 +90,6 @@ const char* ListHint(LineKind kind) {
   }
 }
 
-
-// The conversion of line n asked again (Ctrl-R), the user being asked even
-// when a value is known.  Returns the key that ended the question (0 when
-// none was asked).
-std::uint8_t AskLineConversionAgain(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
-  if (n < 1 || n > Lines || NameEmpty(r, n)) return 0;
-  if (LineKindOf(r, n) != LineKind::Ingredient) return 0;
-  measures::AskConversion = true;
-  return ConvertLine(r, n, r.Measures[n - 1].str(), keys, changed).Answer;
-}
-
-// The line's name looked up with Enter: the conversion of an ingredient line
-// (asked when it is not known), the recipe of a sub-recipe line.  Says when
-// the record named is not there (Alt-A then adds it, which keys then
-// offer).  Answer: the key that ended the conversion question (0 when none
-// was asked); Esc there has the name edited again.
-LineLookUp LookUpLineName(food::RecipeRecord& r, int n, ui::KeySet& keys, bool& changed) {
-  const int i = n - 1;
-  const std::string name = r.ItemNames[i].str();
-  const LineKind kind = LineKindOf(r, n);
-  bool found = false;
-  std::uint8_t answer = 0;
-  if (kind == LineKind::SubRecipe || kind == LineKind::Meal) {
-    found = nutrition::FindFoodRecord(measures::FileOfLine(kind), name) != 0;
-  } else {
-    answer = ConvertLine(r, n, r.Measures[i].str(), keys, changed).Answer;
-    if (answer == key::Quit || Unwinding()) return {answer};
-    // The conversion's message stands.
-    if (nutrition::FindFoodRecord(FileKind::Ingredient, name) != 0) return {answer};
-  }
-  if (found) {
-    ui::ShowMessage(name + " found in " +
-                        food::FileKindName(measures::FileOfLine(kind), food::KindNameForm::Capitalised) +
-                        " file and will be posted",
-                    "", 0);
-    return {answer};
-  }
-  HandOver(name, measures::FileOfLine(kind));
-  keys.set(key::EditLineRecord);
-  ui::ShowMessage(NotFoundText(name), "", 5);
-  return {answer, true};
-}
 
 // The column a click picks on line n.
 int ClickedColumn(const food::RecipeRecord& r, int n, int mouseColumn) {
@@ -249,7 +206,7 @@ ColumnEnd EditName(LinesEdit& e) {
     ui::ShowMessage("", "", 0);
   }
   if (k == key::RejectConversion) {
-    AskLineConversionAgain(e.R, n, e.Keys, e.Changed);
+    AskConversionAgain(e.R, n, e.Keys, e.Changed);
     if (Unwinding()) return Unwound();
     // On to the quantity of the next line.
     e.C = linecolumn::Quantity;
@@ -278,9 +235,7 @@ ColumnEnd EditName(LinesEdit& e) {
   }
   if (k == key::NextField && kind != LineKind::Comment) {
     LineLookUp look = LookUpLineName(e.R, n, e.Keys, e.Changed);
-    const bool onward = OfferNamesContaining(
-        e.R, n, kind, look, e.Changed, [&] { return LookUpLineName(e.R, n, e.Keys, e.Changed); },
-        [&] { DrawLine(e.R, n); });
+    const bool onward = OfferNamesContaining(e.R, n, kind, look, e.Keys, e.Changed, [&] { DrawLine(e.R, n); });
     if (!onward) return {key::Quit, Then::Stay};  // Esc in the list: the name again
     if (look.Answer == key::Quit) return {look.Answer, Then::Stay};  // Esc at the conversion: the name again
     if (Unwinding()) return Unwound();
@@ -316,7 +271,7 @@ bool MoveOn(LinesEdit& e) {
     case key::RejectConversion: {
       // In a quantity: the line just left; in a measurement: this line.
       const int line = e.C == linecolumn::Quantity ? e.N - 1 : e.N;
-      if (const std::uint8_t answer = AskLineConversionAgain(e.R, line, e.Keys, e.Changed)) e.Last = answer;
+      if (const std::uint8_t answer = AskConversionAgain(e.R, line, e.Keys, e.Changed)) e.Last = answer;
       if (Unwinding()) return false;
       e.C = e.C == linecolumn::Measure ? linecolumn::Name : linecolumn::Quantity;
       return true;
