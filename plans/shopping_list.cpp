@@ -157,17 +157,6 @@ void WriteErrors() {
 
 }  // namespace
 
-bool PostIngredient(float amount, const std::string& name) {
-  if (name.empty()) return false;
-  if (!(amount > 0)) return true;  // nothing to post is nothing missing
-  const int ref = nutrition::FindFoodRecord(food::FileKind::Ingredient, name);
-  if (ref == 0) return false;
-  food::IngredientRecord ingredient;
-  store::ReadRecord(food::IngredientData, ref, &ingredient);
-  PostAmount(ref, ingredient, amount);
-  return true;
-}
-
 void PostRecipe(const food::RecipeRecord& recipe, float x) {
   ++nutrition::RollUp.Count;
   if (nutrition::RollUp.Count > nutrition::MaxRecipeRollUps ||

@@ -41,11 +41,9 @@ void ResetShopping();
 enum class ListRun { PostAndPrint, PrintOnly };
 void PostPlan(ListRun run);
 // The posting steps: servings of a recipe (0 = all of them), of a meal by its
-// name, an amount of an ingredient in its own measurement.  PostIngredient
-// is false when the ingredient is not in the ingredient file.
+// name.
 void PostRecipe(const food::RecipeRecord& recipe, float servings);
 void PostMeal(const std::string& name, float servings);
-bool PostIngredient(float amount, const std::string& name);
 // Writes the list as SHOPLIST.KEY holds it, the error list, the total cost
 // and the nutrition of the list.  False when Esc stopped it.
 bool PrintShoppingList();
