@@ -228,26 +228,14 @@ std::uint8_t MultiplyIngredient(food::IngredientRecord& record, bool& changed) {
 
 std::uint8_t CopyOtherIngredient(food::IngredientRecord& record, const std::string& oldName,
                                  bool& changed) {
-  const food::Picked picked = food::PickRecord(food::PickerList::Ingredients, Loop.FindText.str());
-  std::string chosen = picked.Name;
-  if (picked.Key == key::Quit)
-    ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
-                   "Copy Record");
-  Loop.FindText.clear();
-  Loop.FindText = chosen;
-  if (!Loop.FindText.empty() && !state::Unwinding()) {
-    int ref = 0;
-    std::string name = Loop.FindText.str();
-    if (food::FindPickedName(food::IngredientNameKey, picked, name, ref)) {
-      const platform::ShortString<20> kept = record.Name;
-      store::ReadRecord(food::IngredientData, ref, &record);
-      record.Name = kept;
-      changed = true;
-      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
-      DrawRecord(record);
-    } else {
-      ui::ShowMessage("record not found", "", 10);
-    }
+  if (const int ref =
+          PickRecordToCopy(food::PickerList::Ingredients, Loop.FindText.str(), food::IngredientNameKey)) {
+    const platform::ShortString<20> kept = record.Name;
+    store::ReadRecord(food::IngredientData, ref, &record);
+    record.Name = kept;
+    changed = true;
+    ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
+    DrawRecord(record);
   }
   if (!oldName.empty()) {
     int ref = 0;

@@ -179,25 +179,13 @@ std::uint8_t MultiplyCommand(food::PlanRecord& plan, bool& changed) {
 }
 
 std::uint8_t CopyCommand(food::PlanRecord& plan, bool& changed) {
-  const food::Picked picked = food::PickRecord(food::PickerList::Plans, plan.Name.str());
-  std::string chosen = picked.Name;
-  if (picked.Key == key::Quit)
-    ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "", "Copy Record");
-  Loop.FindText.clear();
-  Loop.FindText = chosen;
-  if (!Loop.FindText.empty() && !Unwinding()) {
-    int ref = 0;
-    std::string name = Loop.FindText.str();
-    if (food::FindPickedName(food::PlanNameKey, picked, name, ref)) {
-      const platform::ShortString<20> kept = plan.Name;
-      store::ReadRecord(food::PlanData, ref, &plan);
-      plan.Name = kept;
-      changed = true;
-      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
-      Redraw(plan);
-    } else {
-      ui::ShowMessage("record not found", "", 10);
-    }
+  if (const int ref = PickRecordToCopy(food::PickerList::Plans, plan.Name.str(), food::PlanNameKey)) {
+    const platform::ShortString<20> kept = plan.Name;
+    store::ReadRecord(food::PlanData, ref, &plan);
+    plan.Name = kept;
+    changed = true;
+    ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
+    Redraw(plan);
   }
   return Unwinding() ? state::UnwindCode : key::CopyRecord;
 }

@@ -200,29 +200,16 @@ std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, FileKind file
 }
 
 std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& changed) {
-  const food::Picked picked = food::PickRecord(food::NamesOf(file), record.Name.str());
-  std::string chosen = picked.Name;
-  if (picked.Key == key::Quit)
-    ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
-                   "Copy Record");
-  Loop.FindText.clear();
-  Loop.FindText = chosen;
-  if (!Loop.FindText.empty() && !Unwinding()) {
-    int ref = 0;
-    std::string name = Loop.FindText.str();
-    if (food::FindPickedName(NameKey(file), picked, name, ref)) {
-      const platform::ShortString<20> kept = record.Name;
-      if (IsMeal(file))
-        nutrition::ReadMealAsRecipe(ref, record);
-      else
-        store::ReadRecord(food::RecipeData, ref, &record);
-      record.Name = kept;
-      changed = true;
-      ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
-      Redraw(record, file);
-    } else {
-      ui::ShowMessage("record not found", "", 10);
-    }
+  if (const int ref = PickRecordToCopy(food::NamesOf(file), record.Name.str(), NameKey(file))) {
+    const platform::ShortString<20> kept = record.Name;
+    if (IsMeal(file))
+      nutrition::ReadMealAsRecipe(ref, record);
+    else
+      store::ReadRecord(food::RecipeData, ref, &record);
+    record.Name = kept;
+    changed = true;
+    ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);
+    Redraw(record, file);
   }
   return Unwinding() ? state::UnwindCode : key::CopyRecord;
 }

@@ -433,6 +433,21 @@ std::uint8_t ConfirmLeaveRecord(bool& changed) {
   return state::UnwindCode;
 }
 
+int PickRecordToCopy(food::PickerList list, const std::string& start, store::KeyFile& keyFile) {
+  const food::Picked picked = food::PickRecord(list, start);
+  std::string chosen = picked.Name;
+  if (picked.Key == key::Quit)
+    ui::PromptLine(chosen, "Enter name of record to copy from", 20, ui::PrintableChars(), "",
+                   "Copy Record");
+  Loop.FindText.clear();
+  Loop.FindText = chosen;
+  if (Loop.FindText.empty() || Unwinding()) return 0;
+  int ref = 0;
+  if (food::FindPickedName(keyFile, picked, Loop.FindText.str(), ref)) return ref;
+  ui::ShowMessage("record not found", "", 10);
+  return 0;
+}
+
 bool CheckRecordName(store::KeyFile& keyFile, const std::string& oldName, const std::string& newName,
                      std::uint8_t endedWith, bool& changed, NameCheck how) {
   // A hot key or menu command cannot take a name in use out of the editor:

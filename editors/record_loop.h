@@ -17,6 +17,7 @@
 #include <string>
 
 #include "food/file_table.h"
+#include "food/picker.h"
 #include "food/records.h"
 #include "platform/short_string.h"
 #include "store/data_file.h"
@@ -81,6 +82,13 @@ void EditFileRecords(FileKind kind, store::KeyFile& keyFile, store::DataFile& da
 // for the opening screen), or key::StayInRecord when the question was left
 // with Esc.
 std::uint8_t ConfirmLeaveRecord(bool& changed);
+
+// Copy Other Record: the record to copy from, chosen from the list of
+// names (opened at start) or, when the list is left with Esc, typed; the
+// name is kept in Loop.FindText.  Returns its record number in keyFile, or
+// 0 when no name was given, after an unwind, or when it is not there (the
+// message "record not found" says so).
+int PickRecordToCopy(food::PickerList list, const std::string& start, store::KeyFile& keyFile);
 
 // How CheckRecordName answers: Ask the user, or Quietly: no question and no
 // message about a name in use (the recipe import).
