@@ -1,9 +1,10 @@
 // What the line editors of the recipe and meal editor (recipe_lines.cpp)
 // and of the plan editor (plan_items.cpp) share: how one column of a line
-// hands back its end, the conversion value of a line, the look-up of a
-// line's name, and Alt-A on a line.
+// hands back its end, the editing of a line's texts, the conversion value
+// of a line, the look-up of a line's name, and Alt-A on a line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "food/file_table.h"
 #include "food/picker.h"
 #include "measures/conversion.h"
+#include "platform/short_string.h"
 #include "nutrition/roll_up.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -30,6 +32,23 @@ struct ColumnEnd {
   Then Next = Then::Move;
 };
 inline ColumnEnd Unwound() { return {state::UnwindCode, Then::Leave}; }
+
+// The colours of a line's values.
+inline void LineValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
+
+// Edits one text of a line in its place (column, row), the field ending on
+// keys; returns the key it ended with.
+template <std::size_t N>
+std::uint8_t EditLineText(platform::ShortString<N>& text, int column, int row, const ui::FieldChars& chars,
+                          const char* help, const ui::KeySet& keys, std::uint8_t enteredWith, bool& changed) {
+  std::string s = text.str();
+  LineValueColours();
+  const ui::EditEnd end = ui::EditField(s, column, row, static_cast<int>(N), chars, help, keys, enteredWith);
+  text.clear();
+  text = s;
+  if (end.Changed) changed = true;
+  return end.Key;
+}
 
 // The conversion value of line n (1-based) of a recipe or plan found, or
 // asked in a field ending on keys: the record changes with it, and a

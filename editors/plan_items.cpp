@@ -28,8 +28,6 @@ using state::Unwinding;
 
 constexpr int Items = food::PlanLines;
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
-
 std::string Padded(std::string text, int width) {
   text.resize(static_cast<std::size_t>(width), ' ');
   return text;
@@ -38,26 +36,10 @@ std::string Padded(std::string text, int width) {
 void DrawItem(const food::PlanRecord& plan, int n) {
   const int i = n - 1, column = PlanItemColumn(n), row = PlanItemRow(n);
   const std::string q = ui::Trim(plan.Quantities[i].view());
-  ValueColours();
+  LineValueColours();
   ui::WriteAt(column, row, std::string(5 - std::min<std::size_t>(5, q.size()), ' ') + q);
   ui::WriteAt(column + 6, row, Padded(plan.Measures[i].str(), 3));
   ui::WriteAt(column + 10, row, Padded(plan.ItemNames[i].str(), 20));
-}
-
-// Edits one text of item n in its place, the field ending on keys; returns
-// the key it ended with.
-template <std::size_t N>
-std::uint8_t EditItemText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
-                          const char* help, const ui::KeySet& keys, std::uint8_t enteredWith,
-                          bool& changed) {
-  std::string s = text.str();
-  ValueColours();
-  const ui::EditEnd end =
-      ui::EditField(s, column, PlanItemRow(n), static_cast<int>(N), chars, help, keys, enteredWith);
-  text.clear();
-  text = s;
-  if (end.Changed) changed = true;
-  return end.Key;
 }
 
 LineKind ItemKind(const food::PlanRecord& plan, int n) {
@@ -94,8 +76,8 @@ struct ItemsEdit {
 
 ColumnEnd EditQuantity(ItemsEdit& e) {
   const int n = e.N;
-  const std::uint8_t k = EditItemText(e.Plan.Quantities[n - 1], PlanItemColumn(n), n, ui::NumberChars(),
-                                      "Quantity Field", e.Keys, e.Last, e.Changed);
+  const std::uint8_t k = EditLineText(e.Plan.Quantities[n - 1], PlanItemColumn(n), PlanItemRow(n),
+                                      ui::NumberChars(), "Quantity Field", e.Keys, e.Last, e.Changed);
   if (n != 1) e.Keys.reset(key::RejectConversion);
   return {k};
 }
@@ -104,8 +86,8 @@ ColumnEnd EditMeasure(ItemsEdit& e) {
   const int n = e.N, i = n - 1;
   food::PlanRecord& plan = e.Plan;
   const std::string before = ui::Trim(plan.Measures[i].view());
-  const std::uint8_t k = EditItemText(plan.Measures[i], PlanItemColumn(n) + 6, n, ui::PrintableChars(),
-                                      "Measurement Field", e.Keys, e.Last, e.Changed);
+  const std::uint8_t k = EditLineText(plan.Measures[i], PlanItemColumn(n) + 6, PlanItemRow(n),
+                                      ui::PrintableChars(), "Measurement Field", e.Keys, e.Last, e.Changed);
   const std::string measure = ui::Trim(plan.Measures[i].view());
   const LineKind kind = measures::KindOfLine(measure);
   if (Unwinding()) return {k};
@@ -126,8 +108,8 @@ ColumnEnd EditName(ItemsEdit& e) {
   ui::KeySet nameKeys = e.Keys;
   nameKeys.set(key::GetList);
   ui::ShowHint(std::string("press ^G to Get a list of ") + KindWords(kind), 5);
-  std::uint8_t k = EditItemText(plan.ItemNames[i], PlanItemColumn(n) + 10, n, ui::PrintableChars(),
-                                "Ingredient Field", nameKeys, e.Last, e.Changed);
+  std::uint8_t k = EditLineText(plan.ItemNames[i], PlanItemColumn(n) + 10, PlanItemRow(n),
+                                ui::PrintableChars(), "Ingredient Field", nameKeys, e.Last, e.Changed);
   if (k != key::RejectConversion) ui::ShowMessage("", "", 0);
   if (k == key::RejectConversion) {
     AskConversionAgain(plan, n, e.Keys, e.Changed);

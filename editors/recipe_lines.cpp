@@ -49,8 +49,6 @@ int FirstEmptyName(const food::RecipeRecord& r) {
   return Lines;
 }
 
-void ValueColours() { ui::SetColours(ui::White, ui::Black, ui::Mono::Normal); }
-
 // Field texts never pass their widths.
 std::string Padded(const std::string& text, int width) {
   return nutrition::PadRight(text, static_cast<std::size_t>(width));
@@ -60,25 +58,10 @@ std::string RightAligned(const std::string& text, int width) {
 }
 
 void DrawLine(const food::RecipeRecord& r, int n) {
-  ValueColours();
+  LineValueColours();
   ui::WriteAt(QuantityColumn(n), Row(n), RightAligned(r.Quantities[n - 1].str(), 5));
   ui::WriteAt(MeasureColumn(n), Row(n), Padded(r.Measures[n - 1].str(), 3));
   ui::WriteAt(NameColumn(n), Row(n), Padded(r.ItemNames[n - 1].str(), 20));
-}
-
-// Edits one text of line n in its place, the field ending on keys; returns
-// the key it ended with.
-template <std::size_t N>
-std::uint8_t EditLineText(platform::ShortString<N>& text, int column, int n, const ui::FieldChars& chars,
-                          const char* help, const ui::KeySet& keys, std::uint8_t enteredWith,
-                          bool& changed) {
-  std::string s = text.str();
-  ValueColours();
-  const ui::EditEnd end = ui::EditField(s, column, Row(n), static_cast<int>(N), chars, help, keys, enteredWith);
-  text.clear();
-  text = s;
-  if (end.Changed) changed = true;
-  return end.Key;
 }
 
 // The hint for what Ctrl-G lists on a line.
@@ -161,7 +144,7 @@ struct LinesEdit {
 ColumnEnd EditQuantity(LinesEdit& e) {
   if (e.N >= 2 && NameEmpty(e.R, e.N - 1)) e.N = FirstEmptyName(e.R);
   const int n = e.N;
-  const std::uint8_t k = EditLineText(e.R.Quantities[n - 1], QuantityColumn(n), n, ui::NumberChars(),
+  const std::uint8_t k = EditLineText(e.R.Quantities[n - 1], QuantityColumn(n), Row(n), ui::NumberChars(),
                                       "Quantity Field", e.Keys, e.Last, e.Changed);
   if (n != 1) e.Keys.reset(key::RejectConversion);
   if (!ui::Trim(e.R.Quantities[n - 1].view()).empty() || Unwinding()) return {k};
@@ -176,7 +159,7 @@ ColumnEnd EditQuantity(LinesEdit& e) {
 ColumnEnd EditMeasure(LinesEdit& e) {
   const int n = e.N, i = n - 1;
   const std::string before = e.R.Measures[i].str();
-  const std::uint8_t k = EditLineText(e.R.Measures[i], MeasureColumn(n), n, ui::PrintableChars(),
+  const std::uint8_t k = EditLineText(e.R.Measures[i], MeasureColumn(n), Row(n), ui::PrintableChars(),
                                       "Measurement Field", e.Keys, e.Last, e.Changed);
   const std::string measure = ui::Trim(e.R.Measures[i].view());
   const LineKind kind = measures::KindOfLine(measure);
@@ -198,7 +181,7 @@ ColumnEnd EditName(LinesEdit& e) {
   if (kind == LineKind::Ingredient) nameKeys.set(key::Locate);
   if (kind != LineKind::Comment)
     ui::ShowHint(std::string("press ^G to Get a list of ") + ListHint(kind), 5);
-  std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), n, ui::PrintableChars(), "Ingredient Field",
+  std::uint8_t k = EditLineText(e.R.ItemNames[i], NameColumn(n), Row(n), ui::PrintableChars(), "Ingredient Field",
                                 nameKeys, e.Last, e.Changed);
   if (kind == LineKind::Comment) {
     if (!NameEmpty(e.R, n)) ui::ShowMessage(e.R.ItemNames[i].str() + " is a comment and will not be posted", "", 5);
