@@ -399,8 +399,8 @@ std::u32string DecodeToUnicode(std::string_view bytes, TextEncoding from) {
             const char32_t joined = accent >= 0 ? Compose(c, accent) : 0;
             if (joined != 0) c = joined;
             pos += static_cast<std::size_t>(m);
-            while (DecodeUtf8(bytes, pos, mark) > 0 && IsCombining(mark))
-              pos += static_cast<std::size_t>(DecodeUtf8(bytes, pos, mark));
+            int k;
+            while ((k = DecodeUtf8(bytes, pos, mark)) > 0 && IsCombining(mark)) pos += static_cast<std::size_t>(k);
           }
         } else if (IsCombining(c)) {
           continue;  // an accent with no letter before it
