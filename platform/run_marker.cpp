@@ -55,10 +55,9 @@ void PublishForSignals() {
 // not there.  Absolute, so that the marker is still found after the program
 // changes directory.
 bool FindDirectory(std::string_view directory, std::string& path, struct stat& identity) {
-  std::string host = directory.empty() ? std::string(".") : HostPath(directory);
-  if (host.empty()) host = ".";
+  const std::string host = directory.empty() ? std::string() : HostPath(directory);
   char resolved[PATH_MAX];
-  if (::realpath(host.c_str(), resolved) == nullptr) return false;
+  if (::realpath(host.empty() ? "." : host.c_str(), resolved) == nullptr) return false;
   path = resolved;
   return ::stat(path.c_str(), &identity) == 0 && S_ISDIR(identity.st_mode);
 }
