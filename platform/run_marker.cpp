@@ -67,9 +67,13 @@ std::string MarkerPath(const std::string& directory) {
   return HostPath(WithSeparator(directory) + RunMarkerName);
 }
 
+bool IsMarkerOf(const HeldMarker& m, const struct stat& identity) {
+  return m.Device == identity.st_dev && m.Inode == identity.st_ino;
+}
+
 const HeldMarker* HeldFor(const struct stat& identity) {
   for (const HeldMarker& m : Held)
-    if (m.Device == identity.st_dev && m.Inode == identity.st_ino) return &m;
+    if (IsMarkerOf(m, identity)) return &m;
   return nullptr;
 }
 
@@ -168,7 +172,7 @@ void UnmarkDirectoriesBut(const std::vector<std::string>& keep) {
   for (const HeldMarker& m : Held) {
     bool wanted = false;
     for (const struct stat& k : kept)
-      if (k.st_dev == m.Device && k.st_ino == m.Inode) wanted = true;
+      if (IsMarkerOf(m, k)) wanted = true;
     if (wanted)
       still.push_back(m);
     else
