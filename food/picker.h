@@ -118,8 +118,9 @@ std::optional<Picked> PickNamesContaining(FileKind kind, const std::string& text
 void QuickLook(int entry, PickerList list);
 
 // The read-only screen of a file's record for Quick Look, the editor's of
-// that file (ingredients, recipes, meals, plans), plugged in by the shell; it draws the record read at recordNumber inside the Quick Look
-// box.  Without one, Alt-L only beeps.
+// that file (ingredients, recipes, meals, plans), plugged in by the shell;
+// it draws the record read at recordNumber inside the Quick Look box.
+// Without one, Alt-L only beeps.
 using QuickLookScreen = void (*)(int recordNumber);
 void SetQuickLookScreen(FileKind kind, QuickLookScreen screen);
 bool HasQuickLookScreen(FileKind kind);

@@ -29,12 +29,8 @@ void RefigureBatchState::Reset() {
   // Their memory is given back: a batch over full files holds some 20 MB.
   Active = false;
   RecipeRollUps = {};
-  HaveIngredient = {};
   Ingredients = {};
-  for (int f = 0; f < 2; ++f) {
-    HaveStored[f] = {};
-    StoredFigures[f] = {};
-  }
+  for (std::vector<Stored>& stored : StoredFigures) stored = {};
 }
 
 void StartRefigureBatch() {
@@ -44,6 +40,28 @@ void StartRefigureBatch() {
 
 void EndRefigureBatch() { RefigureBatch.Reset(); }
 
+namespace {
+
+// The batch's entry of record `ref` in a table by record number, the table
+// grown to hold it; null when no batch is on.
+template <typename Entry>
+Entry* BatchEntry(std::vector<Entry>& table, int ref) {
+  if (!RefigureBatch.Active || ref <= 0) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(ref);
+  if (at >= table.size()) table.resize(at + 1, Entry{});
+  return &table[at];
+}
+
+// The batch's table for records of the recipe or meal file; null for
+// another file.
+std::vector<RefigureBatchState::Stored>* StoredTable(food::FileKind file) {
+  if (file == food::FileKind::Recipe) return &RefigureBatch.StoredFigures[0];
+  if (file == food::FileKind::Meal) return &RefigureBatch.StoredFigures[1];
+  return nullptr;
+}
+
+}  // namespace
+
 int RollUpsOfRefigured(int ref) {
   if (!RefigureBatch.Active || ref <= 0 || static_cast<std::size_t>(ref) >= RefigureBatch.RecipeRollUps.size())
     return 0;
@@ -51,64 +69,37 @@ int RollUpsOfRefigured(int ref) {
 }
 
 void NoteRefiguredWhole(int ref, int rollUps) {
-  if (!RefigureBatch.Active || ref <= 0) return;
+  std::uint8_t* done = BatchEntry(RefigureBatch.RecipeRollUps, ref);
+  if (done == nullptr) return;
   // A record written from a refigure that failed (a sub-recipe the count
   // cut short, say) no longer stands as refigured whole.
-  if (rollUps < 0 || rollUps > MaxRecipeRollUps) rollUps = 0;
-  std::vector<std::uint8_t>& done = RefigureBatch.RecipeRollUps;
-  if (static_cast<std::size_t>(ref) >= done.size()) done.resize(static_cast<std::size_t>(ref) + 1, 0);
-  done[static_cast<std::size_t>(ref)] = static_cast<std::uint8_t>(rollUps);
+  *done = static_cast<std::uint8_t>(rollUps < 0 || rollUps > MaxRecipeRollUps ? 0 : rollUps);
 }
-
-namespace {
-// The batch's place for records of the recipe (0) or meal (1) file; -1 for
-// another file.
-int StoredPlace(food::FileKind file) {
-  return file == food::FileKind::Recipe ? 0 : file == food::FileKind::Meal ? 1 : -1;
-}
-}  // namespace
 
 void NoteStoredFigures(food::FileKind file, int ref, const food::RecipeRecord& record) {
-  const int place = StoredPlace(file);
-  if (!RefigureBatch.Active || place < 0 || ref <= 0) return;
-  const std::size_t at = static_cast<std::size_t>(ref);
-  std::vector<std::uint8_t>& have = RefigureBatch.HaveStored[place];
-  std::vector<RefigureBatchState::Stored>& stored = RefigureBatch.StoredFigures[place];
-  if (at >= have.size()) {
-    have.resize(at + 1, 0);
-    stored.resize(at + 1);
-  }
-  have[at] = 1;
-  stored[at].Totals = StoredTotals(record);
-  stored[at].Servings = CountedServings(record);
+  std::vector<RefigureBatchState::Stored>* table = StoredTable(file);
+  RefigureBatchState::Stored* stored = table != nullptr ? BatchEntry(*table, ref) : nullptr;
+  if (stored != nullptr) *stored = {true, StoredTotals(record), CountedServings(record)};
 }
 
 bool StoredFiguresOf(food::FileKind file, int ref, NutrientTotals& totals, float& servings) {
-  const int place = StoredPlace(file);
-  if (!RefigureBatch.Active || place < 0 || ref <= 0) return false;
-  const std::size_t at = static_cast<std::size_t>(ref);
-  if (at >= RefigureBatch.HaveStored[place].size() || RefigureBatch.HaveStored[place][at] == 0) return false;
-  totals = RefigureBatch.StoredFigures[place][at].Totals;
-  servings = RefigureBatch.StoredFigures[place][at].Servings;
+  const std::vector<RefigureBatchState::Stored>* table = StoredTable(file);
+  if (!RefigureBatch.Active || table == nullptr || ref <= 0 || static_cast<std::size_t>(ref) >= table->size())
+    return false;
+  const RefigureBatchState::Stored& stored = (*table)[static_cast<std::size_t>(ref)];
+  if (!stored.Kept) return false;
+  totals = stored.Totals;
+  servings = stored.Servings;
   return true;
 }
 
 NutrientTotals IngredientFigures(int ref, const food::IngredientRecord& ingredient) {
-  const std::size_t at = static_cast<std::size_t>(ref);
-  if (RefigureBatch.Active && ref > 0 && at < RefigureBatch.HaveIngredient.size() &&
-      RefigureBatch.HaveIngredient[at] != 0)
-    return RefigureBatch.Ingredients[at];
+  RefigureBatchState::Figures* kept = BatchEntry(RefigureBatch.Ingredients, ref);
+  if (kept != nullptr && kept->Kept) return kept->Totals;
   ConvertedIngredient converted;
   IngredientToTotals(ingredient, converted);
   const NutrientTotals figures = converted.Totals;
-  if (RefigureBatch.Active && ref > 0) {
-    if (at >= RefigureBatch.HaveIngredient.size()) {
-      RefigureBatch.HaveIngredient.resize(at + 1, 0);
-      RefigureBatch.Ingredients.resize(at + 1);
-    }
-    RefigureBatch.HaveIngredient[at] = 1;
-    RefigureBatch.Ingredients[at] = figures;
-  }
+  if (kept != nullptr) *kept = {true, figures};
   return figures;
 }
 
@@ -203,50 +194,46 @@ void AddSubRecipe(food::RecipeRecord& record, int line, float quantity, float se
   // the batch wrote of it is kept, so it needs no read.
   const int known = file == FileKind::Recipe ? RollUpsOfRefigured(ref) : 0;
   const bool stands = file == FileKind::Recipe ? known != 0 && RollUp.Count + known <= MaxRecipeRollUps : true;
-  NutrientTotals kept;
-  float keptServings = 0;
-  if (stands && StoredFiguresOf(FileKind::Recipe, ref, kept, keptServings)) {
+  NutrientTotals figures;
+  float subServings = 0;
+  if (stands && StoredFiguresOf(FileKind::Recipe, ref, figures, subServings)) {
     if (file == FileKind::Recipe) {
       RollUp.Count += known;
       RollUp.StoppedByCount = false;
-    } else if (kept.Basic[slot::Cost] < 0) {
-      error = rollup::SubRecipeFailed;
     }
-    if (quantity == 0) quantity = keptServings;
-    if (error != 0) return;
-    NutrientTotals totals = StoredTotals(record);
-    AddScaled(totals, kept, "", quantity / servings);
-    StoreTotals(record, totals);
-    return;
+  } else {
+    food::RecipeRecord sub;
+    store::ReadRecord(food::RecipeData, ref, &sub);
+    if (file == FileKind::Recipe) {
+      const int before = RollUp.Count;
+      int subError = 0;
+      RollUp.StoppedByCount = false;
+      // The sub-recipe's changes are stored here, with the sub-recipe.
+      RollUpRecipe(sub, subError, FileKind::Recipe);
+      // A sub-recipe the count refused was not figured at all: this line
+      // says so (-5); one that was figured and failed is -3, whatever its
+      // reason.
+      if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
+        error = rollup::TooManyRecipes;
+      else if (subError < 0)
+        error = rollup::SubRecipeFailed;
+      const bool whole = subError == 0 && !RollUp.StoppedByCount;
+      RollUp.StoppedByCount = false;
+      // Written back either way, so that its stored figures (or its marker)
+      // are current for the meals that use it.
+      store::WriteRecord(food::RecipeData, ref, &sub);
+      NoteStoredFigures(FileKind::Recipe, ref, sub);
+      NoteRefiguredWhole(ref, whole ? RollUp.Count - before : 0);
+    }
+    figures = StoredTotals(sub);
+    subServings = CountedServings(sub);
   }
-  food::RecipeRecord sub;
-  store::ReadRecord(food::RecipeData, ref, &sub);
-  if (file == FileKind::Recipe) {
-    const int before = RollUp.Count;
-    int subError = 0;
-    RollUp.StoppedByCount = false;
-    // The sub-recipe's changes are stored here, with the sub-recipe.
-    RollUpRecipe(sub, subError, FileKind::Recipe);
-    // A sub-recipe the count refused was not figured at all: this line says
-    // so (-5); one that was figured and failed is -3, whatever its reason.
-    if (subError == rollup::TooManyRecipes && RollUp.StoppedByCount)
-      error = rollup::TooManyRecipes;
-    else if (subError < 0)
-      error = rollup::SubRecipeFailed;
-    const bool whole = subError == 0 && !RollUp.StoppedByCount;
-    RollUp.StoppedByCount = false;
-    // Written back either way, so that its stored figures (or its marker)
-    // are current for the meals that use it.
-    store::WriteRecord(food::RecipeData, ref, &sub);
-    NoteStoredFigures(FileKind::Recipe, ref, sub);
-    NoteRefiguredWhole(ref, whole ? RollUp.Count - before : 0);
-  } else if (Cost(sub) < 0) {
-    error = rollup::SubRecipeFailed;
-  }
-  if (quantity == 0) quantity = CountedServings(sub);
+  // A meal takes the sub-recipe's stored figures, which may be a marker.
+  if (file != FileKind::Recipe && figures.Basic[slot::Cost] < 0) error = rollup::SubRecipeFailed;
+  if (quantity == 0) quantity = subServings;
   if (error != 0) return;
   NutrientTotals totals = StoredTotals(record);
-  AddScaled(totals, StoredTotals(sub), "", quantity / servings);
+  AddScaled(totals, figures, "", quantity / servings);
   StoreTotals(record, totals);
 }
 

@@ -64,16 +64,19 @@ struct RefigureBatchState {
   // By recipe record number: the recipe roll-ups (it and its sub-recipes)
   // its refigure took, when it was refigured whole; 0 = not yet.
   std::vector<std::uint8_t> RecipeRollUps;
-  // By ingredient record number: its figures, when read.
-  std::vector<std::uint8_t> HaveIngredient;
-  std::vector<NutrientTotals> Ingredients;
+  // By ingredient record number: its figures, once read.
+  struct Figures {
+    bool Kept;
+    NutrientTotals Totals;
+  };
+  std::vector<Figures> Ingredients;
   // By record number of the recipe file and of the meal file: the stored
   // figures and counted servings of each record the batch wrote.
   struct Stored {
+    bool Kept;
     NutrientTotals Totals;
     float Servings;
   };
-  std::vector<std::uint8_t> HaveStored[2];
   std::vector<Stored> StoredFigures[2];
   void Reset();
 };

@@ -39,8 +39,10 @@ ContainsMemoState::Answer* AnswerOf(const std::string& text, int ref) {
   std::vector<ContainsMemoState::Answer>* answers = nullptr;
   for (auto& [t, a] : ContainsMemo.Texts)
     if (t == text) answers = &a;
-  if (answers == nullptr) answers = &ContainsMemo.Texts.emplace_back(text, std::vector<ContainsMemoState::Answer>{}).second;
-  if (static_cast<std::size_t>(ref) >= answers->size()) answers->resize(static_cast<std::size_t>(ref) + 1, {0, 0, 0});
+  if (answers == nullptr)
+    answers = &ContainsMemo.Texts.emplace_back(text, std::vector<ContainsMemoState::Answer>{}).second;
+  if (static_cast<std::size_t>(ref) >= answers->size())
+    answers->resize(static_cast<std::size_t>(ref) + 1, {0, 0, 0});
   return &(*answers)[static_cast<std::size_t>(ref)];
 }
 
@@ -80,7 +82,8 @@ bool ContainsIngredient(const std::string& text, const platform::ShortString<3>*
         const int ref = nutrition::FindFoodRecord(food::FileKind::Recipe, name);
         bool found = false;
         ContainsMemoState::Answer* kept = AnswerOf(text, ref);
-        if (kept != nullptr && kept->Known != 0 && nutrition::RollUp.Count + kept->Taken <= nutrition::MaxRecipeRollUps) {
+        if (kept != nullptr && kept->Known != 0 &&
+            nutrition::RollUp.Count + kept->Taken <= nutrition::MaxRecipeRollUps) {
           nutrition::RollUp.Count += kept->Taken;
           found = kept->Found != 0;
         } else if (ref != 0) {
