@@ -68,7 +68,7 @@ std::map<long, std::string> WorkDirectory;  // the scratch copy of each size
 fs::path Scratch;
 long CurrentSize = 0;
 
-[[noreturn]] void Fail(const std::string& what) { scalebench::Fail(what); }
+using scalebench::Fail;
 
 // --- the program's state ----------------------------------------------------
 

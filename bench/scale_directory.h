@@ -71,12 +71,10 @@ inline std::string Code(long i, long salt) {
   return s;
 }
 
-inline std::string Trimmed(const std::string& s) { return ui::Trim(s); }
-
 // The name of model ingredient text cut to 15, a space and the code.
 inline std::string IngredientName(const std::string& model, long i) {
-  std::string base = Trimmed(model).substr(0, 15);
-  return Trimmed(base) + " " + Code(i, 17);
+  std::string base = ui::Trim(model).substr(0, 15);
+  return ui::Trim(base) + " " + Code(i, 17);
 }
 
 inline std::string RecipeName(long i) {
@@ -128,7 +126,7 @@ inline void AddIngredients(long n, const std::vector<food::IngredientRecord>& mo
     r.ShoppingQuantity = 0;
     editors::AddIngredient(r);
     made.Ingredients.push_back(name);
-    made.Measures.push_back(Trimmed(r.Measurement.str()));
+    made.Measures.push_back(ui::Trim(r.Measurement.str()));
   }
 }
 
@@ -267,9 +265,10 @@ inline std::string Directory(const std::string& root, long n, const std::string&
   fs::remove_all(dir, error);
   fs::create_directories(dir, error);
   if (error) Fail("cannot make " + dir.string());
-  for (const char* name : {"TAV.TBL", "TEMPLATE.RCP", "TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN"})
+  for (const char* name : {"TAV.TBL", "TEMPLATE.RCP", "TEMPLATE.ING", "TEMPLATE.ML", "TEMPLATE.PLN"}) {
     fs::copy_file(fs::path(sourceDir) / "data" / name, dir / name, error);
-  if (error) Fail("cannot copy the shipped tables into " + dir.string());
+    if (error) Fail("cannot copy " + std::string(name) + " into " + dir.string());
+  }
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) Fail("cannot start the builder");

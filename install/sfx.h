@@ -43,6 +43,11 @@ constexpr int FailedStatus = 1;
 constexpr int UsageStatus = 2;
 constexpr int DiskFullStatus = 101;  // the installer reports it as a full disk
 
+// The extractor's option `--keep NAME`: a file NAME already in the directory
+// stays, and the archive's NAME is written beside it as NAME + NewCopySuffix.
+inline constexpr std::string_view KeepOption = "--keep";
+inline constexpr std::string_view NewCopySuffix = ".NEW";
+
 enum class EntryKind { File, Directory, SymbolicLink, HardLink, Other };
 
 // Why an entry must not be unpacked, or "" when it may: an empty or

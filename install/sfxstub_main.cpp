@@ -290,7 +290,7 @@ bool StageEntry(Unpacking& run, struct archive* reader, struct archive_entry* en
   if (kind == EntryKind::Directory) return MakeDirectories(run, name, error);
   if (!MakeDirectories(run, ParentOf(name), error)) return false;
   struct stat st;
-  if (run.Keep.count(name) != 0 && ::lstat(name.c_str(), &st) == 0) name += ".NEW";
+  if (run.Keep.count(name) != 0 && ::lstat(name.c_str(), &st) == 0) name += NewCopySuffix;
   if (::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Failed(run, error, name, EISDIR);
   std::string temporary;
   int fd = -1;
@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   const char* name = argc > 0 ? argv[0] : "archive";
   std::set<std::string> keep;
   for (int i = 1; i < argc; i += 2) {
-    if (std::strcmp(argv[i], "--keep") != 0 || i + 1 == argc) {
+    if (argv[i] != KeepOption || i + 1 == argc) {
       std::fprintf(stderr,
                    "usage: %s [--keep NAME]...  (unpacks its files into the current directory; a file\n"
                    "NAME kept there gets the new one beside it as NAME.NEW)\n",

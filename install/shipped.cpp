@@ -58,17 +58,7 @@ bool IsHexDigest(std::string_view s) {
 
 // The whole file, or false when it cannot be read.
 bool ReadWhole(const std::string& name, std::string& bytes) {
-  platform::FileHandle file;
-  if (!platform::OpenFile(file, name, platform::OpenMode::Read)) {
-    platform::TakeIoResult();
-    return false;
-  }
-  bytes.clear();
-  char buffer[16 * 1024];
-  std::size_t n;
-  while ((n = platform::ReadSome(file, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
-  bool read = platform::TakeIoResult() == 0;
-  platform::CloseFile(file);
+  const bool read = platform::ReadWholeFile(name, bytes);
   platform::TakeIoResult();
   return read;
 }

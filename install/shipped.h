@@ -15,8 +15,6 @@
 namespace install {
 
 inline constexpr std::string_view ShippedSumsName = "SHIPPED.SUM";
-// The suffix of the new file written beside a user's own copy.
-inline constexpr std::string_view NewCopySuffix = ".NEW";
 
 // The SHA-256 of the bytes, as 64 lower-case hex digits.
 std::string Sha256Hex(std::string_view bytes);

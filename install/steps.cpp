@@ -81,7 +81,14 @@ void ReportFailure(int message) {
   WaitForKey();
 }
 
-std::string NewCopyOf(std::string_view name) { return std::string(name) + std::string(NewCopySuffix); }
+std::string NewCopyOf(std::string_view name) { return std::string(name) + std::string(sfx::NewCopySuffix); }
+
+// The extractor's arguments that keep these files where they are.
+std::vector<std::string> Keeping(const std::vector<std::string>& names) {
+  std::vector<std::string> arguments;
+  for (const std::string& name : names) arguments.insert(arguments.end(), {std::string(sfx::KeepOption), name});
+  return arguments;
+}
 
 // The user's own copies of the shipped files the update archive carries
 // (install/shipped.h), read against the list on the distribution disk; a
@@ -277,19 +284,16 @@ Outcome PerformInstallation(int mode) {
   // beside it.
   std::vector<std::string> own;
   if (!UsersOwnCopiesOnTheDisk(own)) return Outcome::BackToMenu;
-  std::vector<std::string> keep;
-  for (const std::string& name : own) keep.insert(keep.end(), {"--keep", name});
-  if (!StartOrCopy(UpdateArchive, keep)) return Outcome::BackToMenu;
+  if (!StartOrCopy(UpdateArchive, Keeping(own))) return Outcome::BackToMenu;
   // An update keeps the user's settings: the new program comes beside the
   // old one, takes its settings block and then its place.
   state::SettingsBlock settings;
   bool carry = mode == entry::Update && shell::ReadSettingsBlock(std::string(ProgramFileName), settings);
   if (carry) platform::EraseFile(NewCopyOf(ProgramFileName));
   platform::TakeIoResult();
-  if (!StartOrCopy(ProgramArchiveName(),
-                   carry ? std::vector<std::string>{"--keep", std::string(ProgramFileName)}
-                         : std::vector<std::string>{}))
-    return Outcome::BackToMenu;
+  std::vector<std::string> keptProgram;
+  if (carry) keptProgram.push_back(std::string(ProgramFileName));
+  if (!StartOrCopy(ProgramArchiveName(), Keeping(keptProgram))) return Outcome::BackToMenu;
   if (carry && !CarrySettings(settings)) return Outcome::BackToMenu;
   if (!StartOrCopy(CopyCommand, {std::string(ReadmeName)})) return Outcome::BackToMenu;
   for (const std::string& name : own)

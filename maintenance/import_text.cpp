@@ -96,20 +96,6 @@ std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLe
   return lines;
 }
 
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-  bytes.clear();
-  platform::FileHandle file;
-  if (!platform::OpenFile(file, name, platform::OpenMode::Read)) return false;
-  char chunk[65536];
-  for (;;) {
-    const std::size_t got = platform::ReadSome(file, chunk, sizeof chunk);
-    if (got == 0) break;
-    bytes.append(chunk, got);
-  }
-  const bool readOk = platform::PeekIoResult() == 0;
-  const bool closed = platform::CloseFile(file);
-  return readOk && closed;
-}
 
 bool Blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 bool Blank(std::u32string_view text) { return text.find_first_not_of(U" \t") == std::u32string_view::npos; }

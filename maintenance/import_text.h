@@ -60,7 +60,7 @@ bool NextTextLine(TextCursor& cursor, std::string& line);
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLength);
 // The bytes of a file; false when it cannot be opened or read (the I/O
 // result is left for CheckIO).
-bool ReadWholeFile(const std::string& name, std::string& bytes);
+using platform::ReadWholeFile;
 // True when a line holds nothing but spaces and tabs.
 bool Blank(std::string_view text);
 bool Blank(std::u32string_view text);

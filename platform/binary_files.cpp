@@ -154,6 +154,21 @@ bool WriteTo(FileHandle& file, std::int64_t offset, const void* buffer, std::siz
 
 }  // namespace
 
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  FileHandle file;
+  if (!OpenFile(file, name, OpenMode::Read)) return false;
+  char chunk[65536];
+  for (;;) {
+    const std::size_t got = ReadSome(file, chunk, sizeof chunk);
+    if (got == 0) break;
+    bytes.append(chunk, got);
+  }
+  const bool readOk = PeekIoResult() == 0;
+  const bool closed = CloseFile(file);
+  return readOk && closed;
+}
+
 std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count) {
   return ReadFrom(file, AtPosition, buffer, count);
 }

@@ -15,19 +15,11 @@ namespace platform {
 
 namespace {
 
-char32_t DecodeGlyph(const char* glyph) {
-  const auto* g = reinterpret_cast<const unsigned char*>(glyph);
-  if (g[0] < 0x80) return g[0];
-  if (g[0] < 0xE0) return static_cast<char32_t>(((g[0] & 0x1F) << 6) | (g[1] & 0x3F));
-  return static_cast<char32_t>(((g[0] & 0x0F) << 12) | ((g[1] & 0x3F) << 6) | (g[2] & 0x3F));
-}
-
+// The glyphs decoded (0 is a blank there, 255 the no-break space).
 const std::array<char32_t, 256>& UnicodeOfCp437() {
   static const std::array<char32_t, 256> table = [] {
     std::array<char32_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = DecodeGlyph(Cp437Glyph(static_cast<std::uint8_t>(i)));
-    t[0] = U' ';
-    t[255] = U'\u00A0';
+    for (int i = 0; i < 256; ++i) DecodeUtf8(Cp437Glyph(static_cast<std::uint8_t>(i)), 0, t[i]);
     return t;
   }();
   return table;
@@ -317,9 +309,8 @@ std::string_view AsciiStandIn(char32_t c) {
 
 std::string Cp437Form(char32_t c, bool& kept) {
   kept = true;
-  if (c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f') return std::string(1, static_cast<char>(c));
-  if (c < 0x20 || c == 0x7F) return std::string(1, static_cast<char>(c));
-  if (c < 0x7F) return std::string(1, static_cast<char>(c));
+  // ASCII, its control bytes too, is its own form.
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
   if (IsSpaceLike(c)) return " ";
   if (Vanishes(c)) return "";
   const int byte = Cp437FromUnicode(c);
@@ -408,8 +399,8 @@ std::u32string DecodeToUnicode(std::string_view bytes, TextEncoding from) {
             const char32_t joined = accent >= 0 ? Compose(c, accent) : 0;
             if (joined != 0) c = joined;
             pos += static_cast<std::size_t>(m);
-            while (DecodeUtf8(bytes, pos, mark) > 0 && IsCombining(mark))
-              pos += static_cast<std::size_t>(DecodeUtf8(bytes, pos, mark));
+            int k;
+            while ((k = DecodeUtf8(bytes, pos, mark)) > 0 && IsCombining(mark)) pos += static_cast<std::size_t>(k);
           }
         } else if (IsCombining(c)) {
           continue;  // an accent with no letter before it

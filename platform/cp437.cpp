@@ -1,6 +1,8 @@
 // Code page 437 in UTF-8.
 #include "platform/cp437.h"
 
+#include "platform/charset.h"
+
 namespace platform {
 
 namespace {
@@ -60,22 +62,8 @@ std::string Cp437ToUtf8(std::string_view text, bool keepControls) {
 int Cp437FromUnicode(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<int>(c);
   if (c < 0xA0) return -1;
-  // Decode each glyph of the upper half once and look the character up.
-  static char32_t upper[128];
-  static bool built = false;
-  if (!built) {
-    for (int i = 0; i < 128; ++i) {
-      const auto* g = reinterpret_cast<const unsigned char*>(Glyphs[128 + i]);
-      char32_t v = 0;
-      if (g[0] < 0x80) v = g[0];
-      else if (g[0] < 0xE0) v = ((g[0] & 0x1F) << 6) | (g[1] & 0x3F);
-      else v = ((g[0] & 0x0F) << 12) | ((g[1] & 0x3F) << 6) | (g[2] & 0x3F);
-      upper[i] = v;
-    }
-    built = true;
-  }
-  for (int i = 0; i < 128; ++i)
-    if (upper[i] == c) return 128 + i;
+  for (int b = 128; b < 256; ++b)
+    if (Cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return b;
   return -1;
 }
 

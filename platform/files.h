@@ -67,6 +67,9 @@ std::int64_t FilePosition(FileHandle& file);
 bool ReadFile(FileHandle& file, void* buffer, std::size_t count);
 // Reads up to count bytes, returning how many (0 at the end); no error at end.
 std::size_t ReadSome(FileHandle& file, void* buffer, std::size_t count);
+// The bytes of the file of that name; false when it cannot be opened, read
+// or closed (the I/O result is left for the caller to take).
+bool ReadWholeFile(const std::string& name, std::string& bytes);
 bool WriteFile(FileHandle& file, const void* buffer, std::size_t count);
 // The same at a place in the file, in one step, without moving the file's
 // position (for records read and written at their slot).

@@ -55,10 +55,9 @@ void PublishForSignals() {
 // not there.  Absolute, so that the marker is still found after the program
 // changes directory.
 bool FindDirectory(std::string_view directory, std::string& path, struct stat& identity) {
-  std::string host = directory.empty() ? std::string(".") : HostPath(directory);
-  if (host.empty()) host = ".";
+  const std::string host = directory.empty() ? std::string() : HostPath(directory);
   char resolved[PATH_MAX];
-  if (::realpath(host.c_str(), resolved) == nullptr) return false;
+  if (::realpath(host.empty() ? "." : host.c_str(), resolved) == nullptr) return false;
   path = resolved;
   return ::stat(path.c_str(), &identity) == 0 && S_ISDIR(identity.st_mode);
 }
@@ -68,9 +67,13 @@ std::string MarkerPath(const std::string& directory) {
   return HostPath(WithSeparator(directory) + RunMarkerName);
 }
 
+bool IsMarkerOf(const HeldMarker& m, const struct stat& identity) {
+  return m.Device == identity.st_dev && m.Inode == identity.st_ino;
+}
+
 const HeldMarker* HeldFor(const struct stat& identity) {
   for (const HeldMarker& m : Held)
-    if (m.Device == identity.st_dev && m.Inode == identity.st_ino) return &m;
+    if (IsMarkerOf(m, identity)) return &m;
   return nullptr;
 }
 
@@ -169,7 +172,7 @@ void UnmarkDirectoriesBut(const std::vector<std::string>& keep) {
   for (const HeldMarker& m : Held) {
     bool wanted = false;
     for (const struct stat& k : kept)
-      if (k.st_dev == m.Device && k.st_ino == m.Inode) wanted = true;
+      if (IsMarkerOf(m, k)) wanted = true;
     if (wanted)
       still.push_back(m);
     else

@@ -35,10 +35,6 @@ void FreeBuffer(TextFile& file) {
   file.Buffer = nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // Opens a new file beside `target` (a host path) for a Replace text file.
 bool OpenReplacement(TextFile& file, const std::string& path) {
   std::string target = FollowLinks(path);

@@ -5,6 +5,7 @@
 
 #include "food/file_set.h"
 #include "food/file_table.h"
+#include "nutrition/nutrient_block.h"
 #include "nutrition/roll_up.h"
 #include "reports/listing.h"
 #include "state/settings_block.h"
@@ -32,6 +33,25 @@ std::string RecordName(FileKind kind, const RecordBuffer& buffer) {
     case FileKind::Plan: return buffer.Plan.Name.str();
     default: return buffer.Recipe.Name.str();
   }
+}
+
+nutrition::NutrientTotals RecordTotals(FileKind kind, const void* record) {
+  nutrition::NutrientTotals totals{};
+  switch (kind) {
+    case FileKind::Ingredient: {
+      nutrition::ConvertedIngredient converted;
+      nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), converted);
+      std::memcpy(&totals, &converted.Totals, sizeof totals);
+      break;
+    }
+    case FileKind::Plan:
+      std::memcpy(&totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof totals);
+      break;
+    default:  // recipes and meals share the head of the record
+      totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
+      break;
+  }
+  return totals;
 }
 
 bool OpenQueryFile() {

@@ -324,13 +324,10 @@ std::vector<std::string> DescribeQuery(FileKind kind) {
 }
 
 void MakeCandidate(FileKind kind, const void* record, Candidate& c) {
-  nutrition::NutrientTotals t{};
+  const nutrition::NutrientTotals t = RecordTotals(kind, record);
   switch (kind) {
     case FileKind::Ingredient: {
       const auto& r = *static_cast<const food::IngredientRecord*>(record);
-      nutrition::ConvertedIngredient converted;
-      nutrition::IngredientToTotals(r, converted);
-      std::memcpy(&t, &converted.Totals, sizeof t);
       c.Name = ui::UpperCase(r.Name.view());
       c.Field = ui::UpperCase(r.Section.view());
       c.Supplier = ui::UpperCase(r.Supplier.view());
@@ -342,7 +339,6 @@ void MakeCandidate(FileKind kind, const void* record, Candidate& c) {
     }
     case FileKind::Plan: {
       const auto& p = *static_cast<const food::PlanRecord*>(record);
-      std::memcpy(&t, p.Totals, sizeof t);
       c.Name = ui::UpperCase(p.Name.view());
       c.Field = ui::UpperCase(p.Comment.view());
       c.Supplier.clear();
@@ -355,7 +351,6 @@ void MakeCandidate(FileKind kind, const void* record, Candidate& c) {
     }
     default: {
       const auto& r = *static_cast<const food::RecipeRecord*>(record);
-      t = nutrition::StoredTotals(r);
       c.Name = ui::UpperCase(r.Name.view());
       c.Field = ui::UpperCase(r.Cuisine.view());
       c.Supplier.clear();

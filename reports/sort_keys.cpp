@@ -45,26 +45,6 @@ std::string SortValueText(float value, int decimals, bool costFailed) {
 
 namespace {
 
-// The figures a record is sorted by.
-nutrition::NutrientTotals TotalsOf(FileKind kind, const void* record) {
-  nutrition::NutrientTotals t{};
-  switch (kind) {
-    case FileKind::Ingredient: {
-      nutrition::ConvertedIngredient c;
-      nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), c);
-      std::memcpy(&t, &c.Totals, sizeof t);
-      break;
-    }
-    case FileKind::Plan:
-      std::memcpy(&t, static_cast<const food::PlanRecord*>(record)->Totals, sizeof t);
-      break;
-    default:  // recipes and meals share the head of the record
-      std::memcpy(&t, static_cast<const food::RecipeRecord*>(record)->Totals, sizeof t);
-      break;
-  }
-  return t;
-}
-
 int Item(int count) {
   const int item = state::Settings.ListingSortEntry;
   return item >= 1 && item <= count ? item : 1;
@@ -75,7 +55,7 @@ int Item(int count) {
 std::string SortValue(FileKind kind, const void* record) {
   const int c = state::Settings.ListingMenuEntry;
   if (c >= choice::Vitamin && c <= choice::Cost) {
-    const nutrition::NutrientTotals t = TotalsOf(kind, record);
+    const nutrition::NutrientTotals t = RecordTotals(kind, record);
     const bool failed = t.Basic[slot::Cost] < 0;
     switch (c) {
       case choice::Vitamin: return SortValueText(t.Vitamins[Item(11) - 1], 2, failed);

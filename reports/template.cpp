@@ -6,16 +6,15 @@
 #include <bitset>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "measures/mealmaster_units.h"
 #include "nutrition/nutrient_block.h"
 #include "nutrition/recipe_printout.h"
 #include "nutrition/report_text.h"
-#include "nutrition/roll_up.h"
 #include "platform/files.h"
 #include "reports/listing.h"
+#include "reports/listing_files.h"
 #include "state/settings_block.h"
 #include "state/state.h"
 #include "ui/field.h"
@@ -73,22 +72,6 @@ char PickTemplate(const std::string& pattern, std::string& answer) {
   }
   platform::TakeIoResult();
   return choice == 'Y' || choice == ui::key::Escape ? choice : 'N';
-}
-
-// The figures every marker of a record reads: an ingredient's made from its
-// texts, the stored ones of the other files.
-nutrition::NutrientTotals TotalsOf(FileKind kind, const void* record) {
-  nutrition::NutrientTotals totals{};
-  if (kind == FileKind::Ingredient) {
-    nutrition::ConvertedIngredient converted;
-    nutrition::IngredientToTotals(*static_cast<const food::IngredientRecord*>(record), converted);
-    std::memcpy(&totals, &converted.Totals, sizeof totals);
-  } else if (kind == FileKind::Plan) {
-    std::memcpy(&totals, static_cast<const food::PlanRecord*>(record)->Totals, sizeof totals);
-  } else {
-    totals = nutrition::StoredTotals(*static_cast<const food::RecipeRecord*>(record));
-  }
-  return totals;
 }
 
 // The text a nutrient marker shows: an ingredient's own text, else the
@@ -153,7 +136,8 @@ struct MarkerStarts {
       ++Ampersands;
     }
   }
-  // A marker at p replaced by `length` characters.
+  // A marker at p replaced by `length` characters (those past the end of a
+  // line cut to its length are not looked at).
   void Replaced(const std::string& line, std::size_t p, std::size_t length) {
     --Ampersands;
     if (p > 0 && p < line.size() && line[p - 1] == '&') After.set(static_cast<unsigned char>(line[p]));
@@ -174,7 +158,7 @@ void ReplaceFirstWith(std::string& line, MarkerStarts& starts, std::string_view 
   const std::size_t p = line.find(marker);
   if (p == std::string::npos) return;
   const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()), width, value(), justification, zero);
-  starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
+  starts.Replaced(line, p, length);
 }
 
 void ReplaceFirst(std::string& line, MarkerStarts& starts, std::string_view marker, int width,
@@ -214,7 +198,7 @@ void ReplaceNumbered(std::string& line, MarkerStarts& starts, std::string_view m
     const std::string v = value(n, width, how);
     const std::size_t before = line.size();
     const std::size_t length = ReplaceMarker(line, p, static_cast<int>(marker.size()) + 2, width, v, how, false);
-    starts.Replaced(line, p, std::min(length, line.size() - std::min(p, line.size())));
+    starts.Replaced(line, p, length);
     // Go on after the value, which may hold an '&' of its own.
     from = std::min(line.size(), p + line.size() + marker.size() + 2 - before);
   }
@@ -440,7 +424,8 @@ int LoadTemplateFile(const std::string& name) {
 
 void FillTemplate(FileKind kind, const void* record) {
   ui::NutritionOutputActive = true;
-  const nutrition::NutrientTotals totals = TotalsOf(kind, record);
+  // The figures every marker of the record reads.
+  const nutrition::NutrientTotals totals = RecordTotals(kind, record);
   const bool lined = kind != FileKind::Ingredient;
   const LineFields lines = lined ? LinesOf(kind, record) : LineFields{nullptr, nullptr, nullptr, 0};
   for (int i = 0; i < LoadedTemplate.Count; ++i) {

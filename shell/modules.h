@@ -19,9 +19,9 @@ void WireMenuCommands();   // what the menu's commands call above the menus
 void WireOutput();         // help, text file output, the manual
 void WireRecordEditors();  // each file's editor in the record loop, Quick Look
 void WireImport();         // what the recipe import uses of the recipe editor
-void WireListings();       // the listing menu and job, the printouts they use
+void WireListings();       // the listings' printouts, the editors' printouts from reports/
 void WireTemplates();      // the template form of the listings
-void WireQueries();        // the query menu and job, the query form's screen
+void WireQueries();        // the query form's screen (the ingredient editor's)
 
 // The names of the hooks that are empty (none after WireHooks), in the
 // order of the one list of hooks in modules.cpp.

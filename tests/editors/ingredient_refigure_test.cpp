@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -237,10 +236,7 @@ TEST_F(IngredientRefigure, ManyAreRefiguredOnTheProcessingFrameWhereEscStops) {
 class StarterRefigure : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
-    for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
-                             "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
-      std::filesystem::copy_file(built / name, dir_.path() / name);
+    testsupport::CopyStarterSet(dir_);
     testsupport::CopyShippedFiles(dir_);  // TAV.TBL
   }
 

@@ -13,6 +13,7 @@
 #include "store/data_file.h"
 #include "store/key_file.h"
 #include "tests/food/check_files.h"
+#include "tests/support/food_scratch.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tav_run.h"
 
@@ -129,11 +130,8 @@ TEST(FullFile, AddingToAFullFileIsRefusedAndTheRecordShownStays) {
   food::IngredientRecord apple;
   food::ZeroRecord(apple);
   apple.Name = "APPLE";
-  int n = 0;
-  store::StoreNewRecord(data, n, &apple);
-  std::string key = "APPLE";
-  store::InsertKey(names, n, key);
-  key = food::SupplierSectionKey(apple);
+  const int n = testsupport::StoreNamedRecord(data, names, apple);
+  std::string key = food::SupplierSectionKey(apple);
   store::InsertKey(combos, n, key);
   store::CloseKeyFile(combos);
   store::CloseKeyFile(names);

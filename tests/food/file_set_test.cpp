@@ -640,13 +640,7 @@ TEST_F(FileSet, ChangedIngredientsLeaveAReminderToUpdateCosts) {
 TEST_F(FileSet, TheExitStepClosesWhatAFatalErrorLeftOpen) {
   CreateEmptyFoodFiles();
   food::Jobs.EditFileRecords = [](FileKind, store::KeyFile& key, store::DataFile& data) {
-    food::RecipeRecord r;
-    food::ZeroRecord(r);
-    r.Name = "Chili";
-    int n = 0;
-    store::StoreNewRecord(data, n, &r);
-    std::string k = "Chili";
-    store::InsertKey(key, n, k);
+    AddRecipe(key, data, "Chili");
     // The end of the program runs the exit step with the files open.
     food::ExitFileSet();
     NoteOpenFlags();

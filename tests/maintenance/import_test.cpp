@@ -487,10 +487,7 @@ TEST(ImportMenu, TheShippedSampleImportsThroughTheRecipeFileMenu) {
 // stands, adds nothing and needs nothing, so the recipe shows its figures.
 TEST(ImportMenu, ARecipeWithLinesToTasteShowsItsFigures) {
   testsupport::ScratchDir dir;
-  const std::filesystem::path built = std::filesystem::path(LARDERON_BINARY_DIR) / "starter" / "american";
-  for (const char* name : {"INGRED.DAT", "INGRED.KEY", "INGOVER.KEY", "RECIPE.DAT", "RECIPE.KEY", "MEAL.DAT",
-                           "MEAL.KEY", "PLAN.DAT", "PLAN.KEY"})
-    std::filesystem::copy_file(built / name, dir.path() / name);
+  testsupport::CopyStarterSet(dir);
   testsupport::WriteFileBytes(dir.file("EGGS.MMF"),
                               "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n"
                               "      Title: Deviled Eggs\r\n      Yield: 2 servings\r\n\r\n"

@@ -68,9 +68,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::str
             "set -g escape-time 0\n"
             "set -g default-terminal screen\n";
   }
-  std::vector<std::string> args = {"tmux", "-u", "-f", config_, "-L", socket_, "new-session", "-d",
-                                   "-s", "main", "-x", std::to_string(columns), "-y",
-                                   std::to_string(lines), "-c", workdir};
+  std::vector<std::string> args = {"new-session", "-d", "-s", "main", "-x", std::to_string(columns),
+                                   "-y", std::to_string(lines), "-c", workdir};
   // A UTF-8 locale unless the test names another.
   std::vector<std::string> settings = {"LC_ALL=", "LC_CTYPE=", "TAV_CHARSET=", "LANG=C.UTF-8"};
   settings.insert(settings.end(), environment.begin(), environment.end());
@@ -80,7 +79,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::str
   }
   for (const std::string& c : command) args.push_back(c);
   int status = -1;
-  Run(std::vector<std::string>(args.begin() + 6, args.end()), &status);
+  Run(args, &status);
   if (status != 0) throw std::runtime_error("tmux did not start the session");
 }
 

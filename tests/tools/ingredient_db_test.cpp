@@ -2,11 +2,8 @@
 // ingredients/american and ingredients/metric, checked against the USDA
 // source lines themselves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +25,7 @@
 #include "store/data_file.h"
 #include "tests/support/scratch.h"
 #include "tests/support/screen_session.h"
+#include "tests/tools/source_check.h"
 
 namespace {
 
@@ -780,16 +778,10 @@ TEST(IngredientDatabase, BuilderRefusesABadStapleList) {
   for (const auto& c : cases) {
     testsupport::ScratchDir scratch;
     testsupport::WriteFileBytes(scratch.file("staples.txt"), c.list);
-    const std::string command = kBuilder + " " + kSource + " " + scratch.file("staples.txt") +
-                                " american " + scratch.file("out") + " 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": status " << status;
-    EXPECT_NE(output.find(c.message), std::string::npos) << c.what << ": " << output;
+    const toolstest::SourceCheck run = toolstest::RunShellCommand(
+        kBuilder + " " + kSource + " " + scratch.file("staples.txt") + " american " + scratch.file("out"));
+    EXPECT_EQ(run.Code, 1) << c.what << ": " << run.Output;
+    EXPECT_NE(run.Output.find(c.message), std::string::npos) << c.what << ": " << run.Output;
     EXPECT_FALSE(std::filesystem::exists(scratch.file("out/INGRED.DAT"))) << c.what;
   }
 }
