@@ -112,10 +112,7 @@ bool PlanRollUp(food::PlanRecord& plan, int startDay, PlanPrintout printout) {
             AddItem(n, its, q == 0 ? servings : q);
           } else {
             food::RecipeRecord record;
-            if (file == food::FileKind::Recipe)
-              store::ReadRecord(food::RecipeData, ref, &record);
-            else
-              ReadMealAsRecipe(ref, record);
+            ReadAsRecipe(file, ref, record);
             const float q = LineServings(plan.Quantities[i].view(), record);
             if (printout == PlanPrintout::Recipes) {
               ui::WriteLineToOutput();

@@ -35,13 +35,11 @@ float LineQuantity(const std::string& quantity, const std::string& measurement, 
   const LineKind kind = measures::KindOfLine(measurement);
   if (ui::NumberValue(quantity) != 0 || (kind != LineKind::SubRecipe && kind != LineKind::Meal))
     return ui::NumberValue(quantity);
-  const int ref = FindFoodRecord(measures::FileOfLine(kind), name);
+  const food::FileKind file = measures::FileOfLine(kind);
+  const int ref = FindFoodRecord(file, name);
   if (ref == 0) return 0;
   food::RecipeRecord named;
-  if (kind == LineKind::SubRecipe)
-    store::ReadRecord(food::RecipeData, ref, &named);
-  else
-    ReadMealAsRecipe(ref, named);
+  ReadAsRecipe(file, ref, named);
   return CountedServings(named);
 }
 

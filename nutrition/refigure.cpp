@@ -49,11 +49,7 @@ namespace {
 // look-ups, a to z in upper case (store::CompareKeys).
 std::string NameKey(std::string_view name) {
   std::string key(name);
-  const char comment = store::CommentCharHook != nullptr ? store::CommentCharHook() : ' ';
-  if (comment != ' ' && comment != '\0') {
-    const std::size_t at = key.find(comment);
-    if (at != std::string::npos) key.resize(at);
-  }
+  store::CutAtComment(key);
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
   return key;

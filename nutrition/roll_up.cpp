@@ -133,6 +133,13 @@ void ReadMealAsRecipe(int ref, food::RecipeRecord& record) {
   MealAsRecipe(meal, record);
 }
 
+void ReadAsRecipe(food::FileKind file, int ref, food::RecipeRecord& record) {
+  if (file == food::FileKind::Meal)
+    ReadMealAsRecipe(ref, record);
+  else
+    store::ReadRecord(food::RecipeData, ref, &record);
+}
+
 void MealAsRecipe(const food::MealRecord& meal, food::RecipeRecord& record) {
   food::ZeroRecord(record);
   std::memcpy(&record, &meal, food::MealHeadSize);
@@ -323,10 +330,7 @@ void LineNutrition(const std::string& quantity, const std::string& measurement, 
       return;
     }
     food::RecipeRecord named;
-    if (kind == LineKind::SubRecipe)
-      store::ReadRecord(food::RecipeData, ref, &named);
-    else
-      ReadMealAsRecipe(ref, named);
+    ReadAsRecipe(measures::FileOfLine(kind), ref, named);
     const float q = LineServings(quantity, named);
     if (ui::NumberValue(quantity) == 0) shownQuantity = ui::FormatNumber(q, 5);
     if (Cost(named) < 0) {

@@ -149,6 +149,8 @@ int FindFoodRecord(food::FileKind file, const std::string& name);
 void MealAsRecipe(const food::MealRecord& meal, food::RecipeRecord& record);
 // Reads meal `ref` of MEAL.DAT into recipe form.
 void ReadMealAsRecipe(int ref, food::RecipeRecord& record);
+// Reads record `ref` of the recipe file, or of the meal file in recipe form.
+void ReadAsRecipe(food::FileKind file, int ref, food::RecipeRecord& record);
 
 // The stored figures of a record, copied out of (and into) its packed block.
 NutrientTotals StoredTotals(const food::RecipeRecord& record);

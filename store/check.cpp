@@ -307,9 +307,10 @@ bool CheckKeyFile(const KeyFileCheck& check, std::vector<CheckProblem>& problems
       if (entries == 0 && check.KeyOf != nullptr && (check.UnkeyedRecordsAllowed || check.NamedRecords)) {
         const std::uint8_t* record = ReadSlot(data, i, dataReport);
         if (record == nullptr) return false;
+        const std::string key = check.KeyOf(record);
         // A reminder without its dates has no key and is not filed.
-        if (check.UnkeyedRecordsAllowed && check.KeyOf(record).empty()) continue;
-        if (check.NamedRecords && Blank(check.KeyOf(record))) dataReport(i, NoNameText);
+        if (check.UnkeyedRecordsAllowed && key.empty()) continue;
+        if (check.NamedRecords && Blank(key)) dataReport(i, NoNameText);
       }
       if (entries == 0) dataReport(i, "live record has no entry in " + check.KeyPath);
       else if (entries > 1) dataReport(i, "live record has " + std::to_string(entries) + " entries in " + check.KeyPath);

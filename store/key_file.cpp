@@ -515,12 +515,16 @@ bool ExactSearch(KeyFile& file, int& recordRef, std::string& key) {
   return Searched(file, key, found, recordRef);
 }
 
-bool LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
+void CutAtComment(std::string& key) {
   const char comment = CommentCharHook != nullptr ? CommentCharHook() : ' ';
   if (comment != ' ' && comment != '\0') {
     std::size_t at = key.find(comment);
     if (at != std::string::npos) key.resize(at);
   }
+}
+
+bool LookUpKey(KeyFile& file, int& recordRef, std::string& key) {
+  CutAtComment(key);
   if (ExactSearch(file, recordRef, key)) return true;
   if (!file.AllowDuplicates) return false;
   // ExactSearch finds no entry of a file with duplicates (it looks for

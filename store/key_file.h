@@ -156,6 +156,8 @@ bool RemoveKey(KeyFile& file, int recordRef, std::string& key);
 // set at start-up from above; null = none.
 using CommentCharHookType = char (*)();
 extern CommentCharHookType CommentCharHook;
+// Cuts key at the comment character, as LookUpKey does before it searches.
+void CutAtComment(std::string& key);
 // ExactSearch for what the user typed: key (in/out) is first cut at the
 // comment character.  With duplicates: the first entry of that key (true,
 // recordRef and key out) or false.

@@ -270,7 +270,6 @@ namespace {
 // ParseNumber gives.  False for any other text (fractions, '%', a power of
 // ten, no digits), which ParseNumber reads.  A blank text is 0.
 bool PlainDecimalValue(std::string_view text, float& value) {
-  static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
@@ -297,7 +296,7 @@ bool PlainDecimalValue(std::string_view text, float& value) {
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n || digits == 0) return false;
-  const double magnitude = static_cast<double>(mantissa) / Powers[decimals];
+  const double magnitude = static_cast<double>(mantissa) / ExactPowers[decimals];
   value = static_cast<float>(negative ? -magnitude : magnitude);
   return true;
 }

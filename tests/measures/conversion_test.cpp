@@ -25,6 +25,7 @@ using measures::ConversionTable;
 using measures::EquivalentFactor;
 using measures::LoadConversionTable;
 using measures::TableFactor;
+using measurestest::SetEntries;
 using measurestest::TableTest;
 
 float Value(std::string text) {
@@ -32,18 +33,6 @@ float Value(std::string text) {
   ui::ParseNumber(text, v);
   EXPECT_NE(text, "err");
   return v;
-}
-
-void SetEntries(const std::vector<std::vector<std::string>>& entries) {
-  measures::ClearConversionTable();
-  for (const auto& e : entries) {
-    auto& entry = ConversionTable.ConversionEntries[ConversionTable.ConversionCount++];
-    entry.Factor.assign(e[0]);
-    entry.FromMeasure.assign(e[1]);
-    entry.ToMeasure.assign(e[2]);
-    measures::AddToMeasureList(e[1]);
-    measures::AddToMeasureList(e[2]);
-  }
 }
 
 food::IngredientRecord Ingredient(const std::string& measurement, const std::string& volumeQuantity,

@@ -69,6 +69,20 @@ inline std::vector<std::string> TableLines(const std::vector<std::string>& conve
   return lines;
 }
 
+// A table of these entries (factor, from, to) in memory, as reading TAV.TBL
+// would leave it: the entries in order, their measurements in the list.
+inline void SetEntries(const std::vector<std::vector<std::string>>& entries) {
+  measures::ClearConversionTable();
+  for (const auto& e : entries) {
+    auto& entry = measures::ConversionTable.ConversionEntries[measures::ConversionTable.ConversionCount++];
+    entry.Factor.assign(e[0]);
+    entry.FromMeasure.assign(e[1]);
+    entry.ToMeasure.assign(e[2]);
+    measures::AddToMeasureList(e[1]);
+    measures::AddToMeasureList(e[2]);
+  }
+}
+
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {

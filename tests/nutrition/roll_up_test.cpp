@@ -3,8 +3,6 @@
 // both modes, the count of recipe roll-ups, and the nutrition of one line.
 #include "nutrition/roll_up.h"
 
-#include "measures/conversion_table.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,19 +116,8 @@ TEST_F(RollUpTest, ATableFactorOfZeroCountsAsOne) {
   EXPECT_NE(Picture.find("     270g Carbs("), std::string::npos) << Picture;
 }
 
-// A conversion table of a few entries, as TAV.TBL would give it.
-void UseTable(const std::vector<std::vector<std::string>>& entries) {
-  measures::ClearConversionTable();
-  for (const auto& e : entries) {
-    auto& entry = measures::ConversionTable.ConversionEntries[measures::ConversionTable.ConversionCount++];
-    entry.Factor.assign(e[0]);
-    entry.FromMeasure.assign(e[1]);
-    entry.ToMeasure.assign(e[2]);
-  }
-}
-
 TEST_F(RollUpTest, ALinesFactorFollowsTheTableAndTheIngredientAtFullPrecision) {
-  UseTable({{"16", "OZ", "LB"}, {"237", "ML", "CUP"}, {"454", "GR", "LB"}});
+  measurestest::SetEntries({{"16", "OZ", "LB"}, {"237", "ML", "CUP"}, {"454", "GR", "LB"}});
   struct Case {
     const char* name;
     const char *measurement, *price, *volume, *other;  // the ingredient as it is now
