@@ -45,10 +45,7 @@ void RefigureRecordThatAsked(FileKind added, const std::string& name) {
     errors = nutrition::PlanTotals(plan).Basic[nutrition::slot::Cost] < 0;
   } else {
     food::RecipeRecord record;
-    if (by == FileKind::Meal)
-      nutrition::ReadMealAsRecipe(ref, record);
-    else
-      store::ReadRecord(food::RecipeData, ref, &record);
+    nutrition::ReadAsRecipe(by, ref, record);
     UpdateRecipe(record, by, ref, oldName);
     errors = nutrition::StoredTotals(record).Basic[nutrition::slot::Cost] < 0;
   }

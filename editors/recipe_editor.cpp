@@ -202,10 +202,7 @@ std::uint8_t ConversionPrintoutCommand(food::RecipeRecord& record, FileKind file
 std::uint8_t CopyCommand(food::RecipeRecord& record, FileKind file, bool& changed) {
   if (const int ref = PickRecordToCopy(food::NamesOf(file), record.Name.str(), NameKey(file))) {
     const platform::ShortString<20> kept = record.Name;
-    if (IsMeal(file))
-      nutrition::ReadMealAsRecipe(ref, record);
-    else
-      store::ReadRecord(food::RecipeData, ref, &record);
+    nutrition::ReadAsRecipe(file, ref, record);
     record.Name = kept;
     changed = true;
     ui::ShowMessage("Information copied from " + Loop.FindText.str(), "", 0);

@@ -150,10 +150,7 @@ void UpdateRecipe(food::RecipeRecord& record, FileKind file, int& recordNumber, 
 // Quick Look: the recipe screen.
 void DrawRecipeQuickLook(FileKind file, int recordNumber) {
   food::RecipeRecord record;
-  if (IsMeal(file))
-    nutrition::ReadMealAsRecipe(recordNumber, record);
-  else
-    store::ReadRecord(food::RecipeData, recordNumber, &record);
+  nutrition::ReadAsRecipe(file, recordNumber, record);
   DrawInsideQuickLook([&] {
     DrawRecipeLabels(file);
     DrawRecipeFields(record, file);

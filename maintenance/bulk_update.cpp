@@ -45,10 +45,7 @@ bool UpdateRecipeFile(food::FileKind file, const char* label) {
   store::ResetKeyPosition(key);
   while (store::NextEntry(key, ref, at)) {
     ui::ShowProgress(label, ++j, total);
-    if (file == food::FileKind::Meal)
-      nutrition::ReadMealAsRecipe(ref, record);
-    else
-      store::ReadRecord(data, ref, &record);
+    nutrition::ReadAsRecipe(file, ref, record);
     if (ui::PollKey("Update Nutrition") == ui::Polled::Stop) return false;
     nutrition::RefigureRecipe(file, ref, record);
     if (file == food::FileKind::Recipe) {
