@@ -14,7 +14,6 @@ std::int64_t SlotOffset(const DataFile& file, int n) {
   return static_cast<std::int64_t>(n) * file.RecordSize;
 }
 
-constexpr std::size_t BlockBytes = std::size_t{64} << 10;
 
 void TakeResult() { LastIoError = static_cast<std::int16_t>(platform::TakeIoResult()); }
 
@@ -24,7 +23,7 @@ void TakeResult() { LastIoError = static_cast<std::int16_t>(platform::TakeIoResu
 std::vector<std::int16_t> StatusWords(DataFile& file) {
   std::vector<std::int16_t> status(static_cast<std::size_t>(file.SlotCount > 0 ? file.SlotCount : 0), 0);
   const std::size_t size = static_cast<std::size_t>(file.RecordSize);
-  const int perBlock = std::max(1, static_cast<int>(BlockBytes / size));
+  const int perBlock = std::max(1, static_cast<int>(SlotBlockBytes / size));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * size);
   for (int n = 1; n < file.SlotCount;) {
     const int want = std::min(perBlock, file.SlotCount - n);

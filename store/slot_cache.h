@@ -4,7 +4,7 @@
 //
 // A file is cached in blocks of consecutive slots (SlotBlockBytes of whole
 // slots), each read from the file in one step.  A file read slot after slot
-// (a key rebuild, the free-chain check) is read ahead, a block at a time
+// (a key rebuild, a sorted listing) is read ahead, a block at a time
 // from the slot asked for; those blocks are the first to go.  A data file of
 // at most half the cache that a job comes back to (a slot read again since
 // the file was opened: the ingredients a roll-up reads a line at a time) is
